@@ -1,0 +1,62 @@
+#pragma once
+// What the start-up window does, apart from its controls: the profiles, the
+// server address, the list of account-year databases and the opening of the
+// shared connection.
+//
+// Profiles:
+//  "LOCAL"   this computer's embedded databases: the server box names a data
+//            folder (the first server name stands for the default data
+//            folder); each account-year database is a file "<name>.db" there.
+//  "OFFLINE" a PostgreSQL server named in the server box ("host", "host:port"
+//            or a socket folder), reached with the operating system's login.
+//  "ONLINE"  the configured online PostgreSQL endpoint and login, TLS
+//            required; only when the server box shows one of the online names.
+
+#include "core/DbConnection.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace StartUp {
+
+enum class Profile { Local, Offline, Online, None };
+
+inline const QString ConnectionFailedText =
+    QStringLiteral("Connection not established, please check the server configuration.");
+inline const QString NoDatabaseText =
+    QStringLiteral("Database not found, please select the required account year database.");
+inline const QString ConfigurationProblemText =
+    QStringLiteral("Database configuration problem, please select the required database.");
+
+// The profile of the type box's text, compared exactly ("local" is none).
+Profile profileOf(const QString& typeText);
+// True when the server text is the third or fifth configured server name.
+bool isOnlineName(const QString& serverText);
+// The server address after the server box is left: the server text for
+// OFFLINE and LOCAL (the default data folder for the first server name under
+// LOCAL), the online endpoint for ONLINE with an online name, else `current`.
+QString serverAddressFor(const QString& typeText, const QString& serverText, const QString& current);
+
+// One name after the other, as a listing reads them; throws DbError on failure.
+using NameSink = std::function<void(const QString&)>;
+
+// Lists the account-year databases for the profile, handing each name to
+// `sink` in order as it is read. Throws DbError when the server cannot be
+// reached, the login is refused, the query fails or the profile and server do
+// not go together; the names handed over before stay handed over.
+void listDatabases(const QString& typeText, const QString& serverText, const QString& serverAddress,
+                   const QString& clientCode, const QString& shortCode, const NameSink& sink);
+
+// Opens `conn` on the chosen database for the profile. False (with the
+// database's message in *error) when it cannot be opened.
+bool openDatabase(DbConnection& conn, const QString& typeText, const QString& serverText,
+                  const QString& serverAddress, const QString& databaseName, QString* error);
+
+// The main title for a database.
+QString mainTitleFor(const QString& databaseName);
+
+// A PostgreSQL target from a server text: "host", "host:port" or a folder.
+PgTarget pgTargetFor(const QString& serverText);
+
+} // namespace StartUp

@@ -1,0 +1,305 @@
+#include "app/frmSplashScreen.h"
+
+#include "app/StartUp.h"
+#include "core/DbConnection.h"
+#include "core/Display.h"
+#include "core/Events.h"
+#include "core/Fields.h"
+#include "core/RunState.h"
+#include "core/Seams.h"
+#include "core/Settings.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QPointer<frmSplashScreen>& frmSplashScreen::slot()
+{
+    static QPointer<frmSplashScreen> p;
+    return p;
+}
+
+frmSplashScreen* frmSplashScreen::instance()
+{
+    if (!slot())
+        slot() = new frmSplashScreen();
+    return slot();
+}
+
+bool frmSplashScreen::exists()
+{
+    return !slot().isNull();
+}
+
+void frmSplashScreen::unload()
+{
+    if (frmSplashScreen* w = slot()) {
+        slot() = nullptr;
+        w->hide();
+        w->deleteLater();
+    }
+}
+
+std::function<void()>& frmSplashScreen::handOver()
+{
+    static std::function<void()> f;
+    return f;
+}
+
+int& frmSplashScreen::progressMilliseconds()
+{
+    static int ms = 400;
+    return ms;
+}
+
+frmSplashScreen::frmSplashScreen()
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("frmSplashScreen"));
+    setWindowTitle(QStringLiteral("Korvant"));
+    setFixedSize(560, 420);
+    buildControls();
+    bindFieldRoutines();
+    Form_Load();
+}
+
+void frmSplashScreen::buildControls()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(36, 96, 36, 20);
+    outer->setSpacing(10);
+
+    auto* grid = new QGridLayout();
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(8);
+    auto label = [this](const QString& text) {
+        auto* l = new QLabel(text, this);
+        l->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+        return l;
+    };
+
+    cmbType = new QComboBox(this);
+    cmbType->setObjectName(QStringLiteral("cmbType"));
+    cmbType->setEditable(true);
+    txtClientCode = new QLineEdit(this);
+    txtClientCode->setObjectName(QStringLiteral("txtClientCode"));
+    txtClientCode->setMaxLength(20);
+    txtShortCode = new QLineEdit(this);
+    txtShortCode->setObjectName(QStringLiteral("txtShortCode"));
+    txtShortCode->setMaxLength(20);
+    chkPrivacy = new QCheckBox(QStringLiteral("PRIVACY"), this);
+    chkPrivacy->setObjectName(QStringLiteral("chkPrivacy"));
+    chkPrivacy->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    cmbServer = new QComboBox(this);
+    cmbServer->setObjectName(QStringLiteral("cmbServer"));
+    cmbServer->setEditable(true);
+    cmbDataBase = new QComboBox(this);
+    cmbDataBase->setObjectName(QStringLiteral("cmbDataBase"));
+    cmbDataBase->setEditable(false);
+
+    grid->addWidget(label(QStringLiteral("PROFILE")), 0, 0);
+    grid->addWidget(cmbType, 0, 1, 1, 2);
+    grid->addWidget(label(QStringLiteral("CLIENT CODE")), 1, 0);
+    grid->addWidget(txtClientCode, 1, 1, 1, 2);
+    grid->addWidget(label(QStringLiteral("SHORT CODE")), 2, 0);
+    grid->addWidget(txtShortCode, 2, 1);
+    grid->addWidget(chkPrivacy, 2, 2);
+    grid->addWidget(label(QStringLiteral("SERVER")), 3, 0);
+    grid->addWidget(cmbServer, 3, 1, 1, 2);
+    grid->addWidget(label(QStringLiteral("DATABASE")), 4, 0);
+    grid->addWidget(cmbDataBase, 4, 1, 1, 2);
+    grid->setColumnStretch(1, 1);
+    outer->addLayout(grid);
+
+    Label1 = new QLabel(QStringLiteral("LOADING"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    pgbSplashScreen = new QProgressBar(this);
+    pgbSplashScreen->setObjectName(QStringLiteral("pgbSplashScreen"));
+    pgbSplashScreen->setTextVisible(false);
+    pgbSplashScreen->setValue(0);
+    auto* progressRow = new QHBoxLayout();
+    progressRow->addWidget(Label1);
+    progressRow->addWidget(pgbSplashScreen, 1);
+    outer->addStretch(1);
+    outer->addLayout(progressRow);
+
+    cmdLogOnForm = new QPushButton(QStringLiteral("LOG ON"), this);
+    cmdLogOnForm->setObjectName(QStringLiteral("cmdLogOnForm"));
+    cmdExit = new QPushButton(QStringLiteral("EXIT"), this);
+    cmdExit->setObjectName(QStringLiteral("cmdExit"));
+    for (QPushButton* b : {cmdLogOnForm, cmdExit}) {
+        b->setMinimumSize(120, 34);
+        b->setAutoDefault(false);
+    }
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    buttons->addWidget(cmdLogOnForm);
+    buttons->addWidget(cmdExit);
+    outer->addLayout(buttons);
+
+    // The codes come before the server: leaving the server box lists the
+    // databases that the profile and the codes give.
+    setTabOrder(cmbType, txtClientCode);
+    setTabOrder(txtClientCode, txtShortCode);
+    setTabOrder(txtShortCode, chkPrivacy);
+    setTabOrder(chkPrivacy, cmbServer);
+    setTabOrder(cmbServer, cmbDataBase);
+    setTabOrder(cmbDataBase, cmdLogOnForm);
+    setTabOrder(cmdLogOnForm, cmdExit);
+}
+
+void frmSplashScreen::bindFieldRoutines()
+{
+    Bind::combo(cmbType);
+    Bind::combo(cmbDataBase);
+    Bind::combo(cmbServer);
+    Events::of(cmbServer)->LostFocus = [this] { cmbServer_LostFocus(); };
+    Bind::freeText(txtClientCode);
+    Bind::freeText(txtShortCode);
+    Events::of(chkPrivacy)->Click = [this] { chkPrivacy_Click(); };
+    Events::of(cmdLogOnForm)->Click = [this] { cmdLogOnForm_Click(); };
+    Events::of(cmdExit)->Click = [this] { cmdExit_Click(); };
+}
+
+void frmSplashScreen::paintEvent(QPaintEvent*)
+{
+    // The background picture: the firm's colours with the program's name.
+    QPainter p(this);
+    QLinearGradient g(0, 0, 0, height());
+    g.setColorAt(0, QColor(1, 124, 106));
+    g.setColorAt(1, QColor(0, 60, 52));
+    p.fillRect(rect(), g);
+    p.setPen(Qt::white);
+    QFont f = font();
+    f.setPointSize(22);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRect(0, 18, width(), 40), Qt::AlignHCenter, QStringLiteral("KORVANT"));
+    f.setPointSize(10);
+    f.setBold(false);
+    p.setFont(f);
+    p.drawText(QRect(0, 58, width(), 24), Qt::AlignHCenter,
+               QStringLiteral("Accounts and Spare Parts Software"));
+}
+
+void frmSplashScreen::Form_Load()
+{
+    CheckDisplaySize();
+    cmbType->clear();
+    cmbType->addItems({QStringLiteral("ONLINE"), QStringLiteral("OFFLINE"), QStringLiteral("LOCAL")});
+    cmbType->setCurrentIndex(0);
+    cmbServer->clear();
+    cmbServer->addItems(Settings::serverNames());
+    cmbServer->setCurrentIndex(0);
+}
+
+void frmSplashScreen::fillDatabaseList(
+    const std::function<void(const std::function<void(const QString&)>&)>& source)
+{
+    cmbDataBase->clear();
+    try {
+        source([this](const QString& name) {
+            cmbDataBase->addItem(name);
+            cmbDataBase->setCurrentIndex(-1);
+        });
+    } catch (const DbError& e) {
+        qWarning("database list: %s", qPrintable(e.message()));
+        MsgCritical(StartUp::ConnectionFailedText);
+    }
+    cmbDataBase->setCurrentIndex(-1);
+}
+
+void frmSplashScreen::cmbServer_LostFocus()
+{
+    FieldLostFocus(cmbServer);
+    const QString type = cmbType->currentText();
+    const QString server = cmbServer->currentText();
+    rt().ServerAddress = StartUp::serverAddressFor(type, server, rt().ServerAddress);
+    const QString address = rt().ServerAddress;
+    const QString client = txtClientCode->text();
+    const QString shortCode = txtShortCode->text();
+    fillDatabaseList([&](const StartUp::NameSink& sink) {
+        StartUp::listDatabases(type, server, address, client, shortCode, sink);
+    });
+}
+
+void frmSplashScreen::chkPrivacy_Click()
+{
+    const bool masked = chkPrivacy->isChecked();
+    for (QLineEdit* box : {txtClientCode, txtShortCode}) {
+        box->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+        QFont f = box->font();
+        f.setPointSize(masked ? 10 : 8);
+        box->setFont(f);
+    }
+}
+
+void frmSplashScreen::runProgress()
+{
+    // Shows activity for a moment while the window stays responsive.
+    const int maximum = qMax(1, height() / 2);
+    pgbSplashScreen->setMaximum(maximum);
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 total = progressMilliseconds();
+    for (int unit = 0; unit <= maximum; ++unit) {
+        const qint64 due = total * unit / maximum;
+        while (clock.elapsed() < due)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        raise();
+        pgbSplashScreen->setValue(unit);
+        QCoreApplication::processEvents();
+    }
+}
+
+void frmSplashScreen::cmdLogOnForm_Click()
+{
+    if (cmbDataBase->currentText().isEmpty()) {
+        MsgCritical(StartUp::NoDatabaseText);
+        cmbDataBase->setFocus();
+        return;
+    }
+    ConnectDatabase();
+    if (!rt().ConnectOk) {
+        cmbDataBase->setFocus();
+        return;
+    }
+    const QString name = cmbDataBase->currentText();
+    rt().MainTitle = StartUp::mainTitleFor(name);
+    rt().DatabaseName = name;
+    show();
+    raise();
+    runProgress();
+    unload();
+    if (handOver())
+        handOver()();
+}
+
+void frmSplashScreen::cmdExit_Click()
+{
+    QCoreApplication::exit(0);
+}
+
+void ConnectDatabase()
+{
+    frmSplashScreen* w = frmSplashScreen::instance();
+    rt().ConnectOk = true;
+    QString error;
+    if (!StartUp::openDatabase(DbConnection::shared(), w->cmbType->currentText(), w->cmbServer->currentText(),
+                               rt().ServerAddress, w->cmbDataBase->currentText(), &error)) {
+        qWarning("connection: %s", qPrintable(error));
+        rt().ConnectOk = false;
+        MsgCritical(StartUp::ConfigurationProblemText);
+        w->cmbDataBase->setFocus();
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The field routines every input box shares: highlight on entering, normal
+// colours and amount rounding on leaving, the key filters, Enter to the next
+// field. Windows attach them through the event adapter (core/Events.h),
+// usually with one of the binders at the end of this file.
+
+#include "core/Money.h"
+
+#include <QColor>
+#include <QString>
+
+class QWidget;
+class QLineEdit;
+class QComboBox;
+class MaskBox;
+
+namespace FieldColours {
+inline const QColor Highlight = QColor(1, 124, 106);   // &H6A7C01
+inline const QColor HighlightText = Qt::white;
+inline const QColor Normal = Qt::white;
+inline const QColor NormalText = Qt::black;
+}
+
+// Colours of a box: highlighted (white on teal) or normal (black on white).
+void SetHighlight(QWidget* w, bool on);
+bool IsHighlighted(const QWidget* w);
+
+void TextGotFocus(QLineEdit* box);
+void ComboGotFocus(QComboBox* box);
+void MaskGotFocus(MaskBox* box);
+void TextLostFocus(QLineEdit* box);
+void FieldLostFocus(QWidget* box);
+
+void DigitsKeyPress(int& keyAscii);
+void DecimalKeyPress(int& keyAscii, QLineEdit* box);
+void TextKeyPress(int& keyAscii);
+void UserNameKeyPress(int& keyAscii);
+void MaskDigitsKeyPress(int& keyAscii);
+void EnterToTab(int keyAscii);
+void ComboEnterToTab(int keyAscii);
+void FocusIfShift(QWidget* target, int shift);
+void ClearZeroAmount(QLineEdit* box);
+
+// The amount normalisation of TextLostFocus on a text alone: "" and "." give
+// "0"; with "YES" or "NO" the number is rounded half to even to the matching
+// number of decimals (0 to 4) and written as plain number text. Text that is
+// not a number (only a paste can bring it) is left unchanged.
+QString NormaliseAmount(const QString& text, const QString& valueInPoints, int decimalsYes,
+                        int decimalsNo);
+
+// The number of decimals amounts are rounded to under the current settings.
+int AmountDecimals();
+
+// Binders: attach the usual routines to a control in one call.
+namespace Bind {
+void freeText(QLineEdit* box);                 // TextGotFocus, TextKeyPress, TextLostFocus
+void amount(QLineEdit* box);                   // TextGotFocus, DecimalKeyPress, TextLostFocus
+void digits(QLineEdit* box);                   // TextGotFocus, DigitsKeyPress, TextLostFocus
+void combo(QComboBox* box, bool typedText = false);   // ComboGotFocus, ComboEnterToTab (+TextKeyPress), FieldLostFocus
+void mask(MaskBox* box);                       // MaskGotFocus, MaskDigitsKeyPress + EnterToTab, FieldLostFocus
+}

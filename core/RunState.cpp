@@ -1,0 +1,7 @@
+#include "core/RunState.h"
+
+RunState& rt()
+{
+    static RunState state;
+    return state;
+}

@@ -1,0 +1,89 @@
+#pragma once
+// Everything a test cannot click goes through one small interface each:
+// message boxes, the file dialog and the printer dialog. The program uses the
+// real Qt dialogs; a test installs a scripted answerer that records every
+// message and returns preset answers.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QPrinter;
+class QWidget;
+
+class MessageSeam {
+public:
+    virtual ~MessageSeam() = default;
+    virtual void critical(const QString& text, const QString& title) = 0;
+    virtual void information(const QString& text, const QString& title) = 0;
+    // A plain box without an icon.
+    virtual void plain(const QString& text, const QString& title) = 0;
+    // Yes/No with No as the default button; true for Yes.
+    virtual bool yesNo(const QString& text, const QString& title) = 0;
+};
+
+class FileDialogSeam {
+public:
+    virtual ~FileDialogSeam() = default;
+    // The chosen file name, or empty when cancelled.
+    virtual QString saveFileName(const QString& title, const QString& filter,
+                                 const QString& suggested) = 0;
+};
+
+class PrinterDialogSeam {
+public:
+    virtual ~PrinterDialogSeam() = default;
+    // Shows the printer dialog for the printer; true when accepted.
+    virtual bool choosePrinter(QPrinter& printer) = 0;
+};
+
+namespace Seams {
+
+MessageSeam& messages();
+FileDialogSeam& fileDialog();
+PrinterDialogSeam& printerDialog();
+
+// Replaces a seam (nullptr restores the real dialogs). The caller keeps ownership.
+void install(MessageSeam* seam);
+void install(FileDialogSeam* seam);
+void install(PrinterDialogSeam* seam);
+
+// The window that parents the real dialogs (the main window once it exists).
+void setDialogParent(QWidget* parent);
+
+} // namespace Seams
+
+// Short forms used by every window; the title is the program's.
+void MsgCritical(const QString& text);
+void MsgInformation(const QString& text);
+void MsgPlain(const QString& text);
+bool MsgYesNo(const QString& text);
+
+// A scripted answerer for tests: records every message box and returns the
+// queued Yes/No answers (No when the queue is empty), file names and printer
+// choices.
+class ScriptedSeams : public MessageSeam, public FileDialogSeam, public PrinterDialogSeam {
+public:
+    struct Shown {
+        QString kind;     // "critical", "information", "plain", "yesno"
+        QString text;
+    };
+    ScriptedSeams();      // installs itself
+    ~ScriptedSeams() override;   // restores the real dialogs
+
+    void critical(const QString& text, const QString&) override { shown.append({QStringLiteral("critical"), text}); }
+    void information(const QString& text, const QString&) override { shown.append({QStringLiteral("information"), text}); }
+    void plain(const QString& text, const QString&) override { shown.append({QStringLiteral("plain"), text}); }
+    bool yesNo(const QString& text, const QString&) override;
+    QString saveFileName(const QString&, const QString&, const QString&) override;
+    bool choosePrinter(QPrinter& printer) override;
+
+    QStringList texts() const;            // every text shown, in order
+    QString last() const { return shown.isEmpty() ? QString() : shown.last().text; }
+    void clear() { shown.clear(); }
+
+    QList<Shown> shown;
+    QList<bool> yesNoAnswers;
+    QStringList fileNames;
+    std::function<bool(QPrinter&)> printerAnswer;
+};

@@ -1,0 +1,1 @@
+// The windows of this subsystem arrive with their own issues.

@@ -1,0 +1,67 @@
+#pragma once
+// Test support: fresh account-year databases on either engine, and the
+// engine rows every database test runs over.
+//
+// PostgreSQL tests need a server: KORVANT_TEST_PG_HOST (host or socket
+// folder), KORVANT_TEST_PG_PORT, KORVANT_TEST_PG_USER. Without them the
+// PostgreSQL rows are skipped, unless KORVANT_REQUIRE_PG=1 (CI), where a
+// missing server fails the test.
+
+#include "core/DbConnection.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+Q_DECLARE_METATYPE(Engine)
+
+namespace TestSupport {
+
+inline const QString AdminName = QStringLiteral("ADMIN");
+inline const QString AdminPassword = QStringLiteral("Secret#1");
+
+bool postgresAvailable();
+PgTarget postgresServer();   // the server, maintenance database "postgres"
+
+// Adds the column "engine" and one row per engine; call from initTestCase_data().
+void addEngineRows();
+// The engine of the current global data row.
+Engine currentEngine();
+QString engineName(Engine e);
+
+// A new account-year database with the schema, the first-use rows and the
+// administrator ADMIN / Secret#1. Dropped (or deleted) when destroyed.
+class TempDatabase {
+public:
+    explicit TempDatabase(Engine engine, const QString& name = {});
+    ~TempDatabase();
+    bool ok() const { return ok_; }
+    QString error() const { return error_; }
+    Engine engine() const { return engine_; }
+    QString name() const { return name_; }       // database name (PostgreSQL) or file base name
+    QString file() const { return file_; }       // SQLite file
+    QString folder() const;                      // SQLite folder
+    // Opens a connection on this database.
+    bool open(DbConnection& conn, QString* error = nullptr) const;
+
+private:
+    Engine engine_;
+    QString name_;
+    QString file_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    bool ok_ = false;
+    QString error_;
+};
+
+// Opens the shared connection on a fresh database of the current engine,
+// failing the test when it cannot.
+#define KORVANT_OPEN_SHARED(tmp)                                                        \
+    TestSupport::TempDatabase tmp(TestSupport::currentEngine());                        \
+    QVERIFY2(tmp.ok(), qPrintable(tmp.error()));                                        \
+    {                                                                                   \
+        QString openError_;                                                             \
+        QVERIFY2(tmp.open(DbConnection::shared(), &openError_), qPrintable(openError_)); \
+    }
+
+} // namespace TestSupport

@@ -1,0 +1,91 @@
+// korvant-createdb: creates a new account-year database with its first-use
+// rows and its first administrator.
+//
+//   korvant-createdb --sqlite FILE [--admin NAME]
+//   korvant-createdb --postgres NAME [--host H] [--port P] [--user U] [--admin NAME]
+//
+// The administrator's name and password come from KORVANT_ADMIN_USER and
+// KORVANT_ADMIN_PASSWORD, or are asked for in the terminal.
+
+#include "core/Schema.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+#include <cstdio>
+#include <termios.h>
+#include <unistd.h>
+
+static QString ask(const QString& prompt, bool secret)
+{
+    QTextStream out(stdout);
+    out << prompt << Qt::flush;
+    termios old{};
+    const bool tty = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &old) == 0;
+    if (secret && tty) {
+        termios quiet = old;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    QTextStream in(stdin);
+    const QString line = in.readLine();
+    if (secret && tty) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &old);
+        out << "\n" << Qt::flush;
+    }
+    return line;
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("Creates a Korvant account-year database."));
+    p.addHelpOption();
+    p.addOption({QStringLiteral("sqlite"), QStringLiteral("SQLite file to create."), QStringLiteral("file")});
+    p.addOption({QStringLiteral("postgres"), QStringLiteral("PostgreSQL database to create."), QStringLiteral("name")});
+    p.addOption({QStringLiteral("host"), QStringLiteral("PostgreSQL host or socket folder."), QStringLiteral("host")});
+    p.addOption({QStringLiteral("port"), QStringLiteral("PostgreSQL port."), QStringLiteral("port")});
+    p.addOption({QStringLiteral("user"), QStringLiteral("PostgreSQL login (default: the system's)."), QStringLiteral("user")});
+    p.addOption({QStringLiteral("admin"), QStringLiteral("Name of the first administrator."), QStringLiteral("name")});
+    p.process(app);
+
+    QTextStream err(stderr);
+    if (p.isSet(QStringLiteral("sqlite")) == p.isSet(QStringLiteral("postgres"))) {
+        err << "give exactly one of --sqlite FILE and --postgres NAME\n";
+        return 2;
+    }
+
+    QString admin = p.value(QStringLiteral("admin"));
+    if (admin.isEmpty())
+        admin = qEnvironmentVariable("KORVANT_ADMIN_USER");
+    if (admin.isEmpty())
+        admin = ask(QStringLiteral("First administrator's user name: "), false);
+    admin = admin.trimmed().toUpper();
+    QString password = qEnvironmentVariable("KORVANT_ADMIN_PASSWORD");
+    if (password.isEmpty()) {
+        password = ask(QStringLiteral("Password: "), true);
+        if (ask(QStringLiteral("Password again: "), true) != password) {
+            err << "the two passwords differ\n";
+            return 1;
+        }
+    }
+
+    QString error;
+    bool ok = false;
+    if (p.isSet(QStringLiteral("sqlite"))) {
+        ok = Schema::createSqlite(p.value(QStringLiteral("sqlite")), admin, password, &error);
+    } else {
+        PgTarget server;
+        server.host = p.value(QStringLiteral("host"));
+        server.port = p.isSet(QStringLiteral("port")) ? p.value(QStringLiteral("port")).toInt() : -1;
+        server.user = p.value(QStringLiteral("user"));
+        ok = Schema::createPostgres(server, p.value(QStringLiteral("postgres")), admin, password, &error);
+    }
+    if (!ok) {
+        err << "korvant-createdb: " << error << "\n";
+        return 1;
+    }
+    QTextStream(stdout) << "created, administrator " << admin << "\n";
+    return 0;
+}
