@@ -1,0 +1,63 @@
+#pragma once
+// The read-only grid: a caption bar over a table of rows read from the
+// database. It only displays: nothing typed in it is written anywhere,
+// columns cannot be resized by the user, and widths are set in twips.
+
+#include "core/DbConnection.h"
+
+#include <QStandardItemModel>
+#include <QWidget>
+
+class QLabel;
+class QTableView;
+
+class DataGrid : public QWidget {
+    Q_OBJECT
+public:
+    struct Column {
+        QString caption;
+        int widthTwips = 1000;   // 0 hides the column
+        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        bool isDate = false;     // a date column: shown dd/mm/yyyy on both engines
+        bool isMoney = false;    // raw ten-thousandths: shown as an amount
+    };
+
+    explicit DataGrid(QWidget* parent = nullptr);
+
+    // Fills the grid with the rows of a query (all columns, in order).
+    // Throws DbError when the query fails; the grid keeps its old rows then.
+    void bind(DbConnection& db, const QString& sql, const Params& params = {});
+    // Fills the grid with rows already read.
+    void bindRows(const Rows& rows);
+    void clearRows();
+
+    void setCaption(const QString& caption);
+    QString caption() const;
+    // Captions, widths and alignments of the columns, set after each fill.
+    void setColumns(const QList<Column>& columns);
+
+    int rowCount() const;
+    int columnCount() const;
+    // The text shown in a cell, and the value read from the database.
+    QString text(int row, int column) const;
+    QVariant value(int row, int column) const;
+    // The row picked (clicked or moved to), -1 when none.
+    int currentRow() const;
+    void setCurrentRow(int row);
+
+    QTableView* view() const { return view_; }
+
+signals:
+    // The user picked a row (click or keyboard move).
+    void rowPicked(int row);
+
+private:
+    QLabel* caption_;
+    QTableView* view_;
+    QStandardItemModel model_;
+    QList<Column> columns_;
+    void applyColumns();
+};
+
+// Text of a database value as a grid shows it: dates dd/mm/yyyy, the rest as is.
+QString gridText(const QVariant& v);
