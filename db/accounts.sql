@@ -15,3 +15,13 @@ CREATE TABLE tblPartyInfo (
     CreditLimit BIGINT NOT NULL DEFAULT 0
 );
 CREATE UNIQUE INDEX ux_PartyInfo_PartyName ON tblPartyInfo (PartyName);
+
+-- Care-of persons: the names accounts, opening rows, service entries and
+-- the hotel and vehicle records copy as text. Names are stored trimmed and
+-- are unique without regard to case.
+CREATE TABLE tblCareOf (
+    Name {TEXT} NOT NULL,
+    Designation {TEXT} NOT NULL DEFAULT '',
+    UserName {TEXT} NOT NULL DEFAULT ''
+);
+CREATE UNIQUE INDEX ux_CareOf_Name ON tblCareOf (Name);
