@@ -5,8 +5,89 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
+#include <algorithm>
 
 namespace StartUp {
+
+namespace {
+
+const QString kPrefix = QStringLiteral("Korvant");
+const QString kSuffix = QStringLiteral(".db");
+
+// Databases of a PostgreSQL server whose name begins with "Korvant" (in any
+// letter case, as the server's catalogue always matched), templates left out.
+const QString kPgList = QStringLiteral(
+    "SELECT datname FROM pg_database WHERE datname ILIKE ? AND NOT datistemplate AND datallowconn "
+    "ORDER BY datname");
+// The same, leaving out one database (the online client directory).
+const QString kPgListBut = QStringLiteral(
+    "SELECT datname FROM pg_database WHERE datname ILIKE ? AND NOT datistemplate AND datallowconn "
+    "AND datname <> ? ORDER BY datname");
+
+QString localFolderFor(const QString& serverText)
+{
+    if (serverText == Settings::serverNames().value(0))
+        return Settings::dataFolder();
+    QString path = serverText.trimmed();
+    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
+        path = QDir::homePath() + path.mid(1);
+    return path;
+}
+
+PgTarget onlineTarget(const QString& database)
+{
+    const Settings::Online o = Settings::online();
+    PgTarget t;
+    t.host = o.host;
+    t.port = o.port;
+    t.user = o.user;
+    t.password = o.password;
+    t.database = database;
+    t.options = QStringLiteral("sslmode=") + (o.sslMode.isEmpty() ? QStringLiteral("require") : o.sslMode);
+    return t;
+}
+
+// Opens a connection on the online endpoint; an endpoint that is not
+// configured is refused rather than left to libpq's local default.
+void openOnline(DbConnection& db, const QString& database)
+{
+    const PgTarget t = onlineTarget(database);
+    if (t.host.trimmed().isEmpty() || t.user.trimmed().isEmpty())
+        throw DbError(QStringLiteral("the online server is not configured (Online/Host, Online/User)"));
+    QString error;
+    if (!db.openPostgres(t, &error))
+        throw DbError(error);
+}
+
+void readNames(DbConnection& db, const QString& sql, const Params& params, const NameSink& sink)
+{
+    QSqlQuery q = db.cursor(sql, params);
+    while (q.next())
+        sink(q.value(0).toString());
+    if (q.lastError().isValid())
+        throw DbError(q.lastError().text(), sql);
+}
+
+void listLocal(const QString& folder, const NameSink& sink)
+{
+    if (folder.isEmpty() || !QDir::isAbsolutePath(folder))
+        throw DbError(QStringLiteral("not a data folder: %1").arg(folder));
+    QDir dir(folder);
+    if (!dir.exists() || !dir.isReadable())
+        throw DbError(QStringLiteral("no data folder %1").arg(folder));
+    QStringList names;
+    const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Readable | QDir::Hidden, QDir::NoSort);
+    for (const QFileInfo& f : files) {
+        const QString file = f.fileName();
+        if (file.startsWith(kPrefix, Qt::CaseInsensitive) && file.endsWith(kSuffix, Qt::CaseSensitive))
+            names << file.chopped(kSuffix.size());
+    }
+    std::sort(names.begin(), names.end());
+    for (const QString& n : names)
+        sink(n);
+}
+
+} // namespace
 
 Profile profileOf(const QString& t)
 {
@@ -21,15 +102,10 @@ Profile profileOf(const QString& t)
 
 bool isOnlineName(const QString& serverText)
 {
+    if (serverText.isEmpty())
+        return false;
     const QStringList names = Settings::serverNames();
     return serverText == names.value(2) || serverText == names.value(4);
-}
-
-static QString localFolderFor(const QString& serverText)
-{
-    if (serverText == Settings::serverNames().value(0))
-        return Settings::dataFolder();
-    return serverText;
 }
 
 QString serverAddressFor(const QString& typeText, const QString& serverText, const QString& current)
@@ -51,59 +127,44 @@ PgTarget pgTargetFor(const QString& serverText)
 {
     PgTarget t;
     const QString s = serverText.trimmed();
-    const int colon = s.lastIndexOf(u':');
-    bool portOk = false;
-    const int port = colon > 0 ? s.mid(colon + 1).toInt(&portOk) : 0;
-    if (colon > 0 && portOk && !s.startsWith(u'/')) {
-        t.host = s.left(colon);
-        t.port = port;
-    } else {
-        t.host = s;
+    auto portOf = [](const QString& text, int* port) {
+        bool ok = false;
+        const int p = text.toInt(&ok);
+        if (ok && p > 0 && p <= 65535 && !text.isEmpty() && text.size() <= 5) {
+            *port = p;
+            return true;
+        }
+        return false;
+    };
+    if (s.startsWith(u'[')) {
+        // "[v6 address]" or "[v6 address]:port"
+        const int close = s.indexOf(u']');
+        if (close > 0) {
+            t.host = s.mid(1, close - 1);
+            const QString rest = s.mid(close + 1);
+            if (rest.startsWith(u':'))
+                portOf(rest.mid(1), &t.port);
+            return t;
+        }
     }
+    const int colon = s.lastIndexOf(u':');
+    // One colon: "host:port" or "folder:port". More: a bare v6 address.
+    if (colon > 0 && s.count(u':') == 1 && portOf(s.mid(colon + 1), &t.port)) {
+        t.host = s.left(colon);
+        return t;
+    }
+    t.host = s;
     return t;
 }
-
-static PgTarget onlineTarget(const QString& database)
-{
-    const Settings::Online o = Settings::online();
-    PgTarget t;
-    t.host = o.host;
-    t.port = o.port;
-    t.user = o.user;
-    t.password = o.password;
-    t.database = database;
-    t.options = QStringLiteral("sslmode=") + (o.sslMode.isEmpty() ? QStringLiteral("require") : o.sslMode);
-    return t;
-}
-
-static void readNames(DbConnection& db, const QString& sql, const Params& params, const NameSink& sink)
-{
-    QSqlQuery q = db.cursor(sql, params);
-    while (q.next())
-        sink(q.value(0).toString());
-    if (q.lastError().isValid())
-        throw DbError(q.lastError().text(), sql);
-}
-
-static const QString kPgList = QStringLiteral(
-    "SELECT datname FROM pg_database WHERE datname ILIKE ? AND NOT datistemplate ORDER BY datname");
 
 void listDatabases(const QString& typeText, const QString& serverText, const QString& serverAddress,
                    const QString& clientCode, const QString& shortCode, const NameSink& sink)
 {
-    const QString pattern = QStringLiteral("Korvant%");
+    const QString pattern = kPrefix + u'%';
     switch (profileOf(typeText)) {
-    case Profile::Local: {
-        QDir dir(serverAddress);
-        if (serverAddress.isEmpty() || !dir.exists())
-            throw DbError(QStringLiteral("no data folder %1").arg(serverAddress));
-        dir.setFilter(QDir::Files | QDir::Readable);
-        dir.setNameFilters({QStringLiteral("Korvant*.db")});
-        dir.setSorting(QDir::Name | QDir::IgnoreCase);
-        for (const QFileInfo& f : dir.entryInfoList())
-            sink(f.completeBaseName());
+    case Profile::Local:
+        listLocal(serverAddress, sink);
         return;
-    }
     case Profile::Offline: {
         PgTarget t = pgTargetFor(serverAddress);
         t.database = QStringLiteral("postgres");
@@ -118,18 +179,25 @@ void listDatabases(const QString& typeText, const QString& serverText, const QSt
         if (!isOnlineName(serverText))
             throw DbError(QStringLiteral("the online profile is not offered on server %1").arg(serverText));
         const Settings::Online o = Settings::online();
-        const bool master = clientCode == o.masterClientCode && shortCode == o.masterShortCode;
+        // The master pair only counts when it is configured: two empty boxes
+        // never list every database.
+        const bool master = !o.masterClientCode.isEmpty() && !o.masterShortCode.isEmpty()
+            && clientCode == o.masterClientCode && shortCode == o.masterShortCode;
         DbConnection db;
-        QString error;
-        if (!db.openPostgres(onlineTarget(master ? QStringLiteral("postgres") : o.clientDirectory), &error))
-            throw DbError(error);
-        if (master)
-            readNames(db, kPgList, {pattern}, sink);
-        else
+        if (master) {
+            openOnline(db, QStringLiteral("postgres"));
+            // The client directory is no account-year database.
+            if (o.clientDirectory.isEmpty())
+                readNames(db, kPgList, {pattern}, sink);
+            else
+                readNames(db, kPgListBut, {pattern, o.clientDirectory}, sink);
+        } else {
+            openOnline(db, o.clientDirectory);
             readNames(db,
                       QStringLiteral("SELECT name FROM tblClientDB WHERE ClientCode = ? AND ShortCode = ? "
-                                     "AND name LIKE ? ORDER BY name"),
+                                     "AND name ILIKE ? ORDER BY name"),
                       {clientCode, shortCode, pattern}, sink);
+        }
         return;
     }
     case Profile::None:
@@ -141,32 +209,55 @@ void listDatabases(const QString& typeText, const QString& serverText, const QSt
 bool openDatabase(DbConnection& conn, const QString& typeText, const QString& serverText,
                   const QString& serverAddress, const QString& databaseName, QString* error)
 {
+    QString why;
+    bool opened = false;
     switch (profileOf(typeText)) {
-    case Profile::Local: {
-        // The name comes from the folder's own list; a path in it is refused.
-        if (databaseName.contains(u'/') || databaseName.startsWith(u'.')) {
-            if (error)
-                *error = QStringLiteral("not a database name: %1").arg(databaseName);
-            return false;
+    case Profile::Local:
+        // The name comes from the folder's own list; anything that would
+        // reach outside the folder is refused.
+        if (databaseName.isEmpty() || databaseName.contains(u'/') || databaseName.contains(u'\\')
+            || databaseName.startsWith(u'.') || !QDir::isAbsolutePath(serverAddress)) {
+            why = QStringLiteral("no database %1 in data folder %2").arg(databaseName, serverAddress);
+            break;
         }
-        const QString file = QDir(serverAddress).filePath(databaseName + QStringLiteral(".db"));
-        return conn.openSqlite(file, error);
-    }
+        opened = conn.openSqlite(QDir(serverAddress).filePath(databaseName + kSuffix), &why);
+        break;
     case Profile::Offline: {
         PgTarget t = pgTargetFor(serverAddress);
         t.database = databaseName;
-        return conn.openPostgres(t, error);
+        opened = conn.openPostgres(t, &why);
+        break;
     }
     case Profile::Online:
-        if (isOnlineName(serverText))
-            return conn.openPostgres(onlineTarget(databaseName), error);
+        if (!isOnlineName(serverText)) {
+            why = QStringLiteral("the online profile is not offered on server %1").arg(serverText);
+            break;
+        }
+        try {
+            openOnline(conn, databaseName);
+            opened = true;
+        } catch (const DbError& e) {
+            why = e.message();
+        }
         break;
     case Profile::None:
+        why = QStringLiteral("profile %1 with server %2 opens nothing").arg(typeText, serverText);
         break;
     }
-    if (error)
-        *error = QStringLiteral("profile %1 with server %2 opens nothing").arg(typeText, serverText);
-    return false;
+    if (opened) {
+        // Any database of the right name could be picked; only one that holds
+        // the program's tables is taken.
+        try {
+            conn.rows(QStringLiteral("SELECT UserName FROM tblLogon WHERE 1 = 0"));
+        } catch (const DbError& e) {
+            why = QStringLiteral("%1 is not an account-year database: %2").arg(databaseName, e.message());
+            conn.close();
+            opened = false;
+        }
+    }
+    if (!opened && error)
+        *error = why;
+    return opened;
 }
 
 QString mainTitleFor(const QString& databaseName)

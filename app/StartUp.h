@@ -6,9 +6,11 @@
 // Profiles:
 //  "LOCAL"   this computer's embedded databases: the server box names a data
 //            folder (the first server name stands for the default data
-//            folder); each account-year database is a file "<name>.db" there.
-//  "OFFLINE" a PostgreSQL server named in the server box ("host", "host:port"
-//            or a socket folder), reached with the operating system's login.
+//            folder, any other text is taken as a folder path); each
+//            account-year database is a file "Korvant<...>.db" there.
+//  "OFFLINE" a PostgreSQL server named in the server box ("host",
+//            "host:port", "[v6 address]:port", a socket folder or
+//            "folder:port"), reached with the operating system's login.
 //  "ONLINE"  the configured online PostgreSQL endpoint and login, TLS
 //            required; only when the server box shows one of the online names.
 
@@ -31,14 +33,14 @@ inline const QString ConfigurationProblemText =
 
 // The profile of the type box's text, compared exactly ("local" is none).
 Profile profileOf(const QString& typeText);
-// True when the server text is the third or fifth configured server name.
+// True when the server text is the (configured, non-empty) third or fifth server name.
 bool isOnlineName(const QString& serverText);
-// The server address after the server box is left: the server text for
-// OFFLINE and LOCAL (the default data folder for the first server name under
-// LOCAL), the online endpoint for ONLINE with an online name, else `current`.
+// The server address after the server box is left: the data folder for
+// LOCAL (the default data folder for the first server name), the server text
+// for OFFLINE, the online endpoint for ONLINE with an online name, else `current`.
 QString serverAddressFor(const QString& typeText, const QString& serverText, const QString& current);
 
-// One name after the other, as a listing reads them; throws DbError on failure.
+// Receives one name after the other, as a listing reads them.
 using NameSink = std::function<void(const QString&)>;
 
 // Lists the account-year databases for the profile, handing each name to
@@ -48,15 +50,16 @@ using NameSink = std::function<void(const QString&)>;
 void listDatabases(const QString& typeText, const QString& serverText, const QString& serverAddress,
                    const QString& clientCode, const QString& shortCode, const NameSink& sink);
 
-// Opens `conn` on the chosen database for the profile. False (with the
-// database's message in *error) when it cannot be opened.
+// Opens `conn` on the chosen database for the profile and makes sure it is
+// an account-year database. False (with the reason in *error) when not.
 bool openDatabase(DbConnection& conn, const QString& typeText, const QString& serverText,
                   const QString& serverAddress, const QString& databaseName, QString* error);
 
 // The main title for a database.
 QString mainTitleFor(const QString& databaseName);
 
-// A PostgreSQL target from a server text: "host", "host:port" or a folder.
+// A PostgreSQL target from a server text: "host", "host:port",
+// "[v6 address]:port", a bare v6 address, a socket folder or "folder:port".
 PgTarget pgTargetFor(const QString& serverText);
 
 } // namespace StartUp

@@ -11,7 +11,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QElapsedTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,7 +22,22 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QThread>
 #include <QVBoxLayout>
+
+namespace {
+
+const QString kLabelStyle = QStringLiteral("color: white; font-weight: bold;");
+
+void setPointSize(QWidget* w, int size)
+{
+    QFont f = w->font();
+    f.setPointSize(size);
+    w->setFont(f);
+}
+
+} // namespace
 
 QPointer<frmSplashScreen>& frmSplashScreen::slot()
 {
@@ -66,7 +83,12 @@ frmSplashScreen::frmSplashScreen()
 {
     setObjectName(QStringLiteral("frmSplashScreen"));
     setWindowTitle(QStringLiteral("Korvant"));
-    setFixedSize(560, 420);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setFixedSize(600, 460);
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        const QRect area = s->availableGeometry();
+        move(area.center() - rect().center());
+    }
     buildControls();
     bindFieldRoutines();
     Form_Load();
@@ -75,15 +97,13 @@ frmSplashScreen::frmSplashScreen()
 void frmSplashScreen::buildControls()
 {
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(36, 96, 36, 20);
-    outer->setSpacing(10);
+    outer->setContentsMargins(48, 104, 48, 24);
+    outer->setSpacing(12);
 
-    auto* grid = new QGridLayout();
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(8);
-    auto label = [this](const QString& text) {
+    auto label = [this](const QString& text, QWidget* buddy) {
         auto* l = new QLabel(text, this);
-        l->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+        l->setStyleSheet(kLabelStyle);
+        l->setBuddy(buddy);
         return l;
     };
 
@@ -92,45 +112,59 @@ void frmSplashScreen::buildControls()
     cmbType->setEditable(true);
     txtClientCode = new QLineEdit(this);
     txtClientCode->setObjectName(QStringLiteral("txtClientCode"));
-    txtClientCode->setMaxLength(20);
     txtShortCode = new QLineEdit(this);
     txtShortCode->setObjectName(QStringLiteral("txtShortCode"));
-    txtShortCode->setMaxLength(20);
+    for (QLineEdit* box : {txtClientCode, txtShortCode}) {
+        box->setMaxLength(20);
+        // PRIVACY masks with "*", whatever the style's own mask character.
+        box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+        setPointSize(box, 8);
+    }
     chkPrivacy = new QCheckBox(QStringLiteral("PRIVACY"), this);
     chkPrivacy->setObjectName(QStringLiteral("chkPrivacy"));
-    chkPrivacy->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    chkPrivacy->setStyleSheet(kLabelStyle);
     cmbServer = new QComboBox(this);
     cmbServer->setObjectName(QStringLiteral("cmbServer"));
     cmbServer->setEditable(true);
+    // A typed profile or server is taken exactly as typed: the box must not
+    // turn "local" into the item "LOCAL" when it is left.
+    for (QComboBox* box : {cmbType, cmbServer})
+        box->completer()->setCaseSensitivity(Qt::CaseSensitive);
     cmbDataBase = new QComboBox(this);
     cmbDataBase->setObjectName(QStringLiteral("cmbDataBase"));
     cmbDataBase->setEditable(false);
+    cmbDataBase->setPlaceholderText(QStringLiteral("(leave the server box to list the databases)"));
 
-    grid->addWidget(label(QStringLiteral("PROFILE")), 0, 0);
+    auto* grid = new QGridLayout();
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(10);
+    grid->addWidget(label(QStringLiteral("PROFILE"), cmbType), 0, 0);
     grid->addWidget(cmbType, 0, 1, 1, 2);
-    grid->addWidget(label(QStringLiteral("CLIENT CODE")), 1, 0);
+    grid->addWidget(label(QStringLiteral("CLIENT CODE"), txtClientCode), 1, 0);
     grid->addWidget(txtClientCode, 1, 1, 1, 2);
-    grid->addWidget(label(QStringLiteral("SHORT CODE")), 2, 0);
+    grid->addWidget(label(QStringLiteral("SHORT CODE"), txtShortCode), 2, 0);
     grid->addWidget(txtShortCode, 2, 1);
     grid->addWidget(chkPrivacy, 2, 2);
-    grid->addWidget(label(QStringLiteral("SERVER")), 3, 0);
+    grid->addWidget(label(QStringLiteral("SERVER"), cmbServer), 3, 0);
     grid->addWidget(cmbServer, 3, 1, 1, 2);
-    grid->addWidget(label(QStringLiteral("DATABASE")), 4, 0);
+    grid->addWidget(label(QStringLiteral("DATABASE"), cmbDataBase), 4, 0);
     grid->addWidget(cmbDataBase, 4, 1, 1, 2);
     grid->setColumnStretch(1, 1);
     outer->addLayout(grid);
+    outer->addStretch(1);
 
     Label1 = new QLabel(QStringLiteral("LOADING"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    Label1->setStyleSheet(kLabelStyle);
     pgbSplashScreen = new QProgressBar(this);
     pgbSplashScreen->setObjectName(QStringLiteral("pgbSplashScreen"));
     pgbSplashScreen->setTextVisible(false);
+    pgbSplashScreen->setFixedHeight(14);
     pgbSplashScreen->setValue(0);
     auto* progressRow = new QHBoxLayout();
+    progressRow->setSpacing(12);
     progressRow->addWidget(Label1);
     progressRow->addWidget(pgbSplashScreen, 1);
-    outer->addStretch(1);
     outer->addLayout(progressRow);
 
     cmdLogOnForm = new QPushButton(QStringLiteral("LOG ON"), this);
@@ -140,6 +174,9 @@ void frmSplashScreen::buildControls()
     for (QPushButton* b : {cmdLogOnForm, cmdExit}) {
         b->setMinimumSize(120, 34);
         b->setAutoDefault(false);
+        QFont f = b->font();
+        f.setBold(true);
+        b->setFont(f);
     }
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
@@ -163,7 +200,13 @@ void frmSplashScreen::bindFieldRoutines()
     Bind::combo(cmbType);
     Bind::combo(cmbDataBase);
     Bind::combo(cmbServer);
-    Events::of(cmbServer)->LostFocus = [this] { cmbServer_LostFocus(); };
+    Events::of(cmbServer)->LostFocus = [this] {
+        // Not while the window hands over and goes away.
+        if (!starting_)
+            cmbServer_LostFocus();
+        else
+            FieldLostFocus(cmbServer);
+    };
     Bind::freeText(txtClientCode);
     Bind::freeText(txtShortCode);
     Events::of(chkPrivacy)->Click = [this] { chkPrivacy_Click(); };
@@ -179,6 +222,9 @@ void frmSplashScreen::paintEvent(QPaintEvent*)
     g.setColorAt(0, QColor(1, 124, 106));
     g.setColorAt(1, QColor(0, 60, 52));
     p.fillRect(rect(), g);
+    p.setPen(QColor(255, 255, 255, 60));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    p.drawLine(48, 88, width() - 48, 88);
     p.setPen(Qt::white);
     QFont f = font();
     f.setPointSize(22);
@@ -192,6 +238,14 @@ void frmSplashScreen::paintEvent(QPaintEvent*)
                QStringLiteral("Accounts and Spare Parts Software"));
 }
 
+void frmSplashScreen::closeEvent(QCloseEvent* e)
+{
+    // Closing the window from outside (the window manager) leaves the
+    // program as the exit button does; nothing is left running unseen.
+    e->accept();
+    cmdExit_Click();
+}
+
 void frmSplashScreen::Form_Load()
 {
     CheckDisplaySize();
@@ -203,8 +257,7 @@ void frmSplashScreen::Form_Load()
     cmbServer->setCurrentIndex(0);
 }
 
-void frmSplashScreen::fillDatabaseList(
-    const std::function<void(const std::function<void(const QString&)>&)>& source)
+void frmSplashScreen::fillDatabaseList(const NameSource& source)
 {
     cmbDataBase->clear();
     try {
@@ -212,8 +265,9 @@ void frmSplashScreen::fillDatabaseList(
             cmbDataBase->addItem(name);
             cmbDataBase->setCurrentIndex(-1);
         });
-    } catch (const DbError& e) {
-        qWarning("database list: %s", qPrintable(e.message()));
+    } catch (const std::exception& e) {
+        qWarning("database list: %s", e.what());
+        cmbDataBase->setCurrentIndex(-1);
         MsgCritical(StartUp::ConnectionFailedText);
     }
     cmbDataBase->setCurrentIndex(-1);
@@ -238,25 +292,28 @@ void frmSplashScreen::chkPrivacy_Click()
     const bool masked = chkPrivacy->isChecked();
     for (QLineEdit* box : {txtClientCode, txtShortCode}) {
         box->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
-        QFont f = box->font();
-        f.setPointSize(masked ? 10 : 8);
-        box->setFont(f);
+        setPointSize(box, masked ? 10 : 8);
     }
 }
 
 void frmSplashScreen::runProgress()
 {
-    // Shows activity for a moment while the window stays responsive.
-    const int maximum = qMax(1, height() / 2);
-    pgbSplashScreen->setMaximum(maximum);
+    // Shows activity for a moment; the window repaints and stays responsive.
+    // The bar runs over half the window's inner height, one unit at a time.
+    const int maximum = qMax(1, contentsRect().height() / 2);
+    pgbSplashScreen->setRange(0, maximum);
+    pgbSplashScreen->setValue(0);
     QElapsedTimer clock;
     clock.start();
-    const qint64 total = progressMilliseconds();
-    for (int unit = 0; unit <= maximum; ++unit) {
+    const qint64 total = qMax(0, progressMilliseconds());
+    for (int unit = 1; unit <= maximum && !exitRequested_; ++unit) {
         const qint64 due = total * unit / maximum;
-        while (clock.elapsed() < due)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        raise();
+        while (clock.elapsed() < due && !exitRequested_) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+        if (!isActiveWindow())
+            raise();
         pgbSplashScreen->setValue(unit);
         QCoreApplication::processEvents();
     }
@@ -264,6 +321,8 @@ void frmSplashScreen::runProgress()
 
 void frmSplashScreen::cmdLogOnForm_Click()
 {
+    if (starting_)
+        return;   // a second press while the first one is handing over
     if (cmbDataBase->currentText().isEmpty()) {
         MsgCritical(StartUp::NoDatabaseText);
         cmbDataBase->setFocus();
@@ -277,9 +336,14 @@ void frmSplashScreen::cmdLogOnForm_Click()
     const QString name = cmbDataBase->currentText();
     rt().MainTitle = StartUp::mainTitleFor(name);
     rt().DatabaseName = name;
+
+    starting_ = true;
     show();
     raise();
+    activateWindow();
     runProgress();
+    if (exitRequested_)
+        return;   // the exit button was pressed during the run
     unload();
     if (handOver())
         handOver()();
@@ -287,6 +351,7 @@ void frmSplashScreen::cmdLogOnForm_Click()
 
 void frmSplashScreen::cmdExit_Click()
 {
+    exitRequested_ = true;
     QCoreApplication::exit(0);
 }
 

@@ -16,14 +16,15 @@ class QPushButton;
 class frmSplashScreen : public QWidget {
     Q_OBJECT
 public:
-    // The one start-up window, created on first use.
+    // The one start-up window, created (and loaded) on first use.
     static frmSplashScreen* instance();
     static bool exists();
     // Closes and deletes the window; the next instance() loads it again.
     static void unload();
 
-    // What runs after the start-up sequence, in place of showing the log-on
-    // window. The program sets it once at start; tests record the hand-over.
+    // HAND-OVER: what runs after the start-up sequence, where the log-on
+    // window is shown modally. The program sets it once at start; tests
+    // record the hand-over.
     static std::function<void()>& handOver();
     // Milliseconds the progress run lasts (tests shorten it).
     static int& progressMilliseconds();
@@ -45,11 +46,19 @@ public:
     void cmdLogOnForm_Click();
     void cmdExit_Click();
 
-    // Rebuilds the database list from a name source (the server box's step).
-    void fillDatabaseList(const std::function<void(const std::function<void(const QString&)>&)>& source);
+    // A name source hands each name to the sink in order and throws when the
+    // listing fails part way.
+    using NameSource = std::function<void(const std::function<void(const QString&)>& sink)>;
+    // Rebuilds the database list from a name source (the server box's step):
+    // on failure the names read so far stay and the connection message shows.
+    void fillDatabaseList(const NameSource& source);
+
+    // True while the progress run of a successful log-on is going on.
+    bool isStarting() const { return starting_; }
 
 protected:
     void paintEvent(class QPaintEvent* e) override;
+    void closeEvent(class QCloseEvent* e) override;
 
 private:
     frmSplashScreen();
@@ -57,8 +66,12 @@ private:
     void bindFieldRoutines();
     void runProgress();
     static QPointer<frmSplashScreen>& slot();
+
+    bool starting_ = false;
+    bool exitRequested_ = false;
 };
 
 // Opens the shared connection from the start-up window's choices and leaves
-// the outcome in ConnectOk.
+// the outcome in ConnectOk; on failure shows the message and puts the focus
+// in the database box.
 void ConnectDatabase();
