@@ -84,7 +84,7 @@ frmSplashScreen::frmSplashScreen()
     setObjectName(QStringLiteral("frmSplashScreen"));
     setWindowTitle(QStringLiteral("Korvant"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setFixedSize(600, 460);
+    setFixedSize(600, 400);
     if (QScreen* s = QGuiApplication::primaryScreen()) {
         const QRect area = s->availableGeometry();
         move(area.center() - rect().center());
@@ -130,6 +130,9 @@ void frmSplashScreen::buildControls()
     // turn "local" into the item "LOCAL" when it is left.
     for (QComboBox* box : {cmbType, cmbServer})
         box->completer()->setCaseSensitivity(Qt::CaseSensitive);
+    // The code boxes keep the row height whatever size PRIVACY gives their font.
+    for (QLineEdit* box : {txtClientCode, txtShortCode})
+        box->setFixedHeight(cmbServer->sizeHint().height());
     cmbDataBase = new QComboBox(this);
     cmbDataBase->setObjectName(QStringLiteral("cmbDataBase"));
     cmbDataBase->setEditable(false);
