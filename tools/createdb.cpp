@@ -3,11 +3,19 @@
 //
 //   korvant-createdb --sqlite FILE [--admin NAME]
 //   korvant-createdb --postgres NAME [--host H] [--port P] [--user U] [--admin NAME]
+//   korvant-createdb --first-use
+//
+// --first-use creates Korvant<year>.db in the data folder of the LOCAL
+// profile (the setting Local/DataFolder) unless a Korvant*.db is there already.
 //
 // The administrator's name and password come from KORVANT_ADMIN_USER and
 // KORVANT_ADMIN_PASSWORD, or are asked for in the terminal.
 
 #include "core/Schema.h"
+#include "core/Settings.h"
+
+#include <QDate>
+#include <QDir>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -48,11 +56,19 @@ int main(int argc, char** argv)
     p.addOption({QStringLiteral("port"), QStringLiteral("PostgreSQL port."), QStringLiteral("port")});
     p.addOption({QStringLiteral("user"), QStringLiteral("PostgreSQL login (default: the system's)."), QStringLiteral("user")});
     p.addOption({QStringLiteral("admin"), QStringLiteral("Name of the first administrator."), QStringLiteral("name")});
+    p.addOption({QStringLiteral("first-use"), QStringLiteral("Create Korvant<year>.db in the data folder unless one exists.")});
     p.process(app);
 
     QTextStream err(stderr);
-    if (p.isSet(QStringLiteral("sqlite")) == p.isSet(QStringLiteral("postgres"))) {
-        err << "give exactly one of --sqlite FILE and --postgres NAME\n";
+    QString sqliteFile = p.value(QStringLiteral("sqlite"));
+    if (p.isSet(QStringLiteral("first-use"))) {
+        const QDir folder(Settings::dataFolder());
+        if (!folder.entryList({QStringLiteral("Korvant*.db")}, QDir::Files).isEmpty())
+            return 0;
+        sqliteFile = folder.filePath(QStringLiteral("Korvant%1.db").arg(QDate::currentDate().year()));
+        QTextStream(stdout) << "No account-year database yet: creating " << sqliteFile << "\n";
+    } else if (p.isSet(QStringLiteral("sqlite")) == p.isSet(QStringLiteral("postgres"))) {
+        err << "give exactly one of --sqlite FILE, --postgres NAME and --first-use\n";
         return 2;
     }
 
@@ -73,8 +89,8 @@ int main(int argc, char** argv)
 
     QString error;
     bool ok = false;
-    if (p.isSet(QStringLiteral("sqlite"))) {
-        ok = Schema::createSqlite(p.value(QStringLiteral("sqlite")), admin, password, &error);
+    if (!sqliteFile.isEmpty()) {
+        ok = Schema::createSqlite(sqliteFile, admin, password, &error);
     } else {
         PgTarget server;
         server.host = p.value(QStringLiteral("host"));
