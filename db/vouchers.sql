@@ -1,4 +1,5 @@
--- The ledger: every posting of every subsystem.
+-- The ledger: every posting of every subsystem. Amounts are ten-thousandths.
+-- Voucher number 0 belongs to opening rows ("JV", "OPENING BALANCE") alone.
 
 CREATE TABLE tblPartyBalance (
     SrNo {ID},
@@ -17,9 +18,37 @@ CREATE TABLE tblPartyBalance (
     EntryDate {DATE},
     SearchDesc {TEXT},
     RecordNo INTEGER,
-    CHECK (PartyBalance = PartyDR - PartyCR)
+    CHECK (PartyBalance = PartyDR - PartyCR),
+    CHECK (VoucherNo > 0 OR (VoucherNo = 0 AND VoucherType = 'JV'
+                             AND COALESCE(PartyDesc, '') = 'OPENING BALANCE'))
 );
 -- The ledger's hot paths: an account over a date range; a voucher by its key.
 CREATE INDEX ix_PartyBalance_Party_Date ON tblPartyBalance (PartyCode, VDate);
 CREATE INDEX ix_PartyBalance_Voucher ON tblPartyBalance (VoucherType, VoucherNo, VDate);
 CREATE INDEX ix_PartyBalance_Date ON tblPartyBalance (VDate);
+
+-- The voucher work table: the lines of the voucher on screen, each with the
+-- state that tells the save what to do with it (INSERT, UPDATE, DELETE).
+-- Every workstation session keeps its own lines under its SessionId, so two
+-- workstations entering vouchers at once never see, save or wipe each
+-- other's lines. SrNo is the line number, unique within the session: the
+-- ledger's SrNo for lines loaded from a saved voucher.
+CREATE TABLE tblPartyBalanceEmpty (
+    SessionId TEXT NOT NULL,
+    SrNo BIGINT NOT NULL,
+    VoucherType {TEXT} NOT NULL,
+    VoucherNo INTEGER NOT NULL DEFAULT 0,
+    InvoiceNo {TEXT},
+    VDate {DATE} NOT NULL,
+    PartyCode {TEXT} NOT NULL,
+    PartyName {TEXT} NOT NULL,
+    PartyDR {MONEY} NOT NULL DEFAULT 0,
+    PartyCR {MONEY} NOT NULL DEFAULT 0,
+    PartyBalance {MONEY} NOT NULL DEFAULT 0,
+    PartyDesc {TEXT},
+    SearchDesc {TEXT},
+    DBCR TEXT NOT NULL,
+    PRIMARY KEY (SessionId, SrNo),
+    CHECK (PartyBalance = PartyDR - PartyCR),
+    CHECK (DBCR IN ('INSERT', 'UPDATE', 'DELETE'))
+);

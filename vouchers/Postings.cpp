@@ -1,0 +1,172 @@
+#include "vouchers/Postings.h"
+
+#include "core/Dates.h"
+#include "core/Lookups.h"
+#include "core/RunState.h"
+
+namespace {
+
+// Text bound as text: a null string goes in as empty text, never as null.
+QVariant text(const QString& s)
+{
+    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
+}
+
+qint64 insertReturningSrNo(DbConnection& db, const QString& sql, const Params& params)
+{
+    const QVariant id = db.scalar(sql + QStringLiteral(" RETURNING SrNo"), params);
+    return id.toLongLong();
+}
+
+void refuseNegative(Money amount)
+{
+    if (amount.isNegative())
+        throw PostingRefused(QStringLiteral("Amount can not be negative, please enter the amount with its DR/CR side"));
+}
+
+void checkVoucherKey(const VoucherKey& voucher)
+{
+    if (voucher.type.trimmed().isEmpty())
+        throw PostingRefused(QStringLiteral("Voucher type is missing, please select voucher type"));
+    if (voucher.number == Postings::OpeningVoucherNo)
+        throw PostingRefused(QStringLiteral("Voucher # 0 is kept for opening balances, please enter another voucher #"));
+    if (voucher.number < 0)
+        throw PostingRefused(QStringLiteral("Voucher # can not be negative, please enter correct voucher #"));
+    if (!voucher.date.isValid())
+        throw PostingRefused(QStringLiteral("Voucher date is missing, please enter voucher date"));
+}
+
+const QString InsertRow = QStringLiteral(
+    "INSERT INTO tblPartyBalance (VoucherType, VoucherNo, InvoiceNo, VDate, PartyCode, PartyName, "
+    "PartyDR, PartyCR, PartyBalance, PartyDesc, UserName, EntryDate, SearchDesc) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
+} // namespace
+
+QString sideText(Side side)
+{
+    return side == Side::CR ? QStringLiteral("CR") : QStringLiteral("DR");
+}
+
+std::optional<Side> sideFromText(const QString& text)
+{
+    if (text == QLatin1String("DR"))
+        return Side::DR;
+    if (text == QLatin1String("CR"))
+        return Side::CR;
+    return std::nullopt;
+}
+
+Params VoucherKey::params() const
+{
+    return {type, QVariant::fromValue<qlonglong>(number), Dates::toDb(date)};
+}
+
+RowAmounts RowAmounts::of(Money amount, Side side)
+{
+    if (side == Side::DR)
+        return {amount, Money(), amount};
+    return {Money(), amount, -amount};
+}
+
+qint64 InsertVoucherLine(const VoucherKey& voucher, const PostingLine& line, DbConnection& db)
+{
+    checkVoucherKey(voucher);
+    refuseNegative(line.amount);
+    const RowAmounts a = RowAmounts::of(line.amount, line.side);
+    return insertReturningSrNo(db, InsertRow,
+                               {voucher.type, QVariant::fromValue<qlonglong>(voucher.number), text(line.invoiceNo),
+                                Dates::toDb(voucher.date), line.partyCode, line.partyName, a.dr.toDb(), a.cr.toDb(),
+                                a.balance.toDb(), text(line.desc), text(rt().CurrentUserName),
+                                Dates::toDb(rt().TodayDate), text(line.searchDesc)});
+}
+
+qint64 InsertCashRow(const VoucherKey& voucher, Money total, DbConnection& db)
+{
+    checkVoucherKey(voucher);
+    refuseNegative(total);
+    Side side;
+    if (voucher.type == VoucherTypes::CashPaid)
+        side = Side::CR;          // paid out: the cash account is credited
+    else if (voucher.type == VoucherTypes::CashReceived)
+        side = Side::DR;          // received: the cash account is debited
+    else
+        throw PostingRefused(QStringLiteral("A cash row belongs to cash paid and cash received vouchers only"));
+    PostingLine cash;
+    cash.partyCode = Accounts::CashInHandCode;
+    cash.partyName = Postings::CashName;
+    cash.amount = total;
+    cash.side = side;
+    cash.desc = Postings::CashDesc;
+    return InsertVoucherLine(voucher, cash, db);
+}
+
+std::optional<qint64> OpeningRowOf(const QString& partyCode, DbConnection& db)
+{
+    const QVariant v = db.scalar(QStringLiteral("SELECT MIN(SrNo) FROM tblPartyBalance "
+                                                "WHERE PartyCode = ? AND VoucherType = ? AND VoucherNo = 0"),
+                                 {partyCode, VoucherTypes::Journal});
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    return v.toLongLong();
+}
+
+qint64 InsertOpeningRow(const QString& partyCode, const QString& partyName, const QDate& date, Money amount,
+                        Side side, const std::optional<QString>& careOf, DbConnection& db)
+{
+    refuseNegative(amount);
+    if (!date.isValid())
+        throw PostingRefused(QStringLiteral("Opening date is missing, please enter opening date"));
+    const RowAmounts a = RowAmounts::of(amount, side);
+    // The look-up and the insert in one transaction that takes the write
+    // lock at once, so a second opening row cannot slip in between.
+    DbTransaction tx(db, true);
+    if (OpeningRowOf(partyCode, db))
+        throw PostingRefused(QStringLiteral("Opening balance of this account already exists"));
+    const qint64 srNo = insertReturningSrNo(
+        db,
+        QStringLiteral("INSERT INTO tblPartyBalance (VoucherType, VoucherNo, VDate, PartyCode, PartyName, "
+                       "PartyDR, PartyCR, PartyBalance, PartyDesc, CareOf, UserName, EntryDate) "
+                       "VALUES (?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {VoucherTypes::Journal, Dates::toDb(date), partyCode, partyName, a.dr.toDb(), a.cr.toDb(), a.balance.toDb(),
+         Postings::OpeningDesc, careOf ? text(*careOf) : QVariant(QMetaType::fromType<QString>()),
+         text(rt().CurrentUserName), Dates::toDb(rt().TodayDate)});
+    tx.commit();
+    return srNo;
+}
+
+QString LedgerBalance::shown() const
+{
+    return amount().toPlainString() + u' ' + sideText();
+}
+
+QString LedgerBalance::shown(int decimals) const
+{
+    return amount().rounded(decimals).toPlainString() + u' ' + sideText();
+}
+
+LedgerBalance AccountBalance(const QString& partyCode, const QDate& before, DbConnection& db)
+{
+    // The sum is cast back to a whole number: PostgreSQL sums BIGINT as NUMERIC.
+    QVariant v;
+    if (before.isValid())
+        v = db.scalar(QStringLiteral("SELECT CAST(SUM(PartyBalance) AS BIGINT) FROM tblPartyBalance "
+                                     "WHERE PartyCode = ? AND VDate < ?"),
+                      {partyCode, Dates::toDb(before)});
+    else
+        v = db.scalar(QStringLiteral("SELECT CAST(SUM(PartyBalance) AS BIGINT) FROM tblPartyBalance "
+                                     "WHERE PartyCode = ?"),
+                      {partyCode});
+    LedgerBalance b;
+    b.hasPostings = v.isValid() && !v.isNull();
+    b.total = b.hasPostings ? Money::fromDb(v) : Money();
+    return b;
+}
+
+LedgerBalance ReadCashInHand(const QDate& before, DbConnection& db)
+{
+    const LedgerBalance b = AccountBalance(Accounts::CashInHandCode, before, db);
+    rt().CashInHand = b.amount();
+    rt().CashInHandSide = b.sideText();
+    return b;
+}

@@ -1,0 +1,140 @@
+#pragma once
+// The ledger's contract: every posting of every subsystem is one row of
+// tblPartyBalance, and every writer goes through the row families below.
+//
+//  - voucher line: a line of a journal, cash or bank voucher;
+//  - cash row: the balancing row of a "CP" or "CR" voucher on the cash
+//    account (a credit of the total debit, or a debit of the total credit);
+//  - opening row: an account's opening balance, "JV" number 0, at most one
+//    per account.
+//
+// On every row PartyBalance = PartyDR - PartyCR and one of PartyDR and
+// PartyCR is 0: a writer takes a non-negative amount and its side. Voucher
+// number 0 belongs to opening rows; the voucher-line and cash-row writers
+// refuse it (and the database refuses it on any other row).
+//
+// Rows carry CurrentUserName and TodayDate of the run (core/RunState.h).
+// Values are bound; database errors reach the caller as DbError.
+
+#include "core/DbConnection.h"
+#include "core/Money.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace VoucherTypes {
+inline const QString Journal = QStringLiteral("JV");
+inline const QString CashPaid = QStringLiteral("CP");
+inline const QString CashReceived = QStringLiteral("CR");
+inline const QString BankPaid = QStringLiteral("BP");
+inline const QString BankReceived = QStringLiteral("BR");
+inline const QString Invoice = QStringLiteral("IV");
+inline const QString OtherServices = QStringLiteral("OS");
+inline const QString StockIssue = QStringLiteral("SI");
+} // namespace VoucherTypes
+
+namespace Postings {
+// The narration of opening rows and of cash rows.
+inline const QString OpeningDesc = QStringLiteral("OPENING BALANCE");
+inline const QString CashDesc = QStringLiteral("CASH IN HAND");
+// The name of the cash account (its code is Accounts::CashInHandCode).
+inline const QString CashName = QStringLiteral("CASH IN HAND");
+// The voucher number of opening rows.
+inline constexpr qint64 OpeningVoucherNo = 0;
+} // namespace Postings
+
+// The side of an amount.
+enum class Side { DR, CR };
+// "DR" or "CR".
+QString sideText(Side side);
+// The side a text names ("DR", "CR"); nothing for any other text.
+std::optional<Side> sideFromText(const QString& text);
+
+// A voucher: the rows with equal VoucherType, VoucherNo and VDate.
+struct VoucherKey {
+    QString type;
+    qint64 number = 0;
+    QDate date;
+
+    // The condition that selects the voucher's rows, and its values in order.
+    static QString where() { return QStringLiteral("VoucherType = ? AND VoucherNo = ? AND VDate = ?"); }
+    Params params() const;
+    bool operator==(const VoucherKey& o) const = default;
+};
+
+// The amounts of a row for an amount on a side: debit, credit and the
+// signed balance (debit positive, credit negative).
+struct RowAmounts {
+    Money dr;
+    Money cr;
+    Money balance;
+    static RowAmounts of(Money amount, Side side);
+};
+
+// A line of a voucher as the voucher window hands it over. An invoice
+// number or search tag left null is written as empty text.
+struct PostingLine {
+    QString partyCode;
+    QString partyName;
+    Money amount;          // not negative; the side gives the sign
+    Side side = Side::DR;
+    QString desc;          // narration
+    QString invoiceNo;
+    QString searchDesc;
+};
+
+// A row the ledger's rules forbid: voucher number 0 outside the opening
+// path, a negative amount, a cash row of another type, a second opening row.
+// A DbError, so the handler that shows database errors shows it.
+class PostingRefused : public DbError {
+public:
+    using DbError::DbError;
+};
+
+// Inserts a voucher line; returns its SrNo. Refuses a voucher number below
+// 1, an empty voucher type and a negative amount.
+qint64 InsertVoucherLine(const VoucherKey& voucher, const PostingLine& line,
+                         DbConnection& db = DbConnection::shared());
+
+// Inserts the cash row of a "CP" voucher (a credit of its total debit) or a
+// "CR" voucher (a debit of its total credit) on "19-10-001" "CASH IN HAND",
+// narration "CASH IN HAND", empty invoice number and search tag; returns
+// its SrNo. Refuses other types, number below 1 and a negative total.
+qint64 InsertCashRow(const VoucherKey& voucher, Money total, DbConnection& db = DbConnection::shared());
+
+// Inserts an account's opening row: "JV" number 0 dated `date`, narration
+// "OPENING BALANCE", the amount on its side (0 still writes a row). The
+// care-of name is written only when given (account creation); the invoice
+// number, search tag and record number stay null. Returns its SrNo. Refuses
+// a negative amount and an account that already has an opening row.
+qint64 InsertOpeningRow(const QString& partyCode, const QString& partyName, const QDate& date, Money amount,
+                        Side side, const std::optional<QString>& careOf = std::nullopt,
+                        DbConnection& db = DbConnection::shared());
+
+// The SrNo of an account's opening row, if it has one.
+std::optional<qint64> OpeningRowOf(const QString& partyCode, DbConnection& db = DbConnection::shared());
+
+// An account's balance: the sum of PartyBalance over its rows.
+struct LedgerBalance {
+    Money total;               // signed: zero or more is a debit balance
+    bool hasPostings = false;  // false when the account has no row at all
+
+    Money amount() const { return total.abs(); }
+    Side side() const { return total.isNegative() ? Side::CR : Side::DR; }
+    QString sideText() const { return ::sideText(side()); }
+    // The magnitude and the side: "500 CR", "0 DR", "1500.5 DR".
+    QString shown() const;
+    // The same with the magnitude rounded half to even to `decimals`.
+    QString shown(int decimals) const;
+};
+
+// The balance of an account over all its rows, or over the rows dated
+// before `before` when that is a valid date.
+LedgerBalance AccountBalance(const QString& partyCode, const QDate& before = {},
+                       DbConnection& db = DbConnection::shared());
+
+// Reads the balance of the cash account (all rows, or those dated before
+// `before`) into rt().CashInHand (its magnitude) and rt().CashInHandSide
+// ("DR" for zero or more, "CR" below zero); returns it.
+LedgerBalance ReadCashInHand(const QDate& before = {}, DbConnection& db = DbConnection::shared());
