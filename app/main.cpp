@@ -1,8 +1,7 @@
 // Korvant: the program starts in its start-up window.
 
+#include "app/frmLogOn.h"
 #include "app/frmSplashScreen.h"
-#include "core/RunState.h"
-#include "core/Seams.h"
 
 #include <QApplication>
 
@@ -13,12 +12,9 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Korvant"));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // HAND-OVER: after the start-up sequence the log-on window takes over.
-    // Until it exists the program confirms the connection and ends.
-    frmSplashScreen::handOver() = [] {
-        MsgInformation(QStringLiteral("Connected to %1.").arg(rt().DatabaseName));
-        QCoreApplication::quit();
-    };
+    // After the start-up sequence the log-on window takes over; a successful
+    // log-on opens the main window.
+    frmSplashScreen::handOver() = [] { frmLogOn::instance()->ShowModal(); };
 
     frmSplashScreen::instance()->show();
     return app.exec();

@@ -1,0 +1,769 @@
+#include "app/frmMDIKorvant.h"
+
+#include "app/Program.h"
+#include "core/Chrome.h"
+#include "core/Dates.h"
+#include "core/DbConnection.h"
+#include "core/Display.h"
+#include "core/RunState.h"
+#include "core/Seams.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTimer>
+
+namespace {
+
+using Handler = void (frmMDIKorvant::*)();
+
+struct MenuEntry {
+    int depth;             // 0 for a top-level title
+    const char* caption;   // "-" for a separator
+    const char* name;
+    Handler click;         // null for titles and separators
+};
+
+// The menu tree: an entry followed by deeper ones is a title.
+const MenuEntry kMenu[] = {
+    {0, "&ACCOUNT", "mnuAccount", nullptr},
+    {1, "CREATE ACCOUNT", "mnuPPartyInfo", &frmMDIKorvant::mnuPPartyInfo_Click},
+    {1, "MODIFY ACCOUNT", "mnuPModifyPartyInfo", &frmMDIKorvant::mnuPModifyPartyInfo_Click},
+    {1, "-", "mnuPPSep1", nullptr},
+    {1, "ENTER VOUCHER", "mnuPEnterVoucher", nullptr},
+    {2, "JOURNAL VOUCHER", "mnuPJournalVoucher", &frmMDIKorvant::mnuPJournalVoucher_Click},
+    {2, "CASH PAID VOUCHER", "mnuPCashPaidVoucher", &frmMDIKorvant::mnuPCashPaidVoucher_Click},
+    {2, "CASH RECEIVED VOUCHER", "mnuPCashReceivedVoucher", &frmMDIKorvant::mnuPCashReceivedVoucher_Click},
+    {2, "BANK PAID VOUCHER", "mnuPBankPaidVoucher", &frmMDIKorvant::mnuPBankPaidVoucher_Click},
+    {2, "BANK RECEIVED VOUCHER", "mnuPBankReceivedVoucher", &frmMDIKorvant::mnuPBankReceivedVoucher_Click},
+    {1, "MODIFY VOUCHER", "mnuPModifyJournalVoucher", &frmMDIKorvant::mnuPModifyJournalVoucher_Click},
+    {1, "-", "mnuASep2", nullptr},
+    {1, "DEBIT/CREDIT ACCOUNT", "mnuPDebitCreditAccount", &frmMDIKorvant::mnuPDebitCreditAccount_Click},
+    {1, "CHART OF ACCOUNT", "mnuPPChartOfAccount", nullptr},
+    {2, "ACCOUNT WISE", "mnuPChartOfAccountAccountWise", &frmMDIKorvant::mnuPChartOfAccountAccountWise_Click},
+    {2, "NAME WISE", "mnuPChartOfAccountNameWise", &frmMDIKorvant::mnuPChartOfAccountNameWise_Click},
+    {1, "PARTY BALANCES", "mnuPTrialBalance", nullptr},
+    {2, "OPENING BALANCE", "mnuPOpeningBalance", &frmMDIKorvant::mnuPOpeningBalance_Click},
+    {2, "MODIFY BALANCE", "mnuPModifyBalance", &frmMDIKorvant::mnuPModifyBalance_Click},
+    {1, "VIEW/PRINT REPORTS", "mnuPPrintParty", nullptr},
+    {2, "PRINT VOUCHER", "mnuPSingleVoucher", &frmMDIKorvant::mnuPSingleVoucher_Click},
+    {2, "CASH RECEIPT", "mnuCashReceipt", &frmMDIKorvant::mnuCashReceipt_Click},
+    {2, "CASH AND BANKS", "mnuCashAndBanks", nullptr},
+    {3, "CASH BOOK BETWEEN TWO DATES", "mnuPMultipleVoucher", &frmMDIKorvant::mnuPMultipleVoucher_Click},
+    {3, "UPTO DATE", "mnuCashAndBanksUptoDate", &frmMDIKorvant::mnuCashAndBanksUptoDate_Click},
+    {2, "RECORD TRACKING", "mnuRecordTracking", &frmMDIKorvant::mnuRecordTracking_Click},
+    {2, "VOUCHER LISTING", "mnuVVoucherListing", &frmMDIKorvant::mnuVVoucherListing_Click},
+    {2, "DEBIT LIST / RECEIVABLE", "mnuDebitList", &frmMDIKorvant::mnuDebitList_Click},
+    {2, "CREDIT LIST / PAYABLE", "mnuCreditList", &frmMDIKorvant::mnuCreditList_Click},
+    {2, "TRIAL BALANCE", "mnuTrialBalance", &frmMDIKorvant::mnuTrialBalance_Click},
+    {2, "BALANCE SHEET", "mnuBalanceSheet", &frmMDIKorvant::mnuBalanceSheet_Click},
+    {2, "PARTY POSITION", "mnuPPartyPosition", nullptr},
+    {3, "ORDER BY ACCOUNT", "mnuPPartyPositionAccountWise", &frmMDIKorvant::mnuPPartyPositionAccountWise_Click},
+    {3, "ORDER BY NAME", "mnuPPartyPositionNameWise", &frmMDIKorvant::mnuPPartyPositionNameWise_Click},
+    {2, "PARTY POSITION UP TO", "mnuPPartyPositionUpTo", nullptr},
+    {3, "ORDER BY ACCOUNT", "mnuPPartyPositionSingleDateAccountWise",
+     &frmMDIKorvant::mnuPPartyPositionSingleDateAccountWise_Click},
+    {3, "ORDER BY NAME", "mnuPPartyPositionSingleDateNameWise",
+     &frmMDIKorvant::mnuPPartyPositionSingleDateNameWise_Click},
+    {2, "LEDGER OF ACCOUNT", "mnuPPLedgerOfAccount", &frmMDIKorvant::mnuPPLedgerOfAccount_Click},
+    {2, "LEDGER OF ACCOUNT BY VOUCHER", "mnuLedgerOfAccountByVoucher",
+     &frmMDIKorvant::mnuLedgerOfAccountByVoucher_Click},
+    {2, "ALL PARTY LEDGER", "mnuAllPartyLedger", &frmMDIKorvant::mnuAllPartyLedger_Click},
+    {2, "PROFIT AND LOSS", "mnuPPProfitAndLoss", &frmMDIKorvant::mnuPPProfitAndLoss_Click},
+    {2, "RECOVERY REPORT", "mnuARecoveryReport", nullptr},
+    {3, "ALL CARE OF", "mnuAAllCareOfRecoveryReport", &frmMDIKorvant::mnuAAllCareOfRecoveryReport_Click},
+    {3, "SINGLE CARE OF", "mnuASingleCareOfRecoveryReport", &frmMDIKorvant::mnuASingleCareOfRecoveryReport_Click},
+    {2, "COMPARISON REPORTS", "mnuComparisonReports", &frmMDIKorvant::mnuComparisonReports_Click},
+
+    {0, "LEDGER &ENTRY", "mnuOtherServices", nullptr},
+    {1, "LEDGER ENTRIES", "mnuEnterOtherServices", &frmMDIKorvant::mnuEnterOtherServices_Click},
+    {1, "MODIFY LEDGER ENTRIES", "mnuModifyOtherServices", &frmMDIKorvant::mnuModifyOtherServices_Click},
+    {1, "-", "mnuServicesSep", nullptr},
+    {1, "DEBIT CREDIT INVOICE", "mnuOtherServicesInvoice", &frmMDIKorvant::mnuOtherServicesInvoice_Click},
+    {1, "VIEW DEBIT/CREDIT REGISTER", "mnuPrintOtherServicesRegister",
+     &frmMDIKorvant::mnuPrintOtherServicesRegister_Click},
+
+    {0, "&HOTEL", "mnuHotel", nullptr},
+    {1, "ENTER HOTEL DETAIL", "mnuEnterHotelDetail", &frmMDIKorvant::mnuEnterHotelDetail_Click},
+    {1, "MODIFY HOTEL DETAIL", "mnuModifyHotelDetail", &frmMDIKorvant::mnuModifyHotelDetail_Click},
+    {1, "DELETE HOTEL DETAIL", "mnuDeleteHotelDetail", &frmMDIKorvant::mnuDeleteHotelDetail_Click},
+    {1, "-", "mnuSepHotel", nullptr},
+    {1, "VIEW HOTEL REPORTS", "mnuViewHotelReports", &frmMDIKorvant::mnuViewHotelReports_Click},
+
+    {0, "&VEHICLE", "mnuVehicle", nullptr},
+    {1, "ENTER VEHICLE DETAIL", "mnuEnterVehicleDetail", &frmMDIKorvant::mnuEnterVehicleDetail_Click},
+    {1, "MODIFY VEHICLE DETAIL", "mnuModifyVehicleDetail", &frmMDIKorvant::mnuModifyVehicleDetail_Click},
+    {1, "DELETE VEHICLE DETAIL", "mnuDeleteVehicleDetail", &frmMDIKorvant::mnuDeleteVehicleDetail_Click},
+    {1, "-", "mnuSep2", nullptr},
+    {1, "VIEW VEHICLE REPORT", "mnuViewVehicleReport", &frmMDIKorvant::mnuViewVehicleReport_Click},
+
+    {0, "&SPARE PART", "mnuSparePart", nullptr},
+    {1, "ITEM CODING", "mnuItemCoding", &frmMDIKorvant::mnuItemCoding_Click},
+    {1, "VIEW ITEM CODING", "mnuViewItemCoding", &frmMDIKorvant::mnuViewItemCoding_Click},
+    {1, "-", "mnuSepIs", nullptr},
+    {1, "ENTER STOCK RECEIVE", "mnuEnterStockReceive", &frmMDIKorvant::mnuEnterStockReceive_Click},
+    {1, "MODIFY STOCK RECEIVE", "mnuModifyStockReceive", &frmMDIKorvant::mnuModifyStockReceive_Click},
+    {1, "DELETE STOCK RECEIVE", "mnuDeleteStockReceive", &frmMDIKorvant::mnuDeleteStockReceive_Click},
+    {1, "-", "mnuSepS", nullptr},
+    {1, "ENTER STOCK ISSUE", "mnuEnterStockIssue", &frmMDIKorvant::mnuEnterStockIssue_Click},
+    {1, "MODIFY STOCK ISSUE", "mnuModifyStockIssue", &frmMDIKorvant::mnuModifyStockIssue_Click},
+    {1, "DELETE STOCK ISSUE", "mnuDeleteStockIssue", &frmMDIKorvant::mnuDeleteStockIssue_Click},
+    {1, "-", "mnuSepI", nullptr},
+    {1, "VIEW STOCK REPORTS", "mnuViewStockReports", &frmMDIKorvant::mnuViewStockReports_Click},
+
+    {0, "A&LERT", "mnuAlert", nullptr},
+    {1, "CREATE ALERT", "mnuCreateAlert", &frmMDIKorvant::mnuCreateAlert_Click},
+    {1, "MODIFY ALERT", "mnuModifyAlert", &frmMDIKorvant::mnuModifyAlert_Click},
+    {1, "DELETE ALERT", "mnuDeleteAlert", &frmMDIKorvant::mnuDeleteAlert_Click},
+    {1, "-", "mnuSep3", nullptr},
+    {1, "VIEW PROCESS ALERT", "mnuViewProcessAlert", &frmMDIKorvant::mnuViewProcessAlert_Click},
+    {1, "VIEW COMPLETE ALERT", "mnuViewCompleteAlert", &frmMDIKorvant::mnuViewCompleteAlert_Click},
+
+    {0, "&SEARCH", "mnuSearch", nullptr},
+    {1, "SEARCH COMMAND", "mnuSearchCommand", &frmMDIKorvant::mnuSearchCommand_Click},
+
+    {0, "&UTILITIES", "mnuUtilities", nullptr},
+    {1, "BACK UP", "mnuUBackUp", &frmMDIKorvant::mnuUBackUp_Click},
+    {1, "CREATE NEW USER", "mnuUNewUser", &frmMDIKorvant::mnuUNewUser_Click},
+    {1, "CHANGE PASSWORD", "mnuUChangePassword", &frmMDIKorvant::mnuUChangePassword_Click},
+    {1, "UPDATE USER", "mnuUUpdateUser", &frmMDIKorvant::mnuUUpdateUser_Click},
+    {1, "ENTER CARE OF PERSON ", "mnuUEnterCareOf", &frmMDIKorvant::mnuUEnterCareOf_Click},
+    {1, "-", "mnuUSep3", nullptr},
+    {1, "CLOSING DATE", "mnuUClosingDate", &frmMDIKorvant::mnuUClosingDate_Click},
+    {1, "END YEAR PROCESSING", "mnuEndYearProcessing", &frmMDIKorvant::mnuEndYearProcessing_Click},
+    {1, "ABOUT DALMORIX", "mnuADalmorix", &frmMDIKorvant::mnuADalmorix_Click},
+};
+
+const QColor PanelTop(0, 92, 80);
+const QColor PanelBottom(0, 46, 40);
+
+// The side panel: the firm's colours with the program's name above the
+// shortcut labels.
+class SidePanel : public QWidget {
+public:
+    explicit SidePanel(QWidget* parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        QLinearGradient g(0, 0, 0, height());
+        g.setColorAt(0, PanelTop);
+        g.setColorAt(1, PanelBottom);
+        p.fillRect(rect(), g);
+        p.setPen(QColor(255, 255, 255, 60));
+        p.drawLine(width() - 1, 0, width() - 1, height());
+
+        p.setPen(Qt::white);
+        QFont f = font();
+        f.setBold(true);
+        f.setPointSizeF(12.5);
+        p.setFont(f);
+        p.drawText(QRect(0, Twips::toPixels(300), width(), 26), Qt::AlignHCenter | Qt::AlignVCenter,
+                   QStringLiteral("KORVANT"));
+        f.setBold(false);
+        f.setPointSizeF(7.5);
+        f.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+        p.setFont(f);
+        p.setPen(QColor(255, 255, 255, 200));
+        p.drawText(QRect(0, Twips::toPixels(720), width(), 16), Qt::AlignHCenter | Qt::AlignVCenter,
+                   QStringLiteral("ZERBANO"));
+        p.setPen(QColor(255, 255, 255, 90));
+        const int y = Twips::toPixels(1560);
+        p.drawLine(Twips::toPixels(120), y, width() - Twips::toPixels(120), y);
+        p.setPen(QColor(255, 255, 255, 150));
+        f.setPointSizeF(6.5);
+        f.setLetterSpacing(QFont::AbsoluteSpacing, 1.0);
+        p.setFont(f);
+        p.drawText(QRect(0, Twips::toPixels(1620), width(), 14), Qt::AlignHCenter | Qt::AlignVCenter,
+                   QStringLiteral("SHORTCUTS"));
+    }
+};
+
+} // namespace
+
+// ------------------------------------------------------------- ShortcutLabel
+
+ShortcutLabel::ShortcutLabel(const QString& text, QWidget* parent)
+    : QLabel(text, parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    QFont f = font();
+    f.setBold(true);
+    f.setPointSizeF(7.0);
+    setFont(f);
+}
+
+void ShortcutLabel::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton)
+        pressed_ = true;
+    e->accept();
+}
+
+void ShortcutLabel::mouseReleaseEvent(QMouseEvent* e)
+{
+    const bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    pressed_ = false;
+    e->accept();
+    if (click && isEnabled())
+        emit clicked();
+}
+
+void ShortcutLabel::enterEvent(QEnterEvent* e)
+{
+    hover_ = true;
+    update();
+    QLabel::enterEvent(e);
+}
+
+void ShortcutLabel::leaveEvent(QEvent* e)
+{
+    hover_ = false;
+    update();
+    QLabel::leaveEvent(e);
+}
+
+void ShortcutLabel::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::EnabledChange) {
+        setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        update();
+    }
+    QLabel::changeEvent(e);
+}
+
+void ShortcutLabel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (isEnabled()) {
+        p.setPen(QColor(255, 255, 255, 70));
+        p.setBrush(hover_ ? QColor(255, 255, 255, 70) : QColor(255, 255, 255, 22));
+    } else {
+        p.setPen(QColor(255, 255, 255, 25));
+        p.setBrush(Qt::NoBrush);
+    }
+    p.drawRoundedRect(r, 3, 3);
+    // A small marker, then the caption.
+    const QColor ink = isEnabled() ? QColor(Qt::white) : QColor(255, 255, 255, 85);
+    p.setPen(Qt::NoPen);
+    p.setBrush(isEnabled() ? QColor(120, 220, 200) : QColor(255, 255, 255, 40));
+    const qreal cy = r.center().y();
+    p.drawEllipse(QPointF(r.left() + 6, cy), 2, 2);
+    p.setPen(ink);
+    p.setFont(font());
+    p.drawText(r.adjusted(12, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
+}
+
+// -------------------------------------------------------------- frmMDIKorvant
+
+QPointer<frmMDIKorvant>& frmMDIKorvant::slot()
+{
+    static QPointer<frmMDIKorvant> p;
+    return p;
+}
+
+frmMDIKorvant* frmMDIKorvant::instance()
+{
+    if (!slot()) {
+        slot() = new frmMDIKorvant();
+        slot()->MDIForm_Load();
+    }
+    return slot();
+}
+
+bool frmMDIKorvant::exists()
+{
+    return !slot().isNull();
+}
+
+void frmMDIKorvant::unload()
+{
+    if (frmMDIKorvant* w = slot()) {
+        slot() = nullptr;
+        Chrome::setHost(nullptr, 0);
+        Seams::setDialogParent(nullptr);
+        w->hide();
+        delete w;
+    }
+}
+
+frmMDIKorvant::frmMDIKorvant()
+    : QMainWindow(nullptr)
+{
+    setObjectName(QStringLiteral("frmMDIKorvant"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    desk = new QWidget();
+    desk->setObjectName(QStringLiteral("desk"));
+    auto* row = new QHBoxLayout(desk);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    picLeft = new SidePanel(desk);
+    picLeft->setObjectName(QStringLiteral("picLeft"));
+    picLeft->setFixedWidth(Twips::toPixels(SidePanelWidth));
+    mdiClient = new QMdiArea(desk);
+    mdiClient->setObjectName(QStringLiteral("mdiClient"));
+    mdiClient->setBackground(QColor(218, 229, 227));
+    mdiClient->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiClient->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    row->addWidget(picLeft);
+    row->addWidget(mdiClient, 1);
+
+    deskScroll = new QScrollArea(this);
+    deskScroll->setObjectName(QStringLiteral("deskScroll"));
+    deskScroll->setFrameShape(QFrame::NoFrame);
+    deskScroll->setWidgetResizable(true);
+    deskScroll->setWidget(desk);
+    setCentralWidget(deskScroll);
+
+    buildMenus();
+    buildSidePanel();
+
+    Chrome::setHost(mdiClient, SidePanelWidth);
+    Seams::setDialogParent(this);
+}
+
+void frmMDIKorvant::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("menuBar"));
+    QList<QMenu*> open;   // the open title at each depth
+    const int count = int(std::size(kMenu));
+    for (int i = 0; i < count; ++i) {
+        const MenuEntry& e = kMenu[i];
+        const QString name = QString::fromLatin1(e.name);
+        const QString caption = QString::fromLatin1(e.caption);
+        const bool isTitle = i + 1 < count && kMenu[i + 1].depth > e.depth;
+        QMenu* parentMenu = e.depth > 0 ? open.value(e.depth - 1) : nullptr;
+        QAction* action = nullptr;
+        if (isTitle) {
+            QMenu* m = parentMenu ? parentMenu->addMenu(caption) : bar->addMenu(caption);
+            m->setObjectName(name);
+            menus_.insert(name, m);
+            while (open.size() > e.depth)
+                open.removeLast();
+            open.append(m);
+            action = m->menuAction();
+        } else if (caption == QLatin1String("-")) {
+            action = parentMenu->addSeparator();
+        } else {
+            action = parentMenu->addAction(caption);
+            handlers_.insert(name, e.click);
+            connect(action, &QAction::triggered, this, [this, name] { runItem(name); });
+        }
+        action->setObjectName(name);
+        items_.insert(name, action);
+        order_.append(name);
+        if (parentMenu)
+            parents_.insert(name, parentMenu->objectName());
+    }
+    items_.value(QStringLiteral("mnuADalmorix"))->setShortcut(QKeySequence(Qt::Key_F1));
+}
+
+ShortcutLabel* frmMDIKorvant::addShortcutLabel(const char* name, int topTwips, const QString& text,
+                                               const char* itemName)
+{
+    auto* label = new ShortcutLabel(text, picLeft);
+    label->setObjectName(QString::fromLatin1(name));
+    Twips::setGeometry(label, 120, topTwips, 1335, 255);
+    // The menu path of the item, as a tip.
+    QStringList path;
+    for (QString n = QString::fromLatin1(itemName); !n.isEmpty(); n = parentOf(n))
+        path.prepend(item(n)->text().remove(QLatin1Char('&')).trimmed());
+    label->setToolTip(path.join(QStringLiteral(" > ")));
+    labels_.append({label, QString::fromLatin1(itemName)});
+    return label;
+}
+
+void frmMDIKorvant::buildSidePanel()
+{
+    lblAccount = addShortcutLabel("lblAccount", 1920, QStringLiteral("ACCOUNTS"), "mnuPChartOfAccountAccountWise");
+    lblCashRecd = addShortcutLabel("lblCashRecd", 2400, QStringLiteral("CASH RECEIVED"), "mnuPCashReceivedVoucher");
+    lblCashPaid = addShortcutLabel("lblCashPaid", 2880, QStringLiteral("CASH PAID"), "mnuPCashPaidVoucher");
+    lblCashBook = addShortcutLabel("lblCashBook", 3360, QStringLiteral("CASH BOOK"), "mnuPMultipleVoucher");
+    lblDebitList = addShortcutLabel("lblDebitList", 3840, QStringLiteral("DEBIT LIST"), "mnuDebitList");
+    lblCreditList = addShortcutLabel("lblCreditList", 4320, QStringLiteral("CREDIT LIST"), "mnuCreditList");
+    lblLedger = addShortcutLabel("lblLedger", 4800, QStringLiteral("LEDGER"), "mnuPPLedgerOfAccount");
+    lblOtherServices = addShortcutLabel("lblOtherServices", 5280, QStringLiteral("LEDGER ENTRY"),
+                                        "mnuEnterOtherServices");
+    lblModifyOtherServices = addShortcutLabel("lblModifyOtherServices", 5760, QStringLiteral("MODIFY ENTRY"),
+                                              "mnuModifyOtherServices");
+    lblOTRegister = addShortcutLabel("lblOTRegister", 6240, QStringLiteral("D/C REGISTER"),
+                                     "mnuPrintOtherServicesRegister");
+    lblHotel = addShortcutLabel("lblHotel", 6720, QStringLiteral("HOTEL"), "mnuEnterHotelDetail");
+    lblHotelReport = addShortcutLabel("lblHotelReport", 7200, QStringLiteral("HOTEL REPORT"), "mnuViewHotelReports");
+    lblTransport = addShortcutLabel("lblTransport", 7680, QStringLiteral("TRANSPORT"), "mnuEnterVehicleDetail");
+    lblTransportReport = addShortcutLabel("lblTransportReport", 8160, QStringLiteral("TRANSPORT REP."),
+                                          "mnuViewVehicleReport");
+    lblHelp = addShortcutLabel("lblHelp", 8640, QStringLiteral("HELP / ABOUT"), "mnuADalmorix");
+
+    connect(lblAccount, &ShortcutLabel::clicked, this, [this] { lblAccount_Click(); });
+    connect(lblCashRecd, &ShortcutLabel::clicked, this, [this] { lblCashRecd_Click(); });
+    connect(lblCashPaid, &ShortcutLabel::clicked, this, [this] { lblCashPaid_Click(); });
+    connect(lblCashBook, &ShortcutLabel::clicked, this, [this] { lblCashBook_Click(); });
+    connect(lblDebitList, &ShortcutLabel::clicked, this, [this] { lblDebitList_Click(); });
+    connect(lblCreditList, &ShortcutLabel::clicked, this, [this] { lblCreditList_Click(); });
+    connect(lblLedger, &ShortcutLabel::clicked, this, [this] { lblLedger_Click(); });
+    connect(lblOtherServices, &ShortcutLabel::clicked, this, [this] { lblOtherServices_Click(); });
+    connect(lblModifyOtherServices, &ShortcutLabel::clicked, this, [this] { lblModifyOtherServices_Click(); });
+    connect(lblOTRegister, &ShortcutLabel::clicked, this, [this] { lblOTRegister_Click(); });
+    connect(lblHotel, &ShortcutLabel::clicked, this, [this] { lblHotel_Click(); });
+    connect(lblHotelReport, &ShortcutLabel::clicked, this, [this] { lblHotelReport_Click(); });
+    connect(lblTransport, &ShortcutLabel::clicked, this, [this] { lblTransport_Click(); });
+    connect(lblTransportReport, &ShortcutLabel::clicked, this, [this] { lblTransportReport_Click(); });
+    connect(lblHelp, &ShortcutLabel::clicked, this, [this] { lblHelp_Click(); });
+}
+
+QAction* frmMDIKorvant::item(const QString& name) const
+{
+    return items_.value(name);
+}
+
+QMenu* frmMDIKorvant::menu(const QString& name) const
+{
+    return menus_.value(name);
+}
+
+QStringList frmMDIKorvant::itemNames() const
+{
+    return order_;
+}
+
+QString frmMDIKorvant::parentOf(const QString& name) const
+{
+    return parents_.value(name);
+}
+
+bool frmMDIKorvant::isItemReachable(const QString& name) const
+{
+    for (QString n = name; !n.isEmpty(); n = parentOf(n)) {
+        const QAction* a = item(n);
+        if (!a || !a->isEnabled())
+            return false;
+    }
+    return true;
+}
+
+QList<QPair<ShortcutLabel*, QString>> frmMDIKorvant::shortcutLabels() const
+{
+    return labels_;
+}
+
+void frmMDIKorvant::disableItems(const QStringList& names)
+{
+    for (const QString& n : names) {
+        if (QAction* a = item(n))
+            a->setEnabled(false);
+    }
+    refreshShortcutLabels();
+}
+
+void frmMDIKorvant::withholdAllItems()
+{
+    for (const QString& n : order_) {
+        if (parentOf(n).isEmpty())
+            item(n)->setEnabled(false);
+    }
+    refreshShortcutLabels();
+}
+
+void frmMDIKorvant::refreshShortcutLabels()
+{
+    for (const auto& [label, itemName] : labels_) {
+        const bool lockedOut = commonUserLock_ && label != lblHelp;
+        label->setEnabled(!lockedOut && isItemReachable(itemName));
+    }
+}
+
+void frmMDIKorvant::runItem(const QString& name)
+{
+    if (!isItemReachable(name))
+        return;
+    const Handler h = handlers_.value(name);
+    if (!h)
+        return;
+    emit menuItemRun(name);
+    (this->*h)();
+}
+
+void frmMDIKorvant::runLabel(ShortcutLabel* label, const QString& itemName)
+{
+    if (label->isEnabled())
+        runItem(itemName);
+}
+
+// ---------------------------------------------------------------- Load, size
+
+void frmMDIKorvant::MDIForm_Load()
+{
+    MDIForm_Resize();
+    setWindowTitle(rt().MainTitle);
+    rt().ReportZoom = MainWindow::reportZoomFor(DisplaySettings::current().screenSize().width());
+    rt().TodayDate = QDate::currentDate();
+
+    DbConnection& db = DbConnection::shared();
+    QString stamp = QStringLiteral("0");
+    try {
+        const Rows config = db.rows(QStringLiteral("SELECT ValueInPoints, DecimalPointsYes, DecimalPointsNo, "
+                                                   "UpdateStatus FROM tblConfig"));
+        // An empty column counts as the setting a missing row gives.
+        rt().ValueInPointsSetting = QStringLiteral("NO");
+        rt().DecimalsYesSetting = 0;
+        rt().DecimalsNoSetting = 2;
+        if (!config.isEmpty()) {
+            const QSqlRecord& c = config.first();
+            if (!c.isNull(0))
+                rt().ValueInPointsSetting = c.value(0).toString();
+            if (!c.isNull(1))
+                rt().DecimalsYesSetting = static_cast<qint16>(c.value(1).toInt());
+            if (!c.isNull(2))
+                rt().DecimalsNoSetting = static_cast<qint16>(c.value(2).toInt());
+            if (!c.isNull(3))
+                stamp = c.value(3).toString();
+        }
+    } catch (const DbError& e) {
+        MsgCritical(e.message());
+    }
+
+    if (!MainWindow::stampPasses(stamp)) {
+        MsgInformation(UpdateNeededText);
+        EndProgram(0);
+        return;
+    }
+
+    try {
+        const QVariant closing = db.scalar(QStringLiteral("SELECT ClosingDate FROM tblClosingDate"));
+        const QDate d = Dates::fromDb(closing);
+        if (d.isValid())
+            rt().FirstOpenDate = d.addDays(1);
+    } catch (const DbError& e) {
+        MsgCritical(e.message());
+    }
+
+    commonUserLock_ = rt().CurrentUserType == QStringLiteral("COMMON USER");
+    refreshShortcutLabels();
+}
+
+void frmMDIKorvant::MDIForm_Resize()
+{
+    if (inResize_ || isMinimized())
+        return;
+    inResize_ = true;
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+
+    const float screenW = rt().StartScreenWidth;
+    const float screenH = rt().StartScreenHeight;
+    // The window's frame (title bar and borders), known once it is shown.
+    const QSize frameExtra = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
+    const QSize design(Twips::toPixels(Chrome::MainWidth), Twips::toPixels(Chrome::MainHeight));
+    QSize outer = design;
+    if (screenW > 0 && screenH > 0)
+        outer = outer.boundedTo(QSize(int(screenW), int(screenH)));
+    // The desk keeps its full size; on a smaller screen the window scrolls it.
+    const int menuHeight = menuBar()->sizeHint().height();
+    desk->setMinimumSize(design.width() - frameExtra.width(),
+                         design.height() - frameExtra.height() - menuHeight);
+    setFixedSize(outer - frameExtra);
+
+    const QPoint place = MainWindow::placement(screenW, screenH, Twips::fromPixels(outer.width()),
+                                               Twips::fromPixels(outer.height()));
+    move(Twips::toPixels(place.x()), Twips::toPixels(place.y()));
+    inResize_ = false;
+}
+
+void frmMDIKorvant::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    MDIForm_Resize();
+}
+
+void frmMDIKorvant::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    // The window system adds its frame once the window is shown: size and
+    // place the window again with it.
+    QTimer::singleShot(0, this, [this] { MDIForm_Resize(); });
+}
+
+void frmMDIKorvant::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange && !isMinimized()
+        && (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        // Put back at once, after the window system has finished the change.
+        QTimer::singleShot(0, this, [this] { MDIForm_Resize(); });
+    }
+}
+
+bool frmMDIKorvant::MDIForm_QueryUnload()
+{
+    if (!MsgYesNo(CloseQuestionText))
+        return false;
+    SetDisplaySize(rt().StartScreenWidth, rt().StartScreenHeight);
+    EndProgram(0);
+    return true;
+}
+
+void frmMDIKorvant::closeEvent(QCloseEvent* e)
+{
+    if (ProgramEnding() || MDIForm_QueryUnload())
+        e->accept();
+    else
+        e->ignore();
+}
+
+// ------------------------------------------------------------ Shortcut labels
+
+void frmMDIKorvant::lblAccount_Click() { runLabel(lblAccount, QStringLiteral("mnuPChartOfAccountAccountWise")); }
+void frmMDIKorvant::lblCashRecd_Click() { runLabel(lblCashRecd, QStringLiteral("mnuPCashReceivedVoucher")); }
+void frmMDIKorvant::lblCashPaid_Click() { runLabel(lblCashPaid, QStringLiteral("mnuPCashPaidVoucher")); }
+void frmMDIKorvant::lblCashBook_Click() { runLabel(lblCashBook, QStringLiteral("mnuPMultipleVoucher")); }
+void frmMDIKorvant::lblDebitList_Click() { runLabel(lblDebitList, QStringLiteral("mnuDebitList")); }
+void frmMDIKorvant::lblCreditList_Click() { runLabel(lblCreditList, QStringLiteral("mnuCreditList")); }
+void frmMDIKorvant::lblLedger_Click() { runLabel(lblLedger, QStringLiteral("mnuPPLedgerOfAccount")); }
+void frmMDIKorvant::lblOtherServices_Click() { runLabel(lblOtherServices, QStringLiteral("mnuEnterOtherServices")); }
+void frmMDIKorvant::lblModifyOtherServices_Click()
+{
+    runLabel(lblModifyOtherServices, QStringLiteral("mnuModifyOtherServices"));
+}
+void frmMDIKorvant::lblOTRegister_Click() { runLabel(lblOTRegister, QStringLiteral("mnuPrintOtherServicesRegister")); }
+void frmMDIKorvant::lblHotel_Click() { runLabel(lblHotel, QStringLiteral("mnuEnterHotelDetail")); }
+void frmMDIKorvant::lblHotelReport_Click() { runLabel(lblHotelReport, QStringLiteral("mnuViewHotelReports")); }
+void frmMDIKorvant::lblTransport_Click() { runLabel(lblTransport, QStringLiteral("mnuEnterVehicleDetail")); }
+void frmMDIKorvant::lblTransportReport_Click() { runLabel(lblTransportReport, QStringLiteral("mnuViewVehicleReport")); }
+void frmMDIKorvant::lblHelp_Click() { runLabel(lblHelp, QStringLiteral("mnuADalmorix")); }
+
+// -------------------------------------------------------------- Menu handlers
+// The windows these items open arrive with their subsystems; until a
+// window exists its item is present and does nothing.
+
+void frmMDIKorvant::mnuPPartyInfo_Click() {}
+void frmMDIKorvant::mnuPModifyPartyInfo_Click() {}
+void frmMDIKorvant::mnuPJournalVoucher_Click() {}
+void frmMDIKorvant::mnuPCashPaidVoucher_Click() {}
+void frmMDIKorvant::mnuPCashReceivedVoucher_Click() {}
+void frmMDIKorvant::mnuPBankPaidVoucher_Click() {}
+void frmMDIKorvant::mnuPBankReceivedVoucher_Click() {}
+void frmMDIKorvant::mnuPModifyJournalVoucher_Click() {}
+void frmMDIKorvant::mnuPDebitCreditAccount_Click() {}
+void frmMDIKorvant::mnuPChartOfAccountAccountWise_Click() {}
+void frmMDIKorvant::mnuPChartOfAccountNameWise_Click() {}
+void frmMDIKorvant::mnuPOpeningBalance_Click() {}
+void frmMDIKorvant::mnuPModifyBalance_Click() {}
+void frmMDIKorvant::mnuPSingleVoucher_Click() {}
+void frmMDIKorvant::mnuCashReceipt_Click() {}
+void frmMDIKorvant::mnuPMultipleVoucher_Click() {}
+void frmMDIKorvant::mnuCashAndBanksUptoDate_Click() {}
+void frmMDIKorvant::mnuRecordTracking_Click() {}
+void frmMDIKorvant::mnuVVoucherListing_Click() {}
+void frmMDIKorvant::mnuDebitList_Click() {}
+void frmMDIKorvant::mnuCreditList_Click() {}
+void frmMDIKorvant::mnuTrialBalance_Click() {}
+void frmMDIKorvant::mnuBalanceSheet_Click() {}
+void frmMDIKorvant::mnuPPartyPositionAccountWise_Click() {}
+void frmMDIKorvant::mnuPPartyPositionNameWise_Click() {}
+void frmMDIKorvant::mnuPPartyPositionSingleDateAccountWise_Click() {}
+void frmMDIKorvant::mnuPPartyPositionSingleDateNameWise_Click() {}
+void frmMDIKorvant::mnuPPLedgerOfAccount_Click() {}
+void frmMDIKorvant::mnuLedgerOfAccountByVoucher_Click() {}
+void frmMDIKorvant::mnuAllPartyLedger_Click() {}
+void frmMDIKorvant::mnuPPProfitAndLoss_Click() {}
+void frmMDIKorvant::mnuAAllCareOfRecoveryReport_Click() {}
+void frmMDIKorvant::mnuASingleCareOfRecoveryReport_Click() {}
+void frmMDIKorvant::mnuComparisonReports_Click() {}
+void frmMDIKorvant::mnuEnterOtherServices_Click() {}
+void frmMDIKorvant::mnuModifyOtherServices_Click() {}
+void frmMDIKorvant::mnuOtherServicesInvoice_Click() {}
+void frmMDIKorvant::mnuPrintOtherServicesRegister_Click() {}
+void frmMDIKorvant::mnuEnterHotelDetail_Click() {}
+void frmMDIKorvant::mnuModifyHotelDetail_Click() {}
+void frmMDIKorvant::mnuDeleteHotelDetail_Click() {}
+void frmMDIKorvant::mnuViewHotelReports_Click() {}
+void frmMDIKorvant::mnuEnterVehicleDetail_Click() {}
+void frmMDIKorvant::mnuModifyVehicleDetail_Click() {}
+void frmMDIKorvant::mnuDeleteVehicleDetail_Click() {}
+void frmMDIKorvant::mnuViewVehicleReport_Click() {}
+void frmMDIKorvant::mnuItemCoding_Click() {}
+void frmMDIKorvant::mnuViewItemCoding_Click() {}
+void frmMDIKorvant::mnuEnterStockReceive_Click() {}
+void frmMDIKorvant::mnuModifyStockReceive_Click() {}
+void frmMDIKorvant::mnuDeleteStockReceive_Click() {}
+void frmMDIKorvant::mnuEnterStockIssue_Click() {}
+void frmMDIKorvant::mnuModifyStockIssue_Click() {}
+void frmMDIKorvant::mnuDeleteStockIssue_Click() {}
+void frmMDIKorvant::mnuViewStockReports_Click() {}
+void frmMDIKorvant::mnuCreateAlert_Click() {}
+void frmMDIKorvant::mnuModifyAlert_Click() {}
+void frmMDIKorvant::mnuDeleteAlert_Click() {}
+void frmMDIKorvant::mnuViewProcessAlert_Click() {}
+void frmMDIKorvant::mnuViewCompleteAlert_Click() {}
+void frmMDIKorvant::mnuSearchCommand_Click() {}
+void frmMDIKorvant::mnuUBackUp_Click() {}
+void frmMDIKorvant::mnuUNewUser_Click() {}
+void frmMDIKorvant::mnuUChangePassword_Click() {}
+void frmMDIKorvant::mnuUUpdateUser_Click() {}
+void frmMDIKorvant::mnuUEnterCareOf_Click() {}
+void frmMDIKorvant::mnuUClosingDate_Click() {}
+void frmMDIKorvant::mnuEndYearProcessing_Click() {}
+void frmMDIKorvant::mnuADalmorix_Click() {}
+
+// ------------------------------------------------------------- Menu rights
+
+void ApplyUserRights()
+{
+    frmMDIKorvant* w = frmMDIKorvant::instance();
+    Rows rows;
+    try {
+        rows = DbConnection::shared().rows(QStringLiteral("SELECT Menu FROM tblUserRights WHERE USERNAME = ?"),
+                                           {rt().CurrentUserName});
+    } catch (const DbError& e) {
+        // Without the rights list nothing is offered: better no menu than
+        // items the user may not have.
+        MsgCritical(e.message());
+        w->withholdAllItems();
+        return;
+    }
+    if (rows.isEmpty())
+        return;
+    w->disableItems(rows.first().value(0).toString().split(QLatin1Char(',')));
+}
+
+namespace MainWindow {
+
+QPoint placement(float screenWidth, float screenHeight, int windowWidthTwips, int windowHeightTwips)
+{
+    const double screenW = double(screenWidth) * Twips::PerPixel;
+    const double screenH = double(screenHeight) * Twips::PerPixel;
+    if (screenWidth > 1024 && screenHeight > 768)
+        return QPoint(int((screenW - windowWidthTwips) / 2), int((screenH - windowHeightTwips) / 2 - 100));
+    if (screenWidth > 1024)
+        return QPoint(int((screenW - windowWidthTwips) / 2), 0);
+    return QPoint(0, 0);
+}
+
+int reportZoomFor(int screenWidthPixels)
+{
+    const qint64 twips = qint64(screenWidthPixels) * Twips::PerPixel;
+    qint64 q = twips / 130;
+    const qint64 r = twips % 130;
+    if (2 * r > 130 || (2 * r == 130 && (q % 2) != 0))
+        ++q;
+    return int(qint16(q));
+}
+
+bool stampPasses(const QString& databaseStamp)
+{
+    return QString::compare(databaseStamp, frmMDIKorvant::ProgramStamp, Qt::CaseSensitive) <= 0;
+}
+
+} // namespace MainWindow
