@@ -1,0 +1,138 @@
+#include "accounts/ChartOfAccounts.h"
+
+#include "core/Dates.h"
+
+namespace Accounts {
+
+namespace {
+
+DbConnection& db()
+{
+    return DbConnection::shared();
+}
+
+QString textOf(const QVariant& v)
+{
+    return v.isValid() && !v.isNull() ? v.toString() : QString();
+}
+
+// A text to bind into a NOT NULL text column: an empty text, never NULL.
+QVariant textValue(const QString& s)
+{
+    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
+}
+
+} // namespace
+
+bool IsCompleteCode(const QString& code)
+{
+    if (code.size() != CodeLength)
+        return false;
+    for (int i = 0; i < CodeLength; ++i) {
+        const QChar c = code.at(i);
+        const bool hyphen = i == 2 || i == 5;
+        if (hyphen ? c != u'-' : !(c >= u'0' && c <= u'9'))
+            return false;
+    }
+    return true;
+}
+
+bool IsGroupAccount(const QString& code)
+{
+    return code.size() >= CodeLength && code.mid(6, 3) == GroupSerial;
+}
+
+int AccountClass(const QString& code)
+{
+    if (code.size() < 2 || !code.at(0).isDigit() || !code.at(1).isDigit())
+        return -1;
+    return code.left(2).toInt();
+}
+
+bool IsProtectedAccount(const QString& code)
+{
+    return code == CashInHandCode || code == SalesIncomeCode || code == StockExpenseCode;
+}
+
+QString ClassGroupPattern(const QString& maskText)
+{
+    return maskText.left(ClassGroupLength) + u'%';
+}
+
+QString LastCodeLike(const QString& maskText)
+{
+    return textOf(db().scalar(QStringLiteral("SELECT MAX(PartyCode) FROM tblPartyInfo WHERE PartyCode LIKE ?"),
+                              {ClassGroupPattern(maskText)}));
+}
+
+Rows AccountsNameLike(const QString& text)
+{
+    // PostgreSQL reads a backslash in a LIKE pattern as an escape; SQLite has
+    // none unless asked. Doubled, it stands for itself on both.
+    QString part = text;
+    if (!db().isSqlite())
+        part.replace(u'\\', QStringLiteral("\\\\"));
+    return db().rows(QStringLiteral("SELECT PartyCode, PartyName FROM tblPartyInfo WHERE PartyName LIKE ? "
+                                    "ORDER BY PartyCode"),
+                     {QStringLiteral("%") + part + QStringLiteral("%")});
+}
+
+Duplicate FindDuplicate(const QString& code, const QString& name)
+{
+    if (db().scalar(QStringLiteral("SELECT 1 FROM tblPartyInfo WHERE PartyCode = ?"), {code}).isValid())
+        return Duplicate::Code;
+    // The name column compares without regard to case; stored names are trimmed.
+    if (db().scalar(QStringLiteral("SELECT 1 FROM tblPartyInfo WHERE PartyName = ?"), {name.trimmed()}).isValid())
+        return Duplicate::Name;
+    return Duplicate::None;
+}
+
+Duplicate CreateAccount(const NewAccount& a)
+{
+    DbConnection& conn = db();
+    const QString name = a.name.trimmed();
+    try {
+        // The write lock first, so no other workstation slips the same code
+        // or name in between the check and the inserts.
+        DbTransaction tx(conn, true);
+        if (const Duplicate d = FindDuplicate(a.code, name); d != Duplicate::None)
+            return d;
+
+        conn.exec(QStringLiteral("INSERT INTO tblPartyInfo (PartyName, PartyCode, PartyAddress, PartyPhone, PartyFax, "
+                                 "PartyEmail, PartyDesc, CareOf, UserName, Currency, PaymentTerm, CreditLimit) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {name, a.code, textValue(a.address.trimmed()), textValue(a.phone.trimmed()),
+                   textValue(a.fax.trimmed()), textValue(a.email.trimmed()), textValue(a.description.trimmed()),
+                   textValue(a.careOf), textValue(a.userName), textValue(a.currency), a.paymentTerm,
+                   QVariant::fromValue<qlonglong>(a.creditLimit)});
+
+        conn.exec(QStringLiteral("INSERT INTO tblDBCR (PartyCode) VALUES (?)"), {a.code});
+
+        const Money debit = a.credit ? Money() : a.balance;
+        const Money credit = a.credit ? a.balance : Money();
+        conn.exec(QStringLiteral("INSERT INTO tblPartyBalance (VoucherType, VoucherNo, VDate, PartyCode, PartyName, "
+                                 "PartyDR, PartyCR, PartyBalance, PartyDesc, CareOf, UserName, EntryDate) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {OpeningVoucherType, OpeningVoucherNo, Dates::toDb(a.openingDate), a.code, name, debit.toDb(),
+                   credit.toDb(), (debit - credit).toDb(), OpeningDesc, textValue(a.careOf), textValue(a.userName),
+                   Dates::toDb(a.entryDate)});
+        tx.commit();
+        return Duplicate::None;
+    } catch (const DbError&) {
+        // Everything is rolled back. A unique key that refused the insert
+        // means another workstation saved the same code or name meanwhile:
+        // that is the duplicate the user is told about.
+        if (conn.transactionDepth() == 0) {
+            Duplicate d = Duplicate::None;
+            try {
+                d = FindDuplicate(a.code, name);
+            } catch (const DbError&) {
+            }
+            if (d != Duplicate::None)
+                return d;
+        }
+        throw;
+    }
+}
+
+} // namespace Accounts

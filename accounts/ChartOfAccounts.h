@@ -1,0 +1,153 @@
+#pragma once
+// The chart of accounts: account codes, their classes and ranges, the fixed
+// accounts, and the creation of an account with its list row and opening
+// posting.
+//
+// An account code is nine characters "##-##-###": two digits of class (the
+// AccountClass), a hyphen, two digits of group, a hyphen and three digits of
+// serial, as in 14-10-005. Codes compare as text; every range below is an
+// inclusive text range, which orders correctly because every code has the
+// same shape. A code whose serial is 000 heads its group (a group account):
+// it is stored like any other but left out of the lists an account is picked
+// from for posting or reporting.
+//
+// Every value reaches SQL as a bound parameter. Database errors are not
+// caught here; they reach the calling handler.
+
+#include "core/DbConnection.h"
+#include "core/Lookups.h"
+#include "core/Money.h"
+
+#include <QDate>
+#include <QString>
+
+namespace Accounts {
+
+// ---- Codes ----
+
+inline constexpr int CodeLength = 9;
+// The characters of a code that name its class and group: "14-10-".
+inline constexpr int ClassGroupLength = 6;
+// The serial of a group account.
+inline const QString GroupSerial = QStringLiteral("000");
+
+// Whether the text is a whole code: nine characters, digits in the seven
+// digit positions and hyphens between. A mask box's text with a position
+// left blank ("14-1_-001") is not.
+bool IsCompleteCode(const QString& code);
+// Whether the code heads a group (serial 000).
+bool IsGroupAccount(const QString& code);
+// The class of a code (14 for "14-10-005"); -1 when its first two
+// characters are not digits.
+int AccountClass(const QString& code);
+
+// ---- Ranges ----
+
+// An inclusive range of codes.
+struct CodeRange {
+    QString from;
+    QString to;
+    bool contains(const QString& code) const { return code >= from && code <= to; }
+};
+
+namespace Ranges {
+// Classes 10 to 12: the balance sheet summary.
+inline const CodeRange BalanceSheetSummary{QStringLiteral("10-00-000"), QStringLiteral("12-99-999")};
+// Classes 14 to 19: payable and receivable parties (the cash account among
+// them); the balance sheet detail and the all-payables and all-receivables lists.
+inline const CodeRange Parties{QStringLiteral("14-00-000"), QStringLiteral("19-99-999")};
+// Every class from 10: the complete balance sheet.
+inline const CodeRange CompleteBalanceSheet{QStringLiteral("10-00-000"), QStringLiteral("99-99-999")};
+// Class 14: airlines and agents; the hotels are picked from it.
+inline const CodeRange AirlinesAgents{QStringLiteral("14-00-000"), QStringLiteral("14-99-999")};
+inline const CodeRange Hotels = AirlinesAgents;
+// Classes 17 and 18: customers.
+inline const CodeRange Customers{QStringLiteral("17-00-000"), QStringLiteral("18-99-999")};
+// Class 20: income (the income row of the monthly profit-and-loss comparison).
+inline const CodeRange Income{QStringLiteral("20-00-001"), QStringLiteral("20-99-999")};
+// The income accounts listed one by one in the monthly income comparison.
+inline const CodeRange IncomeAccounts{QStringLiteral("20-10-001"), QStringLiteral("20-99-999")};
+// The net row of the monthly profit-and-loss comparison.
+inline const CodeRange NetProfit{QStringLiteral("20-10-001"), QStringLiteral("99-99-999")};
+// Class 21: expenses (the expense row of the monthly profit-and-loss comparison).
+inline const CodeRange Expenses{QStringLiteral("21-00-001"), QStringLiteral("21-99-999")};
+// The expense accounts listed one by one in the monthly expense comparison.
+inline const CodeRange ExpenseAccounts{QStringLiteral("21-10-001"), QStringLiteral("21-99-999")};
+// Group 21-11: the vehicles.
+inline const CodeRange Vehicles{QStringLiteral("21-11-000"), QStringLiteral("21-11-999")};
+} // namespace Ranges
+
+// ---- Fixed accounts ----
+
+// The cash account is Accounts::CashInHandCode (core/Lookups.h).
+inline const QString CashInHandName = QStringLiteral("CASH IN HAND");
+// Protected like the cash account; nothing else names it.
+inline const QString SalesIncomeCode = QStringLiteral("20-10-001");
+// Credited by every stock issue.
+inline const QString StockExpenseCode = QStringLiteral("20-10-002");
+inline const QString StockExpenseName = QStringLiteral("STOCK EXPENSE ACCOUNT");
+// The income account of a stored service entry that names none.
+inline const QString DefaultServiceIncomeCode = QStringLiteral("20-10-012");
+// The income account proposed for a new service entry, found by this name.
+inline const QString OtherServicesIncomeName = QStringLiteral("OTHER SERVICES INCOM");
+
+// The three accounts the modification window leaves untouched.
+bool IsProtectedAccount(const QString& code);
+
+// ---- The last-code hint ----
+
+// The LIKE pattern of the class and group a code box shows so far: its first
+// six characters and "%". Positions not yet typed show "_", the LIKE
+// wildcard of one character, so "1_-__-" matches every code of classes 10 to 19.
+QString ClassGroupPattern(const QString& maskText);
+// The highest code of the class and group a code box shows so far; empty
+// when no code matches.
+QString LastCodeLike(const QString& maskText);
+
+// ---- The name search ----
+
+// Code and name of the accounts whose names contain the text (any case), by
+// code. "%" and "_" in the text are LIKE wildcards; every other character,
+// the apostrophe and the backslash included, stands for itself.
+Rows AccountsNameLike(const QString& text);
+
+// ---- Creation ----
+
+// The opening posting's narration and number.
+inline const QString OpeningVoucherType = QStringLiteral("JV");
+inline constexpr int OpeningVoucherNo = 0;
+inline const QString OpeningDesc = QStringLiteral("OPENING BALANCE");
+
+struct NewAccount {
+    QString code;
+    QString name;            // the texts are stored trimmed ...
+    QString address;
+    QString phone;
+    QString fax;
+    QString email;
+    QString description;
+    QString careOf;
+    QString currency;        // ... but the currency, stored as typed
+    int paymentTerm = 0;
+    qint64 creditLimit = 0;
+    Money balance;           // the opening balance, zero or more
+    bool credit = false;     // its side: false "DR", true "CR"
+    QDate openingDate;
+    QString userName;
+    QDate entryDate;
+};
+
+enum class Duplicate { None, Code, Name };
+
+// Whether a stored account has this code, or else this name (trimmed, any
+// case). The code is looked at first.
+Duplicate FindDuplicate(const QString& code, const QString& name);
+
+// Writes the account, its row of the debit/credit account list and its
+// opening posting (voucher "JV" 0, "OPENING BALANCE", also for a balance of
+// 0) in one transaction: all three or none. Returns the duplicate that
+// refused it (nothing written), Duplicate::None when written. Throws
+// DbError, with nothing written, on any other database failure.
+Duplicate CreateAccount(const NewAccount& account);
+
+} // namespace Accounts
