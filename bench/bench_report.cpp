@@ -1,0 +1,167 @@
+// How long a report of 10,000 rows takes: from the launch to its viewer
+// showing the first page, and writing its whole PDF. Both chart-of-accounts
+// listings run over 10,000 accounts (the listing by code also prints the
+// ledger summary of 10,000 accounts with postings).
+//
+//   QT_QPA_PLATFORM=offscreen KORVANT_DEFAULTS=app/korvant-defaults.ini
+//   build/bench/bench_report [rows] [runs]
+//
+// With KORVANT_TEST_PG_HOST (and _PORT, _USER) set the same runs are made on
+// a PostgreSQL database as well.
+
+#include "accounts/ChartOfAccountReports.h"
+#include "core/DbConnection.h"
+#include "core/Money.h"
+#include "core/RunState.h"
+#include "core/Schema.h"
+#include "core/frmViewReport.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QUuid>
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+QTextStream out(stdout);
+
+void fill(DbConnection& db, int rows)
+{
+    DbTransaction tx(db, true);
+    const QDate day(2026, 1, 1);
+    for (int i = 0; i < rows; ++i) {
+        const QString realCode = QStringLiteral("%1-%2-%3")
+                                     .arg(10 + i / (999 * 90))
+                                     .arg(10 + (i / 999) % 90)
+                                     .arg(1 + i % 999, 3, 10, QChar(u'0'));
+        db.exec(QStringLiteral("INSERT INTO tblPartyInfo (PartyCode, PartyName, PartyDesc, PartyPhone, CareOf) "
+                               "VALUES (?, ?, ?, ?, ?)"),
+                {realCode, QStringLiteral("ACCOUNT NUMBER %1 OF THE BENCHMARK").arg(i),
+                 QStringLiteral("DESCRIPTION %1").arg(i), QStringLiteral("0300-%1").arg(i, 7, 10, QChar(u'0')),
+                 QStringLiteral("CARE %1").arg(i % 50)});
+        const Money amount = Money::fromRaw(qint64(i % 997 + 1) * 12345);
+        const bool debit = i % 2 == 0;
+        db.exec(QStringLiteral("INSERT INTO tblPartyBalance (VoucherType, VoucherNo, VDate, PartyCode, PartyName, "
+                               "PartyDR, PartyCR, PartyBalance, PartyDesc) VALUES ('JV', ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {i / 2 + 1, Dates::toDb(day.addDays(i % 300)), realCode,
+                 QStringLiteral("ACCOUNT NUMBER %1 OF THE BENCHMARK").arg(i),
+                 (debit ? amount : Money()).toDb(), (debit ? Money() : amount).toDb(),
+                 (debit ? amount : -amount).toDb(), QStringLiteral("BENCHMARK")});
+    }
+    tx.commit();
+}
+
+struct Timing {
+    double firstPage = 0;
+    double pdf = 0;
+    int pages = 0;
+    qint64 pdfBytes = 0;
+};
+
+Timing measure(const std::function<frmViewReport*()>& launch, const QString& pdfFile)
+{
+    Timing t;
+    QElapsedTimer clock;
+    clock.start();
+    frmViewReport* v = launch();
+    if (!v)
+        return t;
+    v->grab();   // paints the window with its first page
+    t.firstPage = clock.nsecsElapsed() / 1e6;
+    t.pages = v->crViewer->pageCount();
+    clock.restart();
+    QString error;
+    if (!v->crViewer->exportPdf(pdfFile, &error))
+        out << "PDF failed: " << error << Qt::endl;
+    t.pdf = clock.nsecsElapsed() / 1e6;
+    t.pdfBytes = QFileInfo(pdfFile).size();
+    v->close();
+    QCoreApplication::processEvents();
+    return t;
+}
+
+void run(const QString& engine, int rows, int runs, const QString& folder)
+{
+    struct Case {
+        const char* name;
+        std::function<frmViewReport*()> launch;
+    };
+    const QList<Case> cases{{"chart of account by name", &PrintChartOfAccountNameWise},
+                            {"chart of account by code, with ledger summary", &PrintChartOfAccountAccountWise}};
+    for (const Case& c : cases) {
+        QList<Timing> all;
+        for (int i = 0; i < runs; ++i)
+            all << measure(c.launch, folder + QStringLiteral("/bench.pdf"));
+        std::sort(all.begin(), all.end(), [](const Timing& a, const Timing& b) { return a.firstPage < b.firstPage; });
+        const Timing& med = all[all.size() / 2];
+        double pdfMed = 0;
+        {
+            QList<double> p;
+            for (const Timing& t : all)
+                p << t.pdf;
+            std::sort(p.begin(), p.end());
+            pdfMed = p[p.size() / 2];
+        }
+        out << engine << " | " << c.name << " | " << rows << " rows | " << med.pages << " pages | first page "
+            << QString::number(med.firstPage, 'f', 0) << " ms | whole PDF " << QString::number(pdfMed, 'f', 0)
+            << " ms (" << med.pdfBytes / 1024 << " KiB) | median of " << runs << Qt::endl;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
+    const int runs = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 5;
+    rt().ReportZoom = 100;
+    QTemporaryDir dir;
+
+    {
+        const QString file = dir.filePath(QStringLiteral("KorvantBench.db"));
+        QString error;
+        if (!Schema::createSqlite(file, QStringLiteral("ADMIN"), QStringLiteral("Bench#1"), &error)) {
+            out << "cannot create the database: " << error << Qt::endl;
+            return 1;
+        }
+        if (!DbConnection::shared().openSqlite(file, &error)) {
+            out << error << Qt::endl;
+            return 1;
+        }
+        fill(DbConnection::shared(), rows);
+        run(QStringLiteral("SQLite"), rows, runs, dir.path());
+        DbConnection::shared().close();
+    }
+
+    const QString host = qEnvironmentVariable("KORVANT_TEST_PG_HOST");
+    if (!host.isEmpty()) {
+        PgTarget server;
+        server.host = host;
+        server.port = qEnvironmentVariable("KORVANT_TEST_PG_PORT").isEmpty() ? -1 : qEnvironmentVariable("KORVANT_TEST_PG_PORT").toInt();
+        server.user = qEnvironmentVariable("KORVANT_TEST_PG_USER");
+        server.database = QStringLiteral("postgres");
+        const QString name = QStringLiteral("KorvantBench_") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+        QString error;
+        if (!Schema::createPostgres(server, name, QStringLiteral("ADMIN"), QStringLiteral("Bench#1"), &error)) {
+            out << "cannot create the PostgreSQL database: " << error << Qt::endl;
+            return 1;
+        }
+        PgTarget target = server;
+        target.database = name;
+        if (DbConnection::shared().openPostgres(target, &error)) {
+            fill(DbConnection::shared(), rows);
+            run(QStringLiteral("PostgreSQL"), rows, runs, dir.path());
+            DbConnection::shared().close();
+        } else {
+            out << error << Qt::endl;
+        }
+        Schema::dropPostgres(server, name, nullptr);
+    }
+    return 0;
+}

@@ -1,0 +1,210 @@
+// The chart-of-accounts listings: by code, grouped under the group accounts
+// with the ledger summary of the accounts after them, and by name, grouped
+// under the initial letter. Both read the data source ChartOfAccount; the
+// ledger summary, the sub-report LinkLedgerOfAccountLink, reads LedgerLink.
+
+#include "reports/ReportDefinitionList.h"
+#include "reports/ReportStyle.h"
+
+using namespace ReportStyle;
+using Kind = Column::Kind;
+using Op = ReportObject::SummaryOp;
+
+namespace {
+
+bool isGroupAccount(const ReportRow& row)
+{
+    return row.number(QStringLiteral("IsGroup")) != 0;
+}
+
+// What the code ranges of the chart hold.
+QString className(const QString& classCode)
+{
+    const int c = classCode.toInt();
+    if (c >= 10 && c <= 12)
+        return QStringLiteral("BALANCE SHEET SUMMARY");
+    if (c == 14)
+        return QStringLiteral("AIRLINES AND AGENTS");
+    if (c == 17 || c == 18)
+        return QStringLiteral("CUSTOMERS");
+    if (c == 20)
+        return QStringLiteral("INCOME");
+    if (c == 21)
+        return QStringLiteral("EXPENSES");
+    return {};
+}
+
+// The ledger summary printed after the chart by code: every listed account
+// with postings, by class, with its debits, credits and balance to date.
+std::unique_ptr<Report> linkLedgerOfAccountLink(double width)
+{
+    auto r = std::make_unique<Report>(QStringLiteral("LinkLedgerOfAccountLink"));
+    const QString p = QStringLiteral("LinkLedgerOfAccountLink_");
+    const QList<Column> cols{
+        {QStringLiteral("CODE"), QStringLiteral("PartyCode"), 0, 56},
+        {QStringLiteral("ACCOUNT NAME"), QStringLiteral("PartyName"), 60, 150},
+        {QStringLiteral("POSTINGS"), QStringLiteral("Postings"), 212, 42, Kind::Number},
+        {QStringLiteral("LAST DATE"), QStringLiteral("LastDate"), 262, 52, Kind::Date},
+        {QStringLiteral("DEBIT"), QStringLiteral("PartyDR"), 316, 66, Kind::Money},
+        {QStringLiteral("CREDIT"), QStringLiteral("PartyCR"), 386, 66, Kind::Money},
+        {QStringLiteral("BALANCE"), QStringLiteral("PartyBalance"), 456, width - 456, Kind::MoneyDrCr},
+    };
+    ReportGroup& byClass = r->addGroup(QStringLiteral("ClassCode"));
+    byClass.repeatHeader = true;
+    r->sortBy(QStringLiteral("PartyCode"));
+
+    r->addSection(ReportArea::ReportHeader, 4, p + QStringLiteral("ReportHeaderSection1")).newPageBefore();
+
+    ReportSection& rh2 = r->addSection(ReportArea::ReportHeader, 50, p + QStringLiteral("ReportHeaderSection2"));
+    rh2.picture(LogoPicture, QRectF(0, 0, 38, 36));
+    rh2.label(QStringLiteral("LEDGER SUMMARY OF ACCOUNTS"), QRectF(60, 0, width - 120, 18)).center().font(12.5, true).color(Ink);
+    rh2.label(QStringLiteral("Postings to date of the accounts listed, by class"), QRectF(60, 18, width - 120, 11))
+        .center().size(8).color(Muted);
+    rh2.text(ReportHeaderObjects::QVClientName, QString(), QRectF(60, 29, width - 120, 10)).center().size(7.5).color(Muted);
+    rh2.line(0, 44, width).lineWidth(1.2).color(Ink);
+    r->onFormat(rh2.name(), ReportLogo::handler({LogoPicture}));
+
+    ReportSection& gh = r->addSection(ReportArea::GroupHeader, 38, p + QStringLiteral("GroupHeaderSection1"), 1);
+    gh.formula(QStringLiteral("ClassTitle"), [](const ReportRow& row) {
+        const QString code = row.text(QStringLiteral("ClassCode"));
+        const QString name = className(code);
+        return QStringLiteral("CLASS %1").arg(code) + (name.isEmpty() ? QString() : QStringLiteral("  ") + name);
+    }, QRectF(0, 4, width, 13)).font(9, true).color(Ink);
+    addCaptions(gh, cols, 20);
+
+    ReportSection& d = r->addSection(ReportArea::Detail, 13, p + QStringLiteral("DetailSection1"));
+    addFields(d, cols, 0.5);
+
+    ReportSection& gf = r->addSection(ReportArea::GroupFooter, 24, p + QStringLiteral("GroupFooterSection1"), 1);
+    gf.line(212, 2, width).lineWidth(0.5).color(Rule);
+    gf.formula(QStringLiteral("ClassTotal"), [](const ReportRow& row) {
+        return QStringLiteral("TOTAL CLASS %1").arg(row.text(QStringLiteral("ClassCode")));
+    }, QRectF(60, 5, 150, 12)).font(8, true).color(Ink);
+    gf.summary(Op::Sum, QStringLiteral("Postings"), QRectF(212, 5, 42, 12)).asNumber().font(8, true);
+    gf.summary(Op::Sum, QStringLiteral("PartyDR"), QRectF(316, 5, 66, 12)).font(8, true);
+    gf.summary(Op::Sum, QStringLiteral("PartyCR"), QRectF(386, 5, 66, 12)).font(8, true);
+    gf.summary(Op::Sum, QStringLiteral("PartyBalance"), QRectF(456, 5, width - 456, 12)).drCr().font(8, true);
+
+    ReportSection& rf1 = r->addSection(ReportArea::ReportFooter, 30, p + QStringLiteral("ReportFooterSection1"));
+    rf1.line(0, 4, width).lineWidth(1.0).color(Ink);
+    rf1.label(QStringLiteral("GRAND TOTAL"), QRectF(60, 8, 150, 14)).font(9, true).color(Ink);
+    rf1.summary(Op::Sum, QStringLiteral("Postings"), QRectF(212, 8, 42, 14)).asNumber().font(8.5, true);
+    rf1.summary(Op::Sum, QStringLiteral("PartyDR"), QRectF(316, 8, 66, 14)).font(8.5, true);
+    rf1.summary(Op::Sum, QStringLiteral("PartyCR"), QRectF(386, 8, 66, 14)).font(8.5, true);
+    rf1.summary(Op::Sum, QStringLiteral("PartyBalance"), QRectF(456, 8, width - 456, 14)).drCr().font(8.5, true);
+    rf1.line(316, 24, width).lineWidth(0.5).color(Ink);
+    rf1.line(316, 26, width).lineWidth(0.5).color(Ink);
+
+    ReportSection& rf2 = r->addSection(ReportArea::ReportFooter, 18, p + QStringLiteral("ReportFooterSection2"));
+    rf2.label(QStringLiteral("Balance is debit less credit: Dr a debit balance, Cr a credit balance."),
+              QRectF(0, 4, width, 11)).size(7).italic().color(Muted);
+    return r;
+}
+
+} // namespace
+
+std::unique_ptr<Report> crChartOfAccount()
+{
+    auto r = std::make_unique<Report>(QStringLiteral("crChartOfAccount"));
+    const double w = r->bodyWidth();
+    const QList<Column> cols{
+        {QStringLiteral("CODE"), QStringLiteral("PartyCode"), 0, 56},
+        {QStringLiteral("ACCOUNT NAME"), QStringLiteral("PartyName"), 60, 176},
+        {QStringLiteral("DESCRIPTION"), QStringLiteral("PartyDesc"), 240, 132},
+        {QStringLiteral("CARE OF"), QStringLiteral("CareOf"), 376, 70},
+        {QStringLiteral("PHONE"), QStringLiteral("PartyPhone"), 450, w - 450},
+    };
+    r->addGroup(QStringLiteral("GroupCode"));
+    r->sortBy(QStringLiteral("PartyCode"));
+
+    addLetterhead(*r, QStringLiteral("CHART OF ACCOUNT BY CODE"));
+    ReportSection& captions = r->addSection(ReportArea::PageHeader, 20);
+    addCaptions(captions, cols, 2);
+    // The ledger summary at the end has captions of its own.
+    captions.suppressIf([](const ReportContext& c) { return c.inSubreport; });
+
+    ReportSection& gh = r->addSection(ReportArea::GroupHeader, 20, QString(), 1);
+    gh.line(0, 17, w).lineWidth(0.4).color(Rule);
+    gh.formula(QStringLiteral("GroupCode"), [](const ReportRow& row) {
+        return row.text(QStringLiteral("GroupCode")) + QStringLiteral("-000");
+    }, QRectF(0, 4, 56, 12)).font(8.5, true).color(Ink);
+    gh.formula(QStringLiteral("GroupName"), [](const ReportRow& row) {
+        const QString name = row.text(QStringLiteral("GroupName"));
+        return name.isEmpty() ? QStringLiteral("(NO GROUP ACCOUNT)") : name;
+    }, QRectF(60, 4, 312, 12)).font(8.5, true).color(Ink);
+
+    ReportSection& d = r->addSection(ReportArea::Detail, 13);
+    addFields(d, cols, 0.5);
+    // The group account heads its group rather than standing in it.
+    d.suppressIf([](const ReportContext& c) { return isGroupAccount(c.row); });
+
+    ReportSection& gf = r->addSection(ReportArea::GroupFooter, 18, QString(), 1);
+    gf.label(QStringLiteral("Accounts in group:"), QRectF(w - 170, 2, 130, 11)).right().size(7.5).italic().color(Muted);
+    gf.summary(Op::Count, QString(), QRectF(w - 36, 2, 36, 11)).when([](const ReportRow& row) {
+        return !isGroupAccount(row);
+    }).size(7.5).italic().color(Muted);
+
+    ReportSection& rf1 = r->addSection(ReportArea::ReportFooter, 30);
+    rf1.line(0, 4, w).lineWidth(1.0).color(Ink);
+    rf1.label(QStringLiteral("TOTAL ACCOUNTS"), QRectF(60, 9, 200, 14)).font(9, true).color(Ink);
+    rf1.summary(Op::Count, QString(), QRectF(w - 60, 9, 60, 14)).when([](const ReportRow& row) {
+        return !isGroupAccount(row);
+    }).font(9, true).color(Ink);
+    rf1.label(QStringLiteral("GROUP ACCOUNTS"), QRectF(60, 21, 200, 12)).size(8).color(Muted);
+    rf1.summary(Op::Count, QString(), QRectF(w - 60, 21, 60, 12)).when(isGroupAccount).size(8).color(Muted);
+    rf1.setHeight(38);
+
+    // The ledger summary of the listed accounts, on pages of its own.
+    ReportSection& rf2 = r->addSection(ReportArea::ReportFooter, 2);
+    r->addSubreport(linkLedgerOfAccountLink(w));
+    rf2.subreport(QStringLiteral("LinkLedgerOfAccountLink"), QRectF(0, 0, w, 2))
+        .link(QStringLiteral("PartyCode"), QStringLiteral("PartyCode"));
+
+    addPageFooter(*r);
+    return r;
+}
+
+std::unique_ptr<Report> crChartOfAccountByName()
+{
+    auto r = std::make_unique<Report>(QStringLiteral("crChartOfAccountByName"));
+    const double w = r->bodyWidth();
+    const QList<Column> cols{
+        {QStringLiteral("ACCOUNT NAME"), QStringLiteral("PartyName"), 0, 190},
+        {QStringLiteral("CODE"), QStringLiteral("PartyCode"), 194, 56},
+        {QStringLiteral("DESCRIPTION"), QStringLiteral("PartyDesc"), 254, 124},
+        {QStringLiteral("CARE OF"), QStringLiteral("CareOf"), 382, 66},
+        {QStringLiteral("PHONE"), QStringLiteral("PartyPhone"), 452, w - 452},
+    };
+    // Grouped under the initial letter of the name.
+    r->addGroup([](const ReportRow& row) -> QVariant {
+        const QString name = row.text(QStringLiteral("PartyName")).trimmed();
+        const QChar c = name.isEmpty() ? QChar(u'#') : name.at(0).toUpper();
+        return c.isLetter() ? QString(c) : QStringLiteral("#");
+    });
+    r->sortBy(QStringLiteral("PartyName"));
+
+    addLetterhead(*r, QStringLiteral("CHART OF ACCOUNT BY NAME"));
+    ReportSection& captions = r->addSection(ReportArea::PageHeader, 20);
+    addCaptions(captions, cols, 2);
+
+    ReportSection& gh = r->addSection(ReportArea::GroupHeader, 19, QString(), 1);
+    gh.formula(QStringLiteral("Initial"), [](const ReportRow& row) {
+        const QString name = row.text(QStringLiteral("PartyName")).trimmed();
+        const QChar c = name.isEmpty() ? QChar(u'#') : name.at(0).toUpper();
+        return c.isLetter() ? QString(c) : QStringLiteral("#");
+    }, QRectF(0, 4, 40, 13)).font(10, true).color(Ink);
+    gh.line(0, 17, w).lineWidth(0.4).color(Rule);
+
+    ReportSection& d = r->addSection(ReportArea::Detail, 13);
+    addFields(d, cols, 0.5);
+
+    r->addSection(ReportArea::GroupFooter, 5, QString(), 1);
+
+    ReportSection& rf = r->addSection(ReportArea::ReportFooter, 28);
+    rf.line(0, 4, w).lineWidth(1.0).color(Ink);
+    rf.label(QStringLiteral("TOTAL ACCOUNTS"), QRectF(0, 9, 200, 14)).font(9, true).color(Ink);
+    rf.summary(Op::Count, QString(), QRectF(w - 60, 9, 60, 14)).font(9, true).color(Ink);
+
+    addPageFooter(*r);
+    return r;
+}

@@ -1,0 +1,37 @@
+#include "reports/ReportDefinitions.h"
+
+#include "reports/ReportDefinitionList.h"
+
+#include <QList>
+#include <QPair>
+
+namespace {
+
+using Builder = std::unique_ptr<Report> (*)();
+
+const QList<QPair<QString, Builder>>& definitions()
+{
+    static const QList<QPair<QString, Builder>> table{
+        {QStringLiteral("crChartOfAccount"), &crChartOfAccount},
+        {QStringLiteral("crChartOfAccountByName"), &crChartOfAccountByName},
+    };
+    return table;
+}
+
+} // namespace
+
+std::unique_ptr<Report> createReport(const QString& name)
+{
+    for (const auto& d : definitions())
+        if (d.first == name)
+            return d.second();
+    return nullptr;
+}
+
+QStringList reportDefinitionNames()
+{
+    QStringList out;
+    for (const auto& d : definitions())
+        out << d.first;
+    return out;
+}

@@ -1,0 +1,369 @@
+// The report layer without a database: the typed record selection, groups
+// and totals, text objects, linked sub-reports, pagination with repeated
+// headers and page numbers, and the logo read on every page.
+
+#include "core/Report.h"
+#include "core/ReportFilter.h"
+#include "core/ReportLayout.h"
+#include "core/Seams.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QTest>
+
+using Op = ReportObject::SummaryOp;
+Q_DECLARE_METATYPE(ReportFilter)
+
+namespace {
+
+// Postings-like rows: code, name, balance (raw ten-thousandths), date (ISO text
+// as SQLite gives it, or a QDate as PostgreSQL does), voucher number.
+ReportTable postings()
+{
+    ReportTable t({QStringLiteral("PartyCode"), QStringLiteral("PartyName"), QStringLiteral("PartyBalance"),
+                   QStringLiteral("VDate"), QStringLiteral("VoucherNo")},
+                  QStringLiteral("Probe"));
+    auto row = [&](const char* code, const QVariant& name, qint64 bal, const QVariant& date, qint64 no) {
+        t.appendRow({QString::fromLatin1(code), name, bal, date, no});
+    };
+    row("13-99-999", QStringLiteral("BEFORE RANGE"), 5000, QStringLiteral("2026-01-01"), 1);
+    row("14-00-000", QStringLiteral("AIRLINES"), 0, QDate(2026, 1, 2), 2);
+    row("14-10-001", QStringLiteral("Emirates Airline"), -15000000, QStringLiteral("2026-01-31"), 3);
+    row("14-99-999", QStringLiteral("LAST PAYABLE"), 1, QStringLiteral("2026-02-01"), 4);
+    row("15-00-000", QStringLiteral("AFTER RANGE"), -1, QVariant(), 5);
+    row("17-10-001", QStringLiteral("O'BRIEN * SONS"), 250000, QStringLiteral("2026-01-15"), 6);
+    row("21-10-001", QVariant(), 10000, QStringLiteral("2025-12-31"), 7);
+    return t;
+}
+
+QStringList selected(const ReportTable& t, const ReportFilter& f)
+{
+    const auto test = f.compile(t);
+    QStringList codes;
+    for (int r = 0; r < t.rowCount(); ++r)
+        if (test(r))
+            codes << t.value(r, 0).toString();
+    return codes;
+}
+
+// A small listing: rows grouped by class (first two characters of the code),
+// a count and a sum per group and in the report footer, a running balance.
+std::unique_ptr<Report> listing()
+{
+    auto r = std::make_unique<Report>(QStringLiteral("crProbe"));
+    r->addGroup([](const ReportRow& row) -> QVariant { return row.text(QStringLiteral("PartyCode")).left(2); });
+    r->sortBy(QStringLiteral("PartyCode"));
+    ReportSection& ph = r->addSection(ReportArea::PageHeader, 20);
+    ph.text(QStringLiteral("QVClientName"), QString(), QRectF(0, 0, 300, 14));
+    ph.text(QStringLiteral("txtTitle"), QStringLiteral("DESIGN TITLE"), QRectF(300, 0, 200, 14)).right();
+    ph.picture(QStringLiteral("picLogo"), QRectF(0, 0, 20, 20));
+    r->onFormat(ph.name(), ReportLogo::handler({QStringLiteral("picLogo")}));
+    ReportSection& gh = r->addSection(ReportArea::GroupHeader, 14, QString(), 1);
+    gh.formula(QStringLiteral("Class"), [](const ReportRow& row) {
+        return QStringLiteral("CLASS ") + row.text(QStringLiteral("PartyCode")).left(2);
+    }, QRectF(0, 0, 200, 12));
+    ReportSection& d = r->addSection(ReportArea::Detail, 12);
+    d.field(QStringLiteral("PartyCode"), QRectF(0, 0, 60, 12));
+    d.field(QStringLiteral("PartyName"), QRectF(70, 0, 150, 12));
+    d.field(QStringLiteral("PartyBalance"), QRectF(230, 0, 100, 12)).asMoney().drCr();
+    d.summary(Op::RunningSum, QStringLiteral("PartyBalance"), QRectF(340, 0, 100, 12));
+    ReportSection& gf = r->addSection(ReportArea::GroupFooter, 14, QString(), 1);
+    gf.summary(Op::Count, QString(), QRectF(0, 0, 60, 12));
+    gf.summary(Op::Sum, QStringLiteral("PartyBalance"), QRectF(230, 0, 100, 12));
+    ReportSection& rf = r->addSection(ReportArea::ReportFooter, 14);
+    rf.label(QStringLiteral("TOTAL"), QRectF(0, 0, 60, 12));
+    rf.summary(Op::Sum, QStringLiteral("PartyBalance"), QRectF(230, 0, 100, 12));
+    ReportSection& pf = r->addSection(ReportArea::PageFooter, 14);
+    pf.special(ReportObject::Special::PageNofM, QRectF(300, 0, 200, 12)).right();
+    return r;
+}
+
+int imagesOn(const ReportPage& p)
+{
+    int n = 0;
+    for (const ReportItem& it : p.items)
+        if (it.kind == ReportItem::Kind::Image)
+            ++n;
+    return n;
+}
+
+} // namespace
+
+class TstReport : public QObject {
+    Q_OBJECT
+private slots:
+    void filterSelectsTypedValues_data();
+    void filterSelectsTypedValues();
+    void filterRendersInFormulaNotation();
+    void filterNamingMissingFieldIsAnError();
+    void groupsTotalsAndTexts();
+    void linkedSubreportsFollowTheirHost();
+    void longReportPagesWithRepeatedHeaders();
+    void logoIsReadOnEveryPageAndMayBeMissing();
+};
+
+void TstReport::filterSelectsTypedValues_data()
+{
+    QTest::addColumn<ReportFilter>("filter");
+    QTest::addColumn<QStringList>("codes");
+    using F = ReportFilter;
+    QTest::newRow("code range includes both ends")
+        << F::between("PartyCode", QStringLiteral("14-00-000"), QStringLiteral("14-99-999"))
+        << QStringList{"14-00-000", "14-10-001", "14-99-999"};
+    QTest::newRow("below zero: 0 is no credit")
+        << F::negative("PartyBalance") << QStringList{"14-10-001", "15-00-000"};
+    QTest::newRow("above zero: 0 is no debit")
+        << F::positive("PartyBalance") << QStringList{"13-99-999", "14-99-999", "17-10-001", "21-10-001"};
+    QTest::newRow("at most zero keeps 0")
+        << F::lessOrEqual("PartyBalance", Money()) << QStringList{"14-00-000", "14-10-001", "15-00-000"};
+    QTest::newRow("date range includes both ends, text and date values alike")
+        << F::dateRange("VDate", QDate(2026, 1, 2), QDate(2026, 1, 31))
+        << QStringList{"14-00-000", "14-10-001", "17-10-001"};
+    QTest::newRow("a missing date is in no range")
+        << F::lessOrEqual("VDate", QDate(2100, 1, 1))
+        << QStringList{"13-99-999", "14-00-000", "14-10-001", "14-99-999", "17-10-001", "21-10-001"};
+    QTest::newRow("empty contains-text selects every row, nulls too")
+        << F::contains("PartyName", QString())
+        << QStringList{"13-99-999", "14-00-000", "14-10-001", "14-99-999", "15-00-000", "17-10-001", "21-10-001"};
+    QTest::newRow("contains ignores case")
+        << F::contains("PartyName", QStringLiteral("AIRLINE")) << QStringList{"14-00-000", "14-10-001"};
+    QTest::newRow("a typed star or quote is only text")
+        << F::contains("PartyName", QStringLiteral("'BRIEN *")) << QStringList{"17-10-001"};
+    QTest::newRow("a star matches no other text")
+        << F::contains("PartyName", QStringLiteral("*")) << QStringList{"17-10-001"};
+    QTest::newRow("ends with")
+        << F::endsWith("PartyName", QStringLiteral("range")) << QStringList{"13-99-999", "15-00-000"};
+    QTest::newRow("equal text ignores case")
+        << F::equal("PartyName", QStringLiteral("emirates AIRLINE")) << QStringList{"14-10-001"};
+    QTest::newRow("number")
+        << (F::greater("VoucherNo", qint64(2)) && F::less("VoucherNo", qint64(5)))
+        << QStringList{"14-10-001", "14-99-999"};
+    QTest::newRow("two ranges joined with or, and a date")
+        << (F::dateRange("VDate", QDate(2025, 1, 1), QDate(2026, 12, 31))
+            && (F::between("PartyCode", QStringLiteral("14-00-000"), QStringLiteral("14-99-999"))
+                || F::between("PartyCode", QStringLiteral("21-00-000"), QStringLiteral("99-99-999"))))
+        << QStringList{"14-00-000", "14-10-001", "14-99-999", "21-10-001"};
+    QTest::newRow("the empty filter selects all")
+        << F() << QStringList{"13-99-999", "14-00-000", "14-10-001", "14-99-999", "15-00-000", "17-10-001", "21-10-001"};
+}
+
+void TstReport::filterSelectsTypedValues()
+{
+    QFETCH(ReportFilter, filter);
+    QFETCH(QStringList, codes);
+    QCOMPARE(selected(postings(), filter), codes);
+}
+
+void TstReport::filterRendersInFormulaNotation()
+{
+    using F = ReportFilter;
+    QCOMPARE(F().formula("X"), QString());
+    QCOMPARE(F::negative("PartyBalance").formula("ProfitAndLoss"), QStringLiteral("{ProfitAndLoss.PartyBalance} < 0"));
+    QCOMPARE((F::dateRange("VDate", QDate(2026, 1, 1), QDate(2026, 3, 31)) && F::equal("VoucherType", QStringLiteral("CP")))
+                 .formula("VoucherListing"),
+             QStringLiteral("{VoucherListing.VDate} >= Date('01/01/2026') and {VoucherListing.VDate} <= Date('31/03/2026')"
+                            " and {VoucherListing.VoucherType} = 'CP'"));
+    QCOMPARE((F::between("PartyCode", QStringLiteral("14-00-000"), QStringLiteral("19-99-999"))
+              || F::between("PartyCode", QStringLiteral("21-00-000"), QStringLiteral("99-99-999")))
+                 .formula("V"),
+             QStringLiteral("({V.PartyCode} >= '14-00-000' and {V.PartyCode} <= '19-99-999') or "
+                            "({V.PartyCode} >= '21-00-000' and {V.PartyCode} <= '99-99-999')"));
+    QCOMPARE(F::contains("HotelName", QStringLiteral("O'NEIL")).formula("HotelReport"),
+             QStringLiteral("{HotelReport.HotelName} Like '*O''NEIL*'"));
+    QCOMPARE(F::endsWith("SearchDesc", QStringLiteral("TKT")).formula("L"), QStringLiteral("{L.SearchDesc} Like '*TKT'"));
+
+    Report r(QStringLiteral("crProbe"));
+    r.SetDataSource(postings());
+    r.setRecordSelection(F::equal("VoucherNo", qint64(3)));
+    QCOMPARE(r.RecordSelectionFormula(), QStringLiteral("{Probe.VoucherNo} = 3"));
+    r.setRecordSelection(F());
+    QCOMPARE(r.RecordSelectionFormula(), QString());
+}
+
+void TstReport::filterNamingMissingFieldIsAnError()
+{
+    const ReportTable t = postings();
+    try {
+        ReportFilter::equal("NoSuchField", QStringLiteral("x")).compile(t);
+        QFAIL("no error");
+    } catch (const ReportError& e) {
+        QVERIFY(e.message().contains(QStringLiteral("NoSuchField")));
+        QVERIFY(e.message().contains(QStringLiteral("Probe")));
+    }
+}
+
+void TstReport::groupsTotalsAndTexts()
+{
+    auto r = listing();
+    r->SetDataSource(postings());
+    QVERIFY(r->SetText(QStringLiteral("QVClientName"), QStringLiteral("KORVANT TRAVEL")));
+    QVERIFY(!r->SetText(QStringLiteral("QVNoSuchObject"), QStringLiteral("x")));   // skipped, not an error
+    r->setRecordSelection(ReportFilter::greaterOrEqual("PartyCode", QStringLiteral("14-00-000")));
+    const QString text = r->toText();
+    const QString expected = QStringLiteral(
+        "KORVANT TRAVEL                                                                                     DESIGN TITLE\n"
+        "CLASS 14\n"
+        "14-00-000       AIRLINES                                             0.00                     0.00\n"
+        "14-10-001       Emirates Airline                              1,500.00 Cr                -1,500.00\n"
+        "14-99-999       LAST PAYABLE                                         0.00                -1,500.00\n"
+        "            3                                                   -1,500.00\n"
+        "CLASS 15\n"
+        "15-00-000       AFTER RANGE                                          0.00                -1,500.00\n"
+        "            1                                                        0.00\n"
+        "CLASS 17\n"
+        "17-10-001       O'BRIEN * SONS                                   25.00 Dr                -1,475.00\n"
+        "            1                                                       25.00\n"
+        "CLASS 21\n"
+        "21-10-001                                                         1.00 Dr                -1,474.00\n"
+        "            1                                                        1.00\n"
+        "TOTAL                                                           -1,474.00\n");
+    QVERIFY2(text.startsWith(expected), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Page 1 of 1")));
+}
+
+void TstReport::linkedSubreportsFollowTheirHost()
+{
+    // Accounts, each followed by its own postings (linked in the detail),
+    // each class followed by the postings of its accounts (linked in the
+    // group footer), and every posting of the listed accounts at the end.
+    ReportTable accounts({QStringLiteral("PartyCode"), QStringLiteral("PartyName")}, QStringLiteral("Accounts"));
+    accounts.appendRow({QStringLiteral("14-10-001"), QStringLiteral("EMIRATES")});
+    accounts.appendRow({QStringLiteral("14-10-002"), QStringLiteral("QATAR")});
+    accounts.appendRow({QStringLiteral("17-10-001"), QStringLiteral("OBRIEN")});
+    ReportTable lines({QStringLiteral("Code"), QStringLiteral("Amount")}, QStringLiteral("Lines"));
+    lines.appendRow({QStringLiteral("14-10-001"), qint64(10000)});
+    lines.appendRow({QStringLiteral("17-10-001"), qint64(30000)});
+    lines.appendRow({QStringLiteral("14-10-001"), qint64(20000)});
+    lines.appendRow({QStringLiteral("99-99-999"), qint64(990000)});   // no listed account
+
+    auto sub = [](const QString& name) {
+        auto s = std::make_unique<Report>(name);
+        s->sortBy(QStringLiteral("Amount"));
+        ReportSection& d = s->addSection(ReportArea::Detail, 12);
+        d.field(QStringLiteral("Code"), QRectF(0, 0, 60, 12));
+        d.field(QStringLiteral("Amount"), QRectF(60, 0, 80, 12)).asMoney();
+        ReportSection& f = s->addSection(ReportArea::ReportFooter, 12);
+        f.label(name + QStringLiteral(" TOTAL"), QRectF(0, 0, 60, 12));
+        f.summary(Op::Sum, QStringLiteral("Amount"), QRectF(60, 0, 80, 12));
+        return s;
+    };
+    Report r(QStringLiteral("crHost"));
+    r.addGroup([](const ReportRow& row) -> QVariant { return row.text(QStringLiteral("PartyCode")).left(2); });
+    ReportSection& d = r.addSection(ReportArea::Detail, 14);
+    d.field(QStringLiteral("PartyName"), QRectF(0, 0, 100, 12));
+    d.subreport(QStringLiteral("PerRow"), QRectF(20, 12, 300, 2)).link(QStringLiteral("PartyCode"), QStringLiteral("Code"));
+    ReportSection& gf = r.addSection(ReportArea::GroupFooter, 4, QString(), 1);
+    gf.subreport(QStringLiteral("PerGroup"), QRectF(200, 0, 300, 2)).link(QStringLiteral("PartyCode"), QStringLiteral("Code"));
+    ReportSection& rf = r.addSection(ReportArea::ReportFooter, 4);
+    rf.subreport(QStringLiteral("All"), QRectF(0, 0, 300, 2)).link(QStringLiteral("PartyCode"), QStringLiteral("Code"));
+    r.addSubreport(sub(QStringLiteral("PerRow")));
+    r.addSubreport(sub(QStringLiteral("PerGroup")));
+    r.addSubreport(sub(QStringLiteral("All")));
+    r.SetDataSource(accounts);
+    for (const char* n : {"PerRow", "PerGroup", "All"})
+        r.OpenSubreport(QString::fromLatin1(n)).SetDataSource(lines);
+    QVERIFY_THROWS_EXCEPTION(ReportError, r.OpenSubreport(QStringLiteral("NoSuch")));
+
+    const QString text = r.toText();
+    const QString expected = QStringLiteral(
+        "EMIRATES\n"
+        "    14-10-001                   1.00\n"
+        "    14-10-001                   2.00\n"
+        "    PerRow TOTAL                3.00\n"
+        "QATAR\n"
+        "    PerRow TOTAL                0.00\n"
+        "                                            14-10-001                   1.00\n"
+        "                                            14-10-001                   2.00\n"
+        "                                            PerGroup TOTA               3.00\n"
+        "OBRIEN\n"
+        "    17-10-001                   3.00\n"
+        "    PerRow TOTAL                3.00\n"
+        "                                            17-10-001                   3.00\n"
+        "                                            PerGroup TOTA               3.00\n"
+        "14-10-001                  1.00\n"
+        "14-10-001                  2.00\n"
+        "17-10-001                  3.00\n"
+        "All TOTAL                  6.00\n");
+    QCOMPARE(text, expected);
+}
+
+void TstReport::longReportPagesWithRepeatedHeaders()
+{
+    ReportTable t({QStringLiteral("PartyCode"), QStringLiteral("PartyName"), QStringLiteral("PartyBalance"),
+                   QStringLiteral("VDate"), QStringLiteral("VoucherNo")},
+                  QStringLiteral("Probe"));
+    for (int i = 0; i < 300; ++i)
+        t.appendRow({QStringLiteral("%1-10-%2").arg(i < 150 ? 14 : 17).arg(i, 3, 10, QChar(u'0')),
+                     QStringLiteral("ACCOUNT %1").arg(i), qint64(10000), QStringLiteral("2026-01-01"), qint64(i)});
+    auto r = listing();
+    const_cast<ReportGroup&>(r->group(1)).repeatHeader = true;
+    r->SetDataSource(t);
+    const ReportPages pages = r->format();
+    QVERIFY(pages.pageCount() > 4);
+    int details = 0;
+    for (int p = 0; p < pages.pageCount(); ++p) {
+        QStringList texts;
+        double lowest = 0;
+        for (const ReportItem& it : pages.pages[p].items)
+            if (it.kind == ReportItem::Kind::Text) {
+                texts << it.text;
+                lowest = std::max(lowest, it.rect.bottom());
+            }
+        QVERIFY(lowest <= pages.paper.height() - pages.margins.bottom() + 0.01);
+        QVERIFY2(texts.contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages.pageCount())), qPrintable(texts.join(u'|')));
+        QVERIFY(texts.contains(QStringLiteral("DESIGN TITLE")));
+        // Every page after the first continues under its group's header.
+        if (p > 0 && p < pages.pageCount() - 1)
+            QVERIFY2(texts.contains(QStringLiteral("CLASS 14")) || texts.contains(QStringLiteral("CLASS 17")),
+                     qPrintable(texts.join(u'|')));
+        for (const QString& s : texts)
+            if (s.startsWith(QStringLiteral("ACCOUNT ")))
+                ++details;
+    }
+    QCOMPARE(details, 300);
+    const QString text = pages.text();
+    QCOMPARE(text.count(QStringLiteral("          150                                                      150.00\n")), 2);
+    QVERIFY(text.contains(QStringLiteral("\nTOTAL                                                              300.00\n")));
+    QCOMPARE(text.count(u'\f'), pages.pageCount() - 1);
+}
+
+void TstReport::logoIsReadOnEveryPageAndMayBeMissing()
+{
+    ScriptedSeams seams;
+    const QString logo = ReportLogo::path();
+    QFile::remove(logo);
+    auto r = listing();
+    ReportTable t = postings();
+    for (int i = 0; i < 200; ++i)
+        t.appendRow({QStringLiteral("18-10-%1").arg(i, 3, 10, QChar(u'0')), QStringLiteral("X"), qint64(0),
+                     QStringLiteral("2026-01-01"), qint64(0)});
+    r->SetDataSource(t);
+
+    ReportPages none = r->format();
+    QVERIFY(none.pageCount() > 1);
+    for (const ReportPage& p : none.pages)
+        QCOMPARE(imagesOn(p), 0);
+
+    QImage img(40, 30, QImage::Format_RGB32);
+    img.fill(Qt::darkBlue);
+    QVERIFY(img.save(logo, "JPG"));
+    ReportPages with = r->format();
+    for (const ReportPage& p : with.pages)
+        QCOMPARE(imagesOn(p), 1);
+    QCOMPARE(with.images.size(), 1);   // one picture, painted on every page
+
+    // A file that is no picture: printed without it, and no message.
+    QFile bad(logo);
+    QVERIFY(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    bad.write("not a picture");
+    bad.close();
+    ReportPages broken = r->format();
+    for (const ReportPage& p : broken.pages)
+        QCOMPARE(imagesOn(p), 0);
+    QFile::remove(logo);
+    QVERIFY(seams.shown.isEmpty());
+}
+
+QTEST_MAIN(TstReport)
+#include "tst_report.moc"
