@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QVBoxLayout>
 
 QPointer<frmLogOn>& frmLogOn::slot()
@@ -52,7 +54,7 @@ frmLogOn::frmLogOn()
 {
     setObjectName(QStringLiteral("frmLogOn"));
     setWindowTitle(QStringLiteral("Korvant Zerbano"));
-    setFixedSize(460, 300);
+    setFixedSize(460, 260);
     buildControls();
     bindFieldRoutines();
 }
@@ -99,6 +101,9 @@ void frmLogOn::buildControls()
     for (QPushButton* b : {cmdLogOn, cmdExit}) {
         b->setMinimumSize(110, 32);
         b->setAutoDefault(false);
+        QFont f = b->font();
+        f.setBold(true);
+        b->setFont(f);
     }
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
@@ -127,6 +132,8 @@ void frmLogOn::bindFieldRoutines()
 void frmLogOn::ShowModal()
 {
     setWindowModality(Qt::ApplicationModal);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     show();
     raise();
     activateWindow();

@@ -141,6 +141,7 @@ const MenuEntry kMenu[] = {
 };
 
 const QColor PanelTop(0, 92, 80);
+constexpr int TextMargin = 5;   // pixels left of a shortcut label's caption
 const QColor PanelBottom(0, 46, 40);
 
 // The side panel: the firm's colours with the program's name above the
@@ -196,7 +197,6 @@ ShortcutLabel::ShortcutLabel(const QString& text, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     QFont f = font();
     f.setBold(true);
-    f.setPointSizeF(7.0);
     setFont(f);
 }
 
@@ -252,16 +252,40 @@ void ShortcutLabel::paintEvent(QPaintEvent*)
         p.setBrush(Qt::NoBrush);
     }
     p.drawRoundedRect(r, 3, 3);
-    // A small marker, then the caption.
-    const QColor ink = isEnabled() ? QColor(Qt::white) : QColor(255, 255, 255, 85);
-    p.setPen(Qt::NoPen);
-    p.setBrush(isEnabled() ? QColor(120, 220, 200) : QColor(255, 255, 255, 40));
-    const qreal cy = r.center().y();
-    p.drawEllipse(QPointF(r.left() + 6, cy), 2, 2);
-    p.setPen(ink);
     p.setFont(font());
-    p.drawText(r.adjusted(12, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
+    p.setPen(isEnabled() ? QColor(Qt::white) : QColor(255, 255, 255, 85));
+    p.drawText(r.adjusted(TextMargin, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
 }
+
+// The MDI area of the main window: a plain desk with the program's name
+// faintly in its corner.
+class DeskArea : public QMdiArea {
+public:
+    explicit DeskArea(QWidget* parent) : QMdiArea(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QMdiArea::paintEvent(e);
+        QPainter p(viewport());
+        p.setRenderHint(QPainter::TextAntialiasing);
+        QFont f = font();
+        f.setBold(true);
+        f.setPointSize(30);
+        f.setLetterSpacing(QFont::AbsoluteSpacing, 6);
+        p.setFont(f);
+        p.setPen(QColor(1, 124, 106, 38));
+        const QRect area = viewport()->rect().adjusted(0, 0, -28, -40);
+        p.drawText(area, Qt::AlignRight | Qt::AlignBottom, QStringLiteral("KORVANT"));
+        f.setPointSize(10);
+        f.setBold(false);
+        f.setLetterSpacing(QFont::AbsoluteSpacing, 3);
+        p.setFont(f);
+        p.setPen(QColor(1, 124, 106, 70));
+        p.drawText(viewport()->rect().adjusted(0, 0, -30, -22), Qt::AlignRight | Qt::AlignBottom,
+                   QStringLiteral("ACCOUNTS  \u00B7  SERVICES  \u00B7  SPARE PARTS"));
+    }
+};
 
 // -------------------------------------------------------------- frmMDIKorvant
 
@@ -310,7 +334,7 @@ frmMDIKorvant::frmMDIKorvant()
     picLeft = new SidePanel(desk);
     picLeft->setObjectName(QStringLiteral("picLeft"));
     picLeft->setFixedWidth(Twips::toPixels(SidePanelWidth));
-    mdiClient = new QMdiArea(desk);
+    mdiClient = new DeskArea(desk);
     mdiClient->setObjectName(QStringLiteral("mdiClient"));
     mdiClient->setBackground(QColor(218, 229, 227));
     mdiClient->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -402,9 +426,24 @@ void frmMDIKorvant::buildSidePanel()
     lblHotel = addShortcutLabel("lblHotel", 6720, QStringLiteral("HOTEL"), "mnuEnterHotelDetail");
     lblHotelReport = addShortcutLabel("lblHotelReport", 7200, QStringLiteral("HOTEL REPORT"), "mnuViewHotelReports");
     lblTransport = addShortcutLabel("lblTransport", 7680, QStringLiteral("TRANSPORT"), "mnuEnterVehicleDetail");
-    lblTransportReport = addShortcutLabel("lblTransportReport", 8160, QStringLiteral("TRANSPORT REP."),
+    lblTransportReport = addShortcutLabel("lblTransportReport", 8160, QStringLiteral("VEHICLE REPORT"),
                                           "mnuViewVehicleReport");
     lblHelp = addShortcutLabel("lblHelp", 8640, QStringLiteral("HELP / ABOUT"), "mnuADalmorix");
+
+    // One size for every caption: the largest up to 7.5 points at which the
+    // longest one fits its label.
+    QFont f = lblAccount->font();
+    for (qreal size = 7.5; size > 5.0; size -= 0.25) {
+        f.setPointSizeF(size);
+        const QFontMetricsF metrics(f);
+        bool fits = true;
+        for (const auto& [label, itemName] : labels_)
+            fits = fits && metrics.horizontalAdvance(label->text()) <= label->width() - TextMargin - 3;
+        if (fits)
+            break;
+    }
+    for (const auto& [label, itemName] : labels_)
+        label->setFont(f);
 
     connect(lblAccount, &ShortcutLabel::clicked, this, [this] { lblAccount_Click(); });
     connect(lblCashRecd, &ShortcutLabel::clicked, this, [this] { lblCashRecd_Click(); });

@@ -2,6 +2,7 @@
 
 #include "app/frmLogOn.h"
 #include "app/frmSplashScreen.h"
+#include "core/Chrome.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Korvant"));
     QApplication::setOrganizationName(QStringLiteral("Korvant"));
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(Chrome::programIcon());
 
     // After the start-up sequence the log-on window takes over; a successful
     // log-on opens the main window.

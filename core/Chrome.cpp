@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QPalette>
+#include <QPixmap>
 #include <QWindow>
 #include <cmath>
 
@@ -141,6 +143,32 @@ void setHost(QMdiArea* area, int sidePanelWidthTwips, int mainWidthTwips, int ma
 const Host& host()
 {
     return g_host;
+}
+
+QIcon programIcon()
+{
+    static const QIcon icon = [] {
+        QIcon i;
+        for (int size : {16, 32, 64}) {
+            QPixmap pm(size, size);
+            pm.fill(Qt::transparent);
+            QPainter p(&pm);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(TitleBack);
+            p.drawRoundedRect(QRectF(0, 0, size, size), size * 0.2, size * 0.2);
+            QFont f;
+            f.setBold(true);
+            f.setPixelSize(int(size * 0.72));
+            p.setFont(f);
+            p.setPen(Qt::white);
+            p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QStringLiteral("K"));
+            p.end();
+            i.addPixmap(pm);
+        }
+        return i;
+    }();
+    return icon;
 }
 
 } // namespace Chrome

@@ -12,6 +12,7 @@
 // side panel with Chrome::setHost(); the layout routines read them from there.
 
 #include <QColor>
+#include <QIcon>
 #include <QPointer>
 
 class QLabel;
@@ -64,6 +65,10 @@ struct Host {
     int mainHeight = MainHeight;
     int sidePanelWidth = 0;                  // the side panel beside the area, twips
 };
+
+// The program's small icon (no artwork: a teal square with a K), shown on
+// minimised task windows and window frames.
+QIcon programIcon();
 
 // Registers the main window's MDI area. Task windows created later become
 // its child windows; the area's activation runs their Form_Activate.

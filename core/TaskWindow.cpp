@@ -113,6 +113,7 @@ void TaskWindow::load()
     if (QMdiArea* area = Chrome::host().area) {
         sub_ = area->addSubWindow(this, Qt::SubWindow | Qt::FramelessWindowHint);
         sub_->setAttribute(Qt::WA_DeleteOnClose, false);
+        sub_->setWindowIcon(Chrome::programIcon());
         sub_->setOption(QMdiSubWindow::RubberBandResize, false);
         sub_->setOption(QMdiSubWindow::RubberBandMove, false);
         sub_->hide();
