@@ -1,0 +1,433 @@
+#include "accounts/frmPartyInfo.h"
+
+#include "accounts/ChartOfAccounts.h"
+#include "core/Chrome.h"
+#include "core/DataGrid.h"
+#include "core/DateChecks.h"
+#include "core/Events.h"
+#include "core/Fields.h"
+#include "core/Lookups.h"
+#include "core/MaskBox.h"
+#include "core/RunState.h"
+#include "core/Seams.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+#include <optional>
+
+namespace {
+
+// The design, in twips. Fields in one column on the left, the name search
+// grid on the right, Save and Cancel in their own frame below.
+constexpr int OuterWidth = 11400;
+constexpr int OuterHeight = 7000;
+constexpr int Margin = 120;
+constexpr int FrameWidth = OuterWidth - 2 * Margin;
+constexpr int PartyHeight = 5880;
+constexpr int ButtonFrameTop = Margin + PartyHeight + 120;
+constexpr int ButtonFrameHeight = OuterHeight - ButtonFrameTop - Margin;
+constexpr int ButtonWidth = 1500;
+constexpr int ButtonHeight = 480;
+constexpr int ButtonGap = 240;
+
+constexpr int FirstRowTop = 840;
+constexpr int RowStep = 405;
+constexpr int BoxHeight = 315;
+constexpr int LabelLeft = 240;
+constexpr int LabelWidth = 1620;
+constexpr int BoxLeft = 1950;
+constexpr int BoxWidth = 3900;
+constexpr int GridLeft = 6150;
+constexpr int GridWidth = FrameWidth - GridLeft - 210;
+
+int rowTop(int row)
+{
+    return FirstRowTop + row * RowStep;
+}
+
+QLabel* fieldLabel(QWidget* parent, const QString& text, int row, int left = LabelLeft, int width = LabelWidth)
+{
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Twips::setGeometry(label, left, rowTop(row), width, BoxHeight);
+    return label;
+}
+
+QLineEdit* textBox(QWidget* parent, const char* name, int maxLength, int row, int left = BoxLeft,
+                   int width = BoxWidth)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setMaxLength(maxLength);
+    Twips::setGeometry(box, left, rowTop(row), width, BoxHeight);
+    return box;
+}
+
+QFrame* frame(QWidget* parent, const char* name)
+{
+    auto* f = new QFrame(parent);
+    f->setObjectName(QString::fromLatin1(name));
+    f->setFrameShape(QFrame::StyledPanel);
+    f->setFrameShadow(QFrame::Sunken);
+    return f;
+}
+
+// A whole number typed into a digits box: digits only, blank meaning 0.
+// Nothing when the text holds anything else (no key filter sees a text a
+// program puts there) or has more digits than the box takes.
+std::optional<qint64> wholeNumberOf(const QString& text, int maxDigits)
+{
+    if (text.isEmpty())
+        return 0;
+    if (text.size() > maxDigits)
+        return std::nullopt;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    }
+    return text.toLongLong();
+}
+
+constexpr int PaymentTermDigits = 3;
+constexpr int CreditLimitDigits = 10;
+constexpr int BalanceLength = 11;
+
+} // namespace
+
+frmPartyInfo::frmPartyInfo()
+{
+    setObjectName(QStringLiteral("frmPartyInfo"));
+    setWindowTitle(PartyInfoText::Title);
+    ShortCaption = PartyInfoText::Title;
+
+    frOuterParty = frame(this, "frOuterParty");
+    frOuterParty->setFrameShape(QFrame::NoFrame);   // the window's own edge frames it
+    Twips::setGeometry(frOuterParty, 0, 0, OuterWidth, OuterHeight);
+
+    frParty = frame(frOuterParty, "frParty");
+    Twips::setGeometry(frParty, Margin, Margin, FrameWidth, PartyHeight);
+    lblParty = new QLabel(PartyInfoText::Title, frParty);
+    lblParty->setObjectName(QStringLiteral("lblParty"));
+    lblParty->setAlignment(Qt::AlignCenter);
+    QFont titleFont = lblParty->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
+    lblParty->setFont(titleFont);
+
+    // The boxes, created in tab order.
+    fieldLabel(frParty, QStringLiteral("PARTY CODE:"), 0);
+    mskPartyCode = new MaskBox(QString::fromLatin1(MaskBox::CodeMask), frParty);
+    mskPartyCode->setObjectName(QStringLiteral("mskPartyCode"));
+    Twips::setGeometry(mskPartyCode, BoxLeft, rowTop(0), 1350, BoxHeight);
+    fieldLabel(frParty, QStringLiteral("LAST CODE:"), 0, 3390, 1080);
+    txtLastCode = textBox(frParty, "txtLastCode", 35, 0, 4560, BoxLeft + BoxWidth - 4560);
+    txtLastCode->setReadOnly(true);
+    txtLastCode->setFocusPolicy(Qt::ClickFocus);   // only a hint: Tab goes past it
+
+    fieldLabel(frParty, QStringLiteral("PARTY NAME:"), 1);
+    txtPartyName = textBox(frParty, "txtPartyName", 50, 1);
+    fieldLabel(frParty, QStringLiteral("ADDRESS:"), 2);
+    txtPartyAddress = textBox(frParty, "txtPartyAddress", 50, 2);
+    fieldLabel(frParty, QStringLiteral("PHONE #:"), 3);
+    txtPartyPhone = textBox(frParty, "txtPartyPhone", 50, 3);
+    fieldLabel(frParty, QStringLiteral("FAX #:"), 4);
+    txtPartyFax = textBox(frParty, "txtPartyFax", 50, 4);
+    fieldLabel(frParty, QStringLiteral("EMAIL:"), 5);
+    txtPartyEmail = textBox(frParty, "txtPartyEmail", 50, 5);
+    fieldLabel(frParty, QStringLiteral("DESCRIPTION:"), 6);
+    txtPartyDesc = textBox(frParty, "txtPartyDesc", 50, 6);
+
+    fieldLabel(frParty, QStringLiteral("CARE OF:"), 7);
+    cmbCareOf = new QComboBox(frParty);
+    cmbCareOf->setObjectName(QStringLiteral("cmbCareOf"));
+    Twips::setGeometry(cmbCareOf, BoxLeft, rowTop(7), BoxWidth, BoxHeight);
+
+    fieldLabel(frParty, QStringLiteral("CURRENCY:"), 8);
+    txtCurrency = textBox(frParty, "txtCurrency", 10, 8, BoxLeft, 1350);
+
+    fieldLabel(frParty, QStringLiteral("PAYMENT TERM:"), 9);
+    txtPaymentTerm = textBox(frParty, "txtPaymentTerm", PaymentTermDigits, 9, BoxLeft, 900);
+    txtPaymentTerm->setText(QStringLiteral("0"));
+    fieldLabel(frParty, QStringLiteral("CREDIT LIMIT:"), 9, 2970, 1290);
+    txtCreditLimit = textBox(frParty, "txtCreditLimit", CreditLimitDigits, 9, 4350, BoxLeft + BoxWidth - 4350);
+    txtCreditLimit->setText(QStringLiteral("0"));
+    txtPaymentTerm->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txtCreditLimit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    fieldLabel(frParty, QStringLiteral("BALANCE:"), 10);
+    txtBalance = textBox(frParty, "txtBalance", BalanceLength, 10, BoxLeft, 2700);
+    txtBalance->setText(QStringLiteral("0"));
+    txtBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cmbDBCR = new QComboBox(frParty);
+    cmbDBCR->setObjectName(QStringLiteral("cmbDBCR"));
+    Twips::setGeometry(cmbDBCR, BoxLeft + 2700 + 120, rowTop(10), BoxWidth - 2700 - 120, BoxHeight);
+
+    fieldLabel(frParty, QStringLiteral("DATE:"), 11);
+    mskDate = new MaskBox(QString::fromLatin1(MaskBox::DateMask), frParty);
+    mskDate->setObjectName(QStringLiteral("mskDate"));
+    Twips::setGeometry(mskDate, BoxLeft, rowTop(11), 1350, BoxHeight);
+
+    dgPartyInfo = new DataGrid(frParty);
+    dgPartyInfo->setObjectName(QStringLiteral("dgPartyInfo"));
+    dgPartyInfo->setFocusPolicy(Qt::NoFocus);
+    Twips::setGeometry(dgPartyInfo, GridLeft, rowTop(0), GridWidth, rowTop(11) + BoxHeight - rowTop(0));
+    dgPartyInfo->setColumns({{QStringLiteral("PARTY CODE"), 1400}, {QStringLiteral("PARTY NAME"), 2750}});
+
+    frButton = frame(frOuterParty, "frButton");
+    Twips::setGeometry(frButton, Margin, ButtonFrameTop, FrameWidth, ButtonFrameHeight);
+    cmdPartySave = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Save"), frButton);
+    cmdPartySave->setObjectName(QStringLiteral("cmdPartySave"));
+    cmdPartyCancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"),
+                                     frButton);
+    cmdPartyCancel->setObjectName(QStringLiteral("cmdPartyCancel"));
+    for (QPushButton* b : {cmdPartySave, cmdPartyCancel}) {
+        b->setAutoDefault(false);
+        Twips::setGeometry(b, 0, (ButtonFrameHeight - ButtonHeight) / 2, ButtonWidth, ButtonHeight);
+    }
+
+    QWidget* order[] = {mskPartyCode, txtPartyName, txtPartyAddress, txtPartyPhone, txtPartyFax,
+                        txtPartyEmail, txtPartyDesc, cmbCareOf, txtCurrency, txtPaymentTerm,
+                        txtCreditLimit, txtBalance, cmbDBCR, mskDate, cmdPartySave, cmdPartyCancel};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    // The window's own images stay above its frames.
+    imgCancel->raise();
+    imgMinimize->raise();
+
+    // Field routines.
+    Events* ev = Events::of(mskPartyCode);
+    ev->GotFocus = [this] { MaskGotFocus(mskPartyCode); };
+    ev->KeyPress = [this](int& k) { mskPartyCode_KeyPress(k); };
+    ev->LostFocus = [this] { mskPartyCode_LostFocus(); };
+
+    ev = Events::of(txtLastCode);
+    ev->GotFocus = [this] { TextGotFocus(txtLastCode); };
+    ev->LostFocus = [this] { TextLostFocus(txtLastCode); };
+
+    Bind::freeText(txtPartyName);
+    ev = Events::of(txtPartyName);
+    ev->Change = [this] { txtPartyName_Change(); };
+    ev->LostFocus = [this] { txtPartyName_LostFocus(); };
+
+    for (QLineEdit* box : {txtPartyAddress, txtPartyPhone, txtPartyFax, txtPartyDesc, txtCurrency})
+        Bind::freeText(box);
+
+    // The e-mail takes any character, lower case included.
+    ev = Events::of(txtPartyEmail);
+    ev->GotFocus = [this] { TextGotFocus(txtPartyEmail); };
+    ev->LostFocus = [this] { TextLostFocus(txtPartyEmail); };
+
+    for (QLineEdit* box : {txtPaymentTerm, txtCreditLimit}) {
+        Bind::digits(box);
+        Events::of(box)->LostFocus = [box] {
+            TextLostFocus(box);
+            if (box->text().isEmpty())
+                box->setText(QStringLiteral("0"));
+        };
+    }
+
+    Bind::amount(txtBalance);
+    Events::of(txtBalance)->LostFocus = [this] {
+        TextLostFocus(txtBalance);
+        if (txtBalance->text().isEmpty())
+            txtBalance->setText(QStringLiteral("0"));
+    };
+
+    Bind::combo(cmbCareOf);
+    Events::of(cmbCareOf)->KeyDown = [this](int, int shift) { FocusIfShift(cmbDBCR, shift); };
+    Bind::combo(cmbDBCR);
+    Events::of(cmbDBCR)->KeyDown = [this](int, int shift) { FocusIfShift(txtBalance, shift); };
+
+    ev = Events::of(mskDate);
+    ev->GotFocus = [this] { MaskGotFocus(mskDate); };
+    ev->KeyPress = [](int& k) { EnterToTab(k); };
+    ev->LostFocus = [this] { FieldLostFocus(mskDate); };
+
+    ev = Events::of(cmdPartySave);
+    ev->Check = [this] { return cmdPartySave_Check(); };
+    ev->Click = [this] { cmdPartySave_Click(); };
+    Events::of(cmdPartyCancel)->Click = [this] { cmdPartyCancel_Click(); };
+}
+
+void frmPartyInfo::placeButtons()
+{
+    // Side by side in the middle of their frame, a little apart.
+    const double frame = Twips::width(frButton);
+    const double save = Twips::width(cmdPartySave);
+    const double cancel = Twips::width(cmdPartyCancel);
+    Twips::setLeft(cmdPartySave, (frame - save - cancel - ButtonGap) / 2);
+    Twips::setLeft(cmdPartyCancel, (frame + save - cancel + ButtonGap) / 2);
+}
+
+void frmPartyInfo::Form_Load()
+{
+    CenterFrame(this, frOuterParty);
+    SetTitleLabel(lblParty, frParty);
+    placeButtons();
+
+    cmbDBCR->clear();
+    cmbDBCR->addItems({QStringLiteral("DR"), QStringLiteral("CR")});
+    cmbDBCR->setCurrentIndex(0);
+
+    try {
+        // No closing date stored: the box stays empty and the save says so.
+        ShowDate(StoredClosingDate(), mskDate);
+        FillCareOfNames(cmbCareOf);
+    } catch (const DbError& e) {
+        MsgCritical(e.message());
+    }
+}
+
+void frmPartyInfo::showLastCode()
+{
+    try {
+        const QString last = Accounts::LastCodeLike(mskPartyCode->Text());
+        if (!last.isEmpty())
+            txtLastCode->setText(last);
+    } catch (const DbError& e) {
+        MsgCritical(e.message());
+    }
+}
+
+void frmPartyInfo::mskPartyCode_KeyPress(int& keyAscii)
+{
+    EnterToTab(keyAscii);
+    MaskDigitsKeyPress(keyAscii);
+    // The box does not hold the key yet: the hint is for the code as it was.
+    showLastCode();
+}
+
+void frmPartyInfo::mskPartyCode_LostFocus()
+{
+    FieldLostFocus(mskPartyCode);
+    showLastCode();
+}
+
+void frmPartyInfo::searchNames()
+{
+    try {
+        dgPartyInfo->bindRows(Accounts::AccountsNameLike(txtPartyName->text()));
+        dgPartyInfo->setColumns({{QStringLiteral("PARTY CODE"), 1400}, {QStringLiteral("PARTY NAME"), 2750}});
+    } catch (const DbError& e) {
+        MsgCritical(e.message());
+    }
+}
+
+void frmPartyInfo::txtPartyName_Change()
+{
+    searchNames();
+}
+
+void frmPartyInfo::txtPartyName_LostFocus()
+{
+    TextLostFocus(txtPartyName);
+    searchNames();
+}
+
+bool frmPartyInfo::cmdPartySave_Check()
+{
+    return CheckDate(mskDate);
+}
+
+void frmPartyInfo::cmdPartySave_Click()
+{
+    const auto refuse = [](const QString& message, QWidget* focus) {
+        MsgCritical(message);
+        if (focus)
+            focus->setFocus();
+    };
+
+    const QString code = mskPartyCode->Text();
+    const QString name = txtPartyName->text().trimmed();
+    if (!Accounts::IsCompleteCode(code))
+        return refuse(PartyInfoText::CodeMissing, mskPartyCode);
+    if (name.isEmpty())
+        return refuse(PartyInfoText::NameMissing, txtPartyName);
+    if (txtBalance->text().trimmed().isEmpty())
+        return refuse(PartyInfoText::BalanceMissing, txtBalance);
+    // The key filters let only numbers in; a text a program put there is refused.
+    const std::optional<Money> balance = Money::parse(txtBalance->text());
+    if (!balance || balance->isNegative())
+        return refuse(PartyInfoText::WrongBalance, txtBalance);
+    const std::optional<qint64> paymentTerm = wholeNumberOf(txtPaymentTerm->text(), PaymentTermDigits);
+    if (!paymentTerm)
+        return refuse(PartyInfoText::WrongPaymentTerm, txtPaymentTerm);
+    const std::optional<qint64> creditLimit = wholeNumberOf(txtCreditLimit->text(), CreditLimitDigits);
+    if (!creditLimit)
+        return refuse(PartyInfoText::WrongCreditLimit, txtCreditLimit);
+
+    Accounts::Duplicate duplicate = Accounts::Duplicate::None;
+    try {
+        duplicate = Accounts::FindDuplicate(code, name);
+        if (duplicate == Accounts::Duplicate::None) {
+            const QDate closing = StoredClosingDate();
+            if (!closing.isValid())
+                return refuse(DateText::ClosingDateMissing, nullptr);
+            // Save is activated only after the date check; should the box
+            // still hold no date, the check says what is wrong with it.
+            const QDate date = DateOf(mskDate);
+            if (!date.isValid()) {
+                CheckDate(mskDate);
+                return;
+            }
+            // The closing date itself is open to opening balances.
+            if (date < closing)
+                return refuse(DateText::DateClosed, mskDate);
+
+            rt().WorkingDate = date;
+            Accounts::NewAccount a;
+            a.code = code;
+            a.name = name;
+            a.address = txtPartyAddress->text();
+            a.phone = txtPartyPhone->text();
+            a.fax = txtPartyFax->text();
+            a.email = txtPartyEmail->text();
+            a.description = txtPartyDesc->text();
+            a.careOf = cmbCareOf->currentText();
+            a.currency = txtCurrency->text();
+            a.paymentTerm = static_cast<int>(*paymentTerm);
+            a.creditLimit = *creditLimit;
+            a.balance = *balance;
+            a.credit = cmbDBCR->currentText() == QStringLiteral("CR");
+            a.openingDate = date;
+            a.userName = rt().CurrentUserName;
+            a.entryDate = rt().TodayDate.isValid() ? rt().TodayDate : QDate::currentDate();
+            duplicate = Accounts::CreateAccount(a);
+        }
+    } catch (const DbError& e) {
+        // Nothing was written; the boxes keep what was typed.
+        return refuse(PartyInfoText::NotAdded + e.message(), nullptr);
+    }
+    if (duplicate == Accounts::Duplicate::Code)
+        return refuse(PartyInfoText::CodeExists, mskPartyCode);
+    if (duplicate == Accounts::Duplicate::Name)
+        return refuse(PartyInfoText::NameExists, txtPartyName);
+
+    MsgInformation(PartyInfoText::Added);
+
+    // Ready for the next account; the care-of person, the side, the date and
+    // the last-code hint stay. Emptying the name lists every account.
+    for (QLineEdit* box : {txtPartyName, txtPartyAddress, txtPartyPhone, txtPartyFax, txtPartyEmail, txtPartyDesc,
+                           txtBalance, txtCurrency})
+        box->clear();
+    mskPartyCode->setMaskText(Accounts::EmptyCode);
+    txtPaymentTerm->setText(QStringLiteral("0"));
+    txtCreditLimit->setText(QStringLiteral("0"));
+    mskPartyCode->setFocus();
+}
+
+void frmPartyInfo::cmdPartyCancel_Click()
+{
+    Hide();
+}
+
+void OpenPartyInfo()
+{
+    frmPartyInfo::instance()->Show();
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The account window "PARTY INFO": creates one account at a time with its
+// debit/credit list row and its opening posting. While the code is typed it
+// shows the highest code used so far in the class and group typed; while the
+// name is typed, a grid of the accounts whose names contain it.
+
+#include "core/TaskWindow.h"
+
+#include <QString>
+
+class DataGrid;
+class MaskBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace PartyInfoText {
+inline const QString Title = QStringLiteral("PARTY INFO");
+inline const QString CodeMissing = QStringLiteral("Party Code is missing, Enter proper party code");
+inline const QString NameMissing = QStringLiteral("Party name is missing, Blank name is not acceptable");
+inline const QString BalanceMissing = QStringLiteral("Balance is missing, please enter balance amount");
+inline const QString WrongBalance = QStringLiteral("Wrong balance, please enter correct balance amount");
+inline const QString WrongPaymentTerm = QStringLiteral("Wrong payment term, please enter payment term in digits");
+inline const QString WrongCreditLimit = QStringLiteral("Wrong credit limit, please enter credit limit in digits");
+inline const QString CodeExists = QStringLiteral("Party Code already exist, Duplication is not allowed");
+inline const QString NameExists = QStringLiteral("Party Name already exist, Duplication is not allowed");
+inline const QString Added = QStringLiteral("Party Info. has added successfully");
+// Followed by the database's own message; nothing of the account is written.
+inline const QString NotAdded = QStringLiteral("Party Info. has not added because of a database error:\n");
+} // namespace PartyInfoText
+
+class frmPartyInfo : public TaskWindowOf<frmPartyInfo> {
+    Q_OBJECT
+    friend TaskWindowOf<frmPartyInfo>;
+    frmPartyInfo();
+
+public:
+    QFrame* frOuterParty;
+    QFrame* frParty;
+    QLabel* lblParty;
+    MaskBox* mskPartyCode;
+    QLineEdit* txtLastCode;
+    QLineEdit* txtPartyName;
+    QLineEdit* txtPartyAddress;
+    QLineEdit* txtPartyPhone;
+    QLineEdit* txtPartyFax;
+    QLineEdit* txtPartyEmail;
+    QLineEdit* txtPartyDesc;
+    QComboBox* cmbCareOf;
+    QLineEdit* txtCurrency;
+    QLineEdit* txtPaymentTerm;
+    QLineEdit* txtCreditLimit;
+    QLineEdit* txtBalance;
+    QComboBox* cmbDBCR;
+    MaskBox* mskDate;
+    DataGrid* dgPartyInfo;
+    QFrame* frButton;
+    QPushButton* cmdPartySave;
+    QPushButton* cmdPartyCancel;
+
+    void Form_Load() override;
+
+    // The last-code hint: on every key, before the key reaches the box, and
+    // on leaving the box.
+    void mskPartyCode_KeyPress(int& keyAscii);
+    void mskPartyCode_LostFocus();
+    // The name search: on every change of the name and on leaving the box.
+    void txtPartyName_Change();
+    void txtPartyName_LostFocus();
+    // Runs when Save is activated (click, Enter, Space), before its Click:
+    // the date check. Returns whether the save may go on.
+    bool cmdPartySave_Check();
+    void cmdPartySave_Click();
+    void cmdPartyCancel_Click();
+
+private:
+    void showLastCode();
+    void searchNames();
+    void placeButtons();
+};
+
+// The CREATE ACCOUNT menu item and the add buttons of the entry windows:
+// show the account window modeless and bring it to the front. Nothing is
+// preset; the calling windows refill their lists when they are activated again.
+void OpenPartyInfo();
