@@ -86,6 +86,7 @@ private slots:
     void rightsDisableExactlyTheListedItems_data();
     void rightsDisableExactlyTheListedItems();
     void withheldItemsCannotBeReachedAnotherWay();
+    void unreadableRightsWithholdEverything();
     void commonUserLabelLock_data();
     void commonUserLabelLock();
     void loadReadsConfigurationAndClosingDate();
@@ -341,6 +342,19 @@ void TstMainWindow::withheldItemsCannotBeReachedAnotherWay()
     w->lblAccount_Click();
     w->item(QStringLiteral("mnuHotel"))->menu()->actions().first()->trigger();
     QCOMPARE(runs.size(), 2);
+}
+
+void TstMainWindow::unreadableRightsWithholdEverything()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection::shared().exec(QStringLiteral("DROP TABLE tblUserRights"));
+    ScriptedSeams seams;
+    frmMDIKorvant* w = openMain();
+    QCOMPARE(seams.shown.size(), 1);
+    QCOMPARE(seams.shown.first().kind, QStringLiteral("critical"));
+    for (QAction* a : w->menuBar()->actions())
+        QVERIFY(!a->isEnabled());
+    QCOMPARE(enabledLabels(w), QStringList());
 }
 
 void TstMainWindow::commonUserLabelLock_data()
