@@ -1,6 +1,6 @@
 #include "accounts/ChartOfAccounts.h"
 
-#include "core/Dates.h"
+#include "core/RunState.h"
 
 namespace Accounts {
 
@@ -103,19 +103,11 @@ Duplicate CreateAccount(const NewAccount& a)
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                   {name, a.code, textValue(a.address.trimmed()), textValue(a.phone.trimmed()),
                    textValue(a.fax.trimmed()), textValue(a.email.trimmed()), textValue(a.description.trimmed()),
-                   textValue(a.careOf), textValue(a.userName), textValue(a.currency), a.paymentTerm,
+                   textValue(a.careOf), textValue(rt().CurrentUserName), textValue(a.currency), a.paymentTerm,
                    QVariant::fromValue<qlonglong>(a.creditLimit)});
 
         conn.exec(QStringLiteral("INSERT INTO tblDBCR (PartyCode) VALUES (?)"), {a.code});
-
-        const Money debit = a.credit ? Money() : a.balance;
-        const Money credit = a.credit ? a.balance : Money();
-        conn.exec(QStringLiteral("INSERT INTO tblPartyBalance (VoucherType, VoucherNo, VDate, PartyCode, PartyName, "
-                                 "PartyDR, PartyCR, PartyBalance, PartyDesc, CareOf, UserName, EntryDate) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {OpeningVoucherType, OpeningVoucherNo, Dates::toDb(a.openingDate), a.code, name, debit.toDb(),
-                   credit.toDb(), (debit - credit).toDb(), OpeningDesc, textValue(a.careOf), textValue(a.userName),
-                   Dates::toDb(a.entryDate)});
+        InsertOpeningRow(a.code, name, a.openingDate, a.balance, a.side, a.careOf, conn);
         tx.commit();
         return Duplicate::None;
     } catch (const DbError&) {

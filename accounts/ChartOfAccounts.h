@@ -17,6 +17,7 @@
 #include "core/DbConnection.h"
 #include "core/Lookups.h"
 #include "core/Money.h"
+#include "vouchers/Postings.h"
 
 #include <QDate>
 #include <QString>
@@ -113,11 +114,6 @@ Rows AccountsNameLike(const QString& text);
 
 // ---- Creation ----
 
-// The opening posting's narration and number.
-inline const QString OpeningVoucherType = QStringLiteral("JV");
-inline constexpr int OpeningVoucherNo = 0;
-inline const QString OpeningDesc = QStringLiteral("OPENING BALANCE");
-
 struct NewAccount {
     QString code;
     QString name;            // the texts are stored trimmed ...
@@ -130,11 +126,9 @@ struct NewAccount {
     QString currency;        // ... but the currency, stored as typed
     int paymentTerm = 0;
     qint64 creditLimit = 0;
-    Money balance;           // the opening balance, zero or more
-    bool credit = false;     // its side: false "DR", true "CR"
+    Money balance;           // the opening balance, zero or more, on its side
+    Side side = Side::DR;
     QDate openingDate;
-    QString userName;
-    QDate entryDate;
 };
 
 enum class Duplicate { None, Code, Name };
@@ -144,10 +138,12 @@ enum class Duplicate { None, Code, Name };
 Duplicate FindDuplicate(const QString& code, const QString& name);
 
 // Writes the account, its row of the debit/credit account list and its
-// opening posting (voucher "JV" 0, "OPENING BALANCE", also for a balance of
-// 0) in one transaction: all three or none. Returns the duplicate that
-// refused it (nothing written), Duplicate::None when written. Throws
-// DbError, with nothing written, on any other database failure.
+// opening row (voucher "JV" 0, "OPENING BALANCE", also for a balance of 0,
+// with the care-of name) in one transaction: all three or none. The account
+// and its opening row carry rt().CurrentUserName, the opening row
+// rt().TodayDate. Returns the duplicate that refused it (nothing written),
+// Duplicate::None when written. Throws DbError, with nothing written, on any
+// other database failure.
 Duplicate CreateAccount(const NewAccount& account);
 
 } // namespace Accounts

@@ -394,10 +394,8 @@ void frmPartyInfo::cmdPartySave_Click()
             a.paymentTerm = static_cast<int>(*paymentTerm);
             a.creditLimit = *creditLimit;
             a.balance = *balance;
-            a.credit = cmbDBCR->currentText() == QStringLiteral("CR");
+            a.side = sideFromText(cmbDBCR->currentText()).value_or(Side::DR);
             a.openingDate = date;
-            a.userName = rt().CurrentUserName;
-            a.entryDate = rt().TodayDate.isValid() ? rt().TodayDate : QDate::currentDate();
             duplicate = Accounts::CreateAccount(a);
         }
     } catch (const DbError& e) {

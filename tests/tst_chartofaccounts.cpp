@@ -36,9 +36,7 @@ NewAccount account(const QString& code, const QString& name)
     a.code = code;
     a.name = name;
     a.careOf = QStringLiteral("MR KHAN");
-    a.userName = QStringLiteral("ADMIN");
     a.openingDate = QDate(2024, 1, 1);
-    a.entryDate = QDate(2024, 3, 15);
     return a;
 }
 
@@ -56,7 +54,12 @@ class TstChartOfAccounts : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase_data() { TestSupport::addEngineRows(); }
-    void init() { rt().reset(); }
+    void init()
+    {
+        rt().reset();
+        rt().CurrentUserName = QStringLiteral("ADMIN");
+        rt().TodayDate = QDate(2024, 3, 15);
+    }
 
     void codeRules_data();
     void codeRules();
@@ -258,7 +261,7 @@ void TstChartOfAccounts::createWritesThreeRows()
     a.paymentTerm = 999;
     a.creditLimit = Q_INT64_C(9999999999);
     a.balance = *Money::parse(balance);
-    a.credit = credit;
+    a.side = credit ? Side::CR : Side::DR;
     QCOMPARE(CreateAccount(a), Duplicate::None);
 
     const Rows info = db().rows(QStringLiteral(
@@ -292,7 +295,7 @@ void TstChartOfAccounts::createWritesThreeRows()
     QCOMPARE(Money::fromDb(o.value(4)).raw(), dr);
     QCOMPARE(Money::fromDb(o.value(5)).raw(), cr);
     QCOMPARE(Money::fromDb(o.value(6)).raw(), dr - cr);
-    QCOMPARE(o.value(7).toString(), OpeningDesc);
+    QCOMPARE(o.value(7).toString(), Postings::OpeningDesc);
     QCOMPARE(o.value(8).toString(), QStringLiteral("MR KHAN"));
     QCOMPARE(o.value(9).toString(), QStringLiteral("ADMIN"));
     QCOMPARE(Dates::fromDb(o.value(10)), QDate(2024, 3, 15));
