@@ -8,7 +8,6 @@
 #include "core/DateChecks.h"
 #include "core/Dates.h"
 #include "core/DbConnection.h"
-#include "core/Events.h"
 #include "core/Lookups.h"
 #include "core/MaskBox.h"
 #include "core/RunState.h"
@@ -16,6 +15,7 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -210,7 +210,8 @@ void TstPartyInfo::fieldRoutines()
     // The e-mail takes every character as typed or pasted.
     enter(w->txtPartyEmail);
     QTest::keyClicks(w->txtPartyEmail, QStringLiteral("o'neil"));
-    Events::of(w->txtPartyEmail)->typeText(QStringLiteral("@Example.com;"));
+    QApplication::clipboard()->setText(QStringLiteral("@Example.com;"));
+    QTest::keyClick(w->txtPartyEmail, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(w->txtPartyEmail->text(), QStringLiteral("o'neil@Example.com;"));
     // Whole numbers: digits only; left blank they become 0.
     enter(w->txtPaymentTerm);
