@@ -1,6 +1,8 @@
 #include "app/frmMDIKorvant.h"
 
 #include "app/Program.h"
+#include "accounts/ChartOfAccountReports.h"
+#include "accounts/frmCareOf.h"
 #include "core/Chrome.h"
 #include "core/Dates.h"
 #include "core/DbConnection.h"
@@ -695,8 +697,8 @@ void frmMDIKorvant::mnuPBankPaidVoucher_Click() {}
 void frmMDIKorvant::mnuPBankReceivedVoucher_Click() {}
 void frmMDIKorvant::mnuPModifyJournalVoucher_Click() {}
 void frmMDIKorvant::mnuPDebitCreditAccount_Click() {}
-void frmMDIKorvant::mnuPChartOfAccountAccountWise_Click() {}
-void frmMDIKorvant::mnuPChartOfAccountNameWise_Click() {}
+void frmMDIKorvant::mnuPChartOfAccountAccountWise_Click() { PrintChartOfAccountAccountWise(); }
+void frmMDIKorvant::mnuPChartOfAccountNameWise_Click() { PrintChartOfAccountNameWise(); }
 void frmMDIKorvant::mnuPOpeningBalance_Click() {}
 void frmMDIKorvant::mnuPModifyBalance_Click() {}
 void frmMDIKorvant::mnuPSingleVoucher_Click() {}
@@ -751,7 +753,7 @@ void frmMDIKorvant::mnuUBackUp_Click() {}
 void frmMDIKorvant::mnuUNewUser_Click() {}
 void frmMDIKorvant::mnuUChangePassword_Click() {}
 void frmMDIKorvant::mnuUUpdateUser_Click() {}
-void frmMDIKorvant::mnuUEnterCareOf_Click() {}
+void frmMDIKorvant::mnuUEnterCareOf_Click() { OpenCareOf(); }
 void frmMDIKorvant::mnuUClosingDate_Click() {}
 void frmMDIKorvant::mnuEndYearProcessing_Click() {}
 void frmMDIKorvant::mnuADalmorix_Click() {}
