@@ -1,5 +1,7 @@
 #include "core/Events.h"
 
+#include "core/RunState.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -7,13 +9,14 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QRadioButton>
-#include <QTextEdit>
-#include <QPlainTextEdit>
+#include <QTimer>
 
 namespace {
 
@@ -26,14 +29,14 @@ QLineEdit* editorOf(QWidget* w)
     return nullptr;
 }
 
-int shiftOf(Qt::KeyboardModifiers m)
+int shiftOf(Qt::KeyboardModifiers m, int key)
 {
     int s = 0;
-    if (m & Qt::ShiftModifier)
+    if ((m & Qt::ShiftModifier) || key == Qt::Key_Shift)
         s |= ShiftMask;
-    if (m & Qt::ControlModifier)
+    if ((m & Qt::ControlModifier) || key == Qt::Key_Control)
         s |= CtrlMask;
-    if (m & Qt::AltModifier)
+    if ((m & Qt::AltModifier) || key == Qt::Key_Alt)
         s |= AltMask;
     return s;
 }
@@ -69,9 +72,65 @@ int keyCodeOf(int key)
     }
 }
 
-bool ignoredReason(Qt::FocusReason r)
+// Whether a key event carries text that a line edit would insert: the same
+// test the line edit makes, so nothing it types passes by the filter.
+bool isTypedText(const QKeyEvent* e)
 {
-    return r == Qt::PopupFocusReason || r == Qt::ActiveWindowFocusReason;
+    const QString t = e->text();
+    if (t.isEmpty())
+        return false;
+    const QChar c = t.at(0);
+    if (c.category() == QChar::Other_Format)
+        return true;
+    const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
+    if (m == Qt::ControlModifier || m == (Qt::ShiftModifier | Qt::ControlModifier))
+        return false;
+    if (c.isPrint() || c.category() == QChar::Other_PrivateUse)
+        return true;
+    return c.isHighSurrogate() && t.size() > 1 && t.at(1).isLowSurrogate();
+}
+
+bool isPaste(const QKeyEvent* e)
+{
+    return e->matches(QKeySequence::Paste)
+        || (e->key() == Qt::Key_Insert && (e->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier);
+}
+
+// Pasted text as a single-line box takes it: line breaks at the end dropped,
+// the others and tabs each one blank; other control characters are never
+// typed and go.
+QList<uint> pastedCodes(const QString& text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    while (t.endsWith(u'\n') || t.endsWith(u'\r'))
+        t.chop(1);
+    QList<uint> out;
+    for (uint c : t.toUcs4()) {
+        if (c == '\n' || c == '\r' || c == '\t')
+            c = ' ';
+        else if (c < 32 || c == 127)
+            continue;
+        out.append(c);
+    }
+    return out;
+}
+
+void insertCode(QLineEdit* le, int code)
+{
+    const char32_t c = char32_t(code);
+    le->insert(QString::fromUcs4(&c, 1));
+}
+
+// A focus change that opens a popup (a drop-down list, a menu) rather than
+// leaving the control for another one.
+bool focusGoesToPopup()
+{
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup)
+        return false;
+    QWidget* f = QApplication::focusWidget();
+    return !f || f->window() == popup;
 }
 
 } // namespace
@@ -84,16 +143,21 @@ Events* Events::of(QWidget* w)
 }
 
 Events::Events(QWidget* w)
-    : QObject(w), w_(w)
+    : QObject(w), w_(w), entered_(w->hasFocus())   // attached to a focused control: it is in it
 {
     w->installEventFilter(this);
     if (auto* cb = qobject_cast<QComboBox*>(w)) {
         cb->setInsertPolicy(QComboBox::NoInsert);
-        if (cb->lineEdit()) {
-            cb->lineEdit()->installEventFilter(this);   // its context menu
-            cb->lineEdit()->setAcceptDrops(false);
-        }
-        connect(cb, &QComboBox::editTextChanged, this, [this] { if (Change) Change(); });
+        hookEditor();
+        // Change: each edit of a typed text, or the shown item of a plain list.
+        connect(cb, &QComboBox::editTextChanged, this, [this, cb] {
+            if (cb->isEditable() && Change)
+                Change();
+        });
+        connect(cb, &QComboBox::currentTextChanged, this, [this, cb] {
+            if (!cb->isEditable() && Change)
+                Change();
+        });
         connect(cb, &QComboBox::activated, this, [this] { if (Click) Click(); });
     } else if (auto* le = qobject_cast<QLineEdit*>(w)) {
         le->setAcceptDrops(false);   // dropped text would pass no key filter
@@ -104,6 +168,26 @@ Events::Events(QWidget* w)
         connect(chk, &QCheckBox::stateChanged, this, [this] { if (Click) Click(); });
     } else if (auto* btn = qobject_cast<QAbstractButton*>(w)) {
         connect(btn, &QAbstractButton::clicked, this, [this] { activate(); });
+    }
+}
+
+void Events::hookEditor()
+{
+    auto* cb = qobject_cast<QComboBox*>(w_);
+    QLineEdit* le = cb ? cb->lineEdit() : nullptr;
+    if (le == hooked_)
+        return;
+    // The editor of a combo made editable later, or replaced.
+    if (hooked_)
+        disconnect(hooked_, nullptr, this, nullptr);
+    hooked_ = le;
+    if (le) {
+        le->installEventFilter(this);   // its mouse: the middle-button paste
+        le->setAcceptDrops(false);
+        connect(le, &QObject::destroyed, this, [this, le] {
+            if (hooked_ == le)
+                hooked_ = nullptr;
+        });
     }
 }
 
@@ -121,43 +205,111 @@ bool Events::activate()
 
 QString Events::filterText(const QString& text)
 {
-    if (!KeyPress)
-        return text;
     QString out;
-    for (const QChar c : text) {
-        int code = c.unicode();
-        if (code == '\n' || code == '\r' || code == '\t')
-            continue;   // a single-line box takes no line breaks
-        KeyPress(code);
-        if (code != 0)
-            out += QChar(code);
+    for (uint c : pastedCodes(text)) {
+        int code = int(c);
+        if (KeyPress)
+            KeyPress(code);
+        if (code >= 32) {
+            const char32_t ch = char32_t(code);
+            out += QString::fromUcs4(&ch, 1);
+        }
     }
     return out;
 }
 
-void Events::pasteFiltered()
+void Events::typeText(const QString& text)
+{
+    QLineEdit* le = editorOf(w_);
+    if (!le)
+        return;
+    QPointer<Events> self(this);
+    QPointer<QLineEdit> edit(le);
+    for (uint c : pastedCodes(text)) {
+        // A full box takes no more (a mask box overwrites, so it is never full).
+        if (edit->inputMask().isEmpty() && !edit->hasSelectedText()
+            && edit->text().size() >= edit->maxLength())
+            break;
+        int code = int(c);
+        if (KeyPress) {
+            KeyPress(code);
+            if (!self || !edit)
+                return;
+        }
+        if (code == KeyBack)
+            edit->backspace();
+        else if (code >= 32)
+            insertCode(edit, code);
+    }
+}
+
+void Events::pasteFiltered(int clipboardMode)
 {
     QLineEdit* le = editorOf(w_);
     if (!le || le->isReadOnly())
         return;
-    const QString filtered = filterText(QApplication::clipboard()->text());
-    if (!filtered.isEmpty())
-        le->insert(filtered);
+    typeText(QApplication::clipboard()->text(QClipboard::Mode(clipboardMode)));
 }
 
-bool Events::handleKeyPress(QObject* watched, QKeyEvent* e)
+void Events::focusIn(QFocusEvent*)
 {
-    if (KeyDown)
-        KeyDown(keyCodeOf(e->key()), shiftOf(e->modifiers()));
+    if (entered_) {
+        // Back from a popup or another window: still in the same control.
+        if (holdingSkip_) {
+            rt().SkipAmountFormat = heldSkipAmountFormat_;
+            holdingSkip_ = false;
+        }
+        return;
+    }
+    entered_ = true;
+    if (GotFocus)
+        GotFocus();
+}
+
+void Events::focusOut(QFocusEvent* e)
+{
+    if (e->reason() == Qt::PopupFocusReason || focusGoesToPopup())
+        return;
+    if (e->reason() == Qt::ActiveWindowFocusReason) {
+        // Another window is active for a while: the control stays entered, and
+        // what the other window's boxes do to SkipAmountFormat does not count
+        // for this one.
+        if (entered_ && !holdingSkip_) {
+            heldSkipAmountFormat_ = rt().SkipAmountFormat;
+            holdingSkip_ = true;
+        }
+        return;
+    }
+    if (!entered_)
+        return;
+    entered_ = false;
+    holdingSkip_ = false;
+    if (LostFocus)
+        LostFocus();
+}
+
+bool Events::handleKeyPress(QKeyEvent* e)
+{
+    const int key = e->key();
+    QPointer<Events> self(this);
+    if (KeyDown) {
+        KeyDown(keyCodeOf(key), shiftOf(e->modifiers(), key));
+        if (!self)
+            return true;
+    }
 
     // Buttons: Enter and Space activate, as a click does.
     if (auto* btn = qobject_cast<QAbstractButton*>(w_)) {
         if (!qobject_cast<QCheckBox*>(btn) && !qobject_cast<QRadioButton*>(btn)
-            && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space)
-            && !e->isAutoRepeat()) {
-            int code = e->key() == Qt::Key_Space ? KeySpace : KeyReturn;
-            if (KeyPress)
+            && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+            if (e->isAutoRepeat())
+                return true;
+            int code = key == Qt::Key_Space ? KeySpace : KeyReturn;
+            if (KeyPress) {
                 KeyPress(code);
+                if (!self)
+                    return true;
+            }
             if (code != 0)
                 activate();
             return true;
@@ -165,88 +317,139 @@ bool Events::handleKeyPress(QObject* watched, QKeyEvent* e)
     }
 
     QLineEdit* le = editorOf(w_);
-    if (le && (e->matches(QKeySequence::Paste) || (e->key() == Qt::Key_Insert && e->modifiers() == Qt::ShiftModifier))) {
-        if (KeyPress) {
-            pasteFiltered();
-            return true;
-        }
-        return false;
+    if (le && isPaste(e)) {
+        if (!KeyPress)
+            return false;
+        pasteFiltered(QClipboard::Clipboard);
+        return true;
     }
 
     if (!KeyPress)
         return false;
-    // Shortcuts with Ctrl (copy, select all, undo...) are not typed characters.
-    if (e->modifiers() & Qt::ControlModifier)
-        return false;
     int code = 0;
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
         code = KeyReturn;
-    else if (e->key() == Qt::Key_Backspace)
+    else if (key == Qt::Key_Backspace)
         code = KeyBack;
-    else if (e->key() == Qt::Key_Escape)
+    else if (key == Qt::Key_Escape)
         code = KeyEscape;
-    else if (e->text().size() == 1 && e->text()[0].isPrint())
-        code = e->text()[0].unicode();
-    else
-        return false;   // navigation keys, Tab, Delete: no KeyPress
+    else if (isTypedText(e)) {
+        const QList<uint> codes = e->text().toUcs4();
+        if (codes.size() != 1) {
+            // Several characters from one key (a compose sequence): each
+            // one is a key of its own.
+            if (!le)
+                return false;
+            typeText(e->text());
+            return true;
+        }
+        code = int(codes.first());
+    } else {
+        return false;   // navigation keys, Tab, Delete, shortcuts: no KeyPress
+    }
 
     const int original = code;
     KeyPress(code);
+    if (!self)
+        return true;
     if (code == 0)
         return true;
-    if (code == original)
+    if (code == original || !le)
         return false;
-    // Changed to another character: type that one instead.
-    if (le && code >= 32) {
-        le->insert(QString(QChar(code)));
-        return true;
+    // Changed to another key: that one is typed instead.
+    if (code == KeyBack)
+        le->backspace();
+    else if (code >= 32)
+        insertCode(le, code);
+    return true;
+}
+
+bool Events::handleInputMethod(QObject* watched, QInputMethodEvent* e)
+{
+    if (!KeyPress || e->commitString().isEmpty() || !editorOf(w_))
+        return false;
+    // The composing part and any replacement go as they are; the committed
+    // text is typed through the filter afterwards.
+    const QString commit = e->commitString();
+    e->setCommitString(QString(), e->replacementStart(), e->replacementLength());
+    watched->event(e);
+    typeText(commit);
+    return true;
+}
+
+bool Events::handleContextMenu(QContextMenuEvent* e)
+{
+    QLineEdit* le = editorOf(w_);
+    if (!le || !KeyPress || w_->contextMenuPolicy() != Qt::DefaultContextMenu)
+        return false;
+    // The standard menu, with Paste running through the key filter.
+    QMenu* menu = le->createStandardContextMenu();
+    const QString pasteText = QCoreApplication::translate("QLineEdit", "&Paste");
+    for (QAction* a : menu->actions()) {
+        if (a->objectName() == QLatin1String("edit-paste") || a->text().section(u'\t', 0, 0) == pasteText) {
+            disconnect(a, nullptr, le, nullptr);
+            connect(a, &QAction::triggered, this, [this] { pasteFiltered(QClipboard::Clipboard); });
+        }
     }
-    return false;
-    Q_UNUSED(watched);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(e->globalPos());
+    return true;
 }
 
 bool Events::eventFilter(QObject* watched, QEvent* event)
 {
-    switch (event->type()) {
-    case QEvent::FocusIn:
-        if (watched == w_ && GotFocus && !ignoredReason(static_cast<QFocusEvent*>(event)->reason()))
-            GotFocus();
-        break;
-    case QEvent::FocusOut:
-        if (watched == w_ && LostFocus && !ignoredReason(static_cast<QFocusEvent*>(event)->reason()))
-            LostFocus();
-        break;
-    case QEvent::KeyPress:
-        if (watched == w_)
-            return handleKeyPress(watched, static_cast<QKeyEvent*>(event));
-        break;
-    case QEvent::ContextMenu: {
-        QLineEdit* le = editorOf(w_);
-        if (!le || !KeyPress || (watched != le && watched != w_))
+    if (watched == w_) {
+        if (qobject_cast<QComboBox*>(w_))
+            hookEditor();
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            focusIn(static_cast<QFocusEvent*>(event));
             break;
-        // The standard menu, with Paste running through the key filter.
-        QMenu* menu = le->createStandardContextMenu();
-        for (QAction* a : menu->actions()) {
-            if (a->objectName() == QLatin1String("edit-paste")) {
-                a->disconnect();
-                connect(a, &QAction::triggered, this, [this] { pasteFiltered(); });
+        case QEvent::FocusOut:
+            focusOut(static_cast<QFocusEvent*>(event));
+            break;
+        case QEvent::Hide:
+            // The window closed or hidden: shown again, it enters the control anew.
+            if (w_->window()->isHidden()) {
+                entered_ = false;
+                holdingSkip_ = false;
             }
+            break;
+        case QEvent::KeyPress:
+            return handleKeyPress(static_cast<QKeyEvent*>(event));
+        case QEvent::InputMethod:
+            return handleInputMethod(watched, static_cast<QInputMethodEvent*>(event));
+        case QEvent::ContextMenu:
+            return handleContextMenu(static_cast<QContextMenuEvent*>(event));
+        default:
+            break;
         }
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
-        return true;
     }
-    default:
-        break;
+    // The middle button pastes the selection on X11: through the filter too.
+    if (event->type() == QEvent::MouseButtonRelease && KeyPress
+        && static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton) {
+        QLineEdit* le = editorOf(w_);
+        if (le && watched == le && !le->isReadOnly() && QApplication::clipboard()->supportsSelection()) {
+            le->deselect();
+            pasteFiltered(QClipboard::Selection);
+            return true;
+        }
     }
     return QObject::eventFilter(watched, event);
 }
 
 void SendTab()
 {
-    QWidget* target = QApplication::focusWidget();
-    if (!target)
-        return;
-    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
-    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier));
+    // As a keystroke: delivered to whatever has the focus when it arrives.
+    QTimer::singleShot(0, qApp, [] {
+        QWidget* target = QApplication::focusWidget();
+        if (!target)
+            return;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &press);
+        if (QWidget* now = QApplication::focusWidget()) {
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(now, &release);
+        }
+    });
 }

@@ -9,9 +9,17 @@
 //   ev->KeyPress = [](int& key) { TextKeyPress(key); };
 //
 // KeyPress sees every typed character and every pasted one (Ctrl+V,
-// Shift+Insert, the context menu's Paste): set the code to 0 to refuse it or
-// change it to another character. GotFocus and LostFocus are not fired when
-// a popup opens or another window takes the activation (a message box).
+// Shift+Insert, the context menu's Paste, the middle button, an input
+// method's text): set the code to 0 to refuse it or change it to another
+// character. Pasted text goes in one character at a time, each through
+// KeyPress as if typed, so a filter that looks at the box's text (one decimal
+// point) sees it grow; a line break or tab in it counts as a blank.
+//
+// GotFocus runs when the control is entered, LostFocus when it is left for
+// another control. A popup (a list's drop-down, a context menu) and another
+// window taking the activation (a message box, another window of the
+// program) neither leave nor enter the control; a window shown or shown
+// again enters its focused control.
 
 #include <QObject>
 #include <QString>
@@ -51,19 +59,35 @@ public:
     bool activate();
 
     // Runs a text through KeyPress character by character and returns what
-    // passes (with changed characters), as a paste would insert it.
+    // passes (with changed characters). Unlike a paste, each character is
+    // judged against the box's text as it stands.
     QString filterText(const QString& text);
+
+    // Types a text into the control's editor as a paste does: character by
+    // character through KeyPress, each passing one inserted at the cursor
+    // (the first replacing the selection).
+    void typeText(const QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     explicit Events(QWidget* w);
-    void pasteFiltered();
-    bool handleKeyPress(QObject* watched, class QKeyEvent* e);
+    void hookEditor();
+    void pasteFiltered(int clipboardMode);
+    void focusIn(class QFocusEvent* e);
+    void focusOut(class QFocusEvent* e);
+    bool handleKeyPress(class QKeyEvent* e);
+    bool handleInputMethod(QObject* watched, class QInputMethodEvent* e);
+    bool handleContextMenu(class QContextMenuEvent* e);
     QWidget* w_;
+    class QLineEdit* hooked_ = nullptr;   // the combo's editor that has this filter
+    bool entered_ = false;                // GotFocus ran and LostFocus has not yet
+    QString heldSkipAmountFormat_;        // kept while another window is active
+    bool holdingSkip_ = false;
 };
 
-// Sends one Tab keystroke to the focused widget after the current handler
-// returns, so the focus moves to the next control in tab order.
+// Queues one Tab keystroke: after the current handler returns it goes to the
+// control that has the focus then, so the focus moves to the next control in
+// tab order.
 void SendTab();

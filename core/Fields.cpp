@@ -163,11 +163,27 @@ void FocusIfShift(QWidget* target, int shift)
 
 void ClearZeroAmount(QLineEdit* box)
 {
-    const QString t = box->text();
+    const QString t = box->text().trimmed();
     if (t.isEmpty())
         return;
+    // "." stands for 0, as on leaving the box. Text that is not a number is
+    // left for the window's own checks.
+    if (t == QStringLiteral(".")) {
+        box->setText(QString());
+        return;
+    }
     const auto m = Money::parse(t);
-    if (m && m->raw() <= 0)
+    if (!m)
+        return;
+    bool zero = m->raw() == 0;
+    if (zero) {
+        // Below a ten-thousandth is still more than 0 when positive.
+        bool anyDigit = false;
+        for (QChar c : t)
+            anyDigit = anyDigit || (c >= u'1' && c <= u'9');
+        zero = !anyDigit || t.startsWith(u'-');
+    }
+    if (zero || m->isNegative())
         box->setText(QString());
 }
 

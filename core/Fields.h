@@ -39,12 +39,18 @@ void MaskDigitsKeyPress(int& keyAscii);
 void EnterToTab(int keyAscii);
 void ComboEnterToTab(int keyAscii);
 void FocusIfShift(QWidget* target, int shift);
+// Empties a number text whose value is 0 or less ("0", "0.00", ".", "-5");
+// keeps a positive one (even 0.00001), an empty text and a text that is not a
+// number.
 void ClearZeroAmount(QLineEdit* box);
 
 // The amount normalisation of TextLostFocus on a text alone: "" and "." give
 // "0"; with "YES" or "NO" the number is rounded half to even to the matching
-// number of decimals (0 to 4) and written as plain number text. Text that is
-// not a number (only a paste can bring it) is left unchanged.
+// number of decimals (clamped to 0..4) and written as plain number text,
+// exactly (decimal arithmetic, never binary floating point). Text that is not
+// a number is left unchanged for the window's checks to refuse: the key filter
+// of an amount box lets no such text in, typed or pasted, so only a program
+// can put it there.
 QString NormaliseAmount(const QString& text, const QString& valueInPoints, int decimalsYes,
                         int decimalsNo);
 

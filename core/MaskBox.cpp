@@ -1,6 +1,22 @@
 #include "core/MaskBox.h"
 
+#include <QValidator>
+
 namespace {
+
+// The mask's digit positions take any Unicode digit; the windows read the
+// text as ASCII digits, so other digits are refused (typed, pasted or set).
+class AsciiDigitsOnly : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        for (const QChar c : input)
+            if (c.isNumber() && (c < u'0' || c > u'9'))
+                return Invalid;
+        return Acceptable;
+    }
+};
 
 // "##/##/####" in Qt's mask language: "0" a digit that may stay blank, other
 // characters literal (escaped), blanks shown as "_".
@@ -22,6 +38,7 @@ MaskBox::MaskBox(const QString& mask, QWidget* parent)
     : QLineEdit(parent), mask_(mask)
 {
     setInputMask(qtMaskOf(mask_));
+    setValidator(new AsciiDigitsOnly(this));
     setAcceptDrops(false);
 }
 
@@ -40,9 +57,12 @@ void MaskBox::setMaskText(const QString& text)
         setText(QString());
         return;
     }
-    // Blank positions given as "_" stay blank.
+    // Blank positions given as "_" stay blank, and so do digits that are
+    // not ASCII.
     QString t = text;
-    t.replace(u'_', u' ');
+    for (QChar& c : t)
+        if (c == u'_' || (c.isNumber() && (c < u'0' || c > u'9')))
+            c = u' ';
     setText(t);
 }
 
