@@ -3,6 +3,7 @@
 #include "app/Program.h"
 #include "accounts/ChartOfAccountReports.h"
 #include "accounts/frmCareOf.h"
+#include "accounts/frmPartyInfo.h"
 #include "core/Chrome.h"
 #include "core/Dates.h"
 #include "core/DbConnection.h"
@@ -688,7 +689,7 @@ void frmMDIKorvant::lblHelp_Click() { runLabel(lblHelp, QStringLiteral("mnuADalm
 // The windows these items open arrive with their subsystems; until a
 // window exists its item is present and does nothing.
 
-void frmMDIKorvant::mnuPPartyInfo_Click() {}
+void frmMDIKorvant::mnuPPartyInfo_Click() { OpenPartyInfo(); }
 void frmMDIKorvant::mnuPModifyPartyInfo_Click() {}
 void frmMDIKorvant::mnuPJournalVoucher_Click() {}
 void frmMDIKorvant::mnuPCashPaidVoucher_Click() {}
