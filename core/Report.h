@@ -200,12 +200,16 @@ public:
     ReportSection& newPageAfter(bool on = true) { newPageAfter_ = on; return *this; }
     // Moves to a new page together with the band that follows (group headers do by default).
     ReportSection& keepWithNext(bool on = true) { keepWithNext_ = on; return *this; }
+    // Takes the detail line before it along to a new page rather than
+    // starting a page alone (group footers do by default).
+    ReportSection& keepWithPrevious(bool on = true) { keepWithPrevious_ = on; return *this; }
     ReportSection& suppress(bool on = true) { suppressed_ = on; return *this; }
     ReportSection& suppressIf(ReportObject::Condition c) { suppressIf_ = std::move(c); return *this; }
 
     bool pageBreakBefore() const { return newPageBefore_; }
     bool pageBreakAfter() const { return newPageAfter_; }
     bool keepsWithNext() const { return keepWithNext_.value_or(area_ == ReportArea::GroupHeader); }
+    bool keepsWithPrevious() const { return keepWithPrevious_.value_or(area_ == ReportArea::GroupFooter); }
     bool isSuppressed(const ReportContext& ctx) const { return suppressed_ || (suppressIf_ && suppressIf_(ctx)); }
 
     // Objects. Named text objects take SetText; the others show what their kind says.
@@ -238,6 +242,7 @@ private:
     bool newPageBefore_ = false;
     bool newPageAfter_ = false;
     std::optional<bool> keepWithNext_;
+    std::optional<bool> keepWithPrevious_;
     bool suppressed_ = false;
     ReportObject::Condition suppressIf_;
     std::vector<std::unique_ptr<ReportObject>> objects_;

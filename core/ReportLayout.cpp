@@ -47,7 +47,7 @@ struct Band {
     double growAt = Far, grow = 0;   // objects at or below growAt move down by grow
     ReportArea hostArea = ReportArea::Detail;
     bool inSubreport = false;
-    bool breakBefore = false, breakAfter = false, keepWithNext = false;
+    bool breakBefore = false, breakAfter = false, keepWithNext = false, keepWithPrevious = false;
     std::shared_ptr<std::vector<Band>> repeat;
 };
 
@@ -172,7 +172,7 @@ void Formatter::emitReport(const Report& r, const RowSetPtr& set, double x, std:
                     for (size_t k = before; k < bands_.size(); ++k)
                         if (bands_[k].kind == Band::Kind::Section) {
                             Band copy = bands_[k];
-                            copy.breakBefore = copy.breakAfter = copy.keepWithNext = false;
+                            copy.breakBefore = copy.breakAfter = copy.keepWithNext = copy.keepWithPrevious = false;
                             marker.repeat->push_back(copy);
                         }
                     bands_.push_back(marker);
@@ -250,6 +250,8 @@ void Formatter::emitSection(const ReportSection& s, const RowSetPtr& set, int po
         ++firstBand;
     if (firstBand < bands_.size()) {
         bands_[firstBand].breakBefore = bands_[firstBand].breakBefore || s.pageBreakBefore();
+        if (s.keepsWithPrevious())
+            bands_[firstBand].keepWithPrevious = true;
         bands_.back().breakAfter = bands_.back().breakAfter || s.pageBreakAfter();
         if (s.keepsWithNext())
             bands_.back().keepWithNext = true;
@@ -591,7 +593,12 @@ void Formatter::paginate()
     ReportPage page;
     bool open = false, hasBody = false, pendingBreak = false;
     double y = top;
-    const Band* last = nullptr;
+    const Band* last = nullptr;       // the band placed last
+    struct Placed {
+        const Band* band;
+        qsizetype items;              // the page's items before the band
+    };
+    std::vector<Placed> placed;       // the bands of the page's body
 
     auto pageBand = [&](const ReportSection* s, const Band* near) {
         Band b;
@@ -609,6 +616,7 @@ void Formatter::paginate()
         page = ReportPage();
         open = true;
         hasBody = false;
+        placed.clear();
         y = top;
         const int no = int(out_.pages.size()) + 1;
         for (ReportSection* h : headers) {
@@ -668,9 +676,34 @@ void Formatter::paginate()
             }
         }
         if (y + need > bodyBottom + 0.01 && hasBody) {
+            // A footer does not start a page alone: the detail line placed
+            // last goes over with it (and the group header just above that
+            // line, which keeps with it), when the page keeps other lines.
+            size_t cut = placed.size();
+            if (b.keepWithPrevious && !b.breakBefore && cut >= 2
+                && placed.back().band->section->area() == ReportArea::Detail && !placed.back().band->breakBefore) {
+                --cut;
+                while (cut > 0 && placed[cut - 1].band->keepWithNext && !placed[cut].band->breakBefore)
+                    --cut;
+            }
+            std::vector<const Band*> carried;
+            if (cut > 0 && cut < placed.size()) {
+                page.items.resize(placed[cut].items);
+                for (size_t i = cut; i < placed.size(); ++i)
+                    carried.push_back(placed[i].band);
+                last = placed[cut - 1].band;
+            }
             endPage();
-            startPage(&b);
+            startPage(carried.empty() ? &b : carried.front());
+            for (const Band* c : carried) {
+                placed.push_back({c, page.items.size()});
+                placeBand(*c, y, int(out_.pages.size()) + 1, page);
+                y += c->height;
+                hasBody = true;
+                last = c;
+            }
         }
+        placed.push_back({&b, page.items.size()});
         placeBand(b, y, int(out_.pages.size()) + 1, page);
         y += b.height;
         hasBody = true;

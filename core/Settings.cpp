@@ -25,13 +25,22 @@ QString defaultsFile()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/korvant-defaults.ini");
 }
 
+// An INI value holding commas reads as a list ("MAIN BOULEVARD, CITY"); it
+// is one text all the same.
+static QString asText(const QVariant& v)
+{
+    if (v.metaType().id() == QMetaType::QStringList)
+        return v.toStringList().join(QStringLiteral(", "));
+    return v.toString();
+}
+
 QString value(const QString& key, const QString& fallback)
 {
     QSettings user(userFile(), QSettings::IniFormat);
     if (user.contains(key))
-        return user.value(key).toString();
+        return asText(user.value(key));
     QSettings defaults(defaultsFile(), QSettings::IniFormat);
-    return defaults.value(key, fallback).toString();
+    return asText(defaults.value(key, fallback));
 }
 
 QStringList serverNames()

@@ -19,8 +19,8 @@ ReportSection& addLetterhead(Report& r, const QString& title, const QString& tit
     s.text(H::AgentAirlineCode, QString(), QRectF(tx + half + 6, 53, half - 6, 11)).left().size(8);
     s.line(0, 68, w).lineWidth(1.2).color(Ink);
     s.text(titleObject, title, QRectF(90, 73, w - 180, 18)).center().font(12.5, true).color(Ink);
-    s.label(QStringLiteral("PRINTED ON:"), QRectF(w - 120, 76, 62, 12)).right().size(7).color(Muted);
-    s.special(ReportObject::Special::PrintDate, QRectF(w - 56, 76, 56, 12)).right().size(7).color(Muted);
+    s.label(QStringLiteral("PRINTED ON:"), QRectF(w - 112, 76, 66, 12)).right().size(7).color(Muted);
+    s.special(ReportObject::Special::PrintDate, QRectF(w - 44, 76, 44, 12)).right().size(7).color(Muted);
     s.line(0, 95, w).lineWidth(0.4).color(Rule);
     r.onFormat(s.name(), ReportLogo::handler({LogoPicture}));
     return s;

@@ -100,6 +100,7 @@ private slots:
     void groupsTotalsAndTexts();
     void linkedSubreportsFollowTheirHost();
     void longReportPagesWithRepeatedHeaders();
+    void footerNeverStartsAPageAlone();
     void logoIsReadOnEveryPageAndMayBeMissing();
 };
 
@@ -326,6 +327,44 @@ void TstReport::longReportPagesWithRepeatedHeaders()
     QCOMPARE(text.count(QStringLiteral("          150                                                      150.00\n")), 2);
     QVERIFY(text.contains(QStringLiteral("\nTOTAL                                                              300.00\n")));
     QCOMPARE(text.count(u'\f'), pages.pageCount() - 1);
+}
+
+void TstReport::footerNeverStartsAPageAlone()
+{
+    // Whatever the number of rows, a group footer comes after a detail line
+    // of its group on its page, never first under the page header; and a
+    // group header never ends a page.
+    for (int n = 50; n <= 80; ++n) {
+        ReportTable t({QStringLiteral("PartyCode"), QStringLiteral("PartyName"), QStringLiteral("PartyBalance"),
+                       QStringLiteral("VDate"), QStringLiteral("VoucherNo")},
+                      QStringLiteral("Probe"));
+        for (int i = 0; i < n; ++i)
+            t.appendRow({QStringLiteral("14-10-%1").arg(i, 3, 10, QChar(u'0')), QStringLiteral("A"), qint64(10000),
+                         QStringLiteral("2026-01-01"), qint64(i)});
+        t.appendRow({QStringLiteral("17-10-001"), QStringLiteral("B"), qint64(10000), QStringLiteral("2026-01-01"), qint64(0)});
+        auto r = listing();
+        r->SetDataSource(t);
+        const ReportPages pages = r->format();
+        int details = 0;
+        for (int p = 0; p < pages.pageCount(); ++p) {
+            ReportPages one = pages;
+            one.pages = {pages.pages[p]};
+            const QStringList lines = one.text().split(u'\n', Qt::SkipEmptyParts);
+            // The page header, the body, the page footer.
+            QVERIFY(lines.size() > 2);
+            const QString first = lines[1].trimmed();
+            const QString lastBody = lines[lines.size() - 2].trimmed();
+            const QString where = QStringLiteral("%1 rows, page %2: ").arg(n).arg(p + 1);
+            QVERIFY2(first.startsWith(QStringLiteral("14-10-")) || first.startsWith(QStringLiteral("CLASS"))
+                         || first.startsWith(QStringLiteral("TOTAL")),
+                     qPrintable(where + first));
+            QVERIFY2(!lastBody.startsWith(QStringLiteral("CLASS")), qPrintable(where + lastBody));
+            for (const QString& l : lines)
+                if (l.startsWith(QStringLiteral("14-10-")) || l.startsWith(QStringLiteral("17-10-")))
+                    ++details;
+        }
+        QCOMPARE(details, n + 1);
+    }
 }
 
 void TstReport::logoIsReadOnEveryPageAndMayBeMissing()

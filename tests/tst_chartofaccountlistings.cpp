@@ -1,0 +1,449 @@
+// The chart-of-accounts listings through the whole report launch, on both
+// engines: the text of both reports against expected files, independent
+// launches, a data source that cannot be read, the parameter row of two
+// workstations launching at once, the PDF and the printer of the run.
+//
+// KORVANT_UPDATE_EXPECTED=1 rewrites the expected files from the output.
+
+#include "accounts/ChartOfAccountReports.h"
+#include "core/DbConnection.h"
+#include "core/ReportLaunch.h"
+#include "core/RunState.h"
+#include "core/Seams.h"
+#include "core/Settings.h"
+#include "core/frmViewReport.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <atomic>
+#include <thread>
+
+namespace {
+
+void addAccount(DbConnection& db, const QString& code, const QString& name, const QString& desc = {},
+                const QString& phone = {}, const QString& careOf = {})
+{
+    db.exec(QStringLiteral("INSERT INTO tblPartyInfo (PartyCode, PartyName, PartyDesc, PartyPhone, CareOf) "
+                           "VALUES (?, ?, ?, ?, ?)"),
+            {code, name, desc + QStringLiteral(""), phone + QStringLiteral(""), careOf + QStringLiteral("")});
+}
+
+void post(DbConnection& db, const QString& type, int no, const QDate& date, const QString& code, const QString& name,
+          const char* dr, const char* cr, const QString& desc)
+{
+    const Money d = *Money::parse(QString::fromLatin1(dr));
+    const Money c = *Money::parse(QString::fromLatin1(cr));
+    db.exec(QStringLiteral("INSERT INTO tblPartyBalance (VoucherType, VoucherNo, VDate, PartyCode, PartyName, PartyDR, "
+                           "PartyCR, PartyBalance, PartyDesc) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {type, no, Dates::toDb(date), code, name, d.toDb(), c.toDb(), (d - c).toDb(), desc});
+}
+
+// A small chart: groups with and without their group account, awkward
+// names, and postings on a few accounts (the four fixed accounts are there
+// from the start).
+void fixture(DbConnection& db)
+{
+    DbTransaction tx(db);
+    addAccount(db, QStringLiteral("14-10-000"), QStringLiteral("AIRLINES"), QStringLiteral("GROUP"));
+    addAccount(db, QStringLiteral("14-10-001"), QStringLiteral("EMIRATES AIRLINE"), QStringLiteral("IATA 176"),
+               QStringLiteral("042-111-2233"));
+    addAccount(db, QStringLiteral("14-10-002"), QStringLiteral("QATAR AIRWAYS"), QStringLiteral("IATA 157"));
+    addAccount(db, QStringLiteral("14-20-000"), QStringLiteral("AGENTS"), QStringLiteral("GROUP"));
+    addAccount(db, QStringLiteral("14-20-001"), QStringLiteral("SKYLINE TRAVEL AGENCY"), QStringLiteral("SUB AGENT"),
+               QStringLiteral("0300-1234567"), QStringLiteral("AHMED"));
+    addAccount(db, QStringLiteral("17-10-000"), QStringLiteral("CUSTOMERS"), QStringLiteral("GROUP"));
+    addAccount(db, QStringLiteral("17-10-001"), QStringLiteral("O'BRIEN & SONS"), QStringLiteral("CORPORATE"),
+               QString(), QStringLiteral("BILAL"));
+    addAccount(db, QStringLiteral("17-10-002"), QStringLiteral("alpha traders"), QStringLiteral("walk-in"));
+    addAccount(db, QStringLiteral("21-10-001"), QStringLiteral("OFFICE RENT"), QStringLiteral("EXPENSE"));
+    const QDate open(2026, 1, 1);
+    post(db, QStringLiteral("JV"), 0, open, QStringLiteral("17-10-001"), QStringLiteral("O'BRIEN & SONS"), "1500", "0",
+         QStringLiteral("OPENING BALANCE"));
+    post(db, QStringLiteral("JV"), 0, open, QStringLiteral("14-10-002"), QStringLiteral("QATAR AIRWAYS"), "0", "1500",
+         QStringLiteral("OPENING BALANCE"));
+    post(db, QStringLiteral("CR"), 1, QDate(2026, 1, 5), QStringLiteral("19-10-001"), QStringLiteral("CASH IN HAND"),
+         "500", "0", QStringLiteral("RECEIVED"));
+    post(db, QStringLiteral("CR"), 1, QDate(2026, 1, 5), QStringLiteral("17-10-001"), QStringLiteral("O'BRIEN & SONS"),
+         "0", "500", QStringLiteral("RECEIVED"));
+    post(db, QStringLiteral("CP"), 1, QDate(2026, 1, 31), QStringLiteral("21-10-001"), QStringLiteral("OFFICE RENT"),
+         "250.50", "0", QStringLiteral("JANUARY RENT"));
+    post(db, QStringLiteral("CP"), 1, QDate(2026, 1, 31), QStringLiteral("19-10-001"), QStringLiteral("CASH IN HAND"),
+         "0", "250.50", QStringLiteral("JANUARY RENT"));
+    post(db, QStringLiteral("OS"), 1, QDate(2026, 2, 3), QStringLiteral("17-10-002"), QStringLiteral("alpha traders"),
+         "1200", "0", QStringLiteral("TICKET"));
+    post(db, QStringLiteral("OS"), 1, QDate(2026, 2, 3), QStringLiteral("14-10-001"), QStringLiteral("EMIRATES AIRLINE"),
+         "0", "1000", QStringLiteral("TICKET"));
+    post(db, QStringLiteral("OS"), 1, QDate(2026, 2, 3), QStringLiteral("20-10-012"), QStringLiteral("OTHER SERVICES INCOM"),
+         "0", "200", QStringLiteral("TICKET"));
+    tx.commit();
+}
+
+QList<frmViewReport*> openViewers()
+{
+    QList<frmViewReport*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<frmViewReport*>(w); v && v->isVisible())
+            out << v;
+    return out;
+}
+
+void closeViewers()
+{
+    for (frmViewReport* v : openViewers())
+        v->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QString pdfText(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The rows a launch on this connection reads from the probe view.
+QStringList probeLaunch(DbConnection& db, const QString& from, const QString& to)
+{
+    ReportLaunch l;
+    l.report = std::make_unique<Report>(QStringLiteral("crProbe"));
+    l.source = QStringLiteral("ParamProbe");
+    l.params.PartyCode = from;
+    l.params.PartyCode1 = to;
+    BindReport(l, db);
+    QStringList codes;
+    const ReportTable& t = l.report->data();
+    for (int r = 0; r < t.rowCount(); ++r)
+        codes << t.value(r, 0).toString();
+    return codes;
+}
+
+} // namespace
+
+class TstChartOfAccountListings : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase_data() { TestSupport::addEngineRows(); }
+    void initTestCase();
+    void init();
+    void cleanup();
+    void listingsMatchExpectedText_data();
+    void listingsMatchExpectedText();
+    void twoLaunchesStayIndependent();
+    void unreadableDataSourceIsReported();
+    void eachLaunchReadsItsOwnParameters();
+    void pdfHoldsHeaderLinesAndAccounts();
+    void printerChosenOnceServesLaterPrints();
+    void viewerZoomIsClampedToFit();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void TstChartOfAccountListings::initTestCase()
+{
+    // Only the shipped settings count, whatever the user's own file says.
+    qputenv("KORVANT_CONFIG", dir_.filePath(QStringLiteral("none.ini")).toUtf8());
+    QFile::remove(ReportLogo::path());
+}
+
+void TstChartOfAccountListings::init()
+{
+    rt().reset();
+    rt().TodayDate = QDate(2026, 3, 14);
+    rt().ReportZoom = 100;
+}
+
+void TstChartOfAccountListings::cleanup()
+{
+    closeViewers();
+}
+
+void TstChartOfAccountListings::listingsMatchExpectedText_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("expectedFile");
+    QTest::newRow("account wise") << QStringLiteral("code") << QStringLiteral("CHART OF ACCOUNT BY CODE")
+                                  << QStringLiteral("chart-of-account-by-code.txt");
+    QTest::newRow("name wise") << QStringLiteral("name") << QStringLiteral("CHART OF ACCOUNT BY NAME")
+                               << QStringLiteral("chart-of-account-by-name.txt");
+}
+
+void TstChartOfAccountListings::listingsMatchExpectedText()
+{
+    QFETCH(QString, which);
+    QFETCH(QString, caption);
+    QFETCH(QString, expectedFile);
+    KORVANT_OPEN_SHARED(tmp);
+    fixture(DbConnection::shared());
+    ScriptedSeams seams;
+    frmViewReport* v = which == QLatin1String("code") ? PrintChartOfAccountAccountWise() : PrintChartOfAccountNameWise();
+    QVERIFY(v);
+    QVERIFY(seams.shown.isEmpty());
+    QCOMPARE(v->windowTitle(), caption);
+    QVERIFY(v->isVisible());
+    QVERIFY(!v->parentWidget());
+    QCOMPARE(v->cmdPrintSetting->text(), QStringLiteral("PRINTER SETTING"));
+    // No parameters: the parameter row is left alone.
+    QVERIFY(DbConnection::shared().scalar(QStringLiteral("SELECT PartyCode FROM tblQVClientInfo")).toString().isEmpty());
+
+    const QString text = v->crViewer->pages().text();
+    const QString path = QFINDTESTDATA(QStringLiteral("expected/") + expectedFile);
+    if (qEnvironmentVariable("KORVANT_UPDATE_EXPECTED") == QLatin1String("1")) {
+        QFile f(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("expected/") + expectedFile));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
+        QSKIP("expected file written");
+    }
+    QVERIFY2(!path.isEmpty(), qPrintable(expectedFile));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString expected = QString::fromUtf8(f.readAll());
+    if (text != expected) {
+        const QStringList a = text.split(u'\n'), b = expected.split(u'\n');
+        for (int i = 0; i < std::max(a.size(), b.size()); ++i)
+            if (a.value(i) != b.value(i))
+                QFAIL(qPrintable(QStringLiteral("line %1 differs:\n got: %2\nwant: %3").arg(i + 1).arg(a.value(i), b.value(i))));
+    }
+}
+
+void TstChartOfAccountListings::twoLaunchesStayIndependent()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    fixture(DbConnection::shared());
+    ScriptedSeams seams;
+    frmViewReport* first = PrintChartOfAccountAccountWise();
+    QVERIFY(first);
+    const QString firstText = first->crViewer->pages().text();
+    addAccount(DbConnection::shared(), QStringLiteral("21-10-002"), QStringLiteral("ELECTRICITY"));
+    frmViewReport* second = PrintChartOfAccountAccountWise();
+    QVERIFY(second);
+    QVERIFY(first != second);
+    QVERIFY(first->crViewer->reportSource() != second->crViewer->reportSource());
+    QCOMPARE(openViewers().size(), 2);
+    // Each shows the rows of its own launch.
+    QVERIFY(!firstText.contains(QStringLiteral("ELECTRICITY")));
+    QVERIFY(second->crViewer->pages().text().contains(QStringLiteral("ELECTRICITY")));
+    QCOMPARE(first->crViewer->pages().text(), firstText);
+    // Closing one leaves the other whole.
+    QPointer<frmViewReport> gone = first;
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(gone.isNull());
+    QCOMPARE(openViewers(), QList<frmViewReport*>{second});
+    second->crViewer->ViewReport();
+    QVERIFY(second->crViewer->pages().text().contains(QStringLiteral("ELECTRICITY")));
+    QVERIFY(seams.shown.isEmpty());
+}
+
+void TstChartOfAccountListings::unreadableDataSourceIsReported()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    ScriptedSeams seams;
+    // A missing source: a message naming it and the database's error, no viewer,
+    // and the parameters written for it rolled back.
+    ReportLaunch l;
+    l.caption = QStringLiteral("TEST");
+    l.report = std::make_unique<Report>(QStringLiteral("crProbe"));
+    l.source = QStringLiteral("NoSuchSource");
+    l.params.PartyCode = QStringLiteral("14-10-001");
+    QVERIFY(!ShowReport(std::move(l)));
+    QCOMPARE(seams.shown.size(), 1);
+    QCOMPARE(seams.shown[0].kind, QStringLiteral("critical"));
+    QVERIFY2(seams.last().contains(QStringLiteral("NoSuchSource")), qPrintable(seams.last()));
+    QVERIFY2(seams.last().contains(QStringLiteral("nosuchsource"), Qt::CaseInsensitive)
+                 && seams.last().count(QStringLiteral("nosuchsource"), Qt::CaseInsensitive) >= 2,
+             qPrintable(seams.last()));   // once as the source, once in the database's message
+    QVERIFY(openViewers().isEmpty());
+    QVERIFY(db.scalar(QStringLiteral("SELECT PartyCode FROM tblQVClientInfo")).toString().isEmpty());
+    QCOMPARE(db.transactionDepth(), 0);
+
+    // A sub-report source that fails stops the launch the same way.
+    seams.clear();
+    ReportLaunch s;
+    s.report = std::make_unique<Report>(QStringLiteral("crProbe"));
+    s.report->addSubreport(std::make_unique<Report>(QStringLiteral("Sub")));
+    s.source = QStringLiteral("ChartOfAccount");
+    s.subreports = {{QStringLiteral("Sub"), QStringLiteral("NoLedger")}};
+    QVERIFY(!ShowReport(std::move(s)));
+    QVERIFY(seams.last().contains(QStringLiteral("NoLedger")));
+
+    // A name that is no name is never sent to the database.
+    seams.clear();
+    ReportLaunch bad;
+    bad.report = std::make_unique<Report>(QStringLiteral("crProbe"));
+    bad.source = QStringLiteral("tblPartyInfo; DELETE FROM tblPartyInfo");
+    QVERIFY(!ShowReport(std::move(bad)));
+    QVERIFY(seams.last().contains(QStringLiteral("not a data source name")));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tblPartyInfo")).toInt(), 4);
+    QVERIFY(openViewers().isEmpty());
+}
+
+void TstChartOfAccountListings::eachLaunchReadsItsOwnParameters()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& a = DbConnection::shared();
+    fixture(a);
+    // A data source that takes its code range from the parameter row.
+    a.exec(QStringLiteral("CREATE VIEW ParamProbe AS SELECT p.PartyCode AS PartyCode FROM tblPartyInfo p, "
+                          "tblQVClientInfo q WHERE p.PartyCode >= q.PartyCode AND p.PartyCode <= q.PartyCode1"));
+    const QStringList class14{"14-10-000", "14-10-001", "14-10-002", "14-20-000", "14-20-001"};
+    const QStringList customers{"17-10-000", "17-10-001", "17-10-002"};
+
+    // Workstation A has written its parameters and not yet read its rows
+    // when workstation B launches its own report.
+    std::atomic<bool> done{false};
+    QStringList seenByB;
+    QString errorB;
+    std::unique_ptr<DbTransaction> txA = std::make_unique<DbTransaction>(a, true);
+    ReportParams pa;
+    pa.PartyCode = QStringLiteral("14-00-000");
+    pa.PartyCode1 = QStringLiteral("14-99-999");
+    WriteReportParams(pa, a);
+    std::thread b([&] {
+        DbConnection conn;
+        QString err;
+        if (!tmp.open(conn, &err)) {
+            errorB = err;
+        } else {
+            try {
+                seenByB = probeLaunch(conn, QStringLiteral("17-00-000"), QStringLiteral("17-99-999"));
+            } catch (const DbError& e) {
+                errorB = e.message();
+            }
+            conn.close();
+        }
+        done = true;
+    });
+    QTest::qWait(700);
+    const bool waited = !done;
+    QStringList seenByA;
+    const ReportTable rows = ReadReportSource(QStringLiteral("ParamProbe"), a);
+    for (int r = 0; r < rows.rowCount(); ++r)
+        seenByA << rows.value(r, 0).toString();
+    txA->commit();
+    txA.reset();
+    b.join();
+    QVERIFY2(errorB.isEmpty(), qPrintable(errorB));
+    QVERIFY(waited);   // B's launch waited for A's to finish
+    seenByA.sort();
+    seenByB.sort();
+    QCOMPARE(seenByA, class14);
+    QCOMPARE(seenByB, customers);
+    // And one launch after the other on the same connection.
+    QStringList again = probeLaunch(a, QStringLiteral("14-10-001"), QStringLiteral("14-10-001"));
+    QCOMPARE(again, QStringList{"14-10-001"});
+}
+
+void TstChartOfAccountListings::pdfHoldsHeaderLinesAndAccounts()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    KORVANT_OPEN_SHARED(tmp);
+    fixture(DbConnection::shared());
+    ScriptedSeams seams;
+    frmViewReport* v = PrintChartOfAccountAccountWise();
+    QVERIFY(v);
+    const QString file = dir_.filePath(QStringLiteral("chart"));   // ".pdf" is added
+    seams.fileNames << file;
+    QVERIFY(v->crViewer->cmdExport_Click());
+    QVERIFY(seams.shown.isEmpty());
+    const QString text = pdfText(file + QStringLiteral(".pdf"));
+    QVERIFY(!text.isEmpty());
+    const Settings::ReportHeader h = Settings::reportHeader();
+    for (const QString& line : {h.name, h.address, h.fullAddress, h.phone, h.email, h.travelAgentCode, h.airlineCode,
+                                h.developerLine, h.contactLine})
+        QVERIFY2(text.contains(line), qPrintable(line));
+    for (const char* s : {"CHART OF ACCOUNT BY CODE", "14-10-001", "EMIRATES AIRLINE", "O'BRIEN & SONS", "alpha traders",
+                          "LEDGER SUMMARY OF ACCOUNTS", "1,500.00 Cr", "3,450.50", "Page 1 of 2", "Page 2 of 2"})
+        QVERIFY2(text.contains(QString::fromUtf8(s)), s);
+
+    // Cancelled: nothing written, nothing said.
+    QVERIFY(!v->crViewer->cmdExport_Click());
+    // A folder that cannot be written: the user is told.
+    seams.fileNames << dir_.filePath(QStringLiteral("no/such/folder/x.pdf"));
+    QVERIFY(!v->crViewer->cmdExport_Click());
+    QCOMPARE(seams.shown.size(), 1);
+    QCOMPARE(seams.shown[0].kind, QStringLiteral("critical"));
+}
+
+void TstChartOfAccountListings::printerChosenOnceServesLaterPrints()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    KORVANT_OPEN_SHARED(tmp);
+    fixture(DbConnection::shared());
+    ScriptedSeams seams;
+    frmViewReport* first = PrintChartOfAccountNameWise();
+    frmViewReport* second = PrintChartOfAccountAccountWise();
+    QVERIFY(first && second);
+    const QString file = dir_.filePath(QStringLiteral("printed-%1.pdf").arg(TestSupport::engineName(TestSupport::currentEngine())));
+    QFile::remove(file);
+    // PRINTER SETTING in the first viewer chooses the printer (here a PDF file).
+    int dialogs = 0;
+    QString offered;
+    seams.printerAnswer = [&](QPrinter& p) {
+        ++dialogs;
+        if (dialogs == 1) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(file);
+        } else {
+            offered = p.outputFileName();
+        }
+        return true;
+    };
+    QTest::mouseClick(first->cmdPrintSetting, Qt::LeftButton);
+    QCOMPARE(dialogs, 1);
+    QVERIFY(!QFile::exists(file));   // choosing prints nothing
+    // The second viewer's print starts from that printer.
+    QTest::mouseClick(second->crViewer->cmdPrint, Qt::LeftButton);
+    QCOMPARE(dialogs, 2);
+    QCOMPARE(offered, file);
+    QVERIFY(seams.shown.isEmpty());
+    const QString text = pdfText(file);
+    QVERIFY(text.contains(QStringLiteral("CHART OF ACCOUNT BY CODE")));
+    QVERIFY(text.contains(QStringLiteral("SKYLINE TRAVEL AGENCY")));
+    // A cancelled print dialog prints nothing.
+    QFile::remove(file);
+    seams.printerAnswer = [](QPrinter&) { return false; };
+    QVERIFY(!second->crViewer->cmdPrint_Click());
+    QVERIFY(!QFile::exists(file));
+}
+
+void TstChartOfAccountListings::viewerZoomIsClampedToFit()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    ScriptedSeams seams;
+    rt().ReportZoom = 5;
+    frmViewReport* small = PrintChartOfAccountNameWise();
+    QVERIFY(small);
+    QCOMPARE(small->crViewer->zoom(), 25);
+    rt().ReportZoom = 1000;
+    frmViewReport* big = PrintChartOfAccountNameWise();
+    QVERIFY(big);
+    const int fit = big->crViewer->pageView->fitWidthZoom();
+    QCOMPARE(big->crViewer->zoom(), std::max(25, fit));
+    QVERIFY(big->crViewer->zoom() < 1000);
+    // A launch without a caption keeps the viewer's own.
+    ReportLaunch l;
+    l.report = std::make_unique<Report>(QStringLiteral("crProbe"));
+    l.source = QStringLiteral("ChartOfAccount");
+    frmViewReport* plain = ShowReport(std::move(l));
+    QVERIFY(plain);
+    QCOMPARE(plain->windowTitle(), QStringLiteral("REPORT"));
+    QCOMPARE(plain->crViewer->pageCount(), 1);
+    QVERIFY(seams.shown.isEmpty());
+}
+
+QTEST_MAIN(TstChartOfAccountListings)
+#include "tst_chartofaccountlistings.moc"
