@@ -261,9 +261,39 @@ void Events::focusIn(QFocusEvent*)
         }
         return;
     }
+    // The control entered before in this window was left while the window was
+    // not active (a click into another control brought the window back): it
+    // is left now, before this one is entered.
+    QWidget* window = w_->window();
+    const QPointer<Events> last = enteredInWindow().value(window);
+    if (last && last != this && last->entered_ && last->w_->window() == window) {
+        QPointer<Events> self(this);
+        last->leave();
+        // Its LostFocus may have moved the focus on (or back to itself).
+        if (!self || entered_ || !w_->hasFocus())
+            return;
+    }
+    enteredInWindow().insert(window, this);
     entered_ = true;
     if (GotFocus)
         GotFocus();
+}
+
+void Events::leave()
+{
+    entered_ = false;
+    if (holdingSkip_) {
+        rt().SkipAmountFormat = heldSkipAmountFormat_;
+        holdingSkip_ = false;
+    }
+    if (LostFocus)
+        LostFocus();
+}
+
+QHash<QWidget*, QPointer<Events>>& Events::enteredInWindow()
+{
+    static QHash<QWidget*, QPointer<Events>> map;
+    return map;
 }
 
 void Events::focusOut(QFocusEvent* e)
@@ -280,12 +310,8 @@ void Events::focusOut(QFocusEvent* e)
         }
         return;
     }
-    if (!entered_)
-        return;
-    entered_ = false;
-    holdingSkip_ = false;
-    if (LostFocus)
-        LostFocus();
+    if (entered_)
+        leave();
 }
 
 bool Events::handleKeyPress(QKeyEvent* e)
@@ -413,6 +439,7 @@ bool Events::eventFilter(QObject* watched, QEvent* event)
             if (w_->window()->isHidden()) {
                 entered_ = false;
                 holdingSkip_ = false;
+                enteredInWindow().remove(w_->window());
             }
             break;
         case QEvent::KeyPress:

@@ -21,7 +21,9 @@
 // program) neither leave nor enter the control; a window shown or shown
 // again enters its focused control.
 
+#include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -77,6 +79,8 @@ private:
     void pasteFiltered(int clipboardMode);
     void focusIn(class QFocusEvent* e);
     void focusOut(class QFocusEvent* e);
+    void leave();
+    static QHash<QWidget*, QPointer<Events>>& enteredInWindow();
     bool handleKeyPress(class QKeyEvent* e);
     bool handleInputMethod(QObject* watched, class QInputMethodEvent* e);
     bool handleContextMenu(class QContextMenuEvent* e);

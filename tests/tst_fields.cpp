@@ -357,6 +357,36 @@ private slots:
         QCOMPARE(f->txtAmount->text(), QStringLiteral("0.12"));
     }
 
+    // Back from another window by a click into another box: the amount box
+    // is left (and rounded) before the other one is entered.
+    void otherBoxChosenWhileWindowInactive()
+    {
+        int nameGot = 0;
+        Events::of(f->txtName)->GotFocus = [&] { ++nameGot; TextGotFocus(f->txtName); };
+        enter(f->txtAmount);
+        type("0.125");
+
+        QWidget other;
+        auto* box = new QLineEdit(&other);
+        Bind::freeText(box);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QTest::keyClick(other.windowHandle(), 'a');
+        f->txtName->setFocus(Qt::MouseFocusReason);   // window inactive: no focus events yet
+        QCOMPARE(f->txtAmount->text(), QStringLiteral("0.125"));
+        other.hide();
+
+        activateForm();
+        QCOMPARE(QApplication::focusWidget(), f->txtName);
+        QCOMPARE(f->txtAmount->text(), QStringLiteral("0.12"));
+        QVERIFY(!IsHighlighted(f->txtAmount));
+        QVERIFY(IsHighlighted(f->txtName));
+        QCOMPARE(nameGot, 1);
+        QCOMPARE(rt().SkipAmountFormat, QStringLiteral("YES"));
+    }
+
     // ---- key filters, typed and pasted ----------------------------------
 
     void keyFilters_data()
