@@ -145,6 +145,8 @@ Events* Events::of(QWidget* w)
 Events::Events(QWidget* w)
     : QObject(w), w_(w), entered_(w->hasFocus())   // attached to a focused control: it is in it
 {
+    if (entered_)
+        enteredInWindow().insert(w->window(), this);
     w->installEventFilter(this);
     if (auto* cb = qobject_cast<QComboBox*>(w)) {
         cb->setInsertPolicy(QComboBox::NoInsert);
