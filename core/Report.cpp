@@ -206,6 +206,14 @@ QList<ReportSection*> Report::sections(ReportArea area, int groupLevel) const
     return out;
 }
 
+ReportObject* Report::findObject(const QString& objectName) const
+{
+    for (const auto& s : sections_)
+        if (ReportObject* o = s->object(objectName))
+            return o;
+    return nullptr;
+}
+
 ReportGroup& Report::addGroup(const QString& field)
 {
     groups_.push_back(ReportGroup());
@@ -238,10 +246,8 @@ void Report::SetDataSource(ReportTable table)
 
 bool Report::hasTextObject(const QString& objectName) const
 {
-    for (const auto& s : sections_)
-        if (ReportObject* o = s->object(objectName); o && o->kind() == ReportObject::Kind::Text)
-            return true;
-    return false;
+    const ReportObject* o = findObject(objectName);
+    return o && o->kind() == ReportObject::Kind::Text;
 }
 
 bool Report::SetText(const QString& objectName, const QString& text)

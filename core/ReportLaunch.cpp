@@ -160,5 +160,6 @@ frmViewReport* ShowReport(ReportLaunch launch, DbConnection& db)
     viewer->raise();
     viewer->activateWindow();
     viewer->crViewer->Zoom(rt().ReportZoom);
+    viewer->crViewer->pageView->setFocus();
     return viewer;
 }
