@@ -114,7 +114,8 @@ std::unique_ptr<Report> crChartOfAccount()
         {QStringLiteral("CARE OF"), QStringLiteral("CareOf"), 376, 70},
         {QStringLiteral("PHONE"), QStringLiteral("PartyPhone"), 450, w - 450},
     };
-    r->addGroup(QStringLiteral("GroupCode"));
+    // A group running onto the next page is headed there again.
+    r->addGroup(QStringLiteral("GroupCode")).repeatHeader = true;
     r->sortBy(QStringLiteral("PartyCode"));
 
     addLetterhead(*r, QStringLiteral("CHART OF ACCOUNT BY CODE"));
@@ -175,12 +176,13 @@ std::unique_ptr<Report> crChartOfAccountByName()
         {QStringLiteral("CARE OF"), QStringLiteral("CareOf"), 382, 66},
         {QStringLiteral("PHONE"), QStringLiteral("PartyPhone"), 452, w - 452},
     };
-    // Grouped under the initial letter of the name.
+    // Grouped under the initial letter of the name, headed again on the
+    // next page when a letter runs on.
     r->addGroup([](const ReportRow& row) -> QVariant {
         const QString name = row.text(QStringLiteral("PartyName")).trimmed();
         const QChar c = name.isEmpty() ? QChar(u'#') : name.at(0).toUpper();
         return c.isLetter() ? QString(c) : QStringLiteral("#");
-    });
+    }).repeatHeader = true;
     r->sortBy(QStringLiteral("PartyName"));
 
     addLetterhead(*r, QStringLiteral("CHART OF ACCOUNT BY NAME"));
