@@ -136,7 +136,6 @@ void frmSplashScreen::buildControls()
     cmbDataBase = new QComboBox(this);
     cmbDataBase->setObjectName(QStringLiteral("cmbDataBase"));
     cmbDataBase->setEditable(false);
-    cmbDataBase->setPlaceholderText(QStringLiteral("(leave the server box to list the databases)"));
 
     auto* grid = new QGridLayout();
     grid->setHorizontalSpacing(12);
