@@ -10,6 +10,7 @@
 #include "core/Display.h"
 #include "core/RunState.h"
 #include "core/Seams.h"
+#include "vouchers/frmJournalVoucher.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -649,7 +650,7 @@ void frmMDIKorvant::changeEvent(QEvent* e)
 
 bool frmMDIKorvant::MDIForm_QueryUnload()
 {
-    if (!MsgYesNo(CloseQuestionText))
+    if (!MsgYesNoCritical(CloseQuestionText))
         return false;
     SetDisplaySize(rt().StartScreenWidth, rt().StartScreenHeight);
     EndProgram(0);
@@ -691,12 +692,12 @@ void frmMDIKorvant::lblHelp_Click() { runLabel(lblHelp, QStringLiteral("mnuADalm
 
 void frmMDIKorvant::mnuPPartyInfo_Click() { OpenPartyInfo(); }
 void frmMDIKorvant::mnuPModifyPartyInfo_Click() {}
-void frmMDIKorvant::mnuPJournalVoucher_Click() {}
-void frmMDIKorvant::mnuPCashPaidVoucher_Click() {}
-void frmMDIKorvant::mnuPCashReceivedVoucher_Click() {}
-void frmMDIKorvant::mnuPBankPaidVoucher_Click() {}
-void frmMDIKorvant::mnuPBankReceivedVoucher_Click() {}
-void frmMDIKorvant::mnuPModifyJournalVoucher_Click() {}
+void frmMDIKorvant::mnuPJournalVoucher_Click() { OpenVoucherEntry(VoucherTypes::Journal); }
+void frmMDIKorvant::mnuPCashPaidVoucher_Click() { OpenVoucherEntry(VoucherTypes::CashPaid); }
+void frmMDIKorvant::mnuPCashReceivedVoucher_Click() { OpenVoucherEntry(VoucherTypes::CashReceived); }
+void frmMDIKorvant::mnuPBankPaidVoucher_Click() { OpenVoucherEntry(VoucherTypes::BankPaid); }
+void frmMDIKorvant::mnuPBankReceivedVoucher_Click() { OpenVoucherEntry(VoucherTypes::BankReceived); }
+void frmMDIKorvant::mnuPModifyJournalVoucher_Click() { OpenModifyVoucher(); }
 void frmMDIKorvant::mnuPDebitCreditAccount_Click() {}
 void frmMDIKorvant::mnuPChartOfAccountAccountWise_Click() { PrintChartOfAccountAccountWise(); }
 void frmMDIKorvant::mnuPChartOfAccountNameWise_Click() { PrintChartOfAccountNameWise(); }

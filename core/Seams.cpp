@@ -31,10 +31,12 @@ public:
         QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, dialogParent());
         box.exec();
     }
-    bool yesNo(const QString& text, const QString& title) override
+    bool yesNo(const QString& text, const QString& title, bool criticalIcon) override
     {
-        return QMessageBox::question(dialogParent(), title, text, QMessageBox::Yes | QMessageBox::No,
-                                     QMessageBox::No) == QMessageBox::Yes;
+        QMessageBox box(criticalIcon ? QMessageBox::Critical : QMessageBox::Question, title, text,
+                        QMessageBox::Yes | QMessageBox::No, dialogParent());
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
     }
 };
 
@@ -81,6 +83,7 @@ void MsgCritical(const QString& text) { Seams::messages().critical(text, kTitle)
 void MsgInformation(const QString& text) { Seams::messages().information(text, kTitle); }
 void MsgPlain(const QString& text) { Seams::messages().plain(text, kTitle); }
 bool MsgYesNo(const QString& text) { return Seams::messages().yesNo(text, kTitle); }
+bool MsgYesNoCritical(const QString& text) { return Seams::messages().yesNo(text, kTitle, true); }
 
 ScriptedSeams::ScriptedSeams()
 {
@@ -96,9 +99,9 @@ ScriptedSeams::~ScriptedSeams()
     Seams::install(static_cast<PrinterDialogSeam*>(nullptr));
 }
 
-bool ScriptedSeams::yesNo(const QString& text, const QString&)
+bool ScriptedSeams::yesNo(const QString& text, const QString&, bool criticalIcon)
 {
-    shown.append({QStringLiteral("yesno"), text});
+    shown.append({criticalIcon ? QStringLiteral("yesno-critical") : QStringLiteral("yesno"), text});
     return yesNoAnswers.isEmpty() ? false : yesNoAnswers.takeFirst();
 }
 

@@ -18,8 +18,9 @@ public:
     virtual void information(const QString& text, const QString& title) = 0;
     // A plain box without an icon.
     virtual void plain(const QString& text, const QString& title) = 0;
-    // Yes/No with No as the default button; true for Yes.
-    virtual bool yesNo(const QString& text, const QString& title) = 0;
+    // Yes/No with No as the default button; true for Yes. The question icon,
+    // or the critical icon for a question about something grave.
+    virtual bool yesNo(const QString& text, const QString& title, bool criticalIcon = false) = 0;
 };
 
 class FileDialogSeam {
@@ -58,6 +59,8 @@ void MsgCritical(const QString& text);
 void MsgInformation(const QString& text);
 void MsgPlain(const QString& text);
 bool MsgYesNo(const QString& text);
+// Yes/No with the critical icon, No the default.
+bool MsgYesNoCritical(const QString& text);
 
 // A scripted answerer for tests: records every message box and returns the
 // queued Yes/No answers (No when the queue is empty), file names and printer
@@ -65,7 +68,7 @@ bool MsgYesNo(const QString& text);
 class ScriptedSeams : public MessageSeam, public FileDialogSeam, public PrinterDialogSeam {
 public:
     struct Shown {
-        QString kind;     // "critical", "information", "plain", "yesno"
+        QString kind;     // "critical", "information", "plain", "yesno", "yesno-critical"
         QString text;
     };
     ScriptedSeams();      // installs itself
@@ -74,7 +77,7 @@ public:
     void critical(const QString& text, const QString&) override { shown.append({QStringLiteral("critical"), text}); }
     void information(const QString& text, const QString&) override { shown.append({QStringLiteral("information"), text}); }
     void plain(const QString& text, const QString&) override { shown.append({QStringLiteral("plain"), text}); }
-    bool yesNo(const QString& text, const QString&) override;
+    bool yesNo(const QString& text, const QString&, bool criticalIcon = false) override;
     QString saveFileName(const QString&, const QString&, const QString&) override;
     bool choosePrinter(QPrinter& printer) override;
 

@@ -552,7 +552,7 @@ void TstMainWindow::closingQuestion()
     const bool closed = w->close();
     QCOMPARE(closed, yes);
     QCOMPARE(seams.texts(), QStringList{frmMDIKorvant::CloseQuestionText});
-    QCOMPARE(seams.shown.first().kind, QStringLiteral("yesno"));
+    QCOMPARE(seams.shown.first().kind, QStringLiteral("yesno-critical"));
     if (yes) {
         QCOMPARE(display_->asked, QList<QSize>{QSize(800, 600)});   // the display recorded at start-up
         QCOMPARE(ends_, QList<int>{0});
