@@ -696,6 +696,13 @@ void Formatter::paginate()
             endPage();
             startPage(carried.empty() ? &b : carried.front());
             for (const Band* c : carried) {
+                // A header the new page repeats already is not printed twice.
+                bool repeated = false;
+                for (const auto& group : repeat)
+                    for (const Band& rb : *group)
+                        repeated = repeated || (rb.section == c->section && rb.set == c->set && rb.pos == c->pos);
+                if (repeated)
+                    continue;
                 placed.push_back({c, page.items.size()});
                 placeBand(*c, y, int(out_.pages.size()) + 1, page);
                 y += c->height;

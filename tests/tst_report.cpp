@@ -334,6 +334,7 @@ void TstReport::footerNeverStartsAPageAlone()
     // Whatever the number of rows, a group footer comes after a detail line
     // of its group on its page, never first under the page header; and a
     // group header never ends a page.
+    for (bool repeatHeader : {false, true})
     for (int n = 50; n <= 80; ++n) {
         ReportTable t({QStringLiteral("PartyCode"), QStringLiteral("PartyName"), QStringLiteral("PartyBalance"),
                        QStringLiteral("VDate"), QStringLiteral("VoucherNo")},
@@ -343,6 +344,7 @@ void TstReport::footerNeverStartsAPageAlone()
                          QStringLiteral("2026-01-01"), qint64(i)});
         t.appendRow({QStringLiteral("17-10-001"), QStringLiteral("B"), qint64(10000), QStringLiteral("2026-01-01"), qint64(0)});
         auto r = listing();
+        const_cast<ReportGroup&>(r->group(1)).repeatHeader = repeatHeader;
         r->SetDataSource(t);
         const ReportPages pages = r->format();
         int details = 0;
@@ -359,6 +361,13 @@ void TstReport::footerNeverStartsAPageAlone()
                          || first.startsWith(QStringLiteral("TOTAL")),
                      qPrintable(where + first));
             QVERIFY2(!lastBody.startsWith(QStringLiteral("CLASS")), qPrintable(where + lastBody));
+            // A group is headed at most once on a page; once on every page
+            // it runs onto when its header repeats.
+            for (const char* g : {"14", "17"}) {
+                const int heads = int(lines.filter(QStringLiteral("CLASS ") + QLatin1String(g)).size());
+                const bool rows = !lines.filter(QLatin1String(g) + QStringLiteral("-10-")).isEmpty();
+                QVERIFY2(heads <= 1 && (!repeatHeader || heads == (rows ? 1 : 0)), qPrintable(where + QLatin1String(g)));
+            }
             for (const QString& l : lines)
                 if (l.startsWith(QStringLiteral("14-10-")) || l.startsWith(QStringLiteral("17-10-")))
                     ++details;
