@@ -1,0 +1,423 @@
+#include "vouchers/Vouchers.h"
+
+#include "core/DateChecks.h"
+#include "core/Dates.h"
+#include "core/Lookups.h"
+#include "core/RunState.h"
+
+#include <QSqlRecord>
+#include <algorithm>
+
+namespace Vouchers {
+
+namespace {
+
+QVariant number(qint64 n)
+{
+    return QVariant::fromValue<qlonglong>(n);
+}
+
+// Text bound as text: a null string goes in as empty text.
+QVariant text(const QString& s)
+{
+    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
+}
+
+// The PostgreSQL lock of a voucher type's numbering: a transaction lock on a
+// key of our own space ("KVT" in the high bytes) and the type's letters.
+qint64 numberingLockKey(const QString& type)
+{
+    quint32 h = 2166136261u;   // FNV-1a over the type as the database compares it
+    for (const char c : type.trimmed().toUpper().toUtf8()) {
+        h ^= quint8(c);
+        h *= 16777619u;
+    }
+    return (qint64(0x4B5654) << 32) | qint64(h);
+}
+
+// Takes the numbering lock of each type, in a fixed order. On SQLite the
+// immediate transaction already holds the database's write lock.
+void lockNumbering(DbConnection& db, QStringList types)
+{
+    if (db.isSqlite())
+        return;
+    for (QString& t : types)
+        t = t.trimmed().toUpper();
+    types.removeDuplicates();
+    std::sort(types.begin(), types.end());
+    for (const QString& t : types)
+        db.rows(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {number(numberingLockKey(t))});
+}
+
+bool numberTaken(DbConnection& db, const QString& type, qint64 n)
+{
+    return db.scalar(QStringLiteral("SELECT 1 FROM tblPartyBalance WHERE VoucherType = ? AND VoucherNo = ? LIMIT 1"),
+                     {type, number(n)})
+        .isValid();
+}
+
+qint64 nextNumber(DbConnection& db, const QString& type)
+{
+    const QVariant v = db.scalar(QStringLiteral("SELECT MAX(VoucherNo) FROM tblPartyBalance WHERE VoucherType = ?"),
+                                 {type});
+    const qint64 highest = v.isValid() && !v.isNull() ? v.toLongLong() : 0;
+    return std::max<qint64>(highest, 0) + 1;
+}
+
+QList<qint64> srNosOf(DbConnection& db, const VoucherKey& key)
+{
+    QList<qint64> out;
+    QSqlQuery q = db.cursor(QStringLiteral("SELECT SrNo FROM tblPartyBalance WHERE ") + VoucherKey::where(),
+                            key.params());
+    while (q.next())
+        out << q.value(0).toLongLong();
+    return out;
+}
+
+WorkTotals totalsOf(const QList<WorkLine>& lines)
+{
+    WorkTotals t;
+    for (const WorkLine& l : lines) {
+        t.debit += l.dr;
+        t.credit += l.cr;
+    }
+    return t;
+}
+
+// The cash row of a cash voucher: the amount that balances its lines, on
+// the cash side. Nothing when the lines net to the wrong side.
+std::optional<Money> cashRowAmount(const QString& type, const WorkTotals& t)
+{
+    const Money amount = type == VoucherTypes::CashPaid ? t.debit - t.credit : t.credit - t.debit;
+    if (amount.isNegative())
+        return std::nullopt;
+    return amount;
+}
+
+const QString RewriteRow = QStringLiteral(
+    "UPDATE tblPartyBalance SET InvoiceNo = ?, PartyCode = ?, PartyName = ?, VoucherType = ?, VoucherNo = ?, "
+    "VDate = ?, PartyDR = ?, PartyCR = ?, PartyBalance = ?, PartyDesc = ?, UserName = ?, EntryDate = ?, "
+    "SearchDesc = ? WHERE SrNo = ? AND ");
+
+// Rewrites one row of the stored voucher under the new key; false when the
+// stored voucher holds no such row.
+bool rewriteRow(DbConnection& db, qint64 srNo, const VoucherKey& stored, const VoucherKey& key,
+                const PostingLine& line)
+{
+    if (line.amount.isNegative())
+        throw PostingRefused(QStringLiteral("Amount can not be negative, please enter the amount with its DR/CR side"));
+    const RowAmounts a = RowAmounts::of(line.amount, line.side);
+    return db.exec(RewriteRow + VoucherKey::where(),
+                   Params{text(line.invoiceNo), line.partyCode, line.partyName, key.type, number(key.number),
+                          Dates::toDb(key.date), a.dr.toDb(), a.cr.toDb(), a.balance.toDb(), text(line.desc),
+                          text(rt().CurrentUserName), Dates::toDb(rt().TodayDate), text(line.searchDesc),
+                          number(srNo)}
+                       + stored.params())
+        == 1;
+}
+
+PostingLine cashLine(const QString& type, Money amount)
+{
+    PostingLine cash;
+    cash.partyCode = Accounts::CashInHandCode;
+    cash.partyName = Postings::CashName;
+    cash.amount = amount;
+    cash.side = type == VoucherTypes::CashPaid ? Side::CR : Side::DR;
+    cash.desc = Postings::CashDesc;
+    cash.invoiceNo = QStringLiteral("");
+    cash.searchDesc = QStringLiteral("");
+    return cash;
+}
+
+SaveResult refused(Refusal r)
+{
+    SaveResult out;
+    out.refusal = r;
+    return out;
+}
+
+} // namespace
+
+QString TitleOf(const QString& type)
+{
+    if (type == VoucherTypes::Journal)
+        return QStringLiteral("JOURNAL VOUCHER");
+    if (type == VoucherTypes::CashPaid)
+        return QStringLiteral("CASH PAID VOUCHER");
+    if (type == VoucherTypes::CashReceived)
+        return QStringLiteral("CASH RECEIVED VOUCHER");
+    if (type == VoucherTypes::BankPaid)
+        return QStringLiteral("BANK PAID VOUCHER");
+    if (type == VoucherTypes::BankReceived)
+        return QStringLiteral("BANK RECEIVED VOUCHER");
+    return {};
+}
+
+QStringList EntryTypeList(const QString& type)
+{
+    if (type == VoucherTypes::Journal)
+        return {VoucherTypes::Journal, VoucherTypes::Invoice};
+    if (type == VoucherTypes::BankPaid || type == VoucherTypes::BankReceived)
+        return {type, VoucherTypes::Journal};
+    return {type};
+}
+
+bool IsCashVoucher(const QString& type)
+{
+    return type == VoucherTypes::CashPaid || type == VoucherTypes::CashReceived;
+}
+
+bool MustBalance(const QString& type)
+{
+    return type == VoucherTypes::Journal || type == VoucherTypes::BankPaid || type == VoucherTypes::BankReceived;
+}
+
+std::optional<Side> ForcedSide(const QString& type)
+{
+    if (type == VoucherTypes::CashPaid)
+        return Side::DR;
+    if (type == VoucherTypes::CashReceived)
+        return Side::CR;
+    return std::nullopt;
+}
+
+QString CashShown(Money signedBalance, int decimals)
+{
+    return signedBalance.abs().rounded(decimals).toPlainString() + u' '
+           + sideText(signedBalance.isNegative() ? Side::CR : Side::DR);
+}
+
+Money CashAfter(Money signedBefore, const QString& type, const WorkTotals& totals)
+{
+    if (type == VoucherTypes::CashPaid)
+        return signedBefore - (totals.debit - totals.credit);
+    if (type == VoucherTypes::CashReceived)
+        return signedBefore + (totals.credit - totals.debit);
+    return signedBefore;
+}
+
+QStringList TypesInLedger(DbConnection& db)
+{
+    // One index step per type instead of a pass over the whole ledger.
+    QStringList out;
+    QSqlQuery q = db.cursor(QStringLiteral(
+        "WITH RECURSIVE t(v) AS (SELECT MIN(VoucherType) FROM tblPartyBalance "
+        "UNION ALL SELECT (SELECT MIN(VoucherType) FROM tblPartyBalance WHERE VoucherType > t.v) "
+        "FROM t WHERE t.v IS NOT NULL) SELECT v FROM t WHERE v IS NOT NULL"));
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+QStringList SearchDescriptions(DbConnection& db)
+{
+    QStringList out;
+    QSqlQuery q = db.cursor(QStringLiteral("SELECT DISTINCT SearchDesc FROM tblPartyBalance "
+                                           "WHERE SearchDesc IS NOT NULL AND SearchDesc <> ? ORDER BY SearchDesc"),
+                            {QStringLiteral("")});
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+std::optional<Loaded> LoadForModify(WorkTable& table, const VoucherKey& key)
+{
+    DbConnection& db = table.db();
+    DbTransaction tx(db);
+    table.clear();
+    if (key.number <= Postings::OpeningVoucherNo || key.type.isEmpty() || !key.date.isValid()) {
+        tx.commit();
+        return std::nullopt;
+    }
+    Loaded loaded;
+    loaded.key = key;
+    if (IsCashVoucher(key.type)) {
+        // The generated cash row: the first row on the cash account on the
+        // cash side (a credit of a "CP", a debit of a "CR" voucher).
+        const QString zeroSide = key.type == VoucherTypes::CashPaid ? QStringLiteral("PartyDR")
+                                                                      : QStringLiteral("PartyCR");
+        const QVariant v = db.scalar(QStringLiteral("SELECT MIN(SrNo) FROM tblPartyBalance WHERE PartyCode = ? AND %1 = 0 AND ")
+                                         .arg(zeroSide)
+                                         + VoucherKey::where(),
+                                     Params{Accounts::CashInHandCode} + key.params());
+        if (v.isValid() && !v.isNull())
+            loaded.cashRowSrNo = v.toLongLong();
+    }
+    loaded.lines = db.exec(
+        QStringLiteral("INSERT INTO tblPartyBalanceEmpty (SessionId, SrNo, VoucherType, VoucherNo, InvoiceNo, VDate, "
+                       "PartyCode, PartyName, PartyDR, PartyCR, PartyBalance, PartyDesc, SearchDesc, DBCR) "
+                       "SELECT ?, SrNo, VoucherType, VoucherNo, InvoiceNo, VDate, PartyCode, PartyName, PartyDR, "
+                       "PartyCR, PartyBalance, PartyDesc, SearchDesc, ? FROM tblPartyBalance "
+                       "WHERE SrNo <> ? AND ")
+            + VoucherKey::where(),
+        Params{table.session(), LineStates::Update, number(loaded.cashRowSrNo.value_or(-1))} + key.params());
+    if (loaded.lines == 0 && !loaded.cashRowSrNo) {
+        tx.commit();
+        return std::nullopt;
+    }
+    tx.commit();
+    return loaded;
+}
+
+bool KeyTaken(const VoucherKey& key, DbConnection& db)
+{
+    return db.scalar(QStringLiteral("SELECT 1 FROM tblPartyBalance WHERE ") + VoucherKey::where()
+                         + QStringLiteral(" LIMIT 1"),
+                     key.params())
+        .isValid();
+}
+
+QString RefusalText(Refusal r)
+{
+    switch (r) {
+    case Refusal::None: return {};
+    case Refusal::NoLines: return VoucherText::NoEntry;
+    case Refusal::Unbalanced: return VoucherText::Unbalanced;
+    case Refusal::Duplicate: return VoucherText::Duplicate;
+    case Refusal::OpeningNumber: return VoucherText::OpeningNumber;
+    case Refusal::ClosingDateMissing: return DateText::ClosingDateMissing;
+    case Refusal::DateClosed: return DateText::DateClosed;
+    case Refusal::NotFound: return VoucherText::NotFound;
+    case Refusal::ChangedElsewhere: return VoucherText::ChangedElsewhere;
+    }
+    return {};
+}
+
+Refusal ClosingDateRefusal(const QDate& date, DbConnection& db)
+{
+    const QDate closing = Dates::fromDb(db.scalar(QStringLiteral("SELECT MAX(ClosingDate) FROM tblClosingDate")));
+    if (!closing.isValid())
+        return Refusal::ClosingDateMissing;
+    if (!date.isValid() || date <= closing)
+        return Refusal::DateClosed;
+    return Refusal::None;
+}
+
+SaveResult SaveVoucher(WorkTable& table, const SaveRequest& request)
+{
+    DbConnection& db = table.db();
+    const VoucherKey& header = request.header;
+    const std::optional<Loaded>& stored = request.stored;
+    if (header.number <= Postings::OpeningVoucherNo || (stored && stored->key.number <= Postings::OpeningVoucherNo))
+        return refused(Refusal::OpeningNumber);
+
+    DbTransaction tx(db, true);
+    lockNumbering(db, stored ? QStringList{header.type, stored->key.type} : QStringList{header.type});
+
+    if (const Refusal r = ClosingDateRefusal(header.date, db); r != Refusal::None)
+        return refused(r);
+    if (stored) {
+        if (const Refusal r = ClosingDateRefusal(stored->key.date, db); r != Refusal::None)
+            return refused(r);
+    }
+
+    const QList<WorkLine> lines = table.lines({LineStates::Insert, LineStates::Update});
+    if (lines.isEmpty())
+        return refused(Refusal::NoLines);
+    const WorkTotals totals = totalsOf(lines);
+    std::optional<Money> cash;
+    if (MustBalance(header.type) && totals.debit != totals.credit)
+        return refused(Refusal::Unbalanced);
+    if (IsCashVoucher(header.type)) {
+        cash = cashRowAmount(header.type, totals);
+        if (!cash)
+            return refused(Refusal::Unbalanced);
+    }
+
+    SaveResult result;
+    VoucherKey key = header;
+    if (!stored) {
+        if (request.proposedNumber > 0 && header.number == request.proposedNumber) {
+            // The number the window proposed: taken meanwhile by another
+            // workstation, the voucher takes the next free one.
+            if (numberTaken(db, key.type, key.number)) {
+                key.number = nextNumber(db, key.type);
+                result.renumbered = true;
+            }
+        } else if (KeyTaken(key, db)) {
+            return refused(Refusal::Duplicate);
+        }
+        for (const WorkLine& l : lines) {
+            InsertVoucherLine(key, l.posting(), db);
+            ++result.rowsWritten;
+        }
+        if (cash) {
+            InsertCashRow(key, *cash, db);
+            ++result.rowsWritten;
+        }
+    } else {
+        const VoucherKey& old = stored->key;
+        QList<qint64> rows = srNosOf(db, old);
+        if (rows.isEmpty())
+            return refused(Refusal::NotFound);
+        // The rows stored must be the rows loaded, or another workstation
+        // has changed the voucher since.
+        const QList<WorkLine> loaded = table.lines({LineStates::Update, LineStates::Delete});
+        QList<qint64> expected;
+        for (const WorkLine& l : loaded)
+            expected << l.lineNo;
+        if (stored->cashRowSrNo)
+            expected << *stored->cashRowSrNo;
+        std::sort(rows.begin(), rows.end());
+        std::sort(expected.begin(), expected.end());
+        if (rows != expected)
+            return refused(Refusal::ChangedElsewhere);
+        if (!(key == old) && KeyTaken(key, db))
+            return refused(Refusal::Duplicate);
+
+        for (const WorkLine& l : loaded) {
+            if (l.state == LineStates::Update) {
+                if (!rewriteRow(db, l.lineNo, old, key, l.posting()))
+                    return refused(Refusal::ChangedElsewhere);
+            } else if (db.exec(QStringLiteral("DELETE FROM tblPartyBalance WHERE SrNo = ? AND ") + VoucherKey::where(),
+                               Params{number(l.lineNo)} + old.params())
+                       != 1) {
+                return refused(Refusal::ChangedElsewhere);
+            }
+            ++result.rowsWritten;
+        }
+        for (const WorkLine& l : lines) {
+            if (l.state != LineStates::Insert)
+                continue;
+            InsertVoucherLine(key, l.posting(), db);
+            ++result.rowsWritten;
+        }
+        if (stored->cashRowSrNo) {
+            const bool ok = cash ? rewriteRow(db, *stored->cashRowSrNo, old, key, cashLine(key.type, *cash))
+                                 : db.exec(QStringLiteral("DELETE FROM tblPartyBalance WHERE SrNo = ? AND ")
+                                               + VoucherKey::where(),
+                                           Params{number(*stored->cashRowSrNo)} + old.params())
+                                       == 1;
+            if (!ok)
+                return refused(Refusal::ChangedElsewhere);
+            ++result.rowsWritten;
+        } else if (cash) {
+            InsertCashRow(key, *cash, db);
+            ++result.rowsWritten;
+        }
+    }
+    table.clear();
+    tx.commit();
+    result.saved = key;
+    return result;
+}
+
+SaveResult DeleteVoucher(const VoucherKey& key, DbConnection& db)
+{
+    if (key.number <= Postings::OpeningVoucherNo)
+        return refused(Refusal::OpeningNumber);
+    DbTransaction tx(db, true);
+    lockNumbering(db, {key.type});
+    if (const Refusal r = ClosingDateRefusal(key.date, db); r != Refusal::None)
+        return refused(r);
+    SaveResult result;
+    result.rowsWritten = db.exec(QStringLiteral("DELETE FROM tblPartyBalance WHERE ") + VoucherKey::where(),
+                                 key.params());
+    if (result.rowsWritten == 0)
+        return refused(Refusal::NotFound);
+    tx.commit();
+    result.saved = key;
+    return result;
+}
+
+} // namespace Vouchers

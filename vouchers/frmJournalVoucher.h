@@ -1,0 +1,200 @@
+#pragma once
+// The voucher window: the one entry window for journal, cash paid, cash
+// received, bank paid and bank received vouchers. Two outer frames at one
+// place, one shown at a time:
+//  - the voucher frame (frOuterVoucher): the header (date, type, number),
+//    the fields of a line, the line buttons SAVE / MODIFY / DELETE that add,
+//    change and remove lines of the work table, the pending-lines grid with
+//    its totals and the cash in hand before and after the voucher, and the
+//    voucher buttons OK / DELETE / ADD A/C / PRINT;
+//  - the voucher-number frame (frOuterVoucherNo): a saved voucher named by
+//    type, number and date is loaded for modification with VIEW.
+//
+// The five ENTER VOUCHER items open it in mode "NEW" (EnterVoucher), MODIFY
+// VOUCHER in mode "MODIFY" (ModifyVoucher). The lines live in the work table
+// of this workstation's session (vouchers/WorkTable.h) until OK writes them
+// to the ledger in one transaction (vouchers/Vouchers.h).
+//
+// Checks that run when a button is activated (click, Enter, Space), before
+// its Click: the side of SAVE and MODIFY, the date, closing-date and
+// duplicate checks of OK, the date check of VIEW.
+
+#include "core/Money.h"
+#include "core/TaskWindow.h"
+#include "vouchers/Postings.h"
+#include "vouchers/Vouchers.h"
+#include "vouchers/WorkTable.h"
+
+#include <QString>
+#include <optional>
+
+class DataGrid;
+class MaskBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace VoucherModes {
+inline const QString New = QStringLiteral("NEW");
+inline const QString Modify = QStringLiteral("MODIFY");
+} // namespace VoucherModes
+
+class frmJournalVoucher : public TaskWindowOf<frmJournalVoucher> {
+    Q_OBJECT
+    friend TaskWindowOf<frmJournalVoucher>;
+    frmJournalVoucher();
+
+public:
+    // ---- The voucher frame
+    QFrame* frOuterVoucher;
+    QFrame* frTitle;
+    QLabel* lblTitle;
+    MaskBox* mskDate;
+    QComboBox* cmbVoucherType;
+    QLineEdit* txtVoucherNo;
+    QLineEdit* txtInvoiceNo;
+    QComboBox* cmbPartyName;
+    MaskBox* mskPartyCode;
+    QLineEdit* txtDesc;
+    QLineEdit* txtAmount;
+    QComboBox* cmbSearchDesc;
+    QComboBox* cmbDBCR;
+    QLabel* lblBalance;
+    QLineEdit* txtBalance;
+    QFrame* frDebitButton;
+    QPushButton* cmdNew;        // SAVE: adds a line
+    QPushButton* cmdModify;     // MODIFY: changes the current line
+    QPushButton* cmdDelete;     // DELETE: removes the current line
+    QLabel* lblGridHint;
+    DataGrid* dgVoucher;
+    QLabel* lblTotal;
+    QLineEdit* txtTotalDebit;
+    QLineEdit* txtTotalCredit;
+    QLabel* lblPCashInHand;
+    QLineEdit* txtPCashInHand;
+    QLabel* lblCCashInHand;
+    QLineEdit* txtCCashInHand;
+    QFrame* frSave;
+    QPushButton* cmdModifyVoucher;   // OK: saves the voucher
+    QPushButton* cmdDeleteVoucher;   // DELETE: deletes the voucher
+    QPushButton* cmdAddParty;        // ADD A/C
+    QPushButton* cmdPrint;           // PRINT
+
+    // ---- The voucher-number frame
+    QFrame* frOuterVoucherNo;
+    QFrame* frVoucherNo;
+    QLabel* lblVoucherNo;
+    QComboBox* cmbModifyVoucherType;
+    QLineEdit* txtShowVoucherNo;
+    MaskBox* mskDateModifyVoucher;
+    MaskBox* mskDateFrom;
+    MaskBox* mskDateTo;
+    DataGrid* dg;
+    QFrame* frButton;
+    QPushButton* cmdSearch;
+    QPushButton* cmdVoucherNoOkay;   // VIEW
+    QPushButton* cmdVoucherNoCancel;
+
+    void Form_Load() override;
+    void Form_Activate() override;
+    // Asks the closing question; Yes empties the work table.
+    bool Form_QueryUnload() override;
+
+    // ---- Preparation by the menu items
+    // The shared preparation of the five ENTER VOUCHER items: mode "NEW",
+    // the voucher frame with the cash in hand, an empty work table, today's
+    // date; shows the window.
+    static void PrepareVoucherEntry();
+    // An ENTER VOUCHER item: the preparation, then the type list, title and
+    // type of the kind ("JV", "CP", "CR", "BP", "BR"), which fetches the next
+    // number; the focus goes to the date.
+    static void EnterVoucher(const QString& type);
+    // MODIFY VOUCHER: mode "MODIFY", the voucher-number frame, an empty work
+    // table; shows the window.
+    static void ModifyVoucher();
+
+    // ---- Header and line fields
+    void cmbVoucherType_Change();
+    void mskDate_LostFocus();
+    void cmbPartyName_Change();
+    void cmbPartyName_LostFocus();
+    void mskPartyCode_LostFocus();
+    void cmbDBCR_LostFocus();
+
+    // ---- Line buttons and the pick from the grid
+    // The side check of SAVE and MODIFY (forces the side of "CP" and "CR").
+    bool cmdNew_Check();
+    void cmdNew_Click();
+    bool cmdModify_Check();
+    void cmdModify_Click();
+    void cmdDelete_Click();
+    void dgVoucher_Click();
+
+    // ---- Voucher buttons
+    // The date, closing-date and duplicate checks of OK.
+    bool cmdModifyVoucher_Check();
+    void cmdModifyVoucher_Click();
+    void cmdDeleteVoucher_Click();
+    void cmdAddParty_Click();
+    void cmdPrint_Click();
+
+    // ---- The voucher-number frame
+    bool cmdVoucherNoOkay_Check();
+    void cmdVoucherNoOkay_Click();
+    void cmdVoucherNoCancel_Click();
+    void cmdSearch_Click();
+
+    // The work table of this workstation's session.
+    WorkTable& workTable() { return table_; }
+    // The voucher loaded for modification (MODIFY mode, after VIEW).
+    const std::optional<Vouchers::Loaded>& loadedVoucher() const { return loaded_; }
+    // The number the window proposed for the new voucher (0 in MODIFY mode).
+    qint64 proposedNumber() const { return proposedNumber_; }
+
+    // ---- Window-level variables: they keep their values for the whole run.
+    // The current line: the line last added, or the line last picked.
+    static inline qint64 CurrentLineNo = 0;
+    // The voucher last saved in this window, under the key it was written
+    // with (the number it was saved under, not the next number shown).
+    static inline VoucherKey SavedVoucher;
+
+private:
+    struct LineFields {
+        VoucherKey header;
+        PostingLine line;
+    };
+    // The checks common to adding, changing and removing a line, in order;
+    // the first failure shows its message and moves the focus.
+    bool commonLineChecks();
+    // Those checks, then the line's values: a valid date and side, an
+    // amount, an account that takes postings (not the cash account of a
+    // cash voucher).
+    std::optional<LineFields> lineFromFields();
+    std::optional<Side> sideOnScreen() const;
+    bool sideCheck();
+    // The header on screen; the number is 0 when the box is empty.
+    VoucherKey headerOnScreen() const;
+    void refreshGrid();
+    // Totals of the pending lines into the total boxes ("0" and "0" when
+    // there is none and `zeroWhenNone`, otherwise the boxes keep their text).
+    std::optional<WorkTotals> showTotals(bool zeroWhenNone);
+    void showCurrentCash(const WorkTotals& totals, int decimals);
+    Money previousCash() const;
+    void showCashBoxes(bool visible);
+    // Shows one outer frame and hides the other, with the focus on `focus`;
+    // the date box's checks stay quiet while the focus moves.
+    void switchFrame(bool voucherFrame, QWidget* focus);
+    void placeButtons();
+
+    WorkTable table_;
+    std::optional<Vouchers::Loaded> loaded_;
+    qint64 proposedNumber_ = 0;
+    bool quiet_ = false;   // the program moves the focus: no field checks
+};
+
+// The main window's handlers of the ENTER VOUCHER items ("JV", "CP", "CR",
+// "BP", "BR") and of MODIFY VOUCHER.
+void OpenVoucherEntry(const QString& type);
+void OpenModifyVoucher();
