@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -143,6 +144,7 @@ private slots:
     void pdfHoldsHeaderLinesAndAccounts();
     void printerChosenOnceServesLaterPrints();
     void viewerZoomIsClampedToFit();
+    void logoOnEveryPageAndOverTheLedgerSummary();
 
 private:
     QTemporaryDir dir_;
@@ -442,6 +444,35 @@ void TstChartOfAccountListings::viewerZoomIsClampedToFit()
     QVERIFY(plain);
     QCOMPARE(plain->windowTitle(), QStringLiteral("REPORT"));
     QCOMPARE(plain->crViewer->pageCount(), 1);
+    QVERIFY(seams.shown.isEmpty());
+}
+
+void TstChartOfAccountListings::logoOnEveryPageAndOverTheLedgerSummary()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    fixture(DbConnection::shared());
+    ScriptedSeams seams;
+    auto imagesPerPage = [](const ReportPages& pages) {
+        QList<int> out;
+        for (const ReportPage& p : pages.pages) {
+            int n = 0;
+            for (const ReportItem& it : p.items)
+                n += it.kind == ReportItem::Kind::Image ? 1 : 0;
+            out << n;
+        }
+        return out;
+    };
+    QImage logo(60, 60, QImage::Format_RGB32);
+    logo.fill(Qt::darkGreen);
+    QVERIFY(logo.save(ReportLogo::path(), "JPG"));
+    frmViewReport* v = PrintChartOfAccountAccountWise();
+    QFile::remove(ReportLogo::path());
+    QVERIFY(v);
+    // The page header's logo on both pages; the ledger summary's own over it.
+    QCOMPARE(imagesPerPage(v->crViewer->pages()), (QList<int>{1, 2}));
+    frmViewReport* without = PrintChartOfAccountAccountWise();
+    QVERIFY(without);
+    QCOMPARE(imagesPerPage(without->crViewer->pages()), (QList<int>{0, 0}));
     QVERIFY(seams.shown.isEmpty());
 }
 
