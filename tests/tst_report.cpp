@@ -101,6 +101,7 @@ private slots:
     void linkedSubreportsFollowTheirHost();
     void longReportPagesWithRepeatedHeaders();
     void footerNeverStartsAPageAlone();
+    void longTextGrowsItsSection();
     void logoIsReadOnEveryPageAndMayBeMissing();
 };
 
@@ -374,6 +375,37 @@ void TstReport::footerNeverStartsAPageAlone()
         }
         QCOMPARE(details, n + 1);
     }
+}
+
+void TstReport::longTextGrowsItsSection()
+{
+    ReportTable t({QStringLiteral("PartyCode"), QStringLiteral("PartyDesc")}, QStringLiteral("Probe"));
+    const QString narration = QStringLiteral("PAID TO THE AIRLINE FOR TICKETS OF THE GROUP TRAVELLING ON THE FIFTH");
+    t.appendRow({QStringLiteral("14-10-001"), narration});
+    t.appendRow({QStringLiteral("14-10-002"), QStringLiteral("SHORT")});
+    Report r(QStringLiteral("crProbe"));
+    ReportSection& d = r.addSection(ReportArea::Detail, 13);
+    d.field(QStringLiteral("PartyCode"), QRectF(0, 0, 60, 12));
+    d.field(QStringLiteral("PartyDesc"), QRectF(70, 0, 90, 12)).canGrow();
+    d.line(0, 12.5, 200);
+    r.SetDataSource(t);
+    const ReportPages pages = r.format();
+    QCOMPARE(pages.pageCount(), 1);
+    QStringList pieces;
+    double lastPiece = 0, rule = 0, second = 0;
+    for (const ReportItem& it : pages.pages[0].items) {
+        if (it.kind == ReportItem::Kind::Text && it.text == QStringLiteral("14-10-002"))
+            second = it.rect.top();
+        else if (it.kind == ReportItem::Kind::Text && it.text != QStringLiteral("14-10-001") && it.text != QStringLiteral("SHORT")) {
+            pieces << it.text;
+            lastPiece = std::max(lastPiece, it.rect.bottom());
+        } else if (it.kind == ReportItem::Kind::Line && rule == 0)
+            rule = it.rect.top();
+    }
+    QVERIFY(pieces.size() >= 3);
+    QCOMPARE(pieces.join(u' '), narration);       // every word, in order, on its lines
+    QVERIFY(rule >= lastPiece);                    // the rule below moved down with the text
+    QVERIFY(second >= lastPiece);                  // and the next row follows it
 }
 
 void TstReport::logoIsReadOnEveryPageAndMayBeMissing()
