@@ -311,6 +311,25 @@ SaveResult SaveVoucher(WorkTable& table, const SaveRequest& request)
             return refused(r);
     }
 
+    // A modified voucher: the rows stored must be the rows loaded, or
+    // another workstation has changed it since.
+    QList<WorkLine> loaded;
+    if (stored) {
+        QList<qint64> rows = srNosOf(db, stored->key);
+        if (rows.isEmpty())
+            return refused(Refusal::NotFound);
+        loaded = table.lines({LineStates::Update, LineStates::Delete});
+        QList<qint64> expected;
+        for (const WorkLine& l : loaded)
+            expected << l.lineNo;
+        if (stored->cashRowSrNo)
+            expected << *stored->cashRowSrNo;
+        std::sort(rows.begin(), rows.end());
+        std::sort(expected.begin(), expected.end());
+        if (rows != expected)
+            return refused(Refusal::ChangedElsewhere);
+    }
+
     const QList<WorkLine> lines = table.lines({LineStates::Insert, LineStates::Update});
     if (lines.isEmpty())
         return refused(Refusal::NoLines);
@@ -347,21 +366,6 @@ SaveResult SaveVoucher(WorkTable& table, const SaveRequest& request)
         }
     } else {
         const VoucherKey& old = stored->key;
-        QList<qint64> rows = srNosOf(db, old);
-        if (rows.isEmpty())
-            return refused(Refusal::NotFound);
-        // The rows stored must be the rows loaded, or another workstation
-        // has changed the voucher since.
-        const QList<WorkLine> loaded = table.lines({LineStates::Update, LineStates::Delete});
-        QList<qint64> expected;
-        for (const WorkLine& l : loaded)
-            expected << l.lineNo;
-        if (stored->cashRowSrNo)
-            expected << *stored->cashRowSrNo;
-        std::sort(rows.begin(), rows.end());
-        std::sort(expected.begin(), expected.end());
-        if (rows != expected)
-            return refused(Refusal::ChangedElsewhere);
         if (!(key == old) && KeyTaken(key, db))
             return refused(Refusal::Duplicate);
 

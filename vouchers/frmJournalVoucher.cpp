@@ -465,7 +465,7 @@ void frmJournalVoucher::Form_Activate()
 
 bool frmJournalVoucher::Form_QueryUnload()
 {
-    if (!MsgYesNo(VoucherText::CloseQuestion))
+    if (!MsgYesNoCritical(VoucherText::CloseQuestion))
         return false;
     try {
         table_.clear();
@@ -1019,7 +1019,7 @@ void frmJournalVoucher::cmdModifyVoucher_Click()
 
 void frmJournalVoucher::cmdDeleteVoucher_Click()
 {
-    if (!MsgYesNo(VoucherText::DeleteQuestion))
+    if (!MsgYesNoCritical(VoucherText::DeleteQuestion))
         return;
     rt().WorkingDate = DateOf(mskDate);
     const QString mode = rt().VoucherFormMode;
