@@ -21,34 +21,6 @@
 #include <QGuiApplication>
 #include <QVBoxLayout>
 
-QPointer<frmLogOn>& frmLogOn::slot()
-{
-    static QPointer<frmLogOn> p;
-    return p;
-}
-
-frmLogOn* frmLogOn::instance()
-{
-    if (!slot())
-        slot() = new frmLogOn();
-    return slot();
-}
-
-bool frmLogOn::exists()
-{
-    return !slot().isNull();
-}
-
-void frmLogOn::unload()
-{
-    if (frmLogOn* w = slot()) {
-        slot() = nullptr;
-        w->unloading_ = true;
-        w->hide();
-        w->deleteLater();
-    }
-}
-
 frmLogOn::frmLogOn()
     : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint)
 {

@@ -4,6 +4,8 @@
 // the user's menu rights.
 
 #include <QPointer>
+#include "core/SingleWindow.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -11,16 +13,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class frmLogOn : public QWidget {
+class frmLogOn : public QWidget, public SingleWindow<frmLogOn> {
     Q_OBJECT
 public:
     static inline const QString InvalidText = QStringLiteral("Invalid user name or password");
 
-    // The one log-on window, created on first use.
-    static frmLogOn* instance();
-    static bool exists();
-    // Closes and deletes the window.
-    static void unload();
 
     // Shows the window modal to the whole program, with the focus in the user name.
     void ShowModal();
@@ -45,6 +42,5 @@ private:
     frmLogOn();
     void buildControls();
     void bindFieldRoutines();
-    static QPointer<frmLogOn>& slot();
-    bool unloading_ = false;
+    friend SingleWindow<frmLogOn>;
 };

@@ -39,33 +39,6 @@ void setPointSize(QWidget* w, int size)
 
 } // namespace
 
-QPointer<frmSplashScreen>& frmSplashScreen::slot()
-{
-    static QPointer<frmSplashScreen> p;
-    return p;
-}
-
-frmSplashScreen* frmSplashScreen::instance()
-{
-    if (!slot())
-        slot() = new frmSplashScreen();
-    return slot();
-}
-
-bool frmSplashScreen::exists()
-{
-    return !slot().isNull();
-}
-
-void frmSplashScreen::unload()
-{
-    if (frmSplashScreen* w = slot()) {
-        slot() = nullptr;
-        w->hide();
-        w->deleteLater();
-    }
-}
-
 std::function<void()>& frmSplashScreen::handOver()
 {
     static std::function<void()> f;

@@ -3,6 +3,8 @@
 // shared connection and the hand-over to the log-on.
 
 #include <QPointer>
+#include "core/SingleWindow.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -13,14 +15,9 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
-class frmSplashScreen : public QWidget {
+class frmSplashScreen : public QWidget, public SingleWindow<frmSplashScreen> {
     Q_OBJECT
 public:
-    // The one start-up window, created (and loaded) on first use.
-    static frmSplashScreen* instance();
-    static bool exists();
-    // Closes and deletes the window; the next instance() loads it again.
-    static void unload();
 
     // HAND-OVER: what runs after the start-up sequence, where the log-on
     // window is shown modally. The program sets it once at start; tests
@@ -65,7 +62,7 @@ private:
     void buildControls();
     void bindFieldRoutines();
     void runProgress();
-    static QPointer<frmSplashScreen>& slot();
+    friend SingleWindow<frmSplashScreen>;
 
     bool starting_ = false;
     bool exitRequested_ = false;
