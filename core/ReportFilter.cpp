@@ -1,6 +1,7 @@
 #include "core/ReportFilter.h"
 
 #include <QList>
+#include <QRegularExpression>
 #include <optional>
 
 struct ReportFilter::Node {
@@ -237,7 +238,83 @@ QString render(const Node& n, const QString& source, bool nested)
     return {};
 }
 
+struct SqlPart {
+    QString sql;
+    QVariantList values;
+};
+
+// A comparison the database tests as the filter does: dates as dates,
+// whole numbers as numbers; a null field fails both ways.
+std::optional<SqlPart> sqlNode(const Node& n)
+{
+    if (n.op == Op::And || n.op == Op::Or) {
+        QStringList parts;
+        SqlPart out;
+        for (const auto& c : n.children) {
+            const std::optional<SqlPart> p = sqlNode(*c);
+            if (!p) {
+                if (n.op == Op::Or)
+                    return std::nullopt;
+                continue;
+            }
+            parts << p->sql;
+            out.values += p->values;
+        }
+        if (parts.isEmpty())
+            return std::nullopt;
+        out.sql = parts.size() == 1 ? parts[0]
+                                    : u'(' + parts.join(n.op == Op::And ? QStringLiteral(" AND ") : QStringLiteral(" OR ")) + u')';
+        return out;
+    }
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!plainName.match(n.field).hasMatch())
+        return std::nullopt;
+    auto bindable = [](const Value& v) -> std::optional<QVariant> {
+        if (const QDate* d = std::get_if<QDate>(&v))
+            return d->isValid() ? std::optional<QVariant>(Dates::toDb(*d)) : std::nullopt;
+        if (const qint64* i = std::get_if<qint64>(&v))
+            return QVariant::fromValue<qlonglong>(*i);
+        return std::nullopt;
+    };
+    const std::optional<QVariant> a = bindable(n.a);
+    if (!a)
+        return std::nullopt;
+    const QString f = n.field;
+    // A whole number is bound as a 64-bit one, whatever the column holds,
+    // so a number no row can have finds no row rather than failing.
+    const QString v = std::holds_alternative<qint64>(n.a) ? QStringLiteral("CAST(? AS BIGINT)") : QStringLiteral("?");
+    switch (n.op) {
+    case Op::Equal: return SqlPart{f + QStringLiteral(" = ") + v, {*a}};
+    case Op::NotEqual: return SqlPart{f + QStringLiteral(" <> ") + v, {*a}};
+    case Op::Less: return SqlPart{f + QStringLiteral(" < ") + v, {*a}};
+    case Op::LessOrEqual: return SqlPart{f + QStringLiteral(" <= ") + v, {*a}};
+    case Op::Greater: return SqlPart{f + QStringLiteral(" > ") + v, {*a}};
+    case Op::GreaterOrEqual: return SqlPart{f + QStringLiteral(" >= ") + v, {*a}};
+    case Op::Between: {
+        const std::optional<QVariant> b = bindable(n.b);
+        if (!b || n.a.index() != n.b.index())
+            return std::nullopt;
+        return SqlPart{u'(' + f + QStringLiteral(" >= ") + v + QStringLiteral(" AND ") + f + QStringLiteral(" <= ") + v
+                           + u')',
+                       {*a, *b}};
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
+
+QString ReportFilter::sqlCondition(QVariantList& values) const
+{
+    if (!node_)
+        return {};
+    const std::optional<SqlPart> p = sqlNode(*node_);
+    if (!p)
+        return {};
+    values += p->values;
+    return p->sql;
+}
 
 QStringList ReportFilter::fields() const
 {

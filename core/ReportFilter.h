@@ -77,6 +77,16 @@ public:
     // the empty filter gives an empty text.
     QString formula(const QString& source) const;
 
+    // The part of the filter a database can test while it reads the rows:
+    // the comparisons of dates and of whole numbers, as an SQL condition
+    // with "?" placeholders whose values are appended to `values`. Any other
+    // comparison (text, amounts, a field that is not a plain name) drops out
+    // of an "and" and takes a whole "or" with it, so the condition holds for
+    // every row the filter selects and perhaps a few more, which the filter
+    // itself then leaves out. Empty when no part can be tested. Only for
+    // sources whose date fields are date columns (ISO text on SQLite).
+    QString sqlCondition(QVariantList& values) const;
+
     struct Node;
 
 private:

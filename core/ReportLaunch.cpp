@@ -48,14 +48,67 @@ void WriteReportParams(const ReportParams& p, DbConnection& db)
     }
 }
 
-ReportTable ReadReportSource(const QString& source, DbConnection& db)
+namespace {
+
+// A data source or field is named, never built from input: a plain name only.
+bool isPlainName(const QString& s)
 {
-    // A data source is named, never built from input: a view or table name only.
     static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
-    if (!name.match(source).hasMatch())
+    return name.match(s).hasMatch();
+}
+
+ReportTable readSource(const QString& source, const QString& where, const Params& values, DbConnection& db)
+{
+    if (!isPlainName(source))
         throw ReportSourceError(source, QStringLiteral("not a data source name"));
     try {
-        QSqlQuery q = db.cursor(QStringLiteral("SELECT * FROM ") + source);
+        QString sql = QStringLiteral("SELECT * FROM ") + source;
+        if (!where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + where;
+        QSqlQuery q = db.cursor(sql, values);
+        return ReportTable::fromQuery(q, source);
+    } catch (const DbError& e) {
+        throw ReportSourceError(source, e.message());
+    }
+}
+
+} // namespace
+
+ReportTable ReadReportSource(const QString& source, DbConnection& db)
+{
+    return readSource(source, {}, {}, db);
+}
+
+ReportTable ReadReportSource(const QString& source, DbConnection& db, const ReportFilter& preselection)
+{
+    Params values;
+    const QString where = preselection.sqlCondition(values);
+    return readSource(source, where, values, db);
+}
+
+ReportTable ReadLinkedReportSource(const QString& source, const QString& hostSource,
+                                   const QList<ReportObject::Link>& links, DbConnection& db)
+{
+    if (links.isEmpty())
+        return readSource(source, {}, {}, db);
+    if (!isPlainName(hostSource))
+        throw ReportSourceError(hostSource, QStringLiteral("not a data source name"));
+    // The host's distinct keys drive the read, so the database reaches the
+    // linked rows through an index on the link fields.
+    QStringList keys, on;
+    for (int i = 0; i < links.size(); ++i) {
+        const ReportObject::Link& l = links[i];
+        if (!isPlainName(l.subField) || !isPlainName(l.hostField))
+            throw ReportSourceError(source, QStringLiteral("a link field is not a field name"));
+        keys << QStringLiteral("%1 AS k%2").arg(l.hostField).arg(i);
+        on << QStringLiteral("s.%1 = h.k%2").arg(l.subField).arg(i);
+    }
+    if (!isPlainName(source))
+        throw ReportSourceError(source, QStringLiteral("not a data source name"));
+    try {
+        QSqlQuery q = db.cursor(QStringLiteral("SELECT s.* FROM (SELECT DISTINCT %1 FROM %2) h JOIN %3 s ON %4")
+                                    .arg(keys.join(QStringLiteral(", ")), hostSource, source,
+                                         on.join(QStringLiteral(" AND "))));
         return ReportTable::fromQuery(q, source);
     } catch (const DbError& e) {
         throw ReportSourceError(source, e.message());
@@ -93,9 +146,16 @@ void BindReport(ReportLaunch& launch, DbConnection& db)
     // this one has read its rows.
     DbTransaction tx(db, !launch.params.isEmpty());
     WriteReportParams(launch.params, db);
-    launch.report->SetDataSource(ReadReportSource(launch.source, db));
-    for (const SubreportSource& s : launch.subreports)
-        launch.report->OpenSubreport(s.subreport).SetDataSource(ReadReportSource(s.source, db));
+    launch.report->SetDataSource(launch.preselect ? ReadReportSource(launch.source, db, launch.selection)
+                                                  : ReadReportSource(launch.source, db));
+    for (const SubreportSource& s : launch.subreports) {
+        Report& sub = launch.report->OpenSubreport(s.subreport);
+        const ReportObject* placed = launch.report->findObject(s.subreport);
+        if (s.linkedRowsOnly && placed && placed->kind() == ReportObject::Kind::Subreport)
+            sub.SetDataSource(ReadLinkedReportSource(s.source, launch.source, placed->links(), db));
+        else
+            sub.SetDataSource(ReadReportSource(s.source, db));
+    }
     tx.commit();
     FillReportHeader(*launch.report);
     for (const SubreportSource& s : launch.subreports)

@@ -61,6 +61,19 @@ void WriteReportParams(const ReportParams& params, DbConnection& db);
 // Throws ReportSourceError.
 ReportTable ReadReportSource(const QString& source, DbConnection& db);
 
+// Reads the rows of a data source that may meet a record selection: the
+// database tests the selection's date and number comparisons
+// (ReportFilter::sqlCondition), the report still applies the whole
+// selection. Throws ReportSourceError.
+ReportTable ReadReportSource(const QString& source, DbConnection& db, const ReportFilter& preselection);
+
+// Reads the rows of a sub-report's data source that link to some row of
+// the host's source: those whose link fields (the sub-report object's
+// links) equal the host fields of a host row, as the database compares
+// them. Throws ReportSourceError.
+ReportTable ReadLinkedReportSource(const QString& source, const QString& hostSource,
+                                   const QList<ReportObject::Link>& links, DbConnection& db);
+
 // Sets the header text objects the report has from the report header
 // settings; objects the report lacks are skipped.
 void FillReportHeader(Report& report);
@@ -72,6 +85,10 @@ void PrintReport(Report& report, const QString& source, DbConnection& db = DbCon
 struct SubreportSource {
     QString subreport;
     QString source;
+    // Read only the rows that link to a row of the report's own source
+    // (ReadLinkedReportSource) rather than the whole source: all that a
+    // linked sub-report can print, when its source is large.
+    bool linkedRowsOnly = false;
 };
 
 struct ReportLaunch {
@@ -82,6 +99,10 @@ struct ReportLaunch {
     QList<SubreportSource> subreports;         // sub-reports bound to their own sources
     QList<QPair<QString, QString>> texts;      // the opener's text objects: name, text
     ReportFilter selection;                    // the record selection; empty selects all
+    // The database tests the selection's dates and numbers while the rows are
+    // read (ReadReportSource with a preselection), so a selection from a
+    // large source reads only the rows it can keep.
+    bool preselect = false;
 };
 
 // The parameter write and the reading of the report's and its sub-reports'

@@ -101,6 +101,9 @@ private:
     RowSetPtr mainSet_;
     std::vector<Band> bands_;
     QHash<const Report*, std::shared_ptr<std::vector<int>>> ordered_;
+    // A linked sub-report's ordered rows by their link key (positions in
+    // its ordered rows, ascending), built once per sub-report object.
+    std::unordered_map<const ReportObject*, QHash<QString, std::vector<int>>> linkIndex_;
     QHash<qint64, int> imageIndex_;
     QImage reference_ = referenceDevice();
     std::unordered_map<int, std::unique_ptr<QFontMetricsF>> metrics_;
@@ -290,12 +293,30 @@ RowSetPtr Formatter::linkedRows(const Report& sub, const ReportObject& obj, cons
         }
         return k;
     };
+    auto index = linkIndex_.find(&obj);
+    if (index == linkIndex_.end()) {
+        QHash<QString, std::vector<int>> byKey;
+        for (int p = 0; p < int(all.size()); ++p)
+            byKey[keyOf(st, all[size_t(p)], subCols)].push_back(p);
+        index = linkIndex_.emplace(&obj, std::move(byKey)).first;
+    }
     QSet<QString> wanted;
-    for (int i = scope.begin; i < scope.end; ++i)
-        wanted.insert(keyOf(ht, hostSet->rows[size_t(i)], hostCols));
-    for (int r : all)
-        if (wanted.contains(keyOf(st, r, subCols)))
-            set->rows.push_back(r);
+    std::vector<int> positions;
+    for (int i = scope.begin; i < scope.end; ++i) {
+        const QString key = keyOf(ht, hostSet->rows[size_t(i)], hostCols);
+        if (wanted.contains(key))
+            continue;
+        wanted.insert(key);
+        const auto hit = index->second.constFind(key);
+        if (hit != index->second.constEnd())
+            positions.insert(positions.end(), hit->begin(), hit->end());
+    }
+    // In the sub-report's own order, as if its rows had been filtered.
+    if (wanted.size() > 1)
+        std::sort(positions.begin(), positions.end());
+    set->rows.reserve(positions.size());
+    for (int p : positions)
+        set->rows.push_back(all[size_t(p)]);
     return set;
 }
 
@@ -667,12 +688,16 @@ void Formatter::paginate()
         pendingBreak = false;
         double need = b.height;
         if (b.keepWithNext) {
+            // Headers kept with the next band in a row (a day, then a
+            // voucher) go over together with the band that ends the row.
             for (size_t j = k + 1; j < bands_.size(); ++j) {
                 if (bands_[j].kind != Band::Kind::Section)
                     continue;
-                if (!bands_[j].breakBefore)
-                    need += bands_[j].height;
-                break;
+                if (bands_[j].breakBefore)
+                    break;
+                need += bands_[j].height;
+                if (!bands_[j].keepWithNext)
+                    break;
             }
         }
         if (y + need > bodyBottom + 0.01 && hasBody) {
