@@ -38,3 +38,285 @@ SELECT b.PartyCode AS PartyCode,
 FROM tblPartyBalance b
 LEFT JOIN tblPartyInfo p ON p.PartyCode = b.PartyCode
 GROUP BY b.PartyCode;
+
+-- ---------------------------------------------------------------------------
+-- The ledger of an account, voucher printing and the voucher listings.
+-- Their parameters are read as scalar subqueries of the parameter row, so
+-- the database treats them as constants and reaches the postings through
+-- their indexes.
+-- ---------------------------------------------------------------------------
+
+-- The entry date is what record tracking selects by.
+CREATE INDEX ix_PartyBalance_EntryDate ON tblPartyBalance (EntryDate);
+
+-- The lines of vouchers: one row per posting, with the title of its
+-- voucher type. Read with the voucher key (type, number, date) as the
+-- record selection, and as the voucher lines beneath each ledger line.
+CREATE VIEW SingleVoucher AS
+SELECT b.SrNo AS SrNo,
+       b.VoucherType AS VoucherType,
+       b.VoucherNo AS VoucherNo,
+       b.VDate AS VDate,
+       b.InvoiceNo AS InvoiceNo,
+       b.PartyCode AS PartyCode,
+       b.PartyName AS PartyName,
+       b.PartyDR AS PartyDR,
+       b.PartyCR AS PartyCR,
+       b.PartyBalance AS PartyBalance,
+       b.PartyDesc AS PartyDesc,
+       b.CareOf AS CareOf,
+       b.UserName AS UserName,
+       b.EntryDate AS EntryDate,
+       b.SearchDesc AS SearchDesc,
+       b.RecordNo AS RecordNo,
+       CASE WHEN b.VoucherNo = 0 THEN 'OPENING BALANCES'
+            WHEN b.VoucherType = 'JV' THEN 'JOURNAL VOUCHER'
+            WHEN b.VoucherType = 'CP' THEN 'CASH PAID VOUCHER'
+            WHEN b.VoucherType = 'CR' THEN 'CASH RECEIVED VOUCHER'
+            WHEN b.VoucherType = 'BP' THEN 'BANK PAID VOUCHER'
+            WHEN b.VoucherType = 'BR' THEN 'BANK RECEIVED VOUCHER'
+            WHEN b.VoucherType = 'IV' THEN 'INVOICE VOUCHER'
+            WHEN b.VoucherType = 'OS' THEN 'OTHER SERVICES'
+            WHEN b.VoucherType = 'SI' THEN 'STOCK ISSUE'
+            ELSE 'VOUCHER' END AS VoucherTitle
+FROM tblPartyBalance b;
+
+-- The ledger of one account (PartyCode) from SDate to EDate: first the
+-- balance brought forward (every posting dated before SDate, LineKind 0),
+-- then the postings of the period: the opening row (LineKind 1) and the
+-- voucher lines (LineKind 2). LinkType ties a voucher line to the lines of
+-- its voucher in SingleVoucher; opening rows are no voucher and link to
+-- nothing.
+CREATE VIEW Ledger AS
+SELECT 0 AS LineKind,
+       NULL AS SrNo,
+       q.SDate AS VDate,
+       '' AS VoucherType,
+       0 AS VoucherNo,
+       '' AS LinkType,
+       '' AS InvoiceNo,
+       q.PartyCode AS PartyCode,
+       q.PartyName AS PartyName,
+       'BALANCE BROUGHT FORWARD' AS PartyDesc,
+       0 AS PartyDR,
+       0 AS PartyCR,
+       COALESCE((SELECT CAST(SUM(e.PartyBalance) AS BIGINT) FROM tblPartyBalance e
+                 WHERE e.PartyCode = q.PartyCode AND e.VDate < q.SDate), 0) AS PartyBalance,
+       '' AS SearchDesc,
+       '' AS UserName
+FROM tblQVClientInfo q
+UNION ALL
+SELECT CASE WHEN b.VoucherNo = 0 THEN 1 ELSE 2 END AS LineKind,
+       b.SrNo AS SrNo,
+       b.VDate AS VDate,
+       b.VoucherType AS VoucherType,
+       b.VoucherNo AS VoucherNo,
+       CASE WHEN b.VoucherNo = 0 THEN '' ELSE b.VoucherType END AS LinkType,
+       b.InvoiceNo AS InvoiceNo,
+       b.PartyCode AS PartyCode,
+       b.PartyName AS PartyName,
+       b.PartyDesc AS PartyDesc,
+       b.PartyDR AS PartyDR,
+       b.PartyCR AS PartyCR,
+       b.PartyBalance AS PartyBalance,
+       b.SearchDesc AS SearchDesc,
+       b.UserName AS UserName
+FROM tblPartyBalance b
+WHERE b.PartyCode = (SELECT MAX(q.PartyCode) FROM tblQVClientInfo q)
+  AND b.VDate >= (SELECT MAX(q.SDate) FROM tblQVClientInfo q)
+  AND b.VDate <= (SELECT MAX(q.EDate) FROM tblQVClientInfo q);
+
+-- The postings of one account (PartyCode) of one voucher type (VoucherType)
+-- from SDate to EDate. The window also writes the pattern "TKT%" into
+-- PartyCode1; the ledgers select by account, type and period alone, so no
+-- posting of the account is ever left out by it.
+CREATE VIEW LedgerOfAccountByVoucher AS
+SELECT b.SrNo AS SrNo,
+       b.VDate AS VDate,
+       b.VoucherType AS VoucherType,
+       b.VoucherNo AS VoucherNo,
+       b.InvoiceNo AS InvoiceNo,
+       b.PartyCode AS PartyCode,
+       b.PartyName AS PartyName,
+       b.PartyDesc AS PartyDesc,
+       b.PartyDR AS PartyDR,
+       b.PartyCR AS PartyCR,
+       b.PartyBalance AS PartyBalance,
+       b.SearchDesc AS SearchDesc,
+       b.UserName AS UserName
+FROM tblPartyBalance b
+WHERE b.PartyCode = (SELECT MAX(q.PartyCode) FROM tblQVClientInfo q)
+  AND b.VDate >= (SELECT MAX(q.SDate) FROM tblQVClientInfo q)
+  AND b.VDate <= (SELECT MAX(q.EDate) FROM tblQVClientInfo q)
+  AND UPPER(b.VoucherType) = UPPER((SELECT MAX(q.VoucherType) FROM tblQVClientInfo q));
+
+-- The same for journal vouchers, the account's opening row included.
+CREATE VIEW LedgerOfAccountByVoucherJV AS
+SELECT b.SrNo AS SrNo,
+       b.VDate AS VDate,
+       b.VoucherType AS VoucherType,
+       b.VoucherNo AS VoucherNo,
+       b.InvoiceNo AS InvoiceNo,
+       b.PartyCode AS PartyCode,
+       b.PartyName AS PartyName,
+       b.PartyDesc AS PartyDesc,
+       b.PartyDR AS PartyDR,
+       b.PartyCR AS PartyCR,
+       b.PartyBalance AS PartyBalance,
+       b.SearchDesc AS SearchDesc,
+       b.UserName AS UserName
+FROM tblPartyBalance b
+WHERE b.PartyCode = (SELECT MAX(q.PartyCode) FROM tblQVClientInfo q)
+  AND b.VDate >= (SELECT MAX(q.SDate) FROM tblQVClientInfo q)
+  AND b.VDate <= (SELECT MAX(q.EDate) FROM tblQVClientInfo q)
+  AND UPPER(b.VoucherType) = 'JV';
+
+-- The vouchers with a line on the cash account 19-10-001 dated from SDate
+-- to EDate (opening rows are no voucher).
+CREATE VIEW CashVoucherKeys AS
+SELECT DISTINCT k.VoucherType AS VoucherType, k.VoucherNo AS VoucherNo, k.VDate AS VDate
+FROM tblPartyBalance k
+WHERE k.PartyCode = '19-10-001' AND k.VoucherNo > 0
+  AND k.VDate >= (SELECT MAX(q.SDate) FROM tblQVClientInfo q)
+  AND k.VDate <= (SELECT MAX(q.EDate) FROM tblQVClientInfo q);
+
+-- The cash book from SDate to EDate, from the side of the cash account
+-- 19-10-001: Receipt is a debit to cash, Payment a credit, CashAmount the
+-- two netted (Receipt - Payment), so that CashAmount summed over every row
+-- is the cash in hand at EDate. Rows:
+--   0  the cash in hand brought forward (postings dated before SDate),
+--      without a date;
+--   1  the cash account's opening row, when dated in the period;
+--   2  the other lines of every voucher with a cash line in the period,
+--      each one's amount seen from the cash side (a party credited is cash
+--      received);
+--   3  for a voucher whose lines do not balance, the difference, so that a
+--      voucher's rows always add up to its cash lines.
+CREATE VIEW CashVoucher AS
+WITH Unbalanced AS MATERIALIZED (
+    SELECT k.VoucherType AS VoucherType, k.VoucherNo AS VoucherNo, k.VDate AS VDate,
+           (SELECT CAST(SUM(a.PartyBalance) AS BIGINT) FROM tblPartyBalance a
+            WHERE a.VoucherType = k.VoucherType AND a.VoucherNo = k.VoucherNo AND a.VDate = k.VDate) AS Net
+    FROM CashVoucherKeys k)
+SELECT 0 AS LineKind,
+       NULL AS VDate,
+       '' AS VoucherType,
+       0 AS VoucherNo,
+       NULL AS SrNo,
+       '19-10-001' AS PartyCode,
+       'CASH IN HAND' AS PartyName,
+       'CASH IN HAND BROUGHT FORWARD' AS PartyDesc,
+       '' AS InvoiceNo,
+       0 AS Receipt,
+       0 AS Payment,
+       COALESCE((SELECT CAST(SUM(e.PartyBalance) AS BIGINT) FROM tblPartyBalance e
+                 WHERE e.PartyCode = '19-10-001' AND e.VDate < q.SDate), 0) AS CashAmount,
+       '' AS UserName
+FROM tblQVClientInfo q
+UNION ALL
+SELECT 1 AS LineKind,
+       b.VDate AS VDate,
+       b.VoucherType AS VoucherType,
+       b.VoucherNo AS VoucherNo,
+       b.SrNo AS SrNo,
+       b.PartyCode AS PartyCode,
+       b.PartyName AS PartyName,
+       b.PartyDesc AS PartyDesc,
+       b.InvoiceNo AS InvoiceNo,
+       b.PartyDR AS Receipt,
+       b.PartyCR AS Payment,
+       b.PartyBalance AS CashAmount,
+       b.UserName AS UserName
+FROM tblPartyBalance b
+WHERE b.PartyCode = '19-10-001' AND b.VoucherNo = 0
+  AND b.VDate >= (SELECT MAX(q.SDate) FROM tblQVClientInfo q)
+  AND b.VDate <= (SELECT MAX(q.EDate) FROM tblQVClientInfo q)
+UNION ALL
+SELECT 2 AS LineKind,
+       l.VDate AS VDate,
+       l.VoucherType AS VoucherType,
+       l.VoucherNo AS VoucherNo,
+       l.SrNo AS SrNo,
+       l.PartyCode AS PartyCode,
+       l.PartyName AS PartyName,
+       l.PartyDesc AS PartyDesc,
+       l.InvoiceNo AS InvoiceNo,
+       l.PartyCR AS Receipt,
+       l.PartyDR AS Payment,
+       0 - l.PartyBalance AS CashAmount,
+       l.UserName AS UserName
+FROM CashVoucherKeys k
+JOIN tblPartyBalance l ON l.VoucherType = k.VoucherType AND l.VoucherNo = k.VoucherNo AND l.VDate = k.VDate
+WHERE l.PartyCode <> '19-10-001'
+UNION ALL
+SELECT 3 AS LineKind,
+       d.VDate AS VDate,
+       d.VoucherType AS VoucherType,
+       d.VoucherNo AS VoucherNo,
+       NULL AS SrNo,
+       '' AS PartyCode,
+       'DIFFERENCE' AS PartyName,
+       'VOUCHER DOES NOT BALANCE' AS PartyDesc,
+       '' AS InvoiceNo,
+       CASE WHEN d.Net > 0 THEN d.Net ELSE 0 END AS Receipt,
+       CASE WHEN d.Net < 0 THEN 0 - d.Net ELSE 0 END AS Payment,
+       d.Net AS CashAmount,
+       '' AS UserName
+FROM Unbalanced d
+WHERE d.Net <> 0;
+
+-- Voucher lines for the voucher listing, the daily transaction list and
+-- record tracking: every posting whose voucher date or entry date lies
+-- from SDate to EDate. The record selection of each report then keeps the
+-- lines by the date it goes by.
+CREATE VIEW VoucherListing AS
+SELECT b.SrNo AS SrNo,
+       b.VoucherType AS VoucherType,
+       b.VoucherNo AS VoucherNo,
+       b.VDate AS VDate,
+       b.InvoiceNo AS InvoiceNo,
+       b.PartyCode AS PartyCode,
+       b.PartyName AS PartyName,
+       b.PartyDR AS PartyDR,
+       b.PartyCR AS PartyCR,
+       b.PartyBalance AS PartyBalance,
+       b.PartyDesc AS PartyDesc,
+       b.UserName AS UserName,
+       b.EntryDate AS EntryDate,
+       b.SearchDesc AS SearchDesc
+FROM tblPartyBalance b
+WHERE (b.VDate >= (SELECT MAX(q.SDate) FROM tblQVClientInfo q)
+       AND b.VDate <= (SELECT MAX(q.EDate) FROM tblQVClientInfo q))
+   OR (b.EntryDate >= (SELECT MAX(q.SDate) FROM tblQVClientInfo q)
+       AND b.EntryDate <= (SELECT MAX(q.EDate) FROM tblQVClientInfo q));
+
+-- The voucher crash report: the lines of every voucher dated from SDate to
+-- EDate whose debits and credits differ, with the voucher's totals.
+-- Opening rows are no voucher and are left out.
+CREATE VIEW VoucherListingNotEqual AS
+SELECT b.SrNo AS SrNo,
+       b.VoucherType AS VoucherType,
+       b.VoucherNo AS VoucherNo,
+       b.VDate AS VDate,
+       b.InvoiceNo AS InvoiceNo,
+       b.PartyCode AS PartyCode,
+       b.PartyName AS PartyName,
+       b.PartyDR AS PartyDR,
+       b.PartyCR AS PartyCR,
+       b.PartyBalance AS PartyBalance,
+       b.PartyDesc AS PartyDesc,
+       b.UserName AS UserName,
+       b.EntryDate AS EntryDate,
+       t.VoucherDR AS VoucherDR,
+       t.VoucherCR AS VoucherCR,
+       t.VoucherDR - t.VoucherCR AS Difference
+FROM (SELECT a.VoucherType AS VoucherType, a.VoucherNo AS VoucherNo, a.VDate AS VDate,
+             CAST(SUM(a.PartyDR) AS BIGINT) AS VoucherDR,
+             CAST(SUM(a.PartyCR) AS BIGINT) AS VoucherCR
+      FROM tblPartyBalance a
+      WHERE a.VoucherNo > 0
+        AND a.VDate >= (SELECT MAX(q.SDate) FROM tblQVClientInfo q)
+        AND a.VDate <= (SELECT MAX(q.EDate) FROM tblQVClientInfo q)
+      GROUP BY a.VoucherType, a.VoucherNo, a.VDate
+      HAVING SUM(a.PartyDR) <> SUM(a.PartyCR)) t
+JOIN tblPartyBalance b ON b.VoucherType = t.VoucherType AND b.VoucherNo = t.VoucherNo AND b.VDate = t.VDate;

@@ -10,3 +10,14 @@
 // Chart of accounts (ChartOfAccountDefinitions.cpp).
 std::unique_ptr<Report> crChartOfAccount();
 std::unique_ptr<Report> crChartOfAccountByName();
+
+// Ledger of an account (LedgerDefinitions.cpp).
+std::unique_ptr<Report> crLedgerOfAccount();
+std::unique_ptr<Report> crLedgerOfAccountByVoucher();
+std::unique_ptr<Report> crLedgerOfAccountByVoucherJV();
+
+// Voucher printing and listings (VoucherDefinitions.cpp).
+std::unique_ptr<Report> crSingleVoucher();
+std::unique_ptr<Report> crCashBook();
+std::unique_ptr<Report> crVoucherListing();
+std::unique_ptr<Report> crVoucherCrashReport();

@@ -14,6 +14,13 @@ const QList<QPair<QString, Builder>>& definitions()
     static const QList<QPair<QString, Builder>> table{
         {QStringLiteral("crChartOfAccount"), &crChartOfAccount},
         {QStringLiteral("crChartOfAccountByName"), &crChartOfAccountByName},
+        {QStringLiteral("crLedgerOfAccount"), &crLedgerOfAccount},
+        {QStringLiteral("crLedgerOfAccountByVoucher"), &crLedgerOfAccountByVoucher},
+        {QStringLiteral("crLedgerOfAccountByVoucherJV"), &crLedgerOfAccountByVoucherJV},
+        {QStringLiteral("crSingleVoucher"), &crSingleVoucher},
+        {QStringLiteral("crCashBook"), &crCashBook},
+        {QStringLiteral("crVoucherListing"), &crVoucherListing},
+        {QStringLiteral("crVoucherCrashReport"), &crVoucherCrashReport},
     };
     return table;
 }

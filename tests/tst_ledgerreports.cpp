@@ -1,0 +1,715 @@
+// The ledger, voucher and listing reports through the whole launch, on both
+// engines: the text of each report on a small fixture against expected
+// files; the figures on a generated ledger (the ledger's running balance
+// ends at the account's balance, the cash book's closing cash is the cash
+// account's balance, the listed vouchers balance and the crash report holds
+// exactly the vouchers that do not); empty periods; the parameter row each
+// launch leaves; reads narrowed in the database give the rows a whole read
+// gives; the PDF of the ledger and of the cash book.
+//
+// KORVANT_UPDATE_EXPECTED=1 rewrites the expected files from the output.
+// KORVANT_KEEP_PDF=<folder> keeps the two PDFs there (printed with the logo).
+
+#include "accounts/LedgerReports.h"
+#include "core/DbConnection.h"
+#include "core/ReportLaunch.h"
+#include "core/ReportLayout.h"
+#include "core/RunState.h"
+#include "core/Seams.h"
+#include "core/frmViewReport.h"
+#include "support/TestSupport.h"
+#include "vouchers/Postings.h"
+#include "vouchers/VoucherReports.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <map>
+#include <random>
+
+Q_DECLARE_METATYPE(std::function<ReportLaunch()>)
+
+namespace {
+
+const QString Cash = QStringLiteral("19-10-001");
+
+void addAccount(DbConnection& db, const QString& code, const QString& name)
+{
+    db.exec(QStringLiteral("INSERT INTO tblPartyInfo (PartyCode, PartyName, PartyDesc) VALUES (?, ?, ?)"),
+            {code, name, QStringLiteral("")});
+}
+
+QString nameOf(DbConnection& db, const QString& code)
+{
+    return db.scalar(QStringLiteral("SELECT PartyName FROM tblPartyInfo WHERE PartyCode = ?"), {code}).toString();
+}
+
+struct Line {
+    const char* code;
+    const char* dr;
+    const char* cr;
+    const char* desc;
+    const char* search = "";
+    const char* invoice = "";
+};
+
+// Writes the lines of one voucher as they stand, balanced or not.
+void voucher(DbConnection& db, const QString& type, qint64 no, const QDate& date, const QList<Line>& lines,
+             const QDate& entered = {})
+{
+    for (const Line& l : lines) {
+        const Money d = *Money::parse(QString::fromLatin1(l.dr));
+        const Money c = *Money::parse(QString::fromLatin1(l.cr));
+        const QString code = QString::fromLatin1(l.code);
+        db.exec(QStringLiteral("INSERT INTO tblPartyBalance (VoucherType, VoucherNo, InvoiceNo, VDate, PartyCode, "
+                               "PartyName, PartyDR, PartyCR, PartyBalance, PartyDesc, UserName, EntryDate, "
+                               "SearchDesc) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {type, no, QString::fromLatin1(l.invoice), Dates::toDb(date), code, nameOf(db, code), d.toDb(),
+                 c.toDb(), (d - c).toDb(), QString::fromUtf8(l.desc), QStringLiteral("ADMIN"),
+                 Dates::toDb(entered.isValid() ? entered : date), QString::fromLatin1(l.search)});
+    }
+}
+
+// A small office: opening balances, cash, bank, journal and service
+// vouchers over three months, one entered late and one that does not
+// balance (an invoice voucher with a cash line).
+void fixture(DbConnection& db)
+{
+    DbTransaction tx(db);
+    addAccount(db, QStringLiteral("14-10-001"), QStringLiteral("EMIRATES AIRLINE"));
+    addAccount(db, QStringLiteral("17-10-001"), QStringLiteral("O'BRIEN & SONS"));
+    addAccount(db, QStringLiteral("17-10-002"), QStringLiteral("alpha traders"));
+    addAccount(db, QStringLiteral("19-20-001"), QStringLiteral("CITY BANK"));
+    addAccount(db, QStringLiteral("21-10-001"), QStringLiteral("OFFICE RENT"));
+    addAccount(db, QStringLiteral("21-10-002"), QStringLiteral("ELECTRICITY"));
+    const QDate open(2026, 1, 1);
+    voucher(db, QStringLiteral("JV"), 0, open, {{"19-10-001", "10000", "0", "OPENING BALANCE"}});
+    voucher(db, QStringLiteral("JV"), 0, open, {{"19-20-001", "25000", "0", "OPENING BALANCE"}});
+    voucher(db, QStringLiteral("JV"), 0, open, {{"17-10-001", "1500", "0", "OPENING BALANCE"}});
+    voucher(db, QStringLiteral("JV"), 0, open, {{"14-10-001", "0", "36500", "OPENING BALANCE"}});
+    voucher(db, QStringLiteral("CR"), 1, QDate(2026, 1, 5),
+            {{"17-10-001", "0", "500", "RECEIVED AGAINST INVOICE 1001", "TKT 1001", "1001"},
+             {"19-10-001", "500", "0", "CASH IN HAND"}});
+    voucher(db, QStringLiteral("CP"), 1, QDate(2026, 1, 31),
+            {{"21-10-001", "250.50", "0", "JANUARY RENT"},
+             {"21-10-002", "120.25", "0", "JANUARY BILL"},
+             {"19-10-001", "0", "370.75", "CASH IN HAND"}});
+    voucher(db, QStringLiteral("OS"), 1, QDate(2026, 2, 3),
+            {{"17-10-002", "1200", "0", "TICKET DXB-LHR", "TKT 2002", "2002"},
+             {"14-10-001", "0", "1000", "TICKET DXB-LHR", "TKT 2002", "2002"},
+             {"20-10-012", "0", "200", "TICKET DXB-LHR"}});
+    voucher(db, QStringLiteral("JV"), 1, QDate(2026, 2, 10),
+            {{"14-10-001", "1000", "0", "PAID BY BANK"}, {"19-20-001", "0", "1000", "PAID BY BANK"}});
+    voucher(db, QStringLiteral("BR"), 1, QDate(2026, 2, 15),
+            {{"17-10-002", "0", "1200", "RECEIVED BY BANK", "TKT 2002"}, {"19-20-001", "1200", "0", "RECEIVED"}});
+    voucher(db, QStringLiteral("JV"), 2, QDate(2026, 2, 20),
+            {{"19-10-001", "300", "0", "CASH WITHDRAWN"}, {"19-20-001", "0", "300", "CASH WITHDRAWN"}});
+    voucher(db, QStringLiteral("IV"), 1, QDate(2026, 2, 28),
+            {{"17-10-001", "99.99", "0", "REFUND, ROUNDED"}, {"19-10-001", "0", "100", "CASH IN HAND"}});
+    voucher(db, QStringLiteral("CR"), 2, QDate(2026, 3, 1),
+            {{"17-10-001", "0", "1000", "RECEIVED, ENTERED LATE", "TKT 1001"},
+             {"19-10-001", "1000", "0", "CASH IN HAND"}},
+            QDate(2026, 3, 5));
+    tx.commit();
+}
+
+// A larger ledger: a year of random vouchers on a few dozen accounts, all
+// balanced but for a few invoice vouchers.
+void generated(DbConnection& db)
+{
+    DbTransaction tx(db);
+    QStringList codes;
+    for (int i = 1; i <= 12; ++i) {
+        codes << QStringLiteral("14-10-%1").arg(i, 3, 10, QChar(u'0'));
+        codes << QStringLiteral("17-10-%1").arg(i, 3, 10, QChar(u'0'));
+        codes << QStringLiteral("21-10-%1").arg(i, 3, 10, QChar(u'0'));
+    }
+    codes << QStringLiteral("19-20-001");
+    for (const QString& c : codes)
+        addAccount(db, c, QStringLiteral("ACCOUNT ") + c);
+    codes << Cash;
+    std::mt19937 rnd(7);
+    auto pick = [&] { return codes[int(rnd() % codes.size())]; };
+    auto amount = [&] { return Money::fromRaw(qint64(rnd() % 5000000 + 100) * 100); };
+    const QString insert = QStringLiteral(
+        "INSERT INTO tblPartyBalance (VoucherType, VoucherNo, VDate, PartyCode, PartyName, PartyDR, PartyCR, "
+        "PartyBalance, PartyDesc, UserName, EntryDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    auto post = [&](const QString& type, qint64 no, const QDate& d, const QString& code, Money amt, Side side,
+                    const QString& desc) {
+        const RowAmounts a = RowAmounts::of(amt, side);
+        db.exec(insert, {type, no, Dates::toDb(d), code, QStringLiteral("ACCOUNT ") + code, a.dr.toDb(), a.cr.toDb(),
+                         a.balance.toDb(), desc, QStringLiteral("ADMIN"), Dates::toDb(d.addDays(int(rnd() % 3)))});
+    };
+    for (const QString& c : codes)
+        post(QStringLiteral("JV"), 0, QDate(2026, 1, 1), c, amount(), rnd() % 2 ? Side::DR : Side::CR,
+             Postings::OpeningDesc);
+    std::map<QString, qint64> numbers;
+    const QStringList types{"CP", "CR", "JV", "BP", "BR"};
+    for (int v = 0; v < 400; ++v) {
+        const QString type = v % 40 == 39 ? QStringLiteral("IV") : types[int(rnd() % 5)];
+        const qint64 no = ++numbers[type];
+        const QDate d = QDate(2026, 1, 1).addDays(int(rnd() % 365));
+        const int n = 1 + int(rnd() % 4);
+        Money total;
+        for (int i = 0; i < n; ++i) {
+            const Money a = amount();
+            total += a;
+            QString code = pick();
+            if (type.startsWith(u'C') && code == Cash)
+                code = QStringLiteral("21-10-001");
+            post(type, no, d, code, a, type == QLatin1String("CR") ? Side::CR : Side::DR, QStringLiteral("LINE"));
+        }
+        if (type == QLatin1String("CP") || type == QLatin1String("CR"))
+            post(type, no, d, Cash, total, type == QLatin1String("CP") ? Side::CR : Side::DR, Postings::CashDesc);
+        else if (type == QLatin1String("IV"))   // off by one unit, against cash
+            post(type, no, d, Cash, total + Money::fromRaw(100), Side::CR, QStringLiteral("UNBALANCED"));
+        else
+            post(type, no, d, QStringLiteral("19-20-001"), total, Side::CR, QStringLiteral("BANK"));
+    }
+    tx.commit();
+}
+
+QList<frmViewReport*> openViewers()
+{
+    QList<frmViewReport*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<frmViewReport*>(w); v && v->isVisible())
+            out << v;
+    return out;
+}
+
+void closeViewers()
+{
+    for (frmViewReport* v : openViewers())
+        v->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The launch bound (parameters written, rows read), as ShowReport binds it.
+ReportLaunch bound(ReportLaunch l)
+{
+    BindReport(l, DbConnection::shared());
+    for (const auto& t : l.texts)
+        l.report->SetText(t.first, t.second);
+    l.report->setRecordSelection(l.selection);
+    return l;
+}
+
+// The sum of a money field over the rows the report prints.
+Money printedSum(const Report& r, const QString& field, const std::function<bool(const ReportRow&)>& when = {})
+{
+    Money s;
+    for (int row : r.orderedRows()) {
+        const ReportRow rr(&r.data(), row);
+        if (!when || when(rr))
+            s += rr.money(field);
+    }
+    return s;
+}
+
+QString money(Money m)
+{
+    return m.abs().toFixedString(2, true) + (m.isNegative() ? QStringLiteral(" Cr") : m.isZero() ? QString() : QStringLiteral(" Dr"));
+}
+
+QString pdfText(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+const QDate Jan1(2026, 1, 1);
+const QDate Mar31(2026, 3, 31);
+
+} // namespace
+
+class TstLedgerReports : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase_data() { TestSupport::addEngineRows(); }
+    void initTestCase();
+    void init();
+    void cleanup();
+    void reportsMatchExpectedText_data();
+    void reportsMatchExpectedText();
+    void ledgerEndsAtTheAccountsBalance();
+    void cashBookClosesAtTheCashBalance();
+    void listedVouchersBalanceAndCrashReportHoldsTheRest();
+    void voucherLinesUnderTheLedgerAreTheirVouchers();
+    void emptyPeriodsOpenWithZeroTotals_data();
+    void emptyPeriodsOpenWithZeroTotals();
+    void parameterRowOfEachLaunch();
+    void descriptionFilterIsTextNotPattern();
+    void narrowedReadsGiveTheRowsOfWholeReads();
+    void databaseConditionOfASelection_data();
+    void databaseConditionOfASelection();
+    void pdfOfLedgerAndCashBook();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void TstLedgerReports::initTestCase()
+{
+    qputenv("KORVANT_CONFIG", dir_.filePath(QStringLiteral("none.ini")).toUtf8());
+    // The logo is the installation's: none here, unless the PDFs are kept to be looked at.
+    QFile::remove(ReportLogo::path());
+    if (!qEnvironmentVariable("KORVANT_KEEP_PDF").isEmpty())
+        QFile::copy(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("../app/Logo.jpg")),
+                    ReportLogo::path());
+}
+
+void TstLedgerReports::init()
+{
+    rt().reset();
+    rt().TodayDate = QDate(2026, 3, 14);
+    rt().ReportZoom = 100;
+}
+
+void TstLedgerReports::cleanup()
+{
+    closeViewers();
+}
+
+void TstLedgerReports::reportsMatchExpectedText_data()
+{
+    QTest::addColumn<std::function<ReportLaunch()>>("launch");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("expectedFile");
+    auto row = [](const char* name, std::function<ReportLaunch()> f, const char* caption, const char* file) {
+        QTest::newRow(name) << f << QString::fromLatin1(caption) << QString::fromLatin1(file);
+    };
+    row("ledger of account", [] {
+        return LedgerOfAccountLaunch(QStringLiteral("17-10-001"), QStringLiteral("O'BRIEN & SONS"), QDate(2026, 1, 2), Mar31);
+    }, "LEDGER OF ACCOUNT", "ledger-of-account.txt");
+    row("ledger by voucher CR, description", [] {
+        return LedgerOfAccountByVoucherLaunch(QStringLiteral("17-10-001"), QStringLiteral("O'BRIEN & SONS"), Jan1,
+                                              Mar31, QStringLiteral("CR"), QStringLiteral("1001"));
+    }, "LEDGER OF ACCOUNT BY VOUCHER", "ledger-by-voucher.txt");
+    row("ledger by voucher JV", [] {
+        return LedgerOfAccountByVoucherLaunch(QStringLiteral("14-10-001"), QStringLiteral("EMIRATES AIRLINE"), Jan1,
+                                              Mar31, QStringLiteral("JV"), QStringLiteral("NOT USED"));
+    }, "LEDGER OF ACCOUNT BY VOUCHER", "ledger-by-voucher-jv.txt");
+    row("single voucher", [] {
+        return SingleVoucherLaunch({QStringLiteral("CP"), 1, QDate(2026, 1, 31)});
+    }, "SINGLE VOUCHER", "single-voucher.txt");
+    row("cash book", [] { return CashBookLaunch(QDate(2026, 1, 2), Mar31); }, "CASH BOOK", "cash-book.txt");
+    row("voucher listing", [] { return VoucherListingLaunch(Jan1, QDate(2026, 2, 28), QStringLiteral("ALL")); },
+        "VOUCHER LISTING", "voucher-listing.txt");
+    row("daily transaction list", [] { return DailyTransactionListLaunch(QDate(2026, 2, 1), QDate(2026, 2, 28)); },
+        "DAILY TRANSACTION LIST", "daily-transaction-list.txt");
+    row("record tracking", [] { return RecordTrackingLaunch(QDate(2026, 3, 5), QDate(2026, 3, 5)); },
+        "RECORD TRACKING REPORT", "record-tracking.txt");
+    row("voucher crash report", [] { return VoucherCrashReportLaunch(Jan1, Mar31); }, "VOUCHER CRASH REPORT",
+        "voucher-crash-report.txt");
+}
+
+void TstLedgerReports::reportsMatchExpectedText()
+{
+    QFETCH(std::function<ReportLaunch()>, launch);
+    QFETCH(QString, caption);
+    QFETCH(QString, expectedFile);
+    KORVANT_OPEN_SHARED(tmp);
+    fixture(DbConnection::shared());
+    ScriptedSeams seams;
+    frmViewReport* v = ShowReport(launch());
+    QVERIFY2(v, qPrintable(seams.last()));
+    QVERIFY(seams.shown.isEmpty());
+    QCOMPARE(v->windowTitle(), caption);
+
+    const QString text = v->crViewer->pages().text();
+    const QString path = QFINDTESTDATA(QStringLiteral("expected/") + expectedFile);
+    if (qEnvironmentVariable("KORVANT_UPDATE_EXPECTED") == QLatin1String("1")) {
+        QFile f(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("expected/") + expectedFile));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
+        QSKIP("expected file written");
+    }
+    QVERIFY2(!path.isEmpty(), qPrintable(expectedFile));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString expected = QString::fromUtf8(f.readAll());
+    if (text != expected) {
+        const QStringList a = text.split(u'\n'), b = expected.split(u'\n');
+        for (int i = 0; i < std::max(a.size(), b.size()); ++i)
+            if (a.value(i) != b.value(i))
+                QFAIL(qPrintable(QStringLiteral("line %1 differs:\n got: %2\nwant: %3").arg(i + 1).arg(a.value(i), b.value(i))));
+    }
+}
+
+void TstLedgerReports::ledgerEndsAtTheAccountsBalance()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    generated(db);
+    const QList<QPair<QDate, QDate>> periods{{Jan1, QDate(2026, 12, 31)},
+                                             {QDate(2026, 4, 1), QDate(2026, 6, 30)},
+                                             {QDate(2026, 11, 15), QDate(2026, 11, 15)}};
+    for (const QString& code : {QStringLiteral("17-10-003"), QStringLiteral("21-10-001"), Cash}) {
+        for (const auto& p : periods) {
+            ReportLaunch l = bound(LedgerOfAccountLaunch(code, nameOf(db, code), p.first, p.second));
+            const Report& r = *l.report;
+            // The balance brought forward is every posting before the period.
+            const Money bf = printedSum(r, QStringLiteral("PartyBalance"),
+                                        [](const ReportRow& row) { return row.number(QStringLiteral("LineKind")) == 0; });
+            QCOMPARE(bf, AccountBalance(code, p.first).total);
+            // The running balance of the last line is the balance at the end of the period.
+            const Money closing = printedSum(r, QStringLiteral("PartyBalance"));
+            QCOMPARE(closing, AccountBalance(code, p.second.addDays(1)).total);
+            // Debits less credits of the period are the movement.
+            QCOMPARE(printedSum(r, QStringLiteral("PartyDR")) - printedSum(r, QStringLiteral("PartyCR")), closing - bf);
+            // And the printed pages say so.
+            const QString text = r.toText();
+            QVERIFY2(text.contains(QRegularExpression(QStringLiteral("CLOSING BALANCE +") +
+                                                      QRegularExpression::escape(money(closing)) + u'\n')),
+                     qPrintable(code + QStringLiteral(" ") + money(closing)));
+        }
+        // Over the whole year it is the account's balance.
+        QCOMPARE(printedSum(*bound(LedgerOfAccountLaunch(code, nameOf(db, code), Jan1, QDate(2026, 12, 31))).report,
+                            QStringLiteral("PartyBalance")),
+                 AccountBalance(code).total);
+    }
+}
+
+void TstLedgerReports::cashBookClosesAtTheCashBalance()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    generated(db);
+    const QList<QPair<QDate, QDate>> periods{{Jan1, QDate(2026, 12, 31)}, {QDate(2026, 3, 1), QDate(2026, 3, 31)},
+                                             {QDate(2026, 7, 4), QDate(2026, 7, 4)}, {Jan1, Jan1}};
+    for (const auto& p : periods) {
+        ReportLaunch l = bound(CashBookLaunch(p.first, p.second));
+        const Report& r = *l.report;
+        const Money closing = printedSum(r, QStringLiteral("CashAmount"));
+        QCOMPARE(closing, AccountBalance(Cash, p.second.addDays(1)).total);
+        // Receipts less payments are the cash account's debits less credits in the period.
+        Money movement;
+        for (const QSqlRecord& row : db.rows(QStringLiteral("SELECT PartyBalance FROM tblPartyBalance WHERE PartyCode = ? "
+                                                            "AND VDate >= ? AND VDate <= ?"),
+                                             {Cash, Dates::toDb(p.first), Dates::toDb(p.second)}))
+            movement += Money::fromDb(row.value(0));
+        QCOMPARE(printedSum(r, QStringLiteral("Receipt")) - printedSum(r, QStringLiteral("Payment")), movement);
+        QVERIFY(r.toText().contains(QStringLiteral("CASH IN HAND AT THE END OF THE PERIOD")));
+        QVERIFY2(r.toText().contains(money(closing) + u'\n'), qPrintable(money(closing)));
+    }
+}
+
+void TstLedgerReports::listedVouchersBalanceAndCrashReportHoldsTheRest()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    generated(db);
+    const QDate from(2026, 2, 1), to(2026, 9, 30);
+    ReportLaunch l = bound(VoucherListingLaunch(from, to, QStringLiteral("ALL")));
+    std::map<QString, Money> net;
+    int lines = 0;
+    for (int row : l.report->orderedRows()) {
+        const ReportRow rr(&l.report->data(), row);
+        QVERIFY(rr.date(QStringLiteral("VDate")) >= from && rr.date(QStringLiteral("VDate")) <= to);
+        const QString key = rr.text(QStringLiteral("VoucherType")) + u'-' + QString::number(rr.number(QStringLiteral("VoucherNo")))
+            + u'-' + Dates::show(rr.date(QStringLiteral("VDate")));
+        net[key] += rr.money(QStringLiteral("PartyDR")) - rr.money(QStringLiteral("PartyCR"));
+        ++lines;
+    }
+    QCOMPARE(lines, db.scalar(QStringLiteral("SELECT COUNT(*) FROM tblPartyBalance WHERE VDate >= ? AND VDate <= ?"),
+                              {Dates::toDb(from), Dates::toDb(to)}).toInt());
+    QStringList unbalanced;
+    for (const auto& [key, m] : net)
+        if (!m.isZero() && !key.startsWith(QStringLiteral("JV-0-")))
+            unbalanced << key;
+    // Only the invoice vouchers were written unbalanced.
+    QVERIFY(!unbalanced.isEmpty());
+    for (const QString& k : unbalanced)
+        QVERIFY2(k.startsWith(QStringLiteral("IV-")), qPrintable(k));
+
+    ReportLaunch crash = bound(VoucherCrashReportLaunch(from, to));
+    QStringList crashed;
+    for (int row : crash.report->orderedRows()) {
+        const ReportRow rr(&crash.report->data(), row);
+        const QString key = rr.text(QStringLiteral("VoucherType")) + u'-' + QString::number(rr.number(QStringLiteral("VoucherNo")))
+            + u'-' + Dates::show(rr.date(QStringLiteral("VDate")));
+        if (!crashed.contains(key))
+            crashed << key;
+        QCOMPARE(rr.money(QStringLiteral("Difference")), net[key]);
+    }
+    crashed.sort();
+    unbalanced.sort();
+    QCOMPARE(crashed, unbalanced);
+
+    // The listing of one type holds that type alone, in any case typed.
+    ReportLaunch cp = bound(VoucherListingLaunch(from, to, QStringLiteral("cp")));
+    QVERIFY(!cp.report->orderedRows().empty());
+    for (int row : cp.report->orderedRows())
+        QCOMPARE(ReportRow(&cp.report->data(), row).text(QStringLiteral("VoucherType")), QStringLiteral("CP"));
+}
+
+void TstLedgerReports::voucherLinesUnderTheLedgerAreTheirVouchers()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    fixture(db);
+    ReportLaunch l = bound(LedgerOfAccountLaunch(QStringLiteral("17-10-001"), QStringLiteral("O'BRIEN & SONS"), Jan1, Mar31));
+    const Report& sub = l.report->OpenSubreport(QStringLiteral("LinkSingleVoucher"));
+    // Read narrowed to the vouchers of the ledger: CR-1, IV-1 and CR-2 (not
+    // the opening rows of 01/01, which are no voucher).
+    QStringList keys;
+    for (int r = 0; r < sub.data().rowCount(); ++r) {
+        const ReportRow row(&sub.data(), r);
+        const QString k = row.text(QStringLiteral("VoucherType")) + QString::number(row.number(QStringLiteral("VoucherNo")));
+        if (!keys.contains(k))
+            keys << k;
+    }
+    keys.sort();
+    QCOMPARE(keys, (QStringList{"CR1", "CR2", "IV1"}));
+    QCOMPARE(sub.data().rowCount(), 6);
+    // Under each line, the voucher's other lines: the cash line, never the account's own.
+    const QString text = l.report->toText();
+    QVERIFY(text.contains(QRegularExpression(QStringLiteral("19-10-001 +CASH IN HAND +500\\.00 Dr"))));
+    QVERIFY(text.contains(QRegularExpression(QStringLiteral("19-10-001 +CASH IN HAND +100\\.00 Cr"))));
+    QVERIFY(text.contains(QRegularExpression(QStringLiteral("\n {20,}19-10-001 +CASH IN HAND"))));
+    QVERIFY(!text.contains(QRegularExpression(QStringLiteral("\n {20,}17-10-001 +O'BRIEN"))));
+}
+
+void TstLedgerReports::emptyPeriodsOpenWithZeroTotals_data()
+{
+    QTest::addColumn<std::function<ReportLaunch()>>("launch");
+    QTest::addColumn<QStringList>("shown");
+    const QDate d(2026, 8, 1);
+    QTest::newRow("ledger") << std::function<ReportLaunch()>([d] {
+        return LedgerOfAccountLaunch(QStringLiteral("21-10-002"), QStringLiteral("ELECTRICITY"), d, d);
+    }) << QStringList{"LEDGER OF ACCOUNT", "BALANCE BROUGHT FORWARD", "120.25 Dr", "TOTAL FOR THE PERIOD", "0.00",
+                      "CLOSING BALANCE", "Page 1 of 1"};
+    QTest::newRow("ledger of an account without postings") << std::function<ReportLaunch()>([d] {
+        return LedgerOfAccountLaunch(QStringLiteral("20-10-001"), QStringLiteral("SALES INCOME"), Jan1, d);
+    }) << QStringList{"SALES INCOME", "CLOSING BALANCE", "0.00"};
+    QTest::newRow("ledger, start after end") << std::function<ReportLaunch()>([] {
+        return LedgerOfAccountLaunch(QStringLiteral("17-10-001"), QStringLiteral("O'BRIEN & SONS"), Mar31, Jan1);
+    }) << QStringList{"BALANCE BROUGHT FORWARD", "CLOSING BALANCE"};
+    QTest::newRow("by voucher") << std::function<ReportLaunch()>([d] {
+        return LedgerOfAccountByVoucherLaunch(QStringLiteral("17-10-001"), QStringLiteral("O'BRIEN & SONS"), d, d,
+                                              QStringLiteral("CR"), QString());
+    }) << QStringList{"LEDGER OF ACCOUNT (CR)", "17-10-001", "TOTAL FOR THE PERIOD", "0.00"};
+    QTest::newRow("by voucher, no type") << std::function<ReportLaunch()>([] {
+        return LedgerOfAccountByVoucherLaunch(QStringLiteral("17-10-001"), QStringLiteral("O'BRIEN & SONS"), Jan1,
+                                              Mar31, QString(), QString());
+    }) << QStringList{"LEDGER OF ACCOUNT ()", "0.00"};
+    QTest::newRow("cash book") << std::function<ReportLaunch()>([d] { return CashBookLaunch(d, d); })
+                               << QStringList{"CASH BOOK", "CASH IN HAND BROUGHT FORWARD", "0.00", "11,329.25 Dr",
+                                              "CASH IN HAND AT THE END OF THE PERIOD"};
+    QTest::newRow("listing") << std::function<ReportLaunch()>([d] { return VoucherListingLaunch(d, d, QStringLiteral("ALL")); })
+                             << QStringList{"VOUCHER LISTING (ALL)", "TOTAL FOR THE PERIOD", "0.00"};
+    QTest::newRow("listing of no type") << std::function<ReportLaunch()>([] {
+        return VoucherListingLaunch(Jan1, Mar31, QString());
+    }) << QStringList{"TOTAL FOR THE PERIOD", "0.00"};
+    QTest::newRow("single voucher matching nothing") << std::function<ReportLaunch()>([] {
+        return SingleVoucherLaunch({QStringLiteral("CP"), 99, Jan1});
+    }) << QStringList{"NO SUCH VOUCHER", "TOTAL", "0.00"};
+    QTest::newRow("crash report") << std::function<ReportLaunch()>([d] { return VoucherCrashReportLaunch(d, d); })
+                                  << QStringList{"Every voucher of the period balances."};
+}
+
+void TstLedgerReports::emptyPeriodsOpenWithZeroTotals()
+{
+    QFETCH(std::function<ReportLaunch()>, launch);
+    QFETCH(QStringList, shown);
+    KORVANT_OPEN_SHARED(tmp);
+    fixture(DbConnection::shared());
+    ScriptedSeams seams;
+    frmViewReport* v = ShowReport(launch());
+    QVERIFY2(v, qPrintable(seams.last()));
+    QVERIFY(seams.shown.isEmpty());
+    QCOMPARE(v->crViewer->pageCount(), 1);
+    const QString text = v->crViewer->pages().text();
+    for (const QString& s : shown)
+        QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral("\n") + text));
+}
+
+void TstLedgerReports::parameterRowOfEachLaunch()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    fixture(db);
+    auto row = [&] {
+        const QSqlRecord r = db.rows(QStringLiteral("SELECT SDate, EDate, PartyCode, PartyName, VoucherType, "
+                                                    "PartyCode1 FROM tblQVClientInfo")).value(0);
+        return QStringList{Dates::show(Dates::fromDb(r.value(0))), Dates::show(Dates::fromDb(r.value(1))),
+                           r.value(2).toString(), r.value(3).toString(), r.value(4).toString(), r.value(5).toString()};
+    };
+    ScriptedSeams seams;
+    QVERIFY(ShowReport(LedgerOfAccountByVoucherLaunch(QStringLiteral("17-10-001"), QStringLiteral("O'BRIEN & SONS"),
+                                                      Jan1, Mar31, QStringLiteral("CR"), QString())));
+    QCOMPARE(row(), (QStringList{"01/01/2026", "31/03/2026", "17-10-001", "O'BRIEN & SONS", "CR", "TKT%"}));
+    // The ledger writes its four and leaves the by-voucher ledger's two.
+    QVERIFY(ShowReport(LedgerOfAccountLaunch(QStringLiteral("14-10-001"), QStringLiteral("EMIRATES AIRLINE"),
+                                             QDate(2026, 2, 1), QDate(2026, 2, 28))));
+    QCOMPARE(row(), (QStringList{"01/02/2026", "28/02/2026", "14-10-001", "EMIRATES AIRLINE", "CR", "TKT%"}));
+    // The print window's reports write the period alone; one voucher writes nothing.
+    QVERIFY(ShowReport(CashBookLaunch(QDate(2026, 3, 1), QDate(2026, 3, 2))));
+    QCOMPARE(row(), (QStringList{"01/03/2026", "02/03/2026", "14-10-001", "EMIRATES AIRLINE", "CR", "TKT%"}));
+    for (auto make : {&VoucherListingLaunch}) {
+        QVERIFY(ShowReport(make(QDate(2026, 1, 5), QDate(2026, 1, 6), QStringLiteral("ALL"))));
+        QCOMPARE(row().mid(0, 2), (QStringList{"05/01/2026", "06/01/2026"}));
+    }
+    for (auto make : {&DailyTransactionListLaunch, &RecordTrackingLaunch, &VoucherCrashReportLaunch}) {
+        QVERIFY(ShowReport(make(QDate(2026, 1, 7), QDate(2026, 1, 8))));
+        QCOMPARE(row().mid(0, 2), (QStringList{"07/01/2026", "08/01/2026"}));
+    }
+    QVERIFY(ShowReport(SingleVoucherLaunch({QStringLiteral("CR"), 1, QDate(2026, 1, 5)})));
+    QCOMPARE(row().mid(0, 2), (QStringList{"07/01/2026", "08/01/2026"}));
+    QVERIFY(seams.shown.isEmpty());
+}
+
+void TstLedgerReports::descriptionFilterIsTextNotPattern()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    fixture(db);
+    auto lines = [&](const QString& type, const QString& desc) {
+        ReportLaunch l = bound(LedgerOfAccountByVoucherLaunch(QStringLiteral("17-10-001"), QStringLiteral("O'BRIEN & SONS"),
+                                                              Jan1, Mar31, type, desc));
+        QStringList out;
+        for (int r : l.report->orderedRows())
+            out << ReportRow(&l.report->data(), r).text(QStringLiteral("PartyDesc"));
+        return out;
+    };
+    // Ends with the text, without regard to case; empty: every line of the type.
+    QCOMPARE(lines(QStringLiteral("CR"), QStringLiteral("1001")),
+             (QStringList{"RECEIVED AGAINST INVOICE 1001", "RECEIVED, ENTERED LATE"}));
+    QCOMPARE(lines(QStringLiteral("CR"), QStringLiteral("tkt 1001")).size(), 2);
+    QCOMPARE(lines(QStringLiteral("CR"), QString()).size(), 2);
+    QCOMPARE(lines(QStringLiteral("CR"), QStringLiteral("TKT")).size(), 0);
+    // Wildcards and quotes are text.
+    for (const char* s : {"*", "%", "_001", "' OR '1'='1", "1001*"})
+        QVERIFY2(lines(QStringLiteral("CR"), QString::fromLatin1(s)).isEmpty(), s);
+    // The journal ledger takes no description: the opening row is there.
+    QCOMPARE(lines(QStringLiteral("JV"), QStringLiteral("NOTHING ENDS SO")), QStringList{"OPENING BALANCE"});
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tblPartyBalance")).toInt(), 22);
+}
+
+void TstLedgerReports::narrowedReadsGiveTheRowsOfWholeReads()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    generated(db);
+    auto printed = [](const Report& r) {
+        QStringList out;
+        for (int row : r.orderedRows()) {
+            const ReportRow rr(&r.data(), row);
+            QStringList cells;
+            for (int c = 0; c < r.data().columns().size(); ++c)
+                cells << ReportValue::text(rr.value(r.data().columns()[c]));
+            out << cells.join(u'|');
+        }
+        return out;
+    };
+    // CP-3 on its date, as the user would type it.
+    const QDate cp3 = Dates::fromDb(db.scalar(
+        QStringLiteral("SELECT VDate FROM tblPartyBalance WHERE VoucherType = 'CP' AND VoucherNo = 3")));
+    const QList<std::function<ReportLaunch()>> launches{
+        [cp3] { return SingleVoucherLaunch({QStringLiteral("cp"), 3, cp3}); },
+        [] { return VoucherListingLaunch(QDate(2026, 5, 1), QDate(2026, 5, 31), QStringLiteral("ALL")); },
+        [] { return DailyTransactionListLaunch(QDate(2026, 6, 1), QDate(2026, 6, 10)); },
+        [] { return RecordTrackingLaunch(QDate(2026, 6, 1), QDate(2026, 6, 10)); },
+    };
+    for (const auto& launch : launches) {
+        ReportLaunch narrowed = launch();
+        QVERIFY(narrowed.preselect);
+        narrowed = bound(std::move(narrowed));
+        ReportLaunch whole = launch();
+        whole.preselect = false;
+        whole = bound(std::move(whole));
+        QVERIFY(narrowed.report->data().rowCount() <= whole.report->data().rowCount());
+        if (whole.report->name() == QLatin1String("crSingleVoucher"))   // one day of a year
+            QVERIFY(narrowed.report->data().rowCount() * 20 < whole.report->data().rowCount());
+        QVERIFY(!printed(*whole.report).isEmpty());
+        QCOMPARE(printed(*narrowed.report), printed(*whole.report));
+    }
+    // The voucher lines under a ledger: those of the whole source that link.
+    ReportLaunch narrowed = bound(LedgerOfAccountLaunch(QStringLiteral("17-10-002"), QString(), Jan1, QDate(2026, 12, 31)));
+    ReportLaunch whole = LedgerOfAccountLaunch(QStringLiteral("17-10-002"), QString(), Jan1, QDate(2026, 12, 31));
+    whole.subreports[0].linkedRowsOnly = false;
+    whole = bound(std::move(whole));
+    QVERIFY(narrowed.report->OpenSubreport(QStringLiteral("LinkSingleVoucher")).data().rowCount()
+            < whole.report->OpenSubreport(QStringLiteral("LinkSingleVoucher")).data().rowCount());
+    QCOMPARE(narrowed.report->toText(), whole.report->toText());
+}
+
+void TstLedgerReports::databaseConditionOfASelection_data()
+{
+    QTest::addColumn<ReportFilter>("filter");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<int>("values");
+    using F = ReportFilter;
+    const QDate a(2026, 1, 1), b(2026, 1, 31);
+    QTest::newRow("empty") << F() << QString() << 0;
+    QTest::newRow("date range") << F::dateRange("VDate", a, b) << "(VDate >= ? AND VDate <= ?)" << 2;
+    QTest::newRow("voucher key") << (F::equal("VoucherType", QStringLiteral("CP")) && F::equal("VoucherNo", qint64(3))
+                                     && F::equal("VDate", a))
+                                 << "(VoucherNo = CAST(? AS BIGINT) AND VDate = ?)" << 2;
+    QTest::newRow("text alone") << F::endsWith("SearchDesc", QStringLiteral("X")) << QString() << 0;
+    QTest::newRow("or with text") << (F::dateRange("VDate", a, b) && (F::between("PartyCode", QStringLiteral("14"), QStringLiteral("19"))
+                                                                      || F::greater("VoucherNo", qint64(0))))
+                                  << "(VDate >= ? AND VDate <= ?)" << 2;
+    QTest::newRow("or of dates") << (F::equal("VDate", a) || F::less("EntryDate", b)) << "(VDate = ? OR EntryDate < ?)" << 2;
+    QTest::newRow("amounts stay") << F::negative("PartyBalance") << QString() << 0;
+    QTest::newRow("odd name stays") << F::equal("V Date; DROP", a) << QString() << 0;
+    QTest::newRow("invalid date stays") << F::equal("VDate", QDate()) << QString() << 0;
+}
+
+void TstLedgerReports::databaseConditionOfASelection()
+{
+    QFETCH(ReportFilter, filter);
+    QFETCH(QString, sql);
+    QFETCH(int, values);
+    QVariantList v;
+    QCOMPARE(filter.sqlCondition(v), sql);
+    QCOMPARE(v.size(), values);
+}
+
+void TstLedgerReports::pdfOfLedgerAndCashBook()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    KORVANT_OPEN_SHARED(tmp);
+    fixture(DbConnection::shared());
+    ScriptedSeams seams;
+    const QString keep = qEnvironmentVariable("KORVANT_KEEP_PDF");
+    const QString engine = TestSupport::engineName(TestSupport::currentEngine());
+    struct Case {
+        ReportLaunch (*launch)();
+        const char* file;
+        QStringList shown;
+    };
+    const QList<Case> cases{
+        {[] { return LedgerOfAccountLaunch(QStringLiteral("17-10-001"), QStringLiteral("O'BRIEN & SONS"), Jan1, Mar31); },
+         "ledger", {"LEDGER OF ACCOUNT", "O'BRIEN & SONS", "BALANCE BROUGHT FORWARD", "CLOSING BALANCE", "99.99",
+                    "Page 1 of 1", "KORVANT TRAVEL AND TRANSPORT"}},
+        {[] { return CashBookLaunch(Jan1, Mar31); },
+         "cashbook", {"CASH BOOK", "CASH IN HAND AT THE CLOSE OF THE DAY", "VOUCHER DOES NOT BALANCE",
+                      "11,329.25 Dr", "Page 1 of", "KORVANT TRAVEL AND TRANSPORT"}},
+    };
+    for (const Case& c : cases) {
+        frmViewReport* v = ShowReport(c.launch());
+        QVERIFY(v);
+        const QString file = (keep.isEmpty() ? dir_.path() : keep) + QStringLiteral("/%1-%2.pdf").arg(QLatin1String(c.file), engine);
+        QString error;
+        QVERIFY2(v->crViewer->exportPdf(file, &error), qPrintable(error));
+        const QString text = pdfText(file);
+        for (const QString& s : c.shown)
+            QVERIFY2(text.contains(s), qPrintable(s));
+    }
+    QVERIFY(seams.shown.isEmpty());
+}
+
+QTEST_MAIN(TstLedgerReports)
+#include "tst_ledgerreports.moc"
