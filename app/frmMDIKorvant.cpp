@@ -4,6 +4,7 @@
 #include "accounts/ChartOfAccountReports.h"
 #include "accounts/frmCareOf.h"
 #include "accounts/frmPartyInfo.h"
+#include "accounts/frmPartySearch.h"
 #include "core/Chrome.h"
 #include "core/Dates.h"
 #include "core/DbConnection.h"
@@ -11,6 +12,7 @@
 #include "core/RunState.h"
 #include "core/Seams.h"
 #include "vouchers/frmJournalVoucher.h"
+#include "vouchers/frmPrintVoucher.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -703,12 +705,12 @@ void frmMDIKorvant::mnuPChartOfAccountAccountWise_Click() { PrintChartOfAccountA
 void frmMDIKorvant::mnuPChartOfAccountNameWise_Click() { PrintChartOfAccountNameWise(); }
 void frmMDIKorvant::mnuPOpeningBalance_Click() {}
 void frmMDIKorvant::mnuPModifyBalance_Click() {}
-void frmMDIKorvant::mnuPSingleVoucher_Click() {}
+void frmMDIKorvant::mnuPSingleVoucher_Click() { OpenPrintVoucher(); }
 void frmMDIKorvant::mnuCashReceipt_Click() {}
-void frmMDIKorvant::mnuPMultipleVoucher_Click() {}
+void frmMDIKorvant::mnuPMultipleVoucher_Click() { OpenPrintVoucherByDates(); }
 void frmMDIKorvant::mnuCashAndBanksUptoDate_Click() {}
-void frmMDIKorvant::mnuRecordTracking_Click() {}
-void frmMDIKorvant::mnuVVoucherListing_Click() {}
+void frmMDIKorvant::mnuRecordTracking_Click() { OpenPrintVoucherByDates(); }
+void frmMDIKorvant::mnuVVoucherListing_Click() { OpenPrintVoucherByDates(); }
 void frmMDIKorvant::mnuDebitList_Click() {}
 void frmMDIKorvant::mnuCreditList_Click() {}
 void frmMDIKorvant::mnuTrialBalance_Click() {}
@@ -717,8 +719,8 @@ void frmMDIKorvant::mnuPPartyPositionAccountWise_Click() {}
 void frmMDIKorvant::mnuPPartyPositionNameWise_Click() {}
 void frmMDIKorvant::mnuPPartyPositionSingleDateAccountWise_Click() {}
 void frmMDIKorvant::mnuPPartyPositionSingleDateNameWise_Click() {}
-void frmMDIKorvant::mnuPPLedgerOfAccount_Click() {}
-void frmMDIKorvant::mnuLedgerOfAccountByVoucher_Click() {}
+void frmMDIKorvant::mnuPPLedgerOfAccount_Click() { OpenLedgerOfAccount(); }
+void frmMDIKorvant::mnuLedgerOfAccountByVoucher_Click() { OpenLedgerOfAccountByVoucher(); }
 void frmMDIKorvant::mnuAllPartyLedger_Click() {}
 void frmMDIKorvant::mnuPPProfitAndLoss_Click() {}
 void frmMDIKorvant::mnuAAllCareOfRecoveryReport_Click() {}

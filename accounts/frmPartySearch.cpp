@@ -1,0 +1,397 @@
+#include "accounts/frmPartySearch.h"
+
+#include "accounts/LedgerReports.h"
+#include "core/Chrome.h"
+#include "core/DateChecks.h"
+#include "core/Events.h"
+#include "core/Fields.h"
+#include "core/Lookups.h"
+#include "core/MaskBox.h"
+#include "core/RunState.h"
+#include "core/Seams.h"
+#include "vouchers/VoucherReports.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+// The design, in twips. Both panels are the same size and stand at the same place.
+constexpr int OuterWidth = 6900;
+constexpr int OuterHeight = 5520;
+constexpr int Margin = 120;
+constexpr int InnerWidth = OuterWidth - 2 * Margin;
+constexpr int TitleFrameHeight = 810;
+constexpr int FirstRowTop = 1170;
+constexpr int RowStep = 480;
+constexpr int LabelLeft = 300;
+constexpr int LabelWidth = 1800;
+constexpr int BoxLeft = 2220;
+constexpr int BoxHeight = 330;
+constexpr int DateWidth = 1350;
+constexpr int CodeWidth = 1200;
+constexpr int NameWidth = 4200;
+constexpr int ButtonFrameHeight = 780;
+constexpr int ButtonFrameTop = OuterHeight - ButtonFrameHeight - Margin;
+constexpr int ButtonWidth = 1350;
+constexpr int ButtonHeight = 495;
+
+int rowTop(int row)
+{
+    return FirstRowTop + row * RowStep;
+}
+
+QFrame* makeFrame(const QString& name, QWidget* parent, bool border = true)
+{
+    auto* f = new QFrame(parent);
+    f->setObjectName(name);
+    if (border)
+        f->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid rgb(1,124,106); }").arg(name));
+    return f;
+}
+
+QLabel* makeLabel(const QString& text, QWidget* parent, int row)
+{
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    Twips::setGeometry(l, LabelLeft, rowTop(row), LabelWidth, BoxHeight);
+    return l;
+}
+
+MaskBox* makeMask(const char* mask, const QString& name, QWidget* parent, int row, int width)
+{
+    auto* m = new MaskBox(QString::fromLatin1(mask), parent);
+    m->setObjectName(name);
+    Twips::setGeometry(m, BoxLeft, rowTop(row), width, BoxHeight);
+    return m;
+}
+
+QComboBox* makeCombo(const QString& name, QWidget* parent, int row, bool editable)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setEditable(editable);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setMaxVisibleItems(16);
+    Twips::setGeometry(c, BoxLeft, rowTop(row), NameWidth, BoxHeight);
+    return c;
+}
+
+QPushButton* makeButton(const QString& name, const QString& face, QWidget* parent)
+{
+    auto* b = new QPushButton(face, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    b->setStyleSheet(QStringLiteral(
+        "QPushButton { background: rgb(1,124,106); color: white; font-weight: bold; border: 1px solid rgb(0,80,68); }"
+        "QPushButton:focus { border: 2px solid black; }"
+        "QPushButton:pressed { background: rgb(0,90,76); }"
+        "QPushButton:disabled { background: rgb(150,170,165); }"));
+    return b;
+}
+
+QLabel* makeTitle(const QString& name, const QString& text, QFrame* frame)
+{
+    auto* l = new QLabel(text, frame);
+    l->setObjectName(name);
+    l->setAlignment(Qt::AlignCenter);
+    QFont f = l->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.4);
+    l->setFont(f);
+    return l;
+}
+
+// A date box: highlight, Enter to the next field, normal colours on leaving.
+void bindDate(MaskBox* box)
+{
+    Bind::mask(box);
+}
+
+} // namespace
+
+frmPartySearch::frmPartySearch()
+{
+    setObjectName(QStringLiteral("frmPartySearch"));
+    setWindowTitle(LedgerText::WindowCaption);
+    ShortCaption = LedgerText::ShortCaption;
+
+    // ---- Ledger of account ----
+    frOuterParty1 = makeFrame(QStringLiteral("frOuterParty1"), this);
+    Twips::setGeometry(frOuterParty1, 0, 0, OuterWidth, OuterHeight);
+    frPartyBalance1 = makeFrame(QStringLiteral("frPartyBalance1"), frOuterParty1);
+    Twips::setGeometry(frPartyBalance1, Margin, Margin, InnerWidth, TitleFrameHeight);
+    lblTitle1 = makeTitle(QStringLiteral("lblTitle1"), LedgerText::LedgerTitle, frPartyBalance1);
+
+    makeLabel(QStringLiteral("DATE FROM:"), frOuterParty1, 0);
+    mskDateFrom1 = makeMask(MaskBox::DateMask, QStringLiteral("mskDateFrom1"), frOuterParty1, 0, DateWidth);
+    makeLabel(QStringLiteral("DATE TO:"), frOuterParty1, 1);
+    mskDateTo1 = makeMask(MaskBox::DateMask, QStringLiteral("mskDateTo1"), frOuterParty1, 1, DateWidth);
+    makeLabel(QStringLiteral("PARTY CODE:"), frOuterParty1, 2);
+    mskPartyCode1 = makeMask(MaskBox::CodeMask, QStringLiteral("mskPartyCode1"), frOuterParty1, 2, CodeWidth);
+    makeLabel(QStringLiteral("PARTY NAME:"), frOuterParty1, 3);
+    cmbPartyName1 = makeCombo(QStringLiteral("cmbPartyName1"), frOuterParty1, 3, true);
+    optStandardLedger = new QRadioButton(QStringLiteral("STANDARD LEDGER"), frOuterParty1);
+    optStandardLedger->setObjectName(QStringLiteral("optStandardLedger"));
+    optStandardLedger->setChecked(true);
+    optStandardLedger->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    Twips::setGeometry(optStandardLedger, BoxLeft, rowTop(4) + 60, 3000, BoxHeight);
+
+    frButton1 = makeFrame(QStringLiteral("frButton1"), frOuterParty1);
+    Twips::setGeometry(frButton1, Margin, ButtonFrameTop, InnerWidth, ButtonFrameHeight);
+    cmdLedgerOfAccount = makeButton(QStringLiteral("cmdLedgerOfAccount"), QStringLiteral("PRINT"), frButton1);
+    cmdCancel1 = makeButton(QStringLiteral("cmdCancel1"), QStringLiteral("CANCEL"), frButton1);
+    // Their designed places, side by side in the middle of the frame.
+    Twips::setGeometry(cmdLedgerOfAccount, InnerWidth / 2 - ButtonWidth - 60, (ButtonFrameHeight - ButtonHeight) / 2,
+                       ButtonWidth, ButtonHeight);
+    Twips::setGeometry(cmdCancel1, InnerWidth / 2 + 60, (ButtonFrameHeight - ButtonHeight) / 2, ButtonWidth,
+                       ButtonHeight);
+
+    // ---- Ledger by voucher ----
+    frOuterPartyVoucher = makeFrame(QStringLiteral("frOuterPartyVoucher"), this);
+    Twips::setGeometry(frOuterPartyVoucher, 0, 0, OuterWidth, OuterHeight);
+    frPartyBalanceVoucher = makeFrame(QStringLiteral("frPartyBalanceVoucher"), frOuterPartyVoucher);
+    Twips::setGeometry(frPartyBalanceVoucher, Margin, Margin, InnerWidth, TitleFrameHeight);
+    lblPartyBalanceVoucher = makeTitle(QStringLiteral("lblPartyBalanceVoucher"), LedgerText::ByVoucherTitle,
+                                       frPartyBalanceVoucher);
+
+    makeLabel(QStringLiteral("DATE FROM:"), frOuterPartyVoucher, 0);
+    mskDateFromVoucher = makeMask(MaskBox::DateMask, QStringLiteral("mskDateFromVoucher"), frOuterPartyVoucher, 0, DateWidth);
+    makeLabel(QStringLiteral("DATE TO:"), frOuterPartyVoucher, 1);
+    mskDateToVoucher = makeMask(MaskBox::DateMask, QStringLiteral("mskDateToVoucher"), frOuterPartyVoucher, 1, DateWidth);
+    makeLabel(QStringLiteral("PARTY CODE:"), frOuterPartyVoucher, 2);
+    mskPartyCodeVoucher = makeMask(MaskBox::CodeMask, QStringLiteral("mskPartyCodeVoucher"), frOuterPartyVoucher, 2, CodeWidth);
+    makeLabel(QStringLiteral("PARTY NAME:"), frOuterPartyVoucher, 3);
+    cmbPartyNameVoucher = makeCombo(QStringLiteral("cmbPartyNameVoucher"), frOuterPartyVoucher, 3, true);
+    makeLabel(QStringLiteral("VOUCHER TYPE:"), frOuterPartyVoucher, 4);
+    cmbVoucherType = makeCombo(QStringLiteral("cmbVoucherType"), frOuterPartyVoucher, 4, false);
+    Twips::setWidth(cmbVoucherType, DateWidth);
+    makeLabel(QStringLiteral("DESCRIPTION:"), frOuterPartyVoucher, 5);
+    cmbSearchDesc = makeCombo(QStringLiteral("cmbSearchDesc"), frOuterPartyVoucher, 5, true);
+
+    frButtonVoucher = makeFrame(QStringLiteral("frButtonVoucher"), frOuterPartyVoucher);
+    Twips::setGeometry(frButtonVoucher, Margin, ButtonFrameTop, InnerWidth, ButtonFrameHeight);
+    cmdLedgerOfAccountVoucher = makeButton(QStringLiteral("cmdLedgerOfAccountVoucher"), QStringLiteral("PRINT"), frButtonVoucher);
+    cmdCancelVoucher = makeButton(QStringLiteral("cmdCancelVoucher"), QStringLiteral("CANCEL"), frButtonVoucher);
+    Twips::setGeometry(cmdLedgerOfAccountVoucher, 0, (ButtonFrameHeight - ButtonHeight) / 2, ButtonWidth, ButtonHeight);
+    Twips::setGeometry(cmdCancelVoucher, 0, (ButtonFrameHeight - ButtonHeight) / 2, ButtonWidth, ButtonHeight);
+
+    QWidget* ledgerOrder[] = {mskDateFrom1, mskDateTo1, mskPartyCode1, cmbPartyName1, optStandardLedger,
+                              cmdLedgerOfAccount, cmdCancel1};
+    for (size_t i = 1; i < std::size(ledgerOrder); ++i)
+        setTabOrder(ledgerOrder[i - 1], ledgerOrder[i]);
+    QWidget* voucherOrder[] = {mskDateFromVoucher, mskDateToVoucher, mskPartyCodeVoucher, cmbPartyNameVoucher,
+                               cmbVoucherType, cmbSearchDesc, cmdLedgerOfAccountVoucher, cmdCancelVoucher};
+    for (size_t i = 1; i < std::size(voucherOrder); ++i)
+        setTabOrder(voucherOrder[i - 1], voucherOrder[i]);
+
+    imgCancel->raise();
+    imgMinimize->raise();
+
+    // Field routines.
+    for (MaskBox* box : {mskDateFrom1, mskDateTo1, mskDateFromVoucher, mskDateToVoucher})
+        bindDate(box);
+    Bind::mask(mskPartyCode1);
+    Events::of(mskPartyCode1)->LostFocus = [this] { mskPartyCode1_LostFocus(); };
+    Bind::mask(mskPartyCodeVoucher);
+    Events::of(mskPartyCodeVoucher)->LostFocus = [this] { mskPartyCodeVoucher_LostFocus(); };
+    Bind::combo(cmbPartyName1);
+    Events::of(cmbPartyName1)->LostFocus = [this] { cmbPartyName1_LostFocus(); };
+    Bind::combo(cmbPartyNameVoucher);
+    Events::of(cmbPartyNameVoucher)->LostFocus = [this] { cmbPartyNameVoucher_LostFocus(); };
+    Bind::combo(cmbVoucherType);
+    Bind::combo(cmbSearchDesc, true);
+
+    Events* ev = Events::of(cmdLedgerOfAccount);
+    ev->Check = [this] { return cmdLedgerOfAccount_Check(); };
+    ev->Click = [this] { cmdLedgerOfAccount_Click(); };
+    ev = Events::of(cmdLedgerOfAccountVoucher);
+    ev->Check = [this] { return cmdLedgerOfAccountVoucher_Check(); };
+    ev->Click = [this] { cmdLedgerOfAccountVoucher_Click(); };
+    Events::of(cmdCancel1)->Click = [this] { cmdCancel1_Click(); };
+    Events::of(cmdCancelVoucher)->Click = [this] { cmdCancelVoucher_Click(); };
+}
+
+void frmPartySearch::Form_Load()
+{
+    CenterFrame(this, frOuterParty1);
+    CenterFrame(this, frOuterPartyVoucher);
+    SetTitleLabel(lblTitle1, frPartyBalance1);
+    SetTitleLabel(lblPartyBalanceVoucher, frPartyBalanceVoucher);
+    // PRINT and CANCEL of the voucher panel side by side in the middle of their frame.
+    const int f = Twips::width(frButtonVoucher);
+    const int p = Twips::width(cmdLedgerOfAccountVoucher);
+    const int c = Twips::width(cmdCancelVoucher);
+    Twips::setLeft(cmdLedgerOfAccountVoucher, (f - p - c) / 2 + 1);
+    Twips::setLeft(cmdCancelVoucher, (f - c + p) / 2 - 1);
+
+    ShowFirstOpenDate(mskDateFrom1);
+    ShowFirstOpenDate(mskDateFromVoucher);
+    ShowDate(QDate::currentDate(), mskDateTo1);
+    ShowDate(QDate::currentDate(), mskDateToVoucher);
+
+    try {
+        cmbVoucherType->clear();
+        cmbVoucherType->addItems(PostedVoucherTypes());
+        if (cmbVoucherType->count() > 0)
+            cmbVoucherType->setCurrentIndex(0);
+
+        const QStringList names = PostingAccountNames();
+        for (QComboBox* box : {cmbPartyName1, cmbPartyNameVoucher}) {
+            box->clear();
+            box->addItems(names);
+            box->setCurrentIndex(-1);
+            box->setEditText(QString());
+        }
+
+        cmbSearchDesc->clear();
+        cmbSearchDesc->addItems(PostedSearchDescs());
+        cmbSearchDesc->setCurrentIndex(-1);
+        cmbSearchDesc->setEditText(QString());
+    } catch (const DbError& e) {
+        MsgCritical(e.message());
+    }
+}
+
+void frmPartySearch::mskPartyCode1_LostFocus()
+{
+    FieldLostFocus(mskPartyCode1);
+    try {
+        GetPartyName(mskPartyCode1, cmbPartyName1);
+    } catch (const DbError& e) {
+        MsgCritical(e.message());
+    }
+}
+
+void frmPartySearch::cmbPartyName1_LostFocus()
+{
+    FieldLostFocus(cmbPartyName1);
+    try {
+        GetPartyCode(cmbPartyName1, mskPartyCode1);
+    } catch (const DbError& e) {
+        MsgCritical(e.message());
+    }
+}
+
+void frmPartySearch::mskPartyCodeVoucher_LostFocus()
+{
+    FieldLostFocus(mskPartyCodeVoucher);
+    try {
+        GetPartyName(mskPartyCodeVoucher, cmbPartyNameVoucher);
+    } catch (const DbError& e) {
+        MsgCritical(e.message());
+    }
+}
+
+void frmPartySearch::cmbPartyNameVoucher_LostFocus()
+{
+    FieldLostFocus(cmbPartyNameVoucher);
+    try {
+        GetPartyCode(cmbPartyNameVoucher, mskPartyCodeVoucher);
+    } catch (const DbError& e) {
+        MsgCritical(e.message());
+    }
+}
+
+bool frmPartySearch::cmdLedgerOfAccount_Check()
+{
+    return CheckDate(mskDateFrom1) && CheckDate(mskDateTo1);
+}
+
+bool frmPartySearch::cmdLedgerOfAccountVoucher_Check()
+{
+    return CheckDate(mskDateFromVoucher) && CheckDate(mskDateToVoucher);
+}
+
+bool frmPartySearch::checkCode(MaskBox* codeBox)
+{
+    if (codeBox->Text() == Accounts::EmptyCode) {
+        MsgCritical(LedgerText::CodeMissing);
+        codeBox->setFocus();
+        return false;
+    }
+    bool found = false;
+    try {
+        found = PartyCodeExists(codeBox->Text());
+    } catch (const DbError& e) {
+        MsgCritical(e.message());
+        return false;
+    }
+    if (!found) {
+        MsgCritical(LedgerText::CodeNotFound);
+        codeBox->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void frmPartySearch::cmdLedgerOfAccount_Click()
+{
+    if (!checkCode(mskPartyCode1))
+        return;
+    // The order of the two dates is not tested: a start after the end
+    // prints the balance brought forward alone.
+    rt().ReportStartDate = DateOf(mskDateFrom1);
+    rt().ReportEndDate = DateOf(mskDateTo1);
+    cmdLedgerOfAccount->setEnabled(false);
+    if (optStandardLedger->isChecked())
+        ShowReport(LedgerOfAccountLaunch(mskPartyCode1->Text(), cmbPartyName1->currentText(),
+                                         rt().ReportStartDate, rt().ReportEndDate));
+    cmdLedgerOfAccount->setEnabled(true);
+    cmbPartyName1->setFocus();
+}
+
+void frmPartySearch::cmdLedgerOfAccountVoucher_Click()
+{
+    if (!checkCode(mskPartyCodeVoucher))
+        return;
+    cmdLedgerOfAccountVoucher->setEnabled(false);
+    rt().ReportStartDate = DateOf(mskDateFromVoucher);
+    rt().ReportEndDate = DateOf(mskDateToVoucher);
+    ShowReport(LedgerOfAccountByVoucherLaunch(mskPartyCodeVoucher->Text(), cmbPartyNameVoucher->currentText(),
+                                              rt().ReportStartDate, rt().ReportEndDate,
+                                              cmbVoucherType->currentText(), cmbSearchDesc->currentText()));
+    cmdLedgerOfAccountVoucher->setEnabled(true);
+    cmbPartyNameVoucher->setFocus();
+}
+
+void frmPartySearch::cmdCancel1_Click()
+{
+    Unload();
+}
+
+void frmPartySearch::cmdCancelVoucher_Click()
+{
+    Unload();
+}
+
+void HidePartySearchFrames()
+{
+    frmPartySearch* w = frmPartySearch::instance();
+    w->frOuterParty1->setVisible(false);
+    w->frOuterPartyVoucher->setVisible(false);
+    w->cmdLedgerOfAccount->setVisible(false);
+}
+
+void OpenLedgerOfAccount()
+{
+    HidePartySearchFrames();
+    frmPartySearch* w = frmPartySearch::instance();
+    w->frOuterParty1->setVisible(true);
+    w->cmdLedgerOfAccount->setVisible(true);
+    w->lblTitle1->setText(LedgerText::LedgerTitle);
+    w->Show();
+}
+
+void OpenLedgerOfAccountByVoucher()
+{
+    HidePartySearchFrames();
+    frmPartySearch* w = frmPartySearch::instance();
+    w->frOuterParty1->setVisible(false);
+    w->frOuterPartyVoucher->setVisible(true);
+    w->Show();
+}
