@@ -23,7 +23,15 @@ CREATE TABLE tblPartyBalance (
                              AND COALESCE(PartyDesc, '') = 'OPENING BALANCE'))
 );
 -- The ledger's hot paths: an account over a date range; a voucher by its key.
-CREATE INDEX ix_PartyBalance_Party_Date ON tblPartyBalance (PartyCode, VDate);
+-- The account index carries the balance too, so an account's balance (the
+-- cash in hand among them) is summed from the index alone; and the voucher
+-- key, so the vouchers of an account in a period (the cash book's) are
+-- found from the index alone.
+CREATE INDEX ix_PartyBalance_Party_Date ON tblPartyBalance (PartyCode, VDate, VoucherType, VoucherNo, PartyBalance);
+-- The cash account ("19-10-001") holds a large share of all postings and its
+-- balance, the cash in hand, is read at every cash voucher: its postings
+-- have an index of their own, which a sum walks without comparing codes.
+CREATE INDEX ix_PartyBalance_Cash ON tblPartyBalance (VDate, PartyBalance) WHERE PartyCode = '19-10-001';
 CREATE INDEX ix_PartyBalance_Voucher ON tblPartyBalance (VoucherType, VoucherNo, VDate);
 CREATE INDEX ix_PartyBalance_Date ON tblPartyBalance (VDate);
 

@@ -437,7 +437,12 @@ void TstVoucher::menuItemsAndLabelsOpenTheWindow()
     QCOMPARE(rt().VoucherFormMode, QStringLiteral("MODIFY"));
     main->lblCashPaid_Click();
     QCOMPARE(frmJournalVoucher::instance()->cmbVoucherType->currentText(), QStringLiteral("CP"));
-    main->lblCashRecd_Click();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    QCOMPARE(focusName(), QStringLiteral("mskDate"));
+    // A click on the side panel leaves the date box without its checks:
+    // without a closing date they would refuse any date.
+    storeClosingDate({});
+    QTest::mouseClick(main->lblCashRecd, Qt::LeftButton);
     QCOMPARE(frmJournalVoucher::instance()->cmbVoucherType->currentText(), QStringLiteral("CR"));
     QCOMPARE(seams.texts(), QStringList());
     unloadWindow(&seams);

@@ -12,6 +12,7 @@
 #include "core/RunState.h"
 #include "core/Seams.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QFrame>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QHeaderView>
 #include <QTableView>
 
 namespace {
@@ -36,8 +38,8 @@ constexpr int RowStep = 420;
 constexpr int BoxHeight = 330;
 constexpr int FieldLabelWidth = 1380;
 constexpr int FieldLeft = 1560;
-constexpr int FieldRight = 8760;
-constexpr int RightPanelLeft = 8940;
+constexpr int FieldRight = 8160;
+constexpr int RightPanelLeft = 8340;
 constexpr int RightPanelWidth = OuterWidth - Margin - RightPanelLeft;
 
 constexpr int HintTop = 2700;
@@ -94,6 +96,7 @@ QLabel* makeLabel(QWidget* parent, const QString& text, int left, int top, int w
     l->setAlignment(align);
     QFont f = l->font();
     f.setBold(true);
+    f.setPointSizeF(8);
     l->setFont(f);
     Twips::setGeometry(l, left, top, width, BoxHeight);
     return l;
@@ -147,7 +150,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& face, 
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
     b->setStyleSheet(QStringLiteral(
-        "QPushButton { background: %1; color: white; font-weight: bold; border: 1px solid rgb(0,80,68); "
+        "QPushButton { background: %1; color: white; font-weight: bold; font-size: 8pt; border: 1px solid rgb(0,80,68); "
         "border-radius: 3px; }"
         "QPushButton:focus { border: 2px solid black; }"
         "QPushButton:hover { background: rgb(12,146,126); }"
@@ -220,29 +223,29 @@ frmJournalVoucher::frmJournalVoucher()
     QWidget* f = frOuterVoucher;
     // Row 0: date, type, number, invoice number.
     makeLabel(f, QStringLiteral("DATE"), Margin, rowTop(0), FieldLabelWidth);
-    mskDate = makeMask(f, "mskDate", MaskBox::DateMask, FieldLeft, rowTop(0), 1260);
-    makeLabel(f, QStringLiteral("TYPE"), 2880, rowTop(0), 600);
-    cmbVoucherType = makeCombo(f, "cmbVoucherType", false, 3540, rowTop(0), 840);
-    makeLabel(f, QStringLiteral("VOUCHER #"), 4440, rowTop(0), 1080);
-    txtVoucherNo = makeText(f, "txtVoucherNo", VoucherNoLength, 5580, rowTop(0), 900);
-    makeLabel(f, QStringLiteral("INVOICE #"), 6540, rowTop(0), 1020);
-    txtInvoiceNo = makeText(f, "txtInvoiceNo", InvoiceNoLength, 7620, rowTop(0), FieldRight - 7620);
+    mskDate = makeMask(f, "mskDate", MaskBox::DateMask, FieldLeft, rowTop(0), 1200);
+    makeLabel(f, QStringLiteral("TYPE"), 2820, rowTop(0), 540);
+    cmbVoucherType = makeCombo(f, "cmbVoucherType", false, 3420, rowTop(0), 780);
+    makeLabel(f, QStringLiteral("VOUCHER #"), 4260, rowTop(0), 1080);
+    txtVoucherNo = makeText(f, "txtVoucherNo", VoucherNoLength, 5400, rowTop(0), 780);
+    makeLabel(f, QStringLiteral("INVOICE #"), 6240, rowTop(0), 1020);
+    txtInvoiceNo = makeText(f, "txtInvoiceNo", InvoiceNoLength, 7320, rowTop(0), FieldRight - 7320);
     // Row 1: party name and code.
     makeLabel(f, QStringLiteral("PARTY NAME"), Margin, rowTop(1), FieldLabelWidth);
-    cmbPartyName = makeCombo(f, "cmbPartyName", true, FieldLeft, rowTop(1), 6480 - FieldLeft);
-    makeLabel(f, QStringLiteral("PARTY CODE"), 6540, rowTop(1), 1020);
-    mskPartyCode = makeMask(f, "mskPartyCode", MaskBox::CodeMask, 7620, rowTop(1), FieldRight - 7620);
+    cmbPartyName = makeCombo(f, "cmbPartyName", true, FieldLeft, rowTop(1), 5400 - FieldLeft);
+    makeLabel(f, QStringLiteral("PARTY CODE"), 5460, rowTop(1), 1500);
+    mskPartyCode = makeMask(f, "mskPartyCode", MaskBox::CodeMask, 7020, rowTop(1), FieldRight - 7020);
     // Row 2: narration.
     makeLabel(f, QStringLiteral("DESCRIPTION"), Margin, rowTop(2), FieldLabelWidth);
     txtDesc = makeText(f, "txtDesc", DescLength, FieldLeft, rowTop(2), FieldRight - FieldLeft);
     // Row 3: amount, search tag, side.
     makeLabel(f, QStringLiteral("AMOUNT"), Margin, rowTop(3), FieldLabelWidth);
-    txtAmount = makeText(f, "txtAmount", AmountLength, FieldLeft, rowTop(3), 1260);
+    txtAmount = makeText(f, "txtAmount", AmountLength, FieldLeft, rowTop(3), 1200);
     txtAmount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    makeLabel(f, QStringLiteral("SEARCH DESC"), 2880, rowTop(3), 1200);
-    cmbSearchDesc = makeCombo(f, "cmbSearchDesc", true, 4140, rowTop(3), 6480 - 4140);
-    makeLabel(f, QStringLiteral("DR/CR"), 6540, rowTop(3), 1020);
-    cmbDBCR = makeCombo(f, "cmbDBCR", false, 7620, rowTop(3), FieldRight - 7620);
+    makeLabel(f, QStringLiteral("SEARCH DESC"), 2820, rowTop(3), 1320);
+    cmbSearchDesc = makeCombo(f, "cmbSearchDesc", true, 4200, rowTop(3), 6300 - 4200);
+    makeLabel(f, QStringLiteral("DR/CR"), 6360, rowTop(3), 600);
+    cmbDBCR = makeCombo(f, "cmbDBCR", false, 7020, rowTop(3), FieldRight - 7020);
 
     // The right panel: the account's balance and the line buttons.
     lblBalance = makeLabel(f, QStringLiteral("ACCOUNT BALANCE"), RightPanelLeft, rowTop(0), RightPanelWidth,
@@ -273,15 +276,22 @@ frmJournalVoucher::frmJournalVoucher()
     dgVoucher = new DataGrid(f);
     dgVoucher->setObjectName(QStringLiteral("dgVoucher"));
     Twips::setGeometry(dgVoucher, Margin, GridTop, InnerWidth, GridHeight);
+    {
+        // The narrow columns keep their captions whole in a smaller type.
+        QFont small = dgVoucher->font();
+        small.setPointSizeF(8);
+        dgVoucher->view()->setFont(small);
+        dgVoucher->view()->horizontalHeader()->setFont(small);
+    }
     dgVoucher->setCaption(VoucherGridCaption);
     dgVoucher->setColumns(VoucherGridColumns());
 
     // Cash before and after the voucher; the totals under the amount columns.
-    lblPCashInHand = makeLabel(f, QStringLiteral("PREVIOUS CASH :"), Margin, TotalsTop, 1500);
-    txtPCashInHand = makeReadOnly(f, "txtPCashInHand", 1680, TotalsTop, 1560);
-    lblCCashInHand = makeLabel(f, QStringLiteral("CURRENT CASH :"), 3300, TotalsTop, 1500);
-    txtCCashInHand = makeReadOnly(f, "txtCCashInHand", 4860, TotalsTop, 1560);
-    lblTotal = makeLabel(f, QStringLiteral("TOTAL :"), 7020, TotalsTop, 1320);
+    lblPCashInHand = makeLabel(f, QStringLiteral("PREVIOUS CASH :"), Margin, TotalsTop, 1620);
+    txtPCashInHand = makeReadOnly(f, "txtPCashInHand", 1800, TotalsTop, 1500);
+    lblCCashInHand = makeLabel(f, QStringLiteral("CURRENT CASH :"), 3360, TotalsTop, 1620);
+    txtCCashInHand = makeReadOnly(f, "txtCCashInHand", 5040, TotalsTop, 1500);
+    lblTotal = makeLabel(f, QStringLiteral("TOTAL :"), 6840, TotalsTop, 1500);
     txtTotalDebit = makeReadOnly(f, "txtTotalDebit", 8400, TotalsTop, 1200);
     txtTotalCredit = makeReadOnly(f, "txtTotalCredit", 9600, TotalsTop, 1200);
 
@@ -577,10 +587,19 @@ void frmJournalVoucher::cmbVoucherType_Change()
         SetComboText(cmbDBCR, sideText(*forced));
 }
 
+bool frmJournalVoucher::focusStaysHere() const
+{
+    // At a control's leaving the focus already sits where it went.
+    const QWidget* to = QApplication::focusWidget();
+    return !quiet_ && to && isAncestorOf(to);
+}
+
 void frmJournalVoucher::mskDate_LostFocus()
 {
     FieldLostFocus(mskDate);
-    if (quiet_)
+    // Checked when the user moves on in this window, not when another
+    // window, the side panel or the menu takes the focus.
+    if (!focusStaysHere())
         return;
     try {
         if (!CheckDate(mskDate) || !CheckClosingDate(mskDate))
@@ -638,7 +657,7 @@ void frmJournalVoucher::mskPartyCode_LostFocus()
 void frmJournalVoucher::cmbDBCR_LostFocus()
 {
     FieldLostFocus(cmbDBCR);
-    if (quiet_)
+    if (!focusStaysHere())
         return;
     sideCheck();
 }

@@ -187,6 +187,9 @@ private:
     // the date box's checks stay quiet while the focus moves.
     void switchFrame(bool voucherFrame, QWidget* focus);
     void placeButtons();
+    // Whether the focus, leaving a control, went to another control of this
+    // window (not while the program moves it).
+    bool focusStaysHere() const;
 
     WorkTable table_;
     std::optional<Vouchers::Loaded> loaded_;
