@@ -7,6 +7,7 @@
 // keyboard alone. After the saves the ledger balances and the cash account
 // holds the cash in hand the window shows.
 
+#include "accounts/frmPartyInfo.h"
 #include "app/frmMDIKorvant.h"
 #include "core/DataGrid.h"
 #include "core/DateChecks.h"
@@ -287,6 +288,7 @@ private slots:
     void modifyVoucherItem();
     void menuItemsAndLabelsOpenTheWindow();
     void headerFields();
+    void addAccountOffersTheNewAccount();
     void lineEditing();
     void saveEachType_data();
     void saveEachType();
@@ -531,6 +533,29 @@ void TstVoucher::headerFields()
     SetComboText(w->cmbDBCR, QStringLiteral("DR"));
     w->txtDesc->setFocus();
     QCOMPARE(w->cmbDBCR->currentText(), QStringLiteral("CR"));
+}
+
+void TstVoucher::addAccountOffersTheNewAccount()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    prepareDatabase();
+    ScriptedSeams seams;
+    frmJournalVoucher* w = enterVoucher(QStringLiteral("JV"));
+    QVERIFY(w);
+    w->cmbPartyName->setEditText(QStringLiteral("NEW PAR"));
+    Events::of(w->cmdAddParty)->activate();
+    QVERIFY(frmPartyInfo::exists());
+    QVERIFY(frmPartyInfo::instance()->isVisible());
+    // The account is created there; back in the voucher window it is offered,
+    // and the name typed stays.
+    addAccount(QStringLiteral("14-10-009"), QStringLiteral("NEW PARTY"));
+    frmPartyInfo::instance()->Unload();
+    w->Show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCoreApplication::processEvents();
+    QVERIFY(itemsOf(w->cmbPartyName).contains(QStringLiteral("NEW PARTY")));
+    QCOMPARE(w->cmbPartyName->currentText(), QStringLiteral("NEW PAR"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // ------------------------------------------------------------ Line editing
@@ -855,8 +880,13 @@ void TstVoucher::modifyMovesTheWholeVoucher()
     frmJournalVoucher* w = view(key);
     QVERIFY(w);
     w->txtVoucherNo->setText(number);
+    // Leaving the date box checks the date but keeps a loaded voucher's number.
+    w->mskDate->setFocus();
     w->mskDate->setMaskText(date);
+    w->txtDesc->setFocus();
+    QCOMPARE(w->txtVoucherNo->text(), number);
     QVERIFY(clickOk(w));
+    QCOMPARE(rt().OldVoucherDate, Day);
     QCOMPARE(seams.texts(), QStringList{VoucherText::Modified});
     const VoucherKey moved{QStringLiteral("CR"), number.toLongLong(), Dates::parseDmy(date)};
     QCOMPARE(frmJournalVoucher::SavedVoucher, moved);

@@ -964,10 +964,12 @@ void frmJournalVoucher::cmdModifyVoucher_Click()
 
     Vouchers::SaveRequest request;
     request.header = header;
-    if (mode == VoucherModes::New)
+    if (mode == VoucherModes::New) {
         request.proposedNumber = proposedNumber_;
-    else
+    } else {
         request.stored = loaded_;
+        rt().OldVoucherDate = loaded_->key.date;
+    }
 
     Vouchers::SaveResult result;
     try {
@@ -1045,6 +1047,7 @@ void frmJournalVoucher::cmdDeleteVoucher_Click()
     if (mode == VoucherModes::Modify) {
         if (!loaded_)
             return;
+        rt().OldVoucherDate = loaded_->key.date;
         Vouchers::SaveResult result;
         try {
             result = Vouchers::DeleteVoucher(loaded_->key);
