@@ -221,6 +221,9 @@ void TstMainWindow::menuTreeAndLabels()
 void TstMainWindow::everyItemRunsItsOwnHandler()
 {
     KORVANT_OPEN_SHARED(tmp);
+    // The windows the items open may have something to say (a closing date
+    // missing, ...): answered here, so that no box waits for a click.
+    ScriptedSeams seams;
     frmMDIKorvant* w = openMain();
     QSignalSpy runs(w, &frmMDIKorvant::menuItemRun);
     int items = 0;
@@ -299,6 +302,9 @@ void TstMainWindow::rightsDisableExactlyTheListedItems()
         setRights(QStringLiteral("ADMIN"), menu);
     // Another user's rights are not this user's.
     setRights(QStringLiteral("CLERK"), QStringLiteral("mnuHotel,mnuPPartyInfo"));
+    // A closing date, which the report windows the labels open ask for.
+    DbConnection::shared().exec(QStringLiteral("INSERT INTO tblClosingDate (ClosingDate) VALUES (?)"),
+                                {Dates::toDb(QDate(2025, 12, 31))});
     ScriptedSeams seams;
 
     frmMDIKorvant* w = openMain(QStringLiteral("admin"));   // the name as typed at log-on
