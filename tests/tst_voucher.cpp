@@ -306,6 +306,7 @@ private slots:
     void closingDateRefusals();
     void openingNumberIsNeverTouched();
     void takenNumberSavesUnderTheNext();
+    void databaseErrorWritesNothing();
     void keyboardOnlyJournalVoucher();
     void ledgerBalancesAndCashMatchesTheWindow();
 
@@ -1147,6 +1148,31 @@ void TstVoucher::takenNumberSavesUnderTheNext()
     QCOMPARE(rowTexts({QStringLiteral("CP"), 2, Day}), (QStringList{"14-10-001 DR 10", "19-10-001 CR 10"}));
     QCOMPARE(rowTexts({QStringLiteral("CP"), 1, QDate(2024, 3, 10)}).size(), 2);
     QCOMPARE(w->txtVoucherNo->text(), QStringLiteral("3"));
+}
+
+void TstVoucher::databaseErrorWritesNothing()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    prepareDatabase();
+    // The second line of the voucher breaks a rule of the database.
+    db().exec(QStringLiteral("CREATE UNIQUE INDEX ux_Test_Desc ON tblPartyBalance (PartyDesc) WHERE PartyDesc = 'ONCE'"));
+    ScriptedSeams seams;
+    frmJournalVoucher* w = enterVoucher(QStringLiteral("CP"));
+    QVERIFY(w);
+    w->mskDate->setMaskText(DayText);
+    addLine(w, {Alpha, "10", "DR", "ONCE"});
+    addLine(w, {Beta, "20", "DR", "ONCE"});
+    const int before = ledgerRows();
+    seams.clear();
+    QVERIFY(clickOk(w));
+    QCOMPARE(seams.shown.size(), 1);
+    QCOMPARE(seams.shown.first().kind, QStringLiteral("critical"));
+    QVERIFY(seams.last().startsWith(VoucherText::NotSaved));
+    QCOMPARE(ledgerRows(), before);                 // not even the first line
+    QCOMPARE(workTable().lines().size(), 2);        // the lines wait for another try
+    QCOMPARE(w->txtTotalDebit->text(), QStringLiteral("30"));
+    QCOMPARE(frmJournalVoucher::SavedVoucher, VoucherKey{});
+    QCOMPARE(db().transactionDepth(), 0);
 }
 
 // ------------------------------------------------------------ Keyboard
