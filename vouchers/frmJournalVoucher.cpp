@@ -4,7 +4,6 @@
 #include "core/Chrome.h"
 #include "core/DataGrid.h"
 #include "core/DateChecks.h"
-#include "core/Dates.h"
 #include "core/Events.h"
 #include "core/Fields.h"
 #include "core/Lookups.h"
@@ -16,11 +15,11 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QHeaderView>
 #include <QTableView>
 
 namespace {
