@@ -1,5 +1,6 @@
 #include "core/Seams.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -16,27 +17,40 @@ QPointer<QWidget>& dialogParent()
     return p;
 }
 
+// Shows a message box and gives the activation back to the window that had
+// it, so typing goes on where it was (a window manager does this too, but
+// the program must not depend on one).
+int showBox(QMessageBox::Icon icon, const QString& title, const QString& text,
+            QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    QPointer<QWidget> active = QApplication::activeWindow();
+    QMessageBox box(icon, title, text, buttons, dialogParent());
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    const int answer = box.exec();
+    if (active && active->isVisible())
+        active->activateWindow();
+    return answer;
+}
+
 class RealMessages : public MessageSeam {
 public:
     void critical(const QString& text, const QString& title) override
     {
-        QMessageBox::critical(dialogParent(), title, text);
+        showBox(QMessageBox::Critical, title, text, QMessageBox::Ok, QMessageBox::Ok);
     }
     void information(const QString& text, const QString& title) override
     {
-        QMessageBox::information(dialogParent(), title, text);
+        showBox(QMessageBox::Information, title, text, QMessageBox::Ok, QMessageBox::Ok);
     }
     void plain(const QString& text, const QString& title) override
     {
-        QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, dialogParent());
-        box.exec();
+        showBox(QMessageBox::NoIcon, title, text, QMessageBox::Ok, QMessageBox::Ok);
     }
     bool yesNo(const QString& text, const QString& title, bool criticalIcon) override
     {
-        QMessageBox box(criticalIcon ? QMessageBox::Critical : QMessageBox::Question, title, text,
-                        QMessageBox::Yes | QMessageBox::No, dialogParent());
-        box.setDefaultButton(QMessageBox::No);
-        return box.exec() == QMessageBox::Yes;
+        return showBox(criticalIcon ? QMessageBox::Critical : QMessageBox::Question, title, text,
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
     }
 };
 
