@@ -222,12 +222,14 @@ void frmPartySearch::Form_Load()
     CenterFrame(this, frOuterPartyVoucher);
     SetTitleLabel(lblTitle1, frPartyBalance1);
     SetTitleLabel(lblPartyBalanceVoucher, frPartyBalanceVoucher);
-    // PRINT and CANCEL of the voucher panel side by side in the middle of their frame.
+    // PRINT and CANCEL of the voucher panel side by side in the middle of
+    // their frame, a little apart as those of the ledger panel are.
+    constexpr int Gap = 120;
     const int f = Twips::width(frButtonVoucher);
     const int p = Twips::width(cmdLedgerOfAccountVoucher);
     const int c = Twips::width(cmdCancelVoucher);
-    Twips::setLeft(cmdLedgerOfAccountVoucher, (f - p - c) / 2 + 1);
-    Twips::setLeft(cmdCancelVoucher, (f - c + p) / 2 - 1);
+    Twips::setLeft(cmdLedgerOfAccountVoucher, (f - p - c - Gap) / 2);
+    Twips::setLeft(cmdCancelVoucher, (f - c + p + Gap) / 2);
 
     ShowFirstOpenDate(mskDateFrom1);
     ShowFirstOpenDate(mskDateFromVoucher);

@@ -60,9 +60,10 @@ std::unique_ptr<Report> linkSingleVoucher(const Report* host)
     r->addSection(ReportArea::ReportHeader, 0, p + QStringLiteral("ReportHeaderSection1")).suppress();
     r->addSection(ReportArea::ReportHeader, 0, p + QStringLiteral("ReportHeaderSection2")).suppress();
     ReportSection& d = r->addSection(ReportArea::Detail, 10, p + QStringLiteral("DetailSection1"));
-    d.field(QStringLiteral("PartyCode"), QRectF(8, 0, 42, 10)).size(6.8).italic().color(Muted);
-    d.field(QStringLiteral("PartyName"), QRectF(50, 0, 118, 10)).size(6.8).italic().color(Muted);
-    d.field(QStringLiteral("PartyBalance"), QRectF(170, 0, 78, 10)).asMoney().drCr().size(6.8).italic().color(Muted);
+    // Within the narration column: the ledger's own columns hold its own amounts alone.
+    d.field(QStringLiteral("PartyCode"), QRectF(4, 0, 45, 10)).size(6.8).italic().color(Muted);
+    d.field(QStringLiteral("PartyName"), QRectF(50, 0, 77, 10)).size(6.8).italic().color(Muted);
+    d.field(QStringLiteral("PartyBalance"), QRectF(127, 0, 59, 10)).asMoney().drCr().size(6.8).italic().color(Muted);
     d.suppressIf([host](const ReportContext& c) {
         const QString own = host->textObject(T::PartyCode);
         return !own.isEmpty() && c.row.text(QStringLiteral("PartyCode")).compare(own, Qt::CaseInsensitive) == 0;
@@ -160,7 +161,7 @@ std::unique_ptr<Report> crLedgerOfAccount()
     d.summary(Op::RunningSum, QStringLiteral("PartyBalance"), QRectF(456, 0.5, w - 456, 12)).scope(0).drCr().size(8);
     // The other lines of the voucher, beneath the line.
     r->addSubreport(linkSingleVoucher(r.get()));
-    d.subreport(QStringLiteral("LinkSingleVoucher"), QRectF(132, 13, 250, 0))
+    d.subreport(QStringLiteral("LinkSingleVoucher"), QRectF(132, 13, 186, 0))
         .link(QStringLiteral("LinkType"), QStringLiteral("VoucherType"))
         .link(QStringLiteral("VoucherNo"), QStringLiteral("VoucherNo"))
         .link(QStringLiteral("VDate"), QStringLiteral("VDate"));

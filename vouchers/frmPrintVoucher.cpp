@@ -38,7 +38,7 @@ constexpr int ButtonWidth = 1350;
 constexpr int ButtonHeight = 495;
 // The options of the date-range frame.
 constexpr int OptionLeft = 600;
-constexpr int OptionWidth = 3900;
+constexpr int OptionWidth = 5200;
 
 int rowTop(int row)
 {
@@ -114,14 +114,15 @@ QLabel* makeTitle(const QString& name, QFrame* frame)
     return l;
 }
 
-// The pair side by side in the middle of its frame.
+// The pair side by side in the middle of its frame, a little apart.
 void centrePair(QFrame* frame, QPushButton* first, QPushButton* second)
 {
+    constexpr int Gap = 120;
     const int f = Twips::width(frame);
     const int a = Twips::width(first);
     const int b = Twips::width(second);
-    Twips::setLeft(first, (f - a - b) / 2 + 1);
-    Twips::setLeft(second, (f + a - b) / 2 - 1);
+    Twips::setLeft(first, (f - a - b - Gap) / 2);
+    Twips::setLeft(second, (f + a - b + Gap) / 2);
 }
 
 } // namespace
@@ -139,16 +140,16 @@ frmPrintVoucher::frmPrintVoucher()
     Twips::setGeometry(frVoucherNo, Margin, Margin, InnerWidth, TitleFrameHeight);
     lblVoucherNo = makeTitle(QStringLiteral("lblVoucherNo"), frVoucherNo);
 
-    makeLabel(QStringLiteral("VOUCHER TYPE:"), frOuterVoucherNo, 1);
+    makeLabel(QStringLiteral("VOUCHER TYPE:"), frOuterVoucherNo, 2);
     cmbVoucherType = makeCombo(QStringLiteral("cmbVoucherType"), frOuterVoucherNo);
-    Twips::setGeometry(cmbVoucherType, BoxLeft, rowTop(1), DateWidth, BoxHeight);
-    makeLabel(QStringLiteral("VOUCHER #:"), frOuterVoucherNo, 2);
+    Twips::setGeometry(cmbVoucherType, BoxLeft, rowTop(2), DateWidth, BoxHeight);
+    makeLabel(QStringLiteral("VOUCHER #:"), frOuterVoucherNo, 3);
     txtShowVoucherNo = new QLineEdit(frOuterVoucherNo);
     txtShowVoucherNo->setObjectName(QStringLiteral("txtShowVoucherNo"));
     txtShowVoucherNo->setMaxLength(11);
-    Twips::setGeometry(txtShowVoucherNo, BoxLeft, rowTop(2), DateWidth, BoxHeight);
-    makeLabel(QStringLiteral("DATE:"), frOuterVoucherNo, 3);
-    mskDate = makeDate(QStringLiteral("mskDate"), frOuterVoucherNo, 3);
+    Twips::setGeometry(txtShowVoucherNo, BoxLeft, rowTop(3), DateWidth, BoxHeight);
+    makeLabel(QStringLiteral("DATE:"), frOuterVoucherNo, 4);
+    mskDate = makeDate(QStringLiteral("mskDate"), frOuterVoucherNo, 4);
 
     frButtonVoucherNo = makeFrame(QStringLiteral("frButtonVoucherNo"), frOuterVoucherNo);
     Twips::setGeometry(frButtonVoucherNo, Margin, ButtonFrameTop, InnerWidth, ButtonFrameHeight);
