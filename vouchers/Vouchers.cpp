@@ -196,6 +196,13 @@ Money CashAfter(Money signedBefore, const QString& type, const WorkTotals& total
     return signedBefore;
 }
 
+Rows VouchersInPeriod(const QDate& from, const QDate& to, DbConnection& db)
+{
+    return db.rows(QStringLiteral("SELECT DISTINCT VoucherNo, VoucherType, VDate FROM tblPartyBalance "
+                                  "WHERE VDate BETWEEN ? AND ? ORDER BY VoucherNo, VoucherType, VDate"),
+                   {Dates::toDb(from), Dates::toDb(to)});
+}
+
 QStringList TypesInLedger(DbConnection& db)
 {
     // One index step per type instead of a pass over the whole ledger.

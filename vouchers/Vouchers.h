@@ -66,6 +66,8 @@ inline const QString ChangedElsewhere =
 // Followed by the database's own message; nothing of the voucher is written.
 inline const QString NotSaved = QStringLiteral("Voucher has not saved because of a database error:\n");
 inline const QString NotDeleted = QStringLiteral("Voucher has not deleted because of a database error:\n");
+// Search and print
+inline const QString SaveBeforePrint = QStringLiteral("Voucher # is missing, please save the voucher then print.");
 } // namespace VoucherText
 
 namespace Vouchers {
@@ -97,6 +99,13 @@ Money CashAfter(Money signedBefore, const QString& type, const WorkTotals& total
 QStringList TypesInLedger(DbConnection& db = DbConnection::shared());
 // The search tags found in the postings, ordered, empty ones left out.
 QStringList SearchDescriptions(DbConnection& db = DbConnection::shared());
+
+// The vouchers posted in a period, both ends included, as the search grid
+// lists them: one row (VoucherNo, VoucherType, VDate) per distinct number,
+// type and date, every posting family counted (opening rows "JV" 0, other
+// services, stock issues), ordered by number, then type and date. A period
+// that starts after it ends holds none.
+Rows VouchersInPeriod(const QDate& from, const QDate& to, DbConnection& db = DbConnection::shared());
 
 // What a load for modification put into the work table.
 struct Loaded {

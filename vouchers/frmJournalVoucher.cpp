@@ -4,12 +4,14 @@
 #include "core/Chrome.h"
 #include "core/DataGrid.h"
 #include "core/DateChecks.h"
+#include "core/Dates.h"
 #include "core/Events.h"
 #include "core/Fields.h"
 #include "core/Lookups.h"
 #include "core/MaskBox.h"
 #include "core/RunState.h"
 #include "core/Seams.h"
+#include "vouchers/VoucherReports.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -189,6 +191,16 @@ std::optional<qint64> numberOf(const QString& text)
     return n;
 }
 
+// The search grid: the columns of Vouchers::VouchersInPeriod.
+enum SearchColumn { SearchNumber, SearchType, SearchDate };
+QList<DataGrid::Column> SearchGridColumns()
+{
+    const Qt::Alignment centre = Qt::AlignCenter;
+    return {{QStringLiteral("VOUCHER #"), 1200, centre},
+            {QStringLiteral("TYPE"), 900, centre},
+            {QStringLiteral("DATE"), 1100, centre, true}};
+}
+
 struct QuietFocus {
     explicit QuietFocus(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
     ~QuietFocus() { flag_ = was_; }
@@ -329,7 +341,16 @@ frmJournalVoucher::frmJournalVoucher()
     dg = new DataGrid(n);
     dg->setObjectName(QStringLiteral("dg"));
     Twips::setGeometry(dg, NoGridLeft, 1050, NoFrameWidth - Margin - NoGridLeft, NoButtonFrameTop - 150 - 1050);
-    dg->setColumns({{QStringLiteral("VOUCHER #"), 1200}, {QStringLiteral("TYPE"), 900}, {QStringLiteral("DATE"), 1100}});
+    {
+        // A date in its 1100 twips, as in the grid of the lines; the row
+        // numbers of a long list have no room and carry no meaning here.
+        QFont small = dg->font();
+        small.setPointSizeF(8);
+        dg->view()->setFont(small);
+        dg->view()->horizontalHeader()->setFont(small);
+        dg->view()->verticalHeader()->hide();
+    }
+    dg->setColumns(SearchGridColumns());
     frButton = makeFrame(n, "frButton");
     Twips::setGeometry(frButton, Margin, NoButtonFrameTop, NoFrameWidth - 2 * Margin, NoButtonFrameHeight);
     cmdSearch = makeButton(frButton, "cmdSearch", QStringLiteral("SEARCH"));
@@ -407,16 +428,21 @@ frmJournalVoucher::frmJournalVoucher()
     ev->Click = [this] { cmdModifyVoucher_Click(); };
     Events::of(cmdDeleteVoucher)->Click = [this] { cmdDeleteVoucher_Click(); };
     Events::of(cmdAddParty)->Click = [this] { cmdAddParty_Click(); };
-    Events::of(cmdPrint)->Click = [this] { cmdPrint_Click(); };
+    ev = Events::of(cmdPrint);
+    ev->Check = [this] { return cmdPrint_Check(); };
+    ev->Click = [this] { cmdPrint_Click(); };
     ev = Events::of(cmdVoucherNoOkay);
     ev->Check = [this] { return cmdVoucherNoOkay_Check(); };
     ev->Click = [this] { cmdVoucherNoOkay_Click(); };
     Events::of(cmdVoucherNoCancel)->Click = [this] { cmdVoucherNoCancel_Click(); };
-    Events::of(cmdSearch)->Click = [this] { cmdSearch_Click(); };
+    ev = Events::of(cmdSearch);
+    ev->Check = [this] { return cmdSearch_Check(); };
+    ev->Click = [this] { cmdSearch_Click(); };
 
     // A row picked with the mouse or the keyboard, and any key in the grid.
     connect(dgVoucher, &DataGrid::rowPicked, this, [this](int) { dgVoucher_Click(); });
     Events::of(dgVoucher->view())->KeyPress = [this](int&) { dgVoucher_Click(); };
+    connect(dg, &DataGrid::rowPicked, this, [this](int) { dg_Click(); });
 }
 
 void frmJournalVoucher::placeButtons()
@@ -1086,10 +1112,26 @@ void frmJournalVoucher::cmdAddParty_Click()
     OpenPartyInfo();
 }
 
+bool frmJournalVoucher::cmdPrint_Check()
+{
+    if (SavedVoucher.number > 0)
+        return true;
+    MsgCritical(VoucherText::SaveBeforePrint);
+    txtVoucherNo->setFocus();
+    return false;
+}
+
 void frmJournalVoucher::cmdPrint_Click()
 {
-    // Printing the voucher saved last (SavedVoucher) arrives with the
-    // voucher printing.
+    // The voucher saved last, by the key it was written with: not the
+    // number box, which already shows the next number, nor a voucher
+    // viewed since and not saved.
+    if (SavedVoucher.number <= 0)
+        return;
+    cmdPrint->setEnabled(false);
+    PrintSingleVoucher(SavedVoucher);
+    cmdPrint->setEnabled(true);
+    cmdPrint->setFocus();
 }
 
 // ---------------------------------------------------- Voucher-number frame
@@ -1186,9 +1228,60 @@ void frmJournalVoucher::cmdVoucherNoCancel_Click()
     Hide();
 }
 
+bool frmJournalVoucher::cmdSearch_Check()
+{
+    return CheckDate(mskDateFrom) && CheckDate(mskDateTo);
+}
+
 void frmJournalVoucher::cmdSearch_Click()
 {
-    // The search of vouchers in a period arrives with the voucher search.
+    const QDate from = DateOf(mskDateFrom);
+    const QDate to = DateOf(mskDateTo);
+    // Reached without the check: it says which date is wrong.
+    if (!from.isValid() || !to.isValid()) {
+        cmdSearch_Check();
+        return;
+    }
+    cmdSearch->setEnabled(false);
+    rt().ReportStartDate = from;
+    rt().ReportEndDate = to;
+    // The order of the two dates is not tested: a period that starts after
+    // it ends lists nothing.
+    // The grid lays out its captions and widths again with each fill.
+    try {
+        dg->bindRows(Vouchers::VouchersInPeriod(from, to));
+    } catch (const DbError& e) {
+        dg->clearRows();
+        MsgCritical(e.message());
+    }
+    cmdSearch->setEnabled(true);
+    cmdSearch->setFocus();
+}
+
+void frmJournalVoucher::dg_Click()
+{
+    const int row = dg->currentRow();
+    if (row < 0)
+        return;
+    // The type list holds the types of the postings when it was filled; a
+    // type posted since is found by refilling it.
+    const QString type = dg->value(row, SearchType).toString();
+    int i = cmbModifyVoucherType->findText(type, Qt::MatchFixedString);
+    if (i < 0) {
+        try {
+            FillList(cmbModifyVoucherType, Vouchers::TypesInLedger());
+        } catch (const DbError& e) {
+            MsgCritical(e.message());
+        }
+        i = cmbModifyVoucherType->findText(type, Qt::MatchFixedString);
+        if (i < 0) {
+            cmbModifyVoucherType->addItem(type);
+            i = cmbModifyVoucherType->count() - 1;
+        }
+    }
+    cmbModifyVoucherType->setCurrentIndex(i);
+    txtShowVoucherNo->setText(QString::number(dg->value(row, SearchNumber).toLongLong()));
+    ShowDate(Dates::fromDb(dg->value(row, SearchDate)), mskDateModifyVoucher);
 }
 
 // ------------------------------------------------------------ Main window

@@ -7,8 +7,9 @@
 //    change and remove lines of the work table, the pending-lines grid with
 //    its totals and the cash in hand before and after the voucher, and the
 //    voucher buttons OK / DELETE / ADD A/C / PRINT;
-//  - the voucher-number frame (frOuterVoucherNo): a saved voucher named by
-//    type, number and date is loaded for modification with VIEW.
+//  - the voucher-number frame (frOuterVoucherNo): SEARCH lists the vouchers
+//    of a period in the grid dg, a row picked there names its voucher by
+//    type, number and date, and VIEW loads it for modification.
 //
 // The five ENTER VOUCHER items open it in mode "NEW" (EnterVoucher), MODIFY
 // VOUCHER in mode "MODIFY" (ModifyVoucher). The lines live in the work table
@@ -17,7 +18,9 @@
 //
 // Checks that run when a button is activated (click, Enter, Space), before
 // its Click: the side of SAVE and MODIFY, the date, closing-date and
-// duplicate checks of OK, the date check of VIEW.
+// duplicate checks of OK, the date checks of VIEW and SEARCH, and PRINT's
+// test that a voucher has been saved. PRINT prints the voucher saved last
+// (SavedVoucher), under the key it was written with.
 
 #include "core/Money.h"
 #include "core/TaskWindow.h"
@@ -138,13 +141,21 @@ public:
     void cmdModifyVoucher_Click();
     void cmdDeleteVoucher_Click();
     void cmdAddParty_Click();
+    // No voucher saved yet in this run: the message, focus to the number.
+    bool cmdPrint_Check();
+    // Prints the voucher saved last in a new viewer.
     void cmdPrint_Click();
 
     // ---- The voucher-number frame
     bool cmdVoucherNoOkay_Check();
     void cmdVoucherNoOkay_Click();
     void cmdVoucherNoCancel_Click();
+    // The two dates of the period, the start first.
+    bool cmdSearch_Check();
+    // Lists the vouchers of the period in the grid.
     void cmdSearch_Click();
+    // The picked row's type, number and date into the boxes VIEW reads.
+    void dg_Click();
 
     // The work table of this workstation's session.
     WorkTable& workTable() { return table_; }
