@@ -7,6 +7,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QSqlField>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -18,6 +21,91 @@ QString gridText(const QVariant& v)
     if (type == QMetaType::QDate || type == QMetaType::QDateTime)
         return Dates::show(Dates::fromDb(v));
     return v.toString();
+}
+
+QVariant GridModel::value(int row, int column) const
+{
+    if (row < 0 || row >= rows_.size() || column < 0 || column >= rows_[row].size())
+        return {};
+    return rows_[row][column];
+}
+
+QString GridModel::text(int row, int column) const
+{
+    const QVariant v = value(row, column);
+    if (v.isNull())
+        return {};
+    const Format f = column < formats_.size() ? formats_[column] : Format{};
+    if (f.isDate)
+        return Dates::show(Dates::fromDb(v));
+    if (f.isMoney)
+        return Money::fromDb(v).toFixedString(AmountDecimals());
+    return gridText(v);
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return text(index.row(), index.column());
+    case Qt::UserRole:
+        return value(index.row(), index.column());
+    case Qt::TextAlignmentRole:
+        return index.column() < formats_.size() ? QVariant(int(formats_[index.column()].alignment))
+                                                : QVariant(int(Qt::AlignLeft | Qt::AlignVCenter));
+    default:
+        return {};
+    }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    if (section < captions_.size() && !captions_[section].isNull())
+        return captions_[section];
+    return names_.value(section);
+}
+
+void GridModel::reset(QStringList names, QVector<QVector<QVariant>> rows)
+{
+    beginResetModel();
+    // A grid given captions for more columns than its rows have keeps them all.
+    while (names.size() < captions_.size())
+        names << QString();
+    names_ = std::move(names);
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+void GridModel::clearRows()
+{
+    beginResetModel();
+    rows_.clear();
+    endResetModel();
+}
+
+void GridModel::setCaptions(const QStringList& captions)
+{
+    captions_ = captions;
+    if (names_.size() < captions_.size()) {
+        beginResetModel();
+        while (names_.size() < captions_.size())
+            names_ << QString();
+        endResetModel();
+    }
+    emit headerDataChanged(Qt::Horizontal, 0, qMax(0, int(names_.size()) - 1));
+}
+
+void GridModel::setFormats(const QVector<Format>& formats)
+{
+    formats_ = formats;
+    if (!rows_.isEmpty())
+        emit dataChanged(index(0, 0), index(int(rows_.size()) - 1, qMax(0, int(names_.size()) - 1)));
 }
 
 DataGrid::DataGrid(QWidget* parent)
@@ -48,33 +136,46 @@ DataGrid::DataGrid(QWidget* parent)
 
 void DataGrid::bind(DbConnection& db, const QString& sql, const Params& params)
 {
-    bindRows(db.rows(sql, params));
+    // Read straight from the cursor: a grid may hold many thousand rows.
+    QSqlQuery q = db.cursor(sql, params);
+    const QSqlRecord rec = q.record();
+    QStringList names;
+    for (int c = 0; c < rec.count(); ++c)
+        names << rec.fieldName(c);
+    QVector<QVector<QVariant>> rows;
+    while (q.next()) {
+        QVector<QVariant> row(rec.count());
+        for (int c = 0; c < rec.count(); ++c)
+            row[c] = q.value(c);
+        rows.append(std::move(row));
+    }
+    if (q.lastError().isValid())
+        throw DbError(q.lastError().text(), sql);
+    model_.reset(names, std::move(rows));
+    applyColumns();
 }
 
 void DataGrid::bindRows(const Rows& rows)
 {
-    model_.clear();
-    if (!rows.isEmpty()) {
-        const QSqlRecord& first = rows.first();
-        model_.setColumnCount(first.count());
-        for (int c = 0; c < first.count(); ++c)
-            model_.setHeaderData(c, Qt::Horizontal, first.fieldName(c));
-    }
+    QStringList names;
+    if (!rows.isEmpty())
+        for (int c = 0; c < rows.first().count(); ++c)
+            names << rows.first().fieldName(c);
+    QVector<QVector<QVariant>> values;
+    values.reserve(rows.size());
     for (const QSqlRecord& r : rows) {
-        QList<QStandardItem*> items;
-        for (int c = 0; c < r.count(); ++c) {
-            auto* item = new QStandardItem(gridText(r.value(c)));
-            item->setData(r.value(c), Qt::UserRole);
-            items << item;
-        }
-        model_.appendRow(items);
+        QVector<QVariant> row(r.count());
+        for (int c = 0; c < r.count(); ++c)
+            row[c] = r.value(c);
+        values.append(std::move(row));
     }
+    model_.reset(names, std::move(values));
     applyColumns();
 }
 
 void DataGrid::clearRows()
 {
-    model_.removeRows(0, model_.rowCount());
+    model_.clearRows();
 }
 
 void DataGrid::setCaption(const QString& caption)
@@ -96,25 +197,19 @@ void DataGrid::setColumns(const QList<Column>& columns)
 
 void DataGrid::applyColumns()
 {
-    if (model_.columnCount() < columns_.size())
-        model_.setColumnCount(columns_.size());
+    QStringList captions;
+    QVector<GridModel::Format> formats;
+    for (const Column& col : columns_) {
+        captions << col.caption;
+        formats.append({col.alignment, col.isDate, col.isMoney});
+    }
+    model_.setCaptions(captions);
+    model_.setFormats(formats);
     for (int c = 0; c < columns_.size(); ++c) {
         const Column& col = columns_[c];
-        model_.setHeaderData(c, Qt::Horizontal, col.caption);
         view_->setColumnHidden(c, col.widthTwips <= 0);
         if (col.widthTwips > 0)
             view_->setColumnWidth(c, col.widthTwips / 15);
-        for (int r = 0; r < model_.rowCount(); ++r) {
-            QStandardItem* it = model_.item(r, c);
-            if (!it)
-                continue;
-            it->setTextAlignment(col.alignment);
-            const QVariant v = it->data(Qt::UserRole);
-            if (col.isDate && !v.isNull())
-                it->setText(Dates::show(Dates::fromDb(v)));
-            else if (col.isMoney && !v.isNull())
-                it->setText(Money::fromDb(v).toFixedString(AmountDecimals()));
-        }
     }
 }
 
@@ -123,14 +218,12 @@ int DataGrid::columnCount() const { return model_.columnCount(); }
 
 QString DataGrid::text(int row, int column) const
 {
-    const QStandardItem* it = model_.item(row, column);
-    return it ? it->text() : QString();
+    return model_.text(row, column);
 }
 
 QVariant DataGrid::value(int row, int column) const
 {
-    const QStandardItem* it = model_.item(row, column);
-    return it ? it->data(Qt::UserRole) : QVariant();
+    return model_.value(row, column);
 }
 
 int DataGrid::currentRow() const

@@ -5,11 +5,39 @@
 
 #include "core/DbConnection.h"
 
-#include <QStandardItemModel>
+#include <QAbstractTableModel>
+#include <QVector>
 #include <QWidget>
 
 class QLabel;
 class QTableView;
+
+// The rows a grid shows: values as read, display text made when painted.
+class GridModel : public QAbstractTableModel {
+public:
+    struct Format {
+        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        bool isDate = false;
+        bool isMoney = false;
+    };
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows_.size()); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(names_.size()); }
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    void reset(QStringList names, QVector<QVector<QVariant>> rows);
+    void clearRows();
+    void setCaptions(const QStringList& captions);
+    void setFormats(const QVector<Format>& formats);
+    QVariant value(int row, int column) const;
+    QString text(int row, int column) const;
+
+private:
+    QStringList names_;
+    QStringList captions_;
+    QVector<Format> formats_;
+    QVector<QVector<QVariant>> rows_;
+};
 
 class DataGrid : public QWidget {
     Q_OBJECT
@@ -54,7 +82,7 @@ signals:
 private:
     QLabel* caption_;
     QTableView* view_;
-    QStandardItemModel model_;
+    GridModel model_;
     QList<Column> columns_;
     void applyColumns();
 };
