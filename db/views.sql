@@ -209,8 +209,12 @@ SELECT 0 AS LineKind,
        '' AS InvoiceNo,
        0 AS Receipt,
        0 AS Payment,
-       COALESCE((SELECT CAST(SUM(e.PartyBalance) AS BIGINT) FROM tblPartyBalance e
-                 WHERE e.PartyCode = '19-10-001' AND e.VDate < q.SDate), 0) AS CashAmount,
+       -- Summed over every posting of the cash account, those before SDate
+       -- counted: the account's own indexes serve this on both engines,
+       -- where a test on VDate alone could send PostgreSQL through the
+       -- date index over every account.
+       COALESCE((SELECT CAST(SUM(CASE WHEN e.VDate < q.SDate THEN e.PartyBalance ELSE 0 END) AS BIGINT)
+                 FROM tblPartyBalance e WHERE e.PartyCode = '19-10-001'), 0) AS CashAmount,
        '' AS UserName
 FROM tblQVClientInfo q
 UNION ALL

@@ -1,0 +1,627 @@
+// How quickly the ledger reports read their data: an account-year database
+// filled with a ledger of a year (about 1,000 accounts and 1,000,000
+// postings in vouchers of 2 to 20 lines), then every data source of the
+// ledger, voucher printing and the voucher listings read as their launches
+// read them, and the ledger of an account opened to its first page.
+//
+//   QT_QPA_PLATFORM=offscreen KORVANT_DEFAULTS=app/korvant-defaults.ini
+//   build/bench/bench_ledger [postings] [runs] [--plans] [--heavy] [--pdf folder]
+//
+// With KORVANT_TEST_PG_HOST (and _PORT, _USER) set the same runs are made on
+// a PostgreSQL database as well. --plans prints the query plan of each read;
+// --heavy draws a ledger with more and longer cash vouchers; --pdf writes the
+// ledger of an account for a month and the cash book of a day as PDF.
+
+#include "accounts/LedgerReports.h"
+#include "core/DbConnection.h"
+#include "core/Money.h"
+#include "core/ReportLaunch.h"
+#include "core/RunState.h"
+#include "core/Schema.h"
+#include "core/frmViewReport.h"
+#include "reports/ReportDefinitions.h"
+#include "vouchers/VoucherReports.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTextStream>
+#include <QUuid>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <random>
+
+namespace {
+
+QTextStream out(stdout);
+
+const QDate YearStart(2026, 1, 1);
+const QDate YearEnd(2026, 12, 31);
+const QString Cash = QStringLiteral("19-10-001");
+
+struct Account {
+    QString code;
+    QString name;
+    double weight = 1;
+};
+
+struct Posting {
+    QString type;
+    qint64 no = 0;
+    QString invoice;
+    QDate date;
+    int account = 0;
+    qint64 dr = 0;   // raw ten-thousandths
+    qint64 cr = 0;
+    QString desc;
+    QString careOf;
+    QDate entry;
+    QString search;
+    QVariant recordNo;
+};
+
+// The chart: parties, cash and banks, income and expense accounts, vehicles.
+QList<Account> makeAccounts()
+{
+    QList<Account> a;
+    auto range = [&](const char* group, int from, int count, const char* what) {
+        for (int i = 0; i < count; ++i)
+            a.append({QStringLiteral("%1-%2").arg(QLatin1String(group)).arg(from + i, 3, 10, QChar(u'0')),
+                      QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(from + i), 1});
+    };
+    range("14-10", 1, 150, "AIRLINE / AGENT");
+    range("14-20", 1, 50, "HOTEL");
+    range("17-10", 1, 300, "CUSTOMER");
+    range("18-10", 1, 150, "CORPORATE CUSTOMER");
+    range("19-20", 1, 10, "BANK ACCOUNT");
+    range("20-10", 20, 50, "INCOME");
+    range("21-10", 1, 200, "EXPENSE");
+    range("21-11", 1, 80, "VEHICLE");
+    return a;
+}
+
+class Generator {
+public:
+    Generator(int postings, bool heavyMix) : heavy(heavyMix), target_(postings) {}
+
+    bool heavy = false;
+
+    QList<Account> accounts;
+    int cash = -1;
+    std::vector<Posting> rows;
+
+    void run()
+    {
+        accounts = makeAccounts();
+        accounts.append({Cash, QStringLiteral("CASH IN HAND"), 1});
+        cash = int(accounts.size()) - 1;
+        // Some accounts are busy, most are not: weights fall off with the rank.
+        std::vector<int> order(size_t(accounts.size()));
+        for (int i = 0; i < int(order.size()); ++i)
+            order[size_t(i)] = i;
+        std::shuffle(order.begin(), order.end(), rnd_);
+        for (int r = 0; r < int(order.size()); ++r)
+            accounts[order[size_t(r)]].weight = 1.0 / std::pow(r + 1.0, 0.6);
+        for (int i = 0; i < accounts.size(); ++i)
+            byClass(accounts[i].code.left(2)).push_back(i);
+
+        // Opening rows, one per account.
+        for (int i = 0; i < accounts.size(); ++i) {
+            Posting p;
+            p.type = QStringLiteral("JV");
+            p.no = 0;
+            p.date = YearStart;
+            p.account = i;
+            if (i == cash)
+                p.dr = qint64(2000000) * 10000;   // the cash in hand at the start of the year
+            else
+                (coin(0.5) ? p.dr : p.cr) = amount();
+            p.desc = QStringLiteral("OPENING BALANCE");
+            p.entry = YearStart;
+            rows.push_back(p);
+        }
+        // Vouchers until the target is reached, then dated in number order.
+        struct Voucher { QString type; size_t first; size_t count; };
+        std::vector<Voucher> vouchers;
+        while (int(rows.size()) < target_) {
+            // The mix of a travel office: mostly service entries, a quarter
+            // cash vouchers; the heavy mix has 40 per cent cash vouchers.
+            const double u = uniform();
+            const double cp = heavy ? 0.22 : 0.13, cr = heavy ? 0.40 : 0.25, jv = heavy ? 0.60 : 0.40,
+                         bp = heavy ? 0.70 : 0.52, br = heavy ? 0.80 : 0.64;
+            const QString type = u < cp ? QStringLiteral("CP") : u < cr ? QStringLiteral("CR")
+                : u < jv ? QStringLiteral("JV") : u < bp ? QStringLiteral("BP") : u < br ? QStringLiteral("BR")
+                : u < 0.999 ? QStringLiteral("OS") : QStringLiteral("IV");
+            const size_t first = rows.size();
+            makeVoucher(type);
+            vouchers.push_back({type, first, rows.size() - first});
+        }
+        std::vector<QDate> dates(vouchers.size());
+        std::uniform_int_distribution<int> day(0, YearStart.daysTo(YearEnd));
+        for (QDate& d : dates)
+            d = YearStart.addDays(day(rnd_));
+        std::sort(dates.begin(), dates.end());
+        QHash<QString, qint64> numbers;
+        for (size_t v = 0; v < vouchers.size(); ++v) {
+            const qint64 no = ++numbers[vouchers[v].type];
+            const QDate entry = coin(0.7) ? dates[v] : dates[v].addDays(1 + int(uniform() * 5));
+            for (size_t i = vouchers[v].first; i < vouchers[v].first + vouchers[v].count; ++i) {
+                rows[i].no = no;
+                rows[i].date = dates[v];
+                rows[i].entry = entry;
+                if (vouchers[v].type == QLatin1String("OS"))
+                    rows[i].recordNo = no;
+            }
+        }
+    }
+
+private:
+    double uniform() { return std::uniform_real_distribution<double>(0, 1)(rnd_); }
+    bool coin(double p) { return uniform() < p; }
+    // Whole cents, mostly hundreds to a few thousands.
+    qint64 amount() { return qint64(std::llround(std::exp(std::normal_distribution<double>(6.5, 1.3)(rnd_)) * 100)) * 100 + 100; }
+    std::vector<int>& byClass(const QString& cls) { return classes_[cls]; }
+
+    int pick(const QStringList& classes)
+    {
+        std::vector<int> pool;
+        std::vector<double> w;
+        for (const QString& c : classes)
+            for (int i : byClass(c)) {
+                pool.push_back(i);
+                w.push_back(accounts[i].weight);
+            }
+        std::discrete_distribution<size_t> d(w.begin(), w.end());
+        return pool[d(rnd_)];
+    }
+
+    // 2 to 20 lines: journal vouchers spread over the range, cash and bank
+    // vouchers mostly of one or two parties; in the heavy mix every voucher
+    // is drawn like a journal voucher, but with more weight at the short end.
+    // A bank account: class 19 but for the cash account.
+    int bank()
+    {
+        std::vector<int>& banks = byClass(QStringLiteral("19"));
+        int b;
+        do
+            b = banks[std::uniform_int_distribution<size_t>(0, banks.size() - 1)(rnd_)];
+        while (b == cash);
+        return b;
+    }
+
+    int lineCount(const QString& type)
+    {
+        const double u = uniform();
+        double p;
+        if (heavy)
+            p = u * u * u;
+        else if (type == QLatin1String("JV") || type == QLatin1String("IV"))
+            p = u * u;
+        else
+            p = std::pow(u, 6);
+        return std::min(20, 2 + int(19 * p));
+    }
+
+    void line(const QString& type, int account, qint64 dr, qint64 cr, const QString& desc)
+    {
+        Posting p;
+        p.type = type;
+        p.account = account;
+        p.dr = dr;
+        p.cr = cr;
+        p.desc = desc;
+        p.invoice = coin(0.3) ? QStringLiteral("%1").arg(int(uniform() * 99999)) : QString();
+        p.search = coin(0.4) ? QStringLiteral("TKT %1").arg(int(uniform() * 40)) : QString();
+        p.careOf = QString();
+        rows.push_back(p);
+    }
+
+    void makeVoucher(const QString& type)
+    {
+        const QStringList payees{"14", "21"}, payers{"17", "18"}, any{"14", "17", "18", "20", "21"};
+        if (type == QLatin1String("OS")) {
+            const qint64 cost = amount(), margin = amount() / 10 / 100 * 100 + 100;
+            line(type, pick(payers), cost + margin, 0, QStringLiteral("TICKET SOLD"));
+            line(type, pick({"14"}), 0, cost, QStringLiteral("TICKET BOUGHT"));
+            line(type, pick({"20"}), 0, margin, QStringLiteral("SERVICE MARGIN"));
+            return;
+        }
+        const int n = lineCount(type);
+        if (type == QLatin1String("CP") || type == QLatin1String("BP") || type == QLatin1String("CR")
+            || type == QLatin1String("BR")) {
+            const bool paid = type.endsWith(u'P');
+            const int counter = type.startsWith(u'C') ? cash : bank();
+            qint64 total = 0;
+            for (int i = 0; i < n - 1; ++i) {
+                const qint64 a = amount();
+                total += a;
+                if (paid)
+                    line(type, pick(payees), a, 0, QStringLiteral("PAID AGAINST BILL"));
+                else
+                    line(type, pick(payers), 0, a, QStringLiteral("RECEIVED AGAINST INVOICE"));
+            }
+            const QString desc = type.startsWith(u'C') ? QStringLiteral("CASH IN HAND") : QStringLiteral("BANK");
+            line(type, counter, paid ? 0 : total, paid ? total : 0, desc);
+            return;
+        }
+        // Journal vouchers balance; the rare IV is left unbalanced.
+        qint64 net = 0;
+        for (int i = 0; i < n - 1; ++i) {
+            const qint64 a = amount();
+            const bool dr = coin(0.5);
+            net += dr ? a : -a;
+            line(type, pick(any), dr ? a : 0, dr ? 0 : a, QStringLiteral("ADJUSTMENT"));
+        }
+        if (net == 0)
+            net = 100;
+        const qint64 last = std::llabs(net) + (type == QLatin1String("IV") ? 500000 : 0);
+        line(type, pick(any), net < 0 ? last : 0, net < 0 ? 0 : last, QStringLiteral("ADJUSTMENT"));
+    }
+
+    int target_;
+    std::mt19937_64 rnd_{20260101};
+    QHash<QString, std::vector<int>> classes_;
+};
+
+void fill(DbConnection& db, const Generator& g)
+{
+    DbTransaction tx(db, true);
+    for (const Account& a : g.accounts) {
+        if (a.code == Cash)
+            continue;
+        db.exec(QStringLiteral("INSERT INTO tblPartyInfo (PartyCode, PartyName, PartyDesc) VALUES (?, ?, ?)"),
+                {a.code, a.name, QStringLiteral("BENCHMARK")});
+    }
+    const QStringList columns{"VoucherType", "VoucherNo", "InvoiceNo", "VDate", "PartyCode", "PartyName", "PartyDR",
+                              "PartyCR", "PartyBalance", "PartyDesc", "CareOf", "UserName", "EntryDate",
+                              "SearchDesc", "RecordNo"};
+    // Small batches: the SQLite driver looks up each placeholder by number,
+    // at a cost that grows with the number of placeholders in the statement.
+    const int batch = 25;
+    QString one = QStringLiteral("(") + QStringLiteral("?, ").repeated(columns.size() - 1) + QStringLiteral("?)");
+    QString full;
+    for (size_t start = 0; start < g.rows.size(); start += batch) {
+        const size_t end = std::min(g.rows.size(), start + batch);
+        Params p;
+        p.reserve(int(end - start) * columns.size());
+        for (size_t i = start; i < end; ++i) {
+            const Posting& r = g.rows[i];
+            const Account& a = g.accounts[r.account];
+            p << r.type << r.no << (r.invoice.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(r.invoice))
+              << Dates::toDb(r.date) << a.code << a.name << r.dr << r.cr << (r.dr - r.cr) << r.desc
+              << QVariant(QMetaType(QMetaType::QString)) << QStringLiteral("CLERK%1").arg(i % 4)
+              << Dates::toDb(r.entry) << (r.search.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(r.search))
+              << (r.recordNo.isValid() ? r.recordNo : QVariant(QMetaType(QMetaType::LongLong)));
+        }
+        const QString sql = QStringLiteral("INSERT INTO tblPartyBalance (%1) VALUES ").arg(columns.join(u',')) +
+                            QStringList(int(end - start), one).join(u',');
+        db.exec(sql, p);
+    }
+    tx.commit();
+}
+
+struct Case {
+    QString name;
+    std::function<void(ReportLaunch&)> prepare;   // definition, source, parameters
+};
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v[v.size() / 2];
+}
+
+// The plans of the statements a launch runs: its source (with the
+// preselection, when the launch asks for one) and its linked sub-reports.
+void printPlan(DbConnection& db, ReportLaunch& l)
+{
+    DbTransaction tx(db);
+    WriteReportParams(l.params, db);
+    QList<QPair<QString, Params>> statements;
+    Params values;
+    const QString where = l.preselect ? l.selection.sqlCondition(values) : QString();
+    statements.append({QStringLiteral("SELECT * FROM ") + l.source + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where), values});
+    for (const SubreportSource& sub : l.subreports) {
+        const ReportObject* o = l.report->findObject(sub.subreport);
+        QStringList keys, on;
+        for (int i = 0; i < o->links().size(); ++i) {
+            keys << QStringLiteral("%1 AS k%2").arg(o->links()[i].hostField).arg(i);
+            on << QStringLiteral("s.%1 = h.k%2").arg(o->links()[i].subField).arg(i);
+        }
+        statements.append({QStringLiteral("SELECT s.* FROM (SELECT DISTINCT %1 FROM %2) h JOIN %3 s ON %4")
+                               .arg(keys.join(QStringLiteral(", ")), l.source, sub.source, on.join(QStringLiteral(" AND "))),
+                           {}});
+    }
+    for (const auto& st : statements) {
+        out << "  " << st.first << Qt::endl;
+        QString sql = st.first;
+        Params values = st.second;
+        if (!db.isSqlite()) {
+            // PostgreSQL explains no statement with parameters: the
+            // benchmark's own dates and numbers are written in (for the plan only).
+            for (const QVariant& v : values) {
+                const QString literal = v.metaType().id() == QMetaType::QDate
+                    ? QStringLiteral("DATE '%1'").arg(v.toDate().toString(Qt::ISODate))
+                    : QString::number(v.toLongLong());
+                sql.replace(sql.indexOf(u'?'), 1, literal);
+            }
+            values.clear();
+        }
+        sql = (db.isSqlite() ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + sql;
+        try {
+            for (const QSqlRecord& r : db.rows(sql, values))
+                out << "    " << (db.isSqlite() ? r.value(3).toString() : r.value(0).toString()) << Qt::endl;
+        } catch (const DbError& e) {
+            out << "    (no plan: " << e.message() << ")" << Qt::endl;
+        }
+    }
+}
+
+void run(const QString& engine, DbConnection& db, const Generator& g, int runs, bool plans, const QString& pdfFolder)
+{
+    // The accounts: one of about the average number of postings, the busiest
+    // party and the cash account.
+    QHash<int, int> counts;
+    for (const Posting& p : g.rows)
+        ++counts[p.account];
+    const double mean = double(g.rows.size()) / g.accounts.size();
+    int typical = 0, busiest = 0;
+    for (auto it = counts.begin(); it != counts.end(); ++it) {
+        if (it.key() == g.cash)
+            continue;
+        if (std::abs(it.value() - mean) < std::abs(counts[typical] - mean))
+            typical = it.key();
+        if (it.value() > counts[busiest])
+            busiest = it.key();
+    }
+    const Account& ta = g.accounts[typical];
+    const Account& ba = g.accounts[busiest];
+    out << engine << ": typical account " << ta.code << " with " << counts[typical] << " postings, busiest "
+        << ba.code << " with " << counts[busiest] << ", cash " << counts[g.cash] << Qt::endl;
+
+    const QDate day(2026, 6, 15);
+    auto ledger = [](const Account& a, QDate from, QDate to) {
+        return [a, from, to](ReportLaunch& l) {
+            l = LedgerOfAccountLaunch(a.code, a.name, from, to);
+        };
+    };
+    const QList<Case> cases{
+        {QStringLiteral("Ledger, typical account, year"), ledger(ta, YearStart, YearEnd)},
+        {QStringLiteral("Ledger, busiest account, year"), ledger(ba, YearStart, YearEnd)},
+        {QStringLiteral("Ledger, cash account, one month"), ledger({Cash, QStringLiteral("CASH IN HAND")}, QDate(2026, 6, 1), QDate(2026, 6, 30))},
+        {QStringLiteral("LedgerOfAccountByVoucher (CP), typical account, year"), [&](ReportLaunch& l) {
+             l = LedgerOfAccountByVoucherLaunch(ta.code, ta.name, YearStart, YearEnd, QStringLiteral("CP"), QString());
+         }},
+        {QStringLiteral("LedgerOfAccountByVoucherJV, typical account, year"), [&](ReportLaunch& l) {
+             l = LedgerOfAccountByVoucherLaunch(ta.code, ta.name, YearStart, YearEnd, QStringLiteral("JV"), QString());
+         }},
+        {QStringLiteral("SingleVoucher, one voucher"), [&](ReportLaunch& l) {
+             l = SingleVoucherLaunch({QStringLiteral("JV"), 2000, QDate()});
+             // The number's date, as the user would type it.
+             const QVariant d = DbConnection::shared().scalar(
+                 QStringLiteral("SELECT VDate FROM tblPartyBalance WHERE VoucherType = 'JV' AND VoucherNo = 2000"));
+             l = SingleVoucherLaunch({QStringLiteral("JV"), 2000, Dates::fromDb(d)});
+         }},
+        {QStringLiteral("CashVoucher, one month"), [&](ReportLaunch& l) {
+             l = CashBookLaunch(QDate(2026, 6, 1), QDate(2026, 6, 30));
+         }},
+        {QStringLiteral("CashVoucher, one day"), [&](ReportLaunch& l) { l = CashBookLaunch(day, day); }},
+        {QStringLiteral("VoucherListing, one day, ALL"), [&](ReportLaunch& l) {
+             l = VoucherListingLaunch(day, day, QStringLiteral("ALL"));
+         }},
+        {QStringLiteral("VoucherListing, one month, CP"), [&](ReportLaunch& l) {
+             l = VoucherListingLaunch(QDate(2026, 6, 1), QDate(2026, 6, 30), QStringLiteral("CP"));
+         }},
+        {QStringLiteral("VoucherListing, daily transaction list, one day"), [&](ReportLaunch& l) {
+             l = DailyTransactionListLaunch(day, day);
+         }},
+        {QStringLiteral("VoucherListing, record tracking, one day"), [&](ReportLaunch& l) {
+             l = RecordTrackingLaunch(day, day);
+         }},
+        {QStringLiteral("VoucherListingNotEqual, year"), [&](ReportLaunch& l) {
+             l = VoucherCrashReportLaunch(YearStart, YearEnd);
+         }},
+    };
+
+    for (const Case& c : cases) {
+        QList<double> times;
+        int rows = 0, subRows = 0;
+        for (int i = 0; i < runs; ++i) {
+            ReportLaunch l;
+            c.prepare(l);
+            QElapsedTimer t;
+            t.start();
+            BindReport(l, db);
+            times << t.nsecsElapsed() / 1e6;
+            rows = l.report->data().rowCount();
+            subRows = 0;
+            for (const SubreportSource& s : l.subreports)
+                subRows += l.report->OpenSubreport(s.subreport).data().rowCount();
+        }
+        if (qEnvironmentVariable("KORVANT_BENCH_EACH") == QLatin1String("1")) {
+            for (double t : times)
+                out << QString::number(t, 'f', 1) << " ";
+            out << Qt::endl;
+        }
+        out << engine << " | " << c.name << " | " << rows << " rows";
+        if (subRows)
+            out << " + " << subRows << " voucher lines";
+        out << " | " << QString::number(median(times), 'f', 1) << " ms" << Qt::endl;
+        if (plans) {
+            ReportLaunch l;
+            c.prepare(l);
+            printPlan(db, l);
+        }
+    }
+
+    // The ledger of the typical account for the year, from the launch to the
+    // viewer painting its first page.
+    QList<double> first;
+    int pages = 0;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        frmViewReport* v = ShowReport(LedgerOfAccountLaunch(ta.code, ta.name, YearStart, YearEnd));
+        if (!v)
+            break;
+        v->grab();
+        first << t.nsecsElapsed() / 1e6;
+        pages = v->crViewer->pageCount();
+        v->close();
+        QCoreApplication::processEvents();
+    }
+    out << engine << " | Ledger of the typical account, year, first page on screen | " << pages << " pages | "
+        << QString::number(median(first), 'f', 0) << " ms" << Qt::endl;
+    QList<double> cashFirst;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        frmViewReport* v = ShowReport(CashBookLaunch(QDate(2026, 6, 1), QDate(2026, 6, 30)));
+        if (!v)
+            break;
+        v->grab();
+        cashFirst << t.nsecsElapsed() / 1e6;
+        pages = v->crViewer->pageCount();
+        v->close();
+        QCoreApplication::processEvents();
+    }
+    out << engine << " | Cash book, one month, first page on screen | " << pages << " pages | "
+        << QString::number(median(cashFirst), 'f', 0) << " ms" << Qt::endl;
+
+    // The ledger of the typical account for a month and the cash book of a
+    // day as PDF, to be looked at.
+    if (!pdfFolder.isEmpty()) {
+        const QList<QPair<QString, ReportLaunch (*)(const Account&)>> prints{
+            {QStringLiteral("ledger"), [](const Account& a) {
+                 return LedgerOfAccountLaunch(a.code, a.name, QDate(2026, 6, 1), QDate(2026, 6, 30));
+             }},
+            {QStringLiteral("cashbook"), [](const Account&) { return CashBookLaunch(QDate(2026, 6, 15), QDate(2026, 6, 15)); }},
+        };
+        for (const auto& p : prints) {
+            frmViewReport* v = ShowReport(p.second(ta));
+            QString error;
+            const QString file = pdfFolder + u'/' + p.first + u'-' + engine + QStringLiteral(".pdf");
+            if (!v || !v->crViewer->exportPdf(file, &error))
+                out << "PDF failed: " << error << Qt::endl;
+            else
+                out << "written " << file << " (" << v->crViewer->pageCount() << " pages)" << Qt::endl;
+            if (v)
+                v->close();
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    int postings = 1000000, runs = 5;
+    bool plans = false, heavy = false;
+    QString pdfFolder;
+    QList<int> numbers;
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a == QLatin1String("--plans"))
+            plans = true;
+        else if (a == QLatin1String("--heavy"))
+            heavy = true;
+        else if (a == QLatin1String("--pdf") && i + 1 < argc)
+            pdfFolder = QString::fromLocal8Bit(argv[++i]);
+        else
+            numbers << a.toInt();
+    }
+    if (numbers.size() > 0)
+        postings = numbers[0];
+    if (numbers.size() > 1)
+        runs = numbers[1];
+    rt().ReportZoom = 100;
+    rt().TodayDate = YearEnd;
+    // Qt's registry of connections must outlive the shared connection,
+    // which closes itself at exit: create it first.
+    (void)QSqlDatabase::connectionNames();
+
+    Generator g(postings, heavy);
+    QElapsedTimer clock;
+    clock.start();
+    g.run();
+    out << "generated " << g.rows.size() << " postings on " << g.accounts.size() << " accounts in "
+        << clock.elapsed() << " ms" << Qt::endl;
+
+    QTemporaryDir dir;
+    {
+        // KORVANT_BENCH_SQLITE names a database file to keep (and to reuse
+        // when it exists, with the same number of postings).
+        const QString kept = qEnvironmentVariable("KORVANT_BENCH_SQLITE");
+        const QString file = kept.isEmpty() ? dir.filePath(QStringLiteral("KorvantBench.db")) : kept;
+        const bool reuse = !kept.isEmpty() && QFileInfo::exists(kept);
+        QString error;
+        if (!reuse && !Schema::createSqlite(file, QStringLiteral("ADMIN"), QStringLiteral("Bench#1"), &error)) {
+            out << "cannot create the database: " << error << Qt::endl;
+            return 1;
+        }
+        if (!DbConnection::shared().openSqlite(file, &error)) {
+            out << error << Qt::endl;
+            return 1;
+        }
+        if (!reuse) {
+            clock.restart();
+            // A larger page cache while the rows go in; the program's own
+            // connections keep the default.
+            DbConnection::shared().exec(QStringLiteral("PRAGMA cache_size = -262144"));
+            fill(DbConnection::shared(), g);
+            DbConnection::shared().exec(QStringLiteral("PRAGMA cache_size = -2000"));
+            out << "SQLite filled in " << clock.elapsed() << " ms" << Qt::endl;
+        }
+        run(QStringLiteral("SQLite"), DbConnection::shared(), g, runs, plans, pdfFolder);
+        DbConnection::shared().close();
+    }
+
+    const QString host = qEnvironmentVariable("KORVANT_TEST_PG_HOST");
+    if (!host.isEmpty() && qEnvironmentVariable("KORVANT_BENCH_NO_PG").isEmpty()) {
+        PgTarget server;
+        server.host = host;
+        server.port = qEnvironmentVariable("KORVANT_TEST_PG_PORT").isEmpty() ? -1 : qEnvironmentVariable("KORVANT_TEST_PG_PORT").toInt();
+        server.user = qEnvironmentVariable("KORVANT_TEST_PG_USER");
+        server.database = QStringLiteral("postgres");
+        const QString name = QStringLiteral("KorvantBench_") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+        QString error;
+        if (!Schema::createPostgres(server, name, QStringLiteral("ADMIN"), QStringLiteral("Bench#1"), &error)) {
+            out << "cannot create the PostgreSQL database: " << error << Qt::endl;
+            return 1;
+        }
+        PgTarget target = server;
+        target.database = name;
+        if (DbConnection::shared().openPostgres(target, &error)) {
+            clock.restart();
+            fill(DbConnection::shared(), g);
+            // What autovacuum does on its own once the rows are in. A vacuum
+            // marks the pages all-visible (which index-only scans rely on)
+            // only once no session of the server holds an older snapshot:
+            // tried again for a while when other sessions are busy.
+            for (int attempt = 0; attempt < 30; ++attempt) {
+                DbConnection::shared().exec(QStringLiteral("VACUUM ANALYZE"));
+                const QSqlRecord r = DbConnection::shared().rows(QStringLiteral(
+                    "SELECT relpages, relallvisible FROM pg_class WHERE relname = 'tblpartybalance'")).value(0);
+                if (r.value(1).toLongLong() >= r.value(0).toLongLong())
+                    break;
+                QThread::sleep(2);
+            }
+            out << "PostgreSQL filled in " << clock.elapsed() << " ms" << Qt::endl;
+            run(QStringLiteral("PostgreSQL"), DbConnection::shared(), g, runs, plans, {});
+            DbConnection::shared().close();
+        } else {
+            out << error << Qt::endl;
+        }
+        // KORVANT_BENCH_KEEP_PG keeps the database, to look at its plans.
+        if (qEnvironmentVariable("KORVANT_BENCH_KEEP_PG").isEmpty())
+            Schema::dropPostgres(server, name, nullptr);
+        else
+            out << "kept " << name << Qt::endl;
+    }
+    return 0;
+}
