@@ -12,6 +12,7 @@
 #include "core/Seams.h"
 #include "core/Settings.h"
 #include "core/frmViewReport.h"
+#include "support/GuiSupport.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -86,22 +87,6 @@ void fixture(DbConnection& db)
     tx.commit();
 }
 
-QList<frmViewReport*> openViewers()
-{
-    QList<frmViewReport*> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* v = qobject_cast<frmViewReport*>(w); v && v->isVisible())
-            out << v;
-    return out;
-}
-
-void closeViewers()
-{
-    for (frmViewReport* v : openViewers())
-        v->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 QString pdfText(const QString& file)
 {
     QProcess p;
@@ -166,7 +151,7 @@ void TstChartOfAccountListings::init()
 
 void TstChartOfAccountListings::cleanup()
 {
-    closeViewers();
+    TestSupport::closeViewers();
 }
 
 void TstChartOfAccountListings::listingsMatchExpectedText_data()
@@ -199,23 +184,7 @@ void TstChartOfAccountListings::listingsMatchExpectedText()
     QVERIFY(DbConnection::shared().scalar(QStringLiteral("SELECT PartyCode FROM tblQVClientInfo")).toString().isEmpty());
 
     const QString text = v->crViewer->pages().text();
-    const QString path = QFINDTESTDATA(QStringLiteral("expected/") + expectedFile);
-    if (qEnvironmentVariable("KORVANT_UPDATE_EXPECTED") == QLatin1String("1")) {
-        QFile f(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("expected/") + expectedFile));
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text.toUtf8());
-        QSKIP("expected file written");
-    }
-    QVERIFY2(!path.isEmpty(), qPrintable(expectedFile));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QString expected = QString::fromUtf8(f.readAll());
-    if (text != expected) {
-        const QStringList a = text.split(u'\n'), b = expected.split(u'\n');
-        for (int i = 0; i < std::max(a.size(), b.size()); ++i)
-            if (a.value(i) != b.value(i))
-                QFAIL(qPrintable(QStringLiteral("line %1 differs:\n got: %2\nwant: %3").arg(i + 1).arg(a.value(i), b.value(i))));
-    }
+    KORVANT_COMPARE_EXPECTED(text, expectedFile);
 }
 
 void TstChartOfAccountListings::twoLaunchesStayIndependent()
@@ -231,7 +200,7 @@ void TstChartOfAccountListings::twoLaunchesStayIndependent()
     QVERIFY(second);
     QVERIFY(first != second);
     QVERIFY(first->crViewer->reportSource() != second->crViewer->reportSource());
-    QCOMPARE(openViewers().size(), 2);
+    QCOMPARE(TestSupport::openViewers().size(), 2);
     // Each shows the rows of its own launch.
     QVERIFY(!firstText.contains(QStringLiteral("ELECTRICITY")));
     QVERIFY(second->crViewer->pages().text().contains(QStringLiteral("ELECTRICITY")));
@@ -241,7 +210,7 @@ void TstChartOfAccountListings::twoLaunchesStayIndependent()
     first->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(gone.isNull());
-    QCOMPARE(openViewers(), QList<frmViewReport*>{second});
+    QCOMPARE(TestSupport::openViewers(), QList<frmViewReport*>{second});
     second->crViewer->ViewReport();
     QVERIFY(second->crViewer->pages().text().contains(QStringLiteral("ELECTRICITY")));
     QVERIFY(seams.shown.isEmpty());
@@ -266,7 +235,7 @@ void TstChartOfAccountListings::unreadableDataSourceIsReported()
     QVERIFY2(seams.last().contains(QStringLiteral("nosuchsource"), Qt::CaseInsensitive)
                  && seams.last().count(QStringLiteral("nosuchsource"), Qt::CaseInsensitive) >= 2,
              qPrintable(seams.last()));   // once as the source, once in the database's message
-    QVERIFY(openViewers().isEmpty());
+    QVERIFY(TestSupport::openViewers().isEmpty());
     QVERIFY(db.scalar(QStringLiteral("SELECT PartyCode FROM tblQVClientInfo")).toString().isEmpty());
     QCOMPARE(db.transactionDepth(), 0);
 
@@ -288,7 +257,7 @@ void TstChartOfAccountListings::unreadableDataSourceIsReported()
     QVERIFY(!ShowReport(std::move(bad)));
     QVERIFY(seams.last().contains(QStringLiteral("not a data source name")));
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tblPartyInfo")).toInt(), 4);
-    QVERIFY(openViewers().isEmpty());
+    QVERIFY(TestSupport::openViewers().isEmpty());
 }
 
 void TstChartOfAccountListings::eachLaunchReadsItsOwnParameters()

@@ -17,6 +17,7 @@
 #include "core/RunState.h"
 #include "core/Seams.h"
 #include "core/frmViewReport.h"
+#include "support/GuiSupport.h"
 #include "support/TestSupport.h"
 #include "vouchers/Postings.h"
 #include "vouchers/VoucherReports.h"
@@ -175,22 +176,6 @@ void generated(DbConnection& db)
     tx.commit();
 }
 
-QList<frmViewReport*> openViewers()
-{
-    QList<frmViewReport*> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* v = qobject_cast<frmViewReport*>(w); v && v->isVisible())
-            out << v;
-    return out;
-}
-
-void closeViewers()
-{
-    for (frmViewReport* v : openViewers())
-        v->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // The launch bound (parameters written, rows read), as ShowReport binds it.
 ReportLaunch bound(ReportLaunch l)
 {
@@ -277,7 +262,7 @@ void TstLedgerReports::init()
 
 void TstLedgerReports::cleanup()
 {
-    closeViewers();
+    TestSupport::closeViewers();
 }
 
 void TstLedgerReports::reportsMatchExpectedText_data()
@@ -327,23 +312,7 @@ void TstLedgerReports::reportsMatchExpectedText()
     QCOMPARE(v->windowTitle(), caption);
 
     const QString text = v->crViewer->pages().text();
-    const QString path = QFINDTESTDATA(QStringLiteral("expected/") + expectedFile);
-    if (qEnvironmentVariable("KORVANT_UPDATE_EXPECTED") == QLatin1String("1")) {
-        QFile f(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("expected/") + expectedFile));
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text.toUtf8());
-        QSKIP("expected file written");
-    }
-    QVERIFY2(!path.isEmpty(), qPrintable(expectedFile));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QString expected = QString::fromUtf8(f.readAll());
-    if (text != expected) {
-        const QStringList a = text.split(u'\n'), b = expected.split(u'\n');
-        for (int i = 0; i < std::max(a.size(), b.size()); ++i)
-            if (a.value(i) != b.value(i))
-                QFAIL(qPrintable(QStringLiteral("line %1 differs:\n got: %2\nwant: %3").arg(i + 1).arg(a.value(i), b.value(i))));
-    }
+    KORVANT_COMPARE_EXPECTED(text, expectedFile);
 }
 
 void TstLedgerReports::ledgerEndsAtTheAccountsBalance()

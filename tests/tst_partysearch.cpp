@@ -12,6 +12,7 @@
 #include "core/Seams.h"
 #include "core/frmViewReport.h"
 #include "reports/LedgerReportTexts.h"
+#include "support/GuiSupport.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -60,35 +61,11 @@ void fixture()
     tx.commit();
 }
 
-QList<frmViewReport*> openViewers()
-{
-    QList<frmViewReport*> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* v = qobject_cast<frmViewReport*>(w); v && v->isVisible())
-            out << v;
-    return out;
-}
-
-void closeViewers()
-{
-    for (frmViewReport* v : openViewers())
-        v->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 void unloadWindow()
 {
     if (frmPartySearch::exists())
         frmPartySearch::instance()->Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-QStringList items(const QComboBox* box)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i)
-        out << box->itemText(i);
-    return out;
 }
 
 QStringList parameterRow()
@@ -121,7 +98,7 @@ private slots:
     }
     void cleanup()
     {
-        closeViewers();
+        TestSupport::closeViewers();
         unloadWindow();
     }
 
@@ -164,18 +141,18 @@ void TstPartySearch::loadFillsListsAndDates()
     // The posting accounts by name (no group account), both name boxes empty.
     const QStringList names{"CASH IN HAND", "EMIRATES AIRLINE", "O'BRIEN & SONS", "OTHER SERVICES INCOM",
                             "SALES INCOME", "STOCK EXPENSE ACCOUNT"};
-    QCOMPARE(items(w->cmbPartyName1), names);
-    QCOMPARE(items(w->cmbPartyNameVoucher), names);
+    QCOMPARE(TestSupport::comboItems(w->cmbPartyName1), names);
+    QCOMPARE(TestSupport::comboItems(w->cmbPartyNameVoucher), names);
     QVERIFY(w->cmbPartyName1->currentText().isEmpty());
     QVERIFY(w->cmbPartyNameVoucher->currentText().isEmpty());
     // The voucher types of the postings, the first shown; a pick-only list.
-    QCOMPARE(items(w->cmbVoucherType), (QStringList{"CR", "JV", "OS"}));
+    QCOMPARE(TestSupport::comboItems(w->cmbVoucherType), (QStringList{"CR", "JV", "OS"}));
     QCOMPARE(w->cmbVoucherType->currentText(), QStringLiteral("CR"));
     QVERIFY(!w->cmbVoucherType->isEditable());
     // The descriptions found, once each whatever their case, none for postings without one.
-    QCOMPARE(items(w->cmbSearchDesc).size(), 2);
-    QCOMPARE(items(w->cmbSearchDesc).first().toUpper(), QStringLiteral("TKT 1001"));
-    QCOMPARE(items(w->cmbSearchDesc).last(), QStringLiteral("TKT 2002"));
+    QCOMPARE(TestSupport::comboItems(w->cmbSearchDesc).size(), 2);
+    QCOMPARE(TestSupport::comboItems(w->cmbSearchDesc).first().toUpper(), QStringLiteral("TKT 1001"));
+    QCOMPARE(TestSupport::comboItems(w->cmbSearchDesc).last(), QStringLiteral("TKT 2002"));
     QVERIFY(w->cmbSearchDesc->currentText().isEmpty());
     QVERIFY(w->optStandardLedger->isChecked());
     QVERIFY(seams.shown.isEmpty());
@@ -213,7 +190,7 @@ void TstPartySearch::menuItemsShowOnePanelAndKeepValues()
     w = open(true);
     QCOMPARE(w->mskDateFrom1->Text(), QStringLiteral("01/01/2026"));
     QCOMPARE(w->mskPartyCode1->Text(), QStringLiteral("__-__-___"));
-    QVERIFY(items(w->cmbPartyNameVoucher).contains(QStringLiteral("ACCOUNT ADDED")));
+    QVERIFY(TestSupport::comboItems(w->cmbPartyNameVoucher).contains(QStringLiteral("ACCOUNT ADDED")));
     QTest::mouseClick(w->cmdCancelVoucher, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!frmPartySearch::exists());
@@ -295,7 +272,7 @@ void TstPartySearch::printChecksInOrder()
     QCOMPARE(seams.texts(), QStringList{message});
     QCOMPARE(seams.shown.first().kind, QStringLiteral("critical"));
     QCOMPARE(focusName(), focus);
-    QVERIFY(openViewers().isEmpty());
+    QVERIFY(TestSupport::openViewers().isEmpty());
     QVERIFY(parameterRow().at(2).isEmpty());
 }
 
@@ -313,7 +290,7 @@ void TstPartySearch::ledgerOfAccountIsLaunched()
     w->cmbPartyName1->setEditText(QStringLiteral("O'BRIEN & SONS"));
     QTest::mouseClick(w->cmdLedgerOfAccount, Qt::LeftButton);
     QVERIFY2(seams.shown.isEmpty(), qPrintable(seams.last()));
-    const QList<frmViewReport*> viewers = openViewers();
+    const QList<frmViewReport*> viewers = TestSupport::openViewers();
     QCOMPARE(viewers.size(), 1);
     frmViewReport* v = viewers.first();
     QCOMPARE(v->windowTitle(), QStringLiteral("LEDGER OF ACCOUNT"));
@@ -341,11 +318,11 @@ void TstPartySearch::ledgerOfAccountIsLaunched()
     w->cmdLedgerOfAccount->setFocus();
     QTest::keyClick(w->cmdLedgerOfAccount, Qt::Key_Return);
     QCOMPARE(seams.texts(), QStringList{DateText::WrongDate});
-    QCOMPARE(openViewers().size(), 1);
+    QCOMPARE(TestSupport::openViewers().size(), 1);
     w->mskDateTo1->setMaskText(QStringLiteral("31/03/2026"));
     w->cmdLedgerOfAccount->setFocus();
     QTest::keyClick(w->cmdLedgerOfAccount, Qt::Key_Space);
-    QCOMPARE(openViewers().size(), 2);
+    QCOMPARE(TestSupport::openViewers().size(), 2);
 }
 
 void TstPartySearch::ledgerByVoucherIsLaunched_data()
@@ -384,8 +361,8 @@ void TstPartySearch::ledgerByVoucherIsLaunched()
     w->cmbSearchDesc->setEditText(description);
     QTest::mouseClick(w->cmdLedgerOfAccountVoucher, Qt::LeftButton);
     QVERIFY2(seams.shown.isEmpty(), qPrintable(seams.last()));
-    QCOMPARE(openViewers().size(), 1);
-    frmViewReport* v = openViewers().first();
+    QCOMPARE(TestSupport::openViewers().size(), 1);
+    frmViewReport* v = TestSupport::openViewers().first();
     QCOMPARE(v->windowTitle(), QStringLiteral("LEDGER OF ACCOUNT BY VOUCHER"));
     const Report* r = v->crViewer->reportSource();
     QCOMPARE(r->name(), report);
@@ -411,9 +388,9 @@ void TstPartySearch::withoutPostingsTheTypeListIsEmpty()
     w->mskPartyCodeVoucher->setMaskText(QStringLiteral("19-10-001"));
     QTest::mouseClick(w->cmdLedgerOfAccountVoucher, Qt::LeftButton);
     QVERIFY2(seams.shown.isEmpty(), qPrintable(seams.last()));
-    QCOMPARE(openViewers().size(), 1);
-    QCOMPARE(openViewers().first()->crViewer->reportSource()->name(), QStringLiteral("crLedgerOfAccountByVoucher"));
-    QVERIFY(openViewers().first()->crViewer->reportSource()->orderedRows().empty());
+    QCOMPARE(TestSupport::openViewers().size(), 1);
+    QCOMPARE(TestSupport::openViewers().first()->crViewer->reportSource()->name(), QStringLiteral("crLedgerOfAccountByVoucher"));
+    QVERIFY(TestSupport::openViewers().first()->crViewer->reportSource()->orderedRows().empty());
 }
 
 QTEST_MAIN(TstPartySearch)

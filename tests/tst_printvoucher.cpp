@@ -10,6 +10,7 @@
 #include "core/Seams.h"
 #include "core/frmViewReport.h"
 #include "reports/LedgerReportTexts.h"
+#include "support/GuiSupport.h"
 #include "support/TestSupport.h"
 #include "vouchers/VoucherReports.h"
 #include "vouchers/frmPrintVoucher.h"
@@ -51,35 +52,11 @@ void fixture()
     tx.commit();
 }
 
-QList<frmViewReport*> openViewers()
-{
-    QList<frmViewReport*> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* v = qobject_cast<frmViewReport*>(w); v && v->isVisible())
-            out << v;
-    return out;
-}
-
-void closeViewers()
-{
-    for (frmViewReport* v : openViewers())
-        v->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 void unloadWindow()
 {
     if (frmPrintVoucher::exists())
         frmPrintVoucher::instance()->Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-QStringList items(const QComboBox* box)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i)
-        out << box->itemText(i);
-    return out;
 }
 
 QStringList period()
@@ -107,7 +84,7 @@ private slots:
     }
     void cleanup()
     {
-        closeViewers();
+        TestSupport::closeViewers();
         unloadWindow();
     }
 
@@ -143,8 +120,8 @@ void TstPrintVoucher::loadFillsTypesAndDates()
     QCOMPARE(w->windowTitle(), QStringLiteral("PRINT VOUCHER"));
     QCOMPARE(w->lblVoucherNo->text(), QStringLiteral("PRINT VOUCHER"));
     QCOMPARE(w->lblClosingDate->text(), QStringLiteral("PRINT VOUCHER"));
-    QCOMPARE(items(w->cmbVoucherType), (QStringList{"CP", "CR", "JV"}));
-    QCOMPARE(items(w->cmbVoucherListing), (QStringList{"CP", "CR", "JV", "ALL"}));
+    QCOMPARE(TestSupport::comboItems(w->cmbVoucherType), (QStringList{"CP", "CR", "JV"}));
+    QCOMPARE(TestSupport::comboItems(w->cmbVoucherListing), (QStringList{"CP", "CR", "JV", "ALL"}));
     QCOMPARE(w->cmbVoucherType->currentText(), QStringLiteral("CP"));
     QCOMPARE(w->cmbVoucherListing->currentText(), QStringLiteral("CP"));
     QVERIFY(w->cmbVoucherType->isEditable() && w->cmbVoucherListing->isEditable());
@@ -188,8 +165,8 @@ void TstPrintVoucher::withoutPostingsOrClosingDate()
     w->optVoucherListing->setChecked(true);
     QTest::mouseClick(w->cmdSearch, Qt::LeftButton);
     QVERIFY2(seams.shown.isEmpty(), qPrintable(seams.last()));
-    QCOMPARE(openViewers().size(), 1);
-    const Report* r = openViewers().first()->crViewer->reportSource();
+    QCOMPARE(TestSupport::openViewers().size(), 1);
+    const Report* r = TestSupport::openViewers().first()->crViewer->reportSource();
     QVERIFY(r->RecordSelectionFormula().endsWith(QStringLiteral("{VoucherListing.VoucherType} = ''")));
     QVERIFY(r->orderedRows().empty());
 }
@@ -223,8 +200,8 @@ void TstPrintVoucher::menuItemsShowTheirFrame()
     QVERIFY(w->txtShowVoucherNo->text().isEmpty());
     ScriptedSeams seams;
     QTest::mouseClick(w->cmdSearch, Qt::LeftButton);
-    QCOMPARE(openViewers().size(), 1);
-    QCOMPARE(openViewers().first()->windowTitle(), QStringLiteral("CASH BOOK"));
+    QCOMPARE(TestSupport::openViewers().size(), 1);
+    QCOMPARE(TestSupport::openViewers().first()->windowTitle(), QStringLiteral("CASH BOOK"));
     w = open(true);
     QTest::mouseClick(w->cmdVoucherNoCancel, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -262,7 +239,7 @@ void TstPrintVoucher::singleVoucherChecksInOrder()
     QCOMPARE(seams.texts(), QStringList{message});
     QCOMPARE(seams.shown.first().kind, QStringLiteral("critical"));
     QCOMPARE(focusName(), focus);
-    QVERIFY(openViewers().isEmpty());
+    QVERIFY(TestSupport::openViewers().isEmpty());
 }
 
 void TstPrintVoucher::singleVoucherIsPrinted()
@@ -278,8 +255,8 @@ void TstPrintVoucher::singleVoucherIsPrinted()
     w->mskDate->setMaskText(QStringLiteral("31/01/2026"));
     QTest::mouseClick(w->cmdVoucherNoOkay, Qt::LeftButton);
     QVERIFY2(seams.shown.isEmpty(), qPrintable(seams.last()));
-    QCOMPARE(openViewers().size(), 1);
-    frmViewReport* v = openViewers().first();
+    QCOMPARE(TestSupport::openViewers().size(), 1);
+    frmViewReport* v = TestSupport::openViewers().first();
     QCOMPARE(v->windowTitle(), QStringLiteral("SINGLE VOUCHER"));
     const Report* r = v->crViewer->reportSource();
     QCOMPARE(r->name(), QStringLiteral("crSingleVoucher"));
@@ -299,9 +276,9 @@ void TstPrintVoucher::singleVoucherIsPrinted()
     w->txtShowVoucherNo->setText(QStringLiteral("99999999999"));
     QTest::mouseClick(w->cmdVoucherNoOkay, Qt::LeftButton);
     QVERIFY2(seams.shown.isEmpty(), qPrintable(seams.last()));
-    QCOMPARE(openViewers().size(), 2);
+    QCOMPARE(TestSupport::openViewers().size(), 2);
     bool empty = false;
-    for (frmViewReport* e : openViewers())
+    for (frmViewReport* e : TestSupport::openViewers())
         empty = empty || e->crViewer->reportSource()->orderedRows().empty();
     QVERIFY(empty);
 }
@@ -355,8 +332,8 @@ void TstPrintVoucher::periodReportsArePrinted()
         w->cmbVoucherListing->setEditText(listed);
     QTest::mouseClick(w->cmdSearch, Qt::LeftButton);
     QVERIFY2(seams.shown.isEmpty(), qPrintable(seams.last()));
-    QCOMPARE(openViewers().size(), 1);
-    frmViewReport* v = openViewers().first();
+    QCOMPARE(TestSupport::openViewers().size(), 1);
+    frmViewReport* v = TestSupport::openViewers().first();
     QCOMPARE(v->windowTitle(), caption);
     const Report* r = v->crViewer->reportSource();
     QCOMPARE(r->name(), report);
@@ -387,7 +364,7 @@ void TstPrintVoucher::periodDatesAreCheckedOnActivation()
     QTest::keyClick(w->cmdSearch, Qt::Key_Return);
     QCOMPARE(seams.texts(), QStringList{DateText::WrongDate});
     QCOMPARE(focusName(), QStringLiteral("mskDateTo"));
-    QVERIFY(openViewers().isEmpty());
+    QVERIFY(TestSupport::openViewers().isEmpty());
     // A start after the end is taken without a word.
     seams.clear();
     w->mskDateFrom->setMaskText(QStringLiteral("31/01/2026"));
@@ -395,7 +372,7 @@ void TstPrintVoucher::periodDatesAreCheckedOnActivation()
     w->cmdSearch->setFocus();
     QTest::keyClick(w->cmdSearch, Qt::Key_Space);
     QVERIFY(seams.shown.isEmpty());
-    QCOMPARE(openViewers().size(), 1);
+    QCOMPARE(TestSupport::openViewers().size(), 1);
     QCOMPARE(period(), (QStringList{"31/01/2026", "01/01/2026"}));
 }
 

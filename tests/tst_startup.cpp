@@ -12,6 +12,7 @@
 #include "core/Schema.h"
 #include "core/Seams.h"
 #include "core/Settings.h"
+#include "support/GuiSupport.h"
 #include "support/TestSupport.h"
 
 #include <QCheckBox>
@@ -52,14 +53,6 @@ public:
     QSize size;
     QList<QSize> asked;
 };
-
-QStringList items(const QComboBox* box)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i)
-        out << box->itemText(i);
-    return out;
-}
 
 void touch(const QString& file, const QByteArray& content = {})
 {
@@ -330,9 +323,9 @@ void TstStartup::loadsProfilesAndServers()
 {
     setSetting(QStringLiteral("Servers/Name2"), QStringLiteral("SECOND"));
     frmSplashScreen* w = freshWindow();
-    QCOMPARE(items(w->cmbType), (QStringList{"ONLINE", "OFFLINE", "LOCAL"}));
+    QCOMPARE(TestSupport::comboItems(w->cmbType), (QStringList{"ONLINE", "OFFLINE", "LOCAL"}));
     QCOMPARE(w->cmbType->currentText(), QStringLiteral("ONLINE"));
-    QCOMPARE(items(w->cmbServer), Settings::serverNames());
+    QCOMPARE(TestSupport::comboItems(w->cmbServer), Settings::serverNames());
     QCOMPARE(w->cmbServer->count(), 5);
     QCOMPARE(w->cmbServer->itemText(1), QStringLiteral("SECOND"));
     QCOMPARE(w->cmbServer->currentIndex(), 0);
@@ -375,7 +368,7 @@ void TstStartup::localListsKorvantFilesOfTheFolder()
     QVERIFY(w->cmbServer->hasFocus());
     QTest::keyClick(w->cmbServer, Qt::Key_Tab);
     QTRY_VERIFY(!w->cmbServer->hasFocus());
-    QCOMPARE(items(w->cmbDataBase), (QStringList{"Korvant2024", "Korvant2026", "KorvantB"}));
+    QCOMPARE(TestSupport::comboItems(w->cmbDataBase), (QStringList{"Korvant2024", "Korvant2026", "KorvantB"}));
     QCOMPARE(w->cmbDataBase->currentIndex(), -1);
     QCOMPARE(w->cmbDataBase->currentText(), QString());
     QCOMPARE(rt().ServerAddress, dataFolder_);
@@ -383,7 +376,7 @@ void TstStartup::localListsKorvantFilesOfTheFolder()
 
     w->cmbServer->setEditText(typed.path());
     w->cmbServer_LostFocus();
-    QCOMPARE(items(w->cmbDataBase), (QStringList{"Korvant1999", "KorvantA"}));
+    QCOMPARE(TestSupport::comboItems(w->cmbDataBase), (QStringList{"Korvant1999", "KorvantA"}));
     QCOMPARE(rt().ServerAddress, typed.path());
     QVERIFY(seams_->shown.isEmpty());
 
@@ -419,7 +412,7 @@ void TstStartup::offlineListsKorvantDatabases()
     QVERIFY2(seams_->shown.isEmpty(), qPrintable(seams_->texts().join(u'|')));
     QCOMPARE(rt().ServerAddress, w->cmbServer->currentText());
 
-    const QStringList names = items(w->cmbDataBase);
+    const QStringList names = TestSupport::comboItems(w->cmbDataBase);
     QVERIFY(names.contains(pgA_->name()));
     QVERIFY(names.contains(pgB_->name()));
     QVERIFY(names.indexOf(pgA_->name()) < names.indexOf(pgB_->name()));
@@ -475,7 +468,7 @@ void TstStartup::onlineListsByClientCodes()
         w->cmbServer_LostFocus();
         QVERIFY2(seams_->shown.isEmpty(), qPrintable(seams_->texts().join(u'|')));
         QCOMPARE(rt().ServerAddress, Settings::online().host);
-        const QStringList names = items(w->cmbDataBase);
+        const QStringList names = TestSupport::comboItems(w->cmbDataBase);
         if (expect == QLatin1String("master")) {
             QVERIFY(names.contains(pgA_->name()));
             QVERIFY(names.contains(pgB_->name()));
@@ -548,7 +541,7 @@ void TstStartup::failedListingKeepsNamesReadSoFar()
         sink(QStringLiteral("Korvant2026"));
         throw DbError(QStringLiteral("server closed the connection unexpectedly"));
     });
-    QCOMPARE(items(w->cmbDataBase), (QStringList{"Korvant2025", "Korvant2026"}));
+    QCOMPARE(TestSupport::comboItems(w->cmbDataBase), (QStringList{"Korvant2025", "Korvant2026"}));
     QCOMPARE(w->cmbDataBase->currentIndex(), -1);
     QCOMPARE(seams_->texts(), QStringList{StartUp::ConnectionFailedText});
     QCOMPARE(seams_->shown.first().kind, QStringLiteral("critical"));
@@ -647,7 +640,7 @@ void TstStartup::connectFailureThenRetry()
     w->cmbServer->setEditText(goodServer);
     w->cmbServer_LostFocus();
     QVERIFY2(seams_->shown.isEmpty(), qPrintable(seams_->texts().join(u'|')));
-    QVERIFY(items(w->cmbDataBase).contains(good->name()));
+    QVERIFY(TestSupport::comboItems(w->cmbDataBase).contains(good->name()));
 
     w->cmbType->setCurrentText(type);
     if (server == QLatin1String("first"))

@@ -16,6 +16,7 @@
 #include "core/RunState.h"
 #include "core/Seams.h"
 #include "core/frmViewReport.h"
+#include "support/GuiSupport.h"
 #include "support/TestSupport.h"
 #include "vouchers/Postings.h"
 #include "vouchers/Vouchers.h"
@@ -139,22 +140,6 @@ frmJournalVoucher* modifyVoucher()
     return settle(frmJournalVoucher::instance());
 }
 
-QList<frmViewReport*> openViewers()
-{
-    QList<frmViewReport*> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* v = qobject_cast<frmViewReport*>(w); v && v->isVisible())
-            out << v;
-    return out;
-}
-
-void closeViewers()
-{
-    for (frmViewReport* v : openViewers())
-        v->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 void unloadWindow()
 {
     if (frmJournalVoucher::exists()) {
@@ -235,7 +220,7 @@ frmJournalVoucher* saveNew(const QString& type, const QList<Line>& lines, Script
 // The one viewer PRINT opened: its title, report and selection checked.
 frmViewReport* printedVoucher(const VoucherKey& key)
 {
-    const QList<frmViewReport*> viewers = openViewers();
+    const QList<frmViewReport*> viewers = TestSupport::openViewers();
     if (viewers.size() != 1) {
         qWarning("%d viewers open", int(viewers.size()));
         return nullptr;
@@ -289,7 +274,7 @@ private slots:
     }
     void cleanup()
     {
-        closeViewers();
+        TestSupport::closeViewers();
         unloadWindow();
     }
 
@@ -493,7 +478,7 @@ void TstVoucherSearch::printBeforeAnySave()
     QCOMPARE(seams.shown.first().kind, QStringLiteral("critical"));
     QCOMPARE(seams.last(), QStringLiteral("Voucher # is missing, please save the voucher then print."));
     QCOMPARE(focusName(), QStringLiteral("txtVoucherNo"));
-    QCOMPARE(openViewers().size(), 0);
+    QCOMPARE(TestSupport::openViewers().size(), 0);
 
     // A refused save saves nothing, so PRINT still has nothing to print.
     seams.clear();
@@ -503,7 +488,7 @@ void TstVoucherSearch::printBeforeAnySave()
     w->cmdPrint->setFocus();
     QTest::keyClick(w->cmdPrint, Qt::Key_Return);
     QCOMPARE(seams.texts(), QStringList{VoucherText::SaveBeforePrint});
-    QCOMPARE(openViewers().size(), 0);
+    QCOMPARE(TestSupport::openViewers().size(), 0);
 }
 
 void TstVoucherSearch::printPrintsTheVoucherSavedLast()
@@ -539,7 +524,7 @@ void TstVoucherSearch::printPrintsTheVoucherSavedLast()
     QCOMPARE(parameterRow(), (QStringList{"01/01/2020", "02/01/2020"}));
     QVERIFY(w->cmdPrint->isEnabled());
     QCOMPARE(w->focusWidget(), w->cmdPrint);
-    closeViewers();
+    TestSupport::closeViewers();
 
     // A second voucher saved: PRINT prints it.
     w = saveNew(QStringLiteral("JV"), {{Alpha, "12.3456", "DR"}, {Beta, "12.3456", "CR"}}, seams);
@@ -550,7 +535,7 @@ void TstVoucherSearch::printPrintsTheVoucherSavedLast()
     QVERIFY(v);
     QCOMPARE(printedLines(v, QStringLiteral("JOURNAL VOUCHER")).size(), 1);
     QCOMPARE(printedLines(v, QStringLiteral("TOTAL")), QStringList{"LINES: 2 TOTAL 12.35 12.35"});
-    closeViewers();
+    TestSupport::closeViewers();
 
     // A voucher viewed but not saved is not the one saved last.
     w = modifyVoucher();
@@ -564,7 +549,7 @@ void TstVoucherSearch::printPrintsTheVoucherSavedLast()
     clickButton(w->cmdPrint);
     QVERIFY2(seams.shown.isEmpty(), qPrintable(seams.last()));
     QVERIFY(printedVoucher({QStringLiteral("JV"), 1, Day}));
-    closeViewers();
+    TestSupport::closeViewers();
 
     // Modified and saved under a new date, it is: PRINT follows it there.
     w->mskDate->setMaskText(QStringLiteral("16/03/2024"));

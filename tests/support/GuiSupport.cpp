@@ -1,0 +1,58 @@
+#include "support/GuiSupport.h"
+
+#include "core/frmViewReport.h"
+
+#include <QApplication>
+#include <QFile>
+
+namespace TestSupport {
+
+QList<frmViewReport*> openViewers()
+{
+    QList<frmViewReport*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<frmViewReport*>(w); v && v->isVisible())
+            out << v;
+    return out;
+}
+
+void closeViewers()
+{
+    for (frmViewReport* v : openViewers())
+        v->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QStringList comboItems(const QComboBox* box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+QString compareWithExpected(const QString& text, const QString& path)
+{
+    QFile f(path);
+    if (qEnvironmentVariable("KORVANT_UPDATE_EXPECTED") == QLatin1String("1")) {
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return QStringLiteral("cannot write %1").arg(path);
+        f.write(text.toUtf8());
+        return QStringLiteral("written");
+    }
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("no expected file %1").arg(path);
+    const QString expected = QString::fromUtf8(f.readAll());
+    if (text == expected)
+        return {};
+    const QStringList a = text.split(u'\n'), b = expected.split(u'\n');
+    for (int i = 0; i < std::max(a.size(), b.size()); ++i)
+        if (a.value(i) != b.value(i))
+            return QStringLiteral("%1 line %2 differs:\n got: %3\nwant: %4")
+                .arg(QFileInfo(path).fileName())
+                .arg(i + 1)
+                .arg(a.value(i), b.value(i));
+    return {};
+}
+
+} // namespace TestSupport

@@ -1,0 +1,41 @@
+#pragma once
+// Helpers of the window and report tests: the open report viewers, the items
+// of a list box, and the comparison of a report's text with an expected file.
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+
+class frmViewReport;
+
+namespace TestSupport {
+
+// The report viewers on screen, and closing them all.
+QList<frmViewReport*> openViewers();
+void closeViewers();
+
+// The items of a list box, in order.
+QStringList comboItems(const QComboBox* box);
+
+// Compares a report's text with the expected file at `path`: an empty text
+// when they agree, else where they first differ. With KORVANT_UPDATE_EXPECTED=1
+// the file is written from the text instead and "written" is returned.
+QString compareWithExpected(const QString& text, const QString& path);
+
+} // namespace TestSupport
+
+// Compares text with tests/expected/<file> beside the calling test's source.
+#define KORVANT_COMPARE_EXPECTED(text, expectedFile)                                                 \
+    do {                                                                                             \
+        const QString failure_ = TestSupport::compareWithExpected(                                  \
+            (text), QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("expected/") \
+                                                                          + (expectedFile)));        \
+        if (failure_ == QLatin1String("written"))                                                    \
+            QSKIP("expected file written");                                                          \
+        if (!failure_.isEmpty())                                                                     \
+            QFAIL(qPrintable(failure_));                                                             \
+    } while (0)
