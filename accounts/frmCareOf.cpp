@@ -5,6 +5,7 @@
 #include "core/DataGrid.h"
 #include "core/Events.h"
 #include "core/Fields.h"
+#include "core/FormKit.h"
 #include "core/RunState.h"
 #include "core/Seams.h"
 
@@ -26,35 +27,6 @@ constexpr int ButtonHeight = 495;
 constexpr int ButtonFrameHeight = 780;
 constexpr int ButtonGap = 120;
 
-const QString FrameStyle = QStringLiteral("QFrame#%1 { border: 1px solid rgb(1,124,106); }");
-
-QFrame* makeFrame(const QString& name, QWidget* parent)
-{
-    auto* f = new QFrame(parent);
-    f->setObjectName(name);
-    f->setStyleSheet(FrameStyle.arg(name));
-    return f;
-}
-
-QLabel* makeLabel(const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    return l;
-}
-
-QPushButton* makeButton(const QString& name, const QString& face, QWidget* parent)
-{
-    auto* b = new QPushButton(face, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setStyleSheet(QStringLiteral(
-        "QPushButton { background: rgb(1,124,106); color: white; font-weight: bold; border: 1px solid rgb(0,80,68); }"
-        "QPushButton:focus { border: 2px solid black; }"
-        "QPushButton:pressed { background: rgb(0,90,76); }"));
-    return b;
-}
-
 } // namespace
 
 frmCareOf::frmCareOf()
@@ -62,10 +34,10 @@ frmCareOf::frmCareOf()
     setObjectName(QStringLiteral("frmCareOf"));
     ShortCaption = QStringLiteral("CARE OF");
 
-    frOuterCareOf = makeFrame(QStringLiteral("frOuterCareOf"), this);
+    frOuterCareOf = MakeFrame(this, QStringLiteral("frOuterCareOf"));
     Twips::setGeometry(frOuterCareOf, 0, 0, OuterWidth, OuterHeight);
 
-    frCareOf = makeFrame(QStringLiteral("frCareOf"), frOuterCareOf);
+    frCareOf = MakeFrame(frOuterCareOf, QStringLiteral("frCareOf"));
     Twips::setGeometry(frCareOf, InnerLeft, 120, InnerWidth, 810);
     lblCareOf = new QLabel(QStringLiteral("CARE OF"), frCareOf);
     lblCareOf->setObjectName(QStringLiteral("lblCareOf"));
@@ -75,14 +47,17 @@ frmCareOf::frmCareOf()
     title.setPointSize(title.pointSize() + 4);
     lblCareOf->setFont(title);
 
-    lblName = makeLabel(QStringLiteral("NAME:"), frOuterCareOf);
+    // The field captions stand left-aligned in this window.
+    lblName = MakeFieldLabel(frOuterCareOf, QStringLiteral("NAME:"));
+    lblName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Twips::setGeometry(lblName, 240, 1110, 1500, 315);
     txtName = new QLineEdit(frOuterCareOf);
     txtName->setObjectName(QStringLiteral("txtName"));
     txtName->setMaxLength(15);
     Twips::setGeometry(txtName, 1860, 1080, 3000, 345);
 
-    lblDesignation = makeLabel(QStringLiteral("DESIGNATION:"), frOuterCareOf);
+    lblDesignation = MakeFieldLabel(frOuterCareOf, QStringLiteral("DESIGNATION:"));
+    lblDesignation->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Twips::setGeometry(lblDesignation, 240, 1560, 1600, 315);
     txtDesignation = new QLineEdit(frOuterCareOf);
     txtDesignation->setObjectName(QStringLiteral("txtDesignation"));
@@ -93,10 +68,10 @@ frmCareOf::frmCareOf()
     dgCareOf->setObjectName(QStringLiteral("dgCareOf"));
     Twips::setGeometry(dgCareOf, InnerLeft, 2040, InnerWidth, 3270);
 
-    frButtons = makeFrame(QStringLiteral("frButtons"), frOuterCareOf);
+    frButtons = MakeFrame(frOuterCareOf, QStringLiteral("frButtons"));
     Twips::setGeometry(frButtons, InnerLeft, OuterHeight - ButtonFrameHeight - 120, InnerWidth, ButtonFrameHeight);
-    cmdSave = makeButton(QStringLiteral("cmdSave"), QStringLiteral("SAVE"), frButtons);
-    cmdCancel = makeButton(QStringLiteral("cmdCancel"), QStringLiteral("CANCEL"), frButtons);
+    cmdSave = MakePictureButton(frButtons, QStringLiteral("cmdSave"), QStringLiteral("SAVE"));
+    cmdCancel = MakePictureButton(frButtons, QStringLiteral("cmdCancel"), QStringLiteral("CANCEL"));
     Twips::setGeometry(cmdSave, 0, (ButtonFrameHeight - ButtonHeight) / 2, ButtonWidth, ButtonHeight);
     Twips::setGeometry(cmdCancel, 0, (ButtonFrameHeight - ButtonHeight) / 2, ButtonWidth, ButtonHeight);
 
@@ -119,11 +94,7 @@ void frmCareOf::Form_Load()
     CenterFrame(this, frOuterCareOf);
     SetTitleLabel(lblCareOf, frCareOf);
     // SAVE and CANCEL side by side, centred as a pair in their frame.
-    const int f = Twips::width(frButtons);
-    const int s = Twips::width(cmdSave);
-    const int c = Twips::width(cmdCancel);
-    Twips::setLeft(cmdSave, (f - s - c - ButtonGap) / 2);
-    Twips::setLeft(cmdCancel, (f + s - c + ButtonGap) / 2);
+    CentreButtons(frButtons, cmdSave, cmdCancel, ButtonGap);
     txtName->setFocus();
 }
 

@@ -6,6 +6,7 @@
 #include "core/DateChecks.h"
 #include "core/Events.h"
 #include "core/Fields.h"
+#include "core/FormKit.h"
 #include "core/Lookups.h"
 #include "core/MaskBox.h"
 #include "core/RunState.h"
@@ -111,18 +112,11 @@ frmPartyInfo::frmPartyInfo()
 
     frParty = frame(frOuterParty, "frParty");
     Twips::setGeometry(frParty, Margin, Margin, FrameWidth, PartyHeight);
-    lblParty = new QLabel(PartyInfoText::Title, frParty);
-    lblParty->setObjectName(QStringLiteral("lblParty"));
-    lblParty->setAlignment(Qt::AlignCenter);
-    QFont titleFont = lblParty->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
-    lblParty->setFont(titleFont);
+    lblParty = MakeTitle(frParty, QStringLiteral("lblParty"), PartyInfoText::Title);
 
     // The boxes, created in tab order.
     fieldLabel(frParty, QStringLiteral("PARTY CODE:"), 0);
-    mskPartyCode = new MaskBox(QString::fromLatin1(MaskBox::CodeMask), frParty);
-    mskPartyCode->setObjectName(QStringLiteral("mskPartyCode"));
+    mskPartyCode = MakeMask(frParty, QStringLiteral("mskPartyCode"), MaskBox::CodeMask);
     Twips::setGeometry(mskPartyCode, BoxLeft, rowTop(0), 1350, BoxHeight);
     fieldLabel(frParty, QStringLiteral("LAST CODE:"), 0, 3390, 1080);
     txtLastCode = textBox(frParty, "txtLastCode", 35, 0, 4560, BoxLeft + BoxWidth - 4560);
@@ -168,8 +162,7 @@ frmPartyInfo::frmPartyInfo()
     Twips::setGeometry(cmbDBCR, BoxLeft + 2700 + 120, rowTop(10), BoxWidth - 2700 - 120, BoxHeight);
 
     fieldLabel(frParty, QStringLiteral("DATE:"), 11);
-    mskDate = new MaskBox(QString::fromLatin1(MaskBox::DateMask), frParty);
-    mskDate->setObjectName(QStringLiteral("mskDate"));
+    mskDate = MakeMask(frParty, QStringLiteral("mskDate"), MaskBox::DateMask);
     Twips::setGeometry(mskDate, BoxLeft, rowTop(11), 1350, BoxHeight);
 
     dgPartyInfo = new DataGrid(frParty);
@@ -258,11 +251,7 @@ frmPartyInfo::frmPartyInfo()
 void frmPartyInfo::placeButtons()
 {
     // Side by side in the middle of their frame, a little apart.
-    const double frame = Twips::width(frButton);
-    const double save = Twips::width(cmdPartySave);
-    const double cancel = Twips::width(cmdPartyCancel);
-    Twips::setLeft(cmdPartySave, (frame - save - cancel - ButtonGap) / 2);
-    Twips::setLeft(cmdPartyCancel, (frame + save - cancel + ButtonGap) / 2);
+    CentreButtons(frButton, cmdPartySave, cmdPartyCancel, ButtonGap);
 }
 
 void frmPartyInfo::Form_Load()

@@ -5,6 +5,7 @@
 #include "core/DateChecks.h"
 #include "core/Events.h"
 #include "core/Fields.h"
+#include "core/FormKit.h"
 #include "core/Lookups.h"
 #include "core/MaskBox.h"
 #include "core/RunState.h"
@@ -44,66 +45,27 @@ int rowTop(int row)
     return FirstRowTop + row * RowStep;
 }
 
-QFrame* makeFrame(const QString& name, QWidget* parent, bool border = true)
+// A field label and the box beside it on a row of a panel.
+QLabel* rowLabel(QWidget* parent, const QString& text, int row)
 {
-    auto* f = new QFrame(parent);
-    f->setObjectName(name);
-    if (border)
-        f->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid rgb(1,124,106); }").arg(name));
-    return f;
-}
-
-QLabel* makeLabel(const QString& text, QWidget* parent, int row)
-{
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    QLabel* l = MakeFieldLabel(parent, text);
     Twips::setGeometry(l, LabelLeft, rowTop(row), LabelWidth, BoxHeight);
     return l;
 }
 
-MaskBox* makeMask(const char* mask, const QString& name, QWidget* parent, int row, int width)
+MaskBox* rowMask(QWidget* parent, const QString& name, const char* mask, int row, int width)
 {
-    auto* m = new MaskBox(QString::fromLatin1(mask), parent);
-    m->setObjectName(name);
+    MaskBox* m = MakeMask(parent, name, mask);
     Twips::setGeometry(m, BoxLeft, rowTop(row), width, BoxHeight);
     return m;
 }
 
-QComboBox* makeCombo(const QString& name, QWidget* parent, int row, bool editable)
+QComboBox* rowCombo(QWidget* parent, const QString& name, bool editable, int row)
 {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setEditable(editable);
-    c->setInsertPolicy(QComboBox::NoInsert);
+    QComboBox* c = MakeCombo(parent, name, editable);
     c->setMaxVisibleItems(16);
     Twips::setGeometry(c, BoxLeft, rowTop(row), NameWidth, BoxHeight);
     return c;
-}
-
-QPushButton* makeButton(const QString& name, const QString& face, QWidget* parent)
-{
-    auto* b = new QPushButton(face, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setStyleSheet(QStringLiteral(
-        "QPushButton { background: rgb(1,124,106); color: white; font-weight: bold; border: 1px solid rgb(0,80,68); }"
-        "QPushButton:focus { border: 2px solid black; }"
-        "QPushButton:pressed { background: rgb(0,90,76); }"
-        "QPushButton:disabled { background: rgb(150,170,165); }"));
-    return b;
-}
-
-QLabel* makeTitle(const QString& name, const QString& text, QFrame* frame)
-{
-    auto* l = new QLabel(text, frame);
-    l->setObjectName(name);
-    l->setAlignment(Qt::AlignCenter);
-    QFont f = l->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.4);
-    l->setFont(f);
-    return l;
 }
 
 // A date box: highlight, Enter to the next field, normal colours on leaving.
@@ -121,30 +83,30 @@ frmPartySearch::frmPartySearch()
     ShortCaption = LedgerText::ShortCaption;
 
     // ---- Ledger of account ----
-    frOuterParty1 = makeFrame(QStringLiteral("frOuterParty1"), this);
+    frOuterParty1 = MakeFrame(this, QStringLiteral("frOuterParty1"));
     Twips::setGeometry(frOuterParty1, 0, 0, OuterWidth, OuterHeight);
-    frPartyBalance1 = makeFrame(QStringLiteral("frPartyBalance1"), frOuterParty1);
+    frPartyBalance1 = MakeFrame(frOuterParty1, QStringLiteral("frPartyBalance1"));
     Twips::setGeometry(frPartyBalance1, Margin, Margin, InnerWidth, TitleFrameHeight);
-    lblTitle1 = makeTitle(QStringLiteral("lblTitle1"), LedgerText::LedgerTitle, frPartyBalance1);
+    lblTitle1 = MakeTitle(frPartyBalance1, QStringLiteral("lblTitle1"), LedgerText::LedgerTitle);
 
-    makeLabel(QStringLiteral("DATE FROM:"), frOuterParty1, 0);
-    mskDateFrom1 = makeMask(MaskBox::DateMask, QStringLiteral("mskDateFrom1"), frOuterParty1, 0, DateWidth);
-    makeLabel(QStringLiteral("DATE TO:"), frOuterParty1, 1);
-    mskDateTo1 = makeMask(MaskBox::DateMask, QStringLiteral("mskDateTo1"), frOuterParty1, 1, DateWidth);
-    makeLabel(QStringLiteral("PARTY CODE:"), frOuterParty1, 2);
-    mskPartyCode1 = makeMask(MaskBox::CodeMask, QStringLiteral("mskPartyCode1"), frOuterParty1, 2, CodeWidth);
-    makeLabel(QStringLiteral("PARTY NAME:"), frOuterParty1, 3);
-    cmbPartyName1 = makeCombo(QStringLiteral("cmbPartyName1"), frOuterParty1, 3, true);
+    rowLabel(frOuterParty1, QStringLiteral("DATE FROM:"), 0);
+    mskDateFrom1 = rowMask(frOuterParty1, QStringLiteral("mskDateFrom1"), MaskBox::DateMask, 0, DateWidth);
+    rowLabel(frOuterParty1, QStringLiteral("DATE TO:"), 1);
+    mskDateTo1 = rowMask(frOuterParty1, QStringLiteral("mskDateTo1"), MaskBox::DateMask, 1, DateWidth);
+    rowLabel(frOuterParty1, QStringLiteral("PARTY CODE:"), 2);
+    mskPartyCode1 = rowMask(frOuterParty1, QStringLiteral("mskPartyCode1"), MaskBox::CodeMask, 2, CodeWidth);
+    rowLabel(frOuterParty1, QStringLiteral("PARTY NAME:"), 3);
+    cmbPartyName1 = rowCombo(frOuterParty1, QStringLiteral("cmbPartyName1"), true, 3);
     optStandardLedger = new QRadioButton(QStringLiteral("STANDARD LEDGER"), frOuterParty1);
     optStandardLedger->setObjectName(QStringLiteral("optStandardLedger"));
     optStandardLedger->setChecked(true);
     optStandardLedger->setStyleSheet(QStringLiteral("font-weight: bold;"));
     Twips::setGeometry(optStandardLedger, BoxLeft, rowTop(4) + 60, 3000, BoxHeight);
 
-    frButton1 = makeFrame(QStringLiteral("frButton1"), frOuterParty1);
+    frButton1 = MakeFrame(frOuterParty1, QStringLiteral("frButton1"));
     Twips::setGeometry(frButton1, Margin, ButtonFrameTop, InnerWidth, ButtonFrameHeight);
-    cmdLedgerOfAccount = makeButton(QStringLiteral("cmdLedgerOfAccount"), QStringLiteral("PRINT"), frButton1);
-    cmdCancel1 = makeButton(QStringLiteral("cmdCancel1"), QStringLiteral("CANCEL"), frButton1);
+    cmdLedgerOfAccount = MakePictureButton(frButton1, QStringLiteral("cmdLedgerOfAccount"), QStringLiteral("PRINT"));
+    cmdCancel1 = MakePictureButton(frButton1, QStringLiteral("cmdCancel1"), QStringLiteral("CANCEL"));
     // Their designed places, side by side in the middle of the frame.
     Twips::setGeometry(cmdLedgerOfAccount, InnerWidth / 2 - ButtonWidth - 60, (ButtonFrameHeight - ButtonHeight) / 2,
                        ButtonWidth, ButtonHeight);
@@ -152,31 +114,34 @@ frmPartySearch::frmPartySearch()
                        ButtonHeight);
 
     // ---- Ledger by voucher ----
-    frOuterPartyVoucher = makeFrame(QStringLiteral("frOuterPartyVoucher"), this);
+    frOuterPartyVoucher = MakeFrame(this, QStringLiteral("frOuterPartyVoucher"));
     Twips::setGeometry(frOuterPartyVoucher, 0, 0, OuterWidth, OuterHeight);
-    frPartyBalanceVoucher = makeFrame(QStringLiteral("frPartyBalanceVoucher"), frOuterPartyVoucher);
+    frPartyBalanceVoucher = MakeFrame(frOuterPartyVoucher, QStringLiteral("frPartyBalanceVoucher"));
     Twips::setGeometry(frPartyBalanceVoucher, Margin, Margin, InnerWidth, TitleFrameHeight);
-    lblPartyBalanceVoucher = makeTitle(QStringLiteral("lblPartyBalanceVoucher"), LedgerText::ByVoucherTitle,
-                                       frPartyBalanceVoucher);
+    lblPartyBalanceVoucher = MakeTitle(frPartyBalanceVoucher, QStringLiteral("lblPartyBalanceVoucher"),
+                                       LedgerText::ByVoucherTitle);
 
-    makeLabel(QStringLiteral("DATE FROM:"), frOuterPartyVoucher, 0);
-    mskDateFromVoucher = makeMask(MaskBox::DateMask, QStringLiteral("mskDateFromVoucher"), frOuterPartyVoucher, 0, DateWidth);
-    makeLabel(QStringLiteral("DATE TO:"), frOuterPartyVoucher, 1);
-    mskDateToVoucher = makeMask(MaskBox::DateMask, QStringLiteral("mskDateToVoucher"), frOuterPartyVoucher, 1, DateWidth);
-    makeLabel(QStringLiteral("PARTY CODE:"), frOuterPartyVoucher, 2);
-    mskPartyCodeVoucher = makeMask(MaskBox::CodeMask, QStringLiteral("mskPartyCodeVoucher"), frOuterPartyVoucher, 2, CodeWidth);
-    makeLabel(QStringLiteral("PARTY NAME:"), frOuterPartyVoucher, 3);
-    cmbPartyNameVoucher = makeCombo(QStringLiteral("cmbPartyNameVoucher"), frOuterPartyVoucher, 3, true);
-    makeLabel(QStringLiteral("VOUCHER TYPE:"), frOuterPartyVoucher, 4);
-    cmbVoucherType = makeCombo(QStringLiteral("cmbVoucherType"), frOuterPartyVoucher, 4, false);
+    rowLabel(frOuterPartyVoucher, QStringLiteral("DATE FROM:"), 0);
+    mskDateFromVoucher = rowMask(frOuterPartyVoucher, QStringLiteral("mskDateFromVoucher"),
+                                 MaskBox::DateMask, 0, DateWidth);
+    rowLabel(frOuterPartyVoucher, QStringLiteral("DATE TO:"), 1);
+    mskDateToVoucher = rowMask(frOuterPartyVoucher, QStringLiteral("mskDateToVoucher"), MaskBox::DateMask, 1, DateWidth);
+    rowLabel(frOuterPartyVoucher, QStringLiteral("PARTY CODE:"), 2);
+    mskPartyCodeVoucher = rowMask(frOuterPartyVoucher, QStringLiteral("mskPartyCodeVoucher"),
+                                  MaskBox::CodeMask, 2, CodeWidth);
+    rowLabel(frOuterPartyVoucher, QStringLiteral("PARTY NAME:"), 3);
+    cmbPartyNameVoucher = rowCombo(frOuterPartyVoucher, QStringLiteral("cmbPartyNameVoucher"), true, 3);
+    rowLabel(frOuterPartyVoucher, QStringLiteral("VOUCHER TYPE:"), 4);
+    cmbVoucherType = rowCombo(frOuterPartyVoucher, QStringLiteral("cmbVoucherType"), false, 4);
     Twips::setWidth(cmbVoucherType, DateWidth);
-    makeLabel(QStringLiteral("DESCRIPTION:"), frOuterPartyVoucher, 5);
-    cmbSearchDesc = makeCombo(QStringLiteral("cmbSearchDesc"), frOuterPartyVoucher, 5, true);
+    rowLabel(frOuterPartyVoucher, QStringLiteral("DESCRIPTION:"), 5);
+    cmbSearchDesc = rowCombo(frOuterPartyVoucher, QStringLiteral("cmbSearchDesc"), true, 5);
 
-    frButtonVoucher = makeFrame(QStringLiteral("frButtonVoucher"), frOuterPartyVoucher);
+    frButtonVoucher = MakeFrame(frOuterPartyVoucher, QStringLiteral("frButtonVoucher"));
     Twips::setGeometry(frButtonVoucher, Margin, ButtonFrameTop, InnerWidth, ButtonFrameHeight);
-    cmdLedgerOfAccountVoucher = makeButton(QStringLiteral("cmdLedgerOfAccountVoucher"), QStringLiteral("PRINT"), frButtonVoucher);
-    cmdCancelVoucher = makeButton(QStringLiteral("cmdCancelVoucher"), QStringLiteral("CANCEL"), frButtonVoucher);
+    cmdLedgerOfAccountVoucher = MakePictureButton(frButtonVoucher, QStringLiteral("cmdLedgerOfAccountVoucher"),
+                                                  QStringLiteral("PRINT"));
+    cmdCancelVoucher = MakePictureButton(frButtonVoucher, QStringLiteral("cmdCancelVoucher"), QStringLiteral("CANCEL"));
     Twips::setGeometry(cmdLedgerOfAccountVoucher, 0, (ButtonFrameHeight - ButtonHeight) / 2, ButtonWidth, ButtonHeight);
     Twips::setGeometry(cmdCancelVoucher, 0, (ButtonFrameHeight - ButtonHeight) / 2, ButtonWidth, ButtonHeight);
 
@@ -224,12 +189,7 @@ void frmPartySearch::Form_Load()
     SetTitleLabel(lblPartyBalanceVoucher, frPartyBalanceVoucher);
     // PRINT and CANCEL of the voucher panel side by side in the middle of
     // their frame, a little apart as those of the ledger panel are.
-    constexpr int Gap = 120;
-    const int f = Twips::width(frButtonVoucher);
-    const int p = Twips::width(cmdLedgerOfAccountVoucher);
-    const int c = Twips::width(cmdCancelVoucher);
-    Twips::setLeft(cmdLedgerOfAccountVoucher, (f - p - c - Gap) / 2);
-    Twips::setLeft(cmdCancelVoucher, (f - c + p + Gap) / 2);
+    CentreButtons(frButtonVoucher, cmdLedgerOfAccountVoucher, cmdCancelVoucher);
 
     ShowFirstOpenDate(mskDateFrom1);
     ShowFirstOpenDate(mskDateFromVoucher);

@@ -7,6 +7,7 @@
 #include "core/Dates.h"
 #include "core/Events.h"
 #include "core/Fields.h"
+#include "core/FormKit.h"
 #include "core/Lookups.h"
 #include "core/MaskBox.h"
 #include "core/RunState.h"
@@ -78,6 +79,9 @@ int rowTop(int row)
     return FirstRowTop + row * RowStep;
 }
 
+// This window keeps a look of its own: rounded frames and buttons, labels and
+// button faces in a smaller type, lists that complete typed text. Masks and
+// the title come from core/FormKit.h.
 const QString Teal = QStringLiteral("rgb(1,124,106)");
 
 QFrame* makeFrame(QWidget* parent, const char* name, bool border = true)
@@ -122,8 +126,7 @@ QLineEdit* makeReadOnly(QWidget* parent, const char* name, int left, int top, in
 
 MaskBox* makeMask(QWidget* parent, const char* name, const char* mask, int left, int top, int width)
 {
-    auto* box = new MaskBox(QString::fromLatin1(mask), parent);
-    box->setObjectName(QString::fromLatin1(name));
+    MaskBox* box = MakeMask(parent, QString::fromLatin1(name), mask);
     Twips::setGeometry(box, left, top, width, BoxHeight);
     return box;
 }
@@ -223,13 +226,7 @@ frmJournalVoucher::frmJournalVoucher()
 
     frTitle = makeFrame(frOuterVoucher, "frTitle");
     Twips::setGeometry(frTitle, Margin, TitleFrameTop, InnerWidth, TitleFrameHeight);
-    lblTitle = new QLabel(VoucherText::EntryCaption, frTitle);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    lblTitle->setAlignment(Qt::AlignCenter);
-    QFont titleFont = lblTitle->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
-    lblTitle->setFont(titleFont);
+    lblTitle = MakeTitle(frTitle, QStringLiteral("lblTitle"), VoucherText::EntryCaption);
 
     QWidget* f = frOuterVoucher;
     // Row 0: date, type, number, invoice number.
@@ -318,10 +315,7 @@ frmJournalVoucher::frmJournalVoucher()
     Twips::setGeometry(frOuterVoucherNo, 0, 0, NoFrameWidth, NoFrameHeight);
     frVoucherNo = makeFrame(frOuterVoucherNo, "frVoucherNo");
     Twips::setGeometry(frVoucherNo, Margin, TitleFrameTop, NoFrameWidth - 2 * Margin, TitleFrameHeight);
-    lblVoucherNo = new QLabel(VoucherText::ModifyCaption, frVoucherNo);
-    lblVoucherNo->setObjectName(QStringLiteral("lblVoucherNo"));
-    lblVoucherNo->setAlignment(Qt::AlignCenter);
-    lblVoucherNo->setFont(titleFont);
+    lblVoucherNo = MakeTitle(frVoucherNo, QStringLiteral("lblVoucherNo"), VoucherText::ModifyCaption);
 
     QWidget* n = frOuterVoucherNo;
     makeLabel(n, QStringLiteral("VOUCHER TYPE:"), NoLabelLeft, 1050, NoLabelWidth);

@@ -4,6 +4,7 @@
 #include "core/DateChecks.h"
 #include "core/Events.h"
 #include "core/Fields.h"
+#include "core/FormKit.h"
 #include "core/MaskBox.h"
 #include "core/RunState.h"
 #include "core/Seams.h"
@@ -45,38 +46,19 @@ int rowTop(int row)
     return FirstRowTop + row * RowStep;
 }
 
-QFrame* makeFrame(const QString& name, QWidget* parent)
+// A field label, and a date box, on a row of a frame.
+QLabel* rowLabel(QWidget* parent, const QString& text, int row)
 {
-    auto* f = new QFrame(parent);
-    f->setObjectName(name);
-    f->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid rgb(1,124,106); }").arg(name));
-    return f;
-}
-
-QLabel* makeLabel(const QString& text, QWidget* parent, int row)
-{
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    QLabel* l = MakeFieldLabel(parent, text);
     Twips::setGeometry(l, LabelLeft, rowTop(row), LabelWidth, BoxHeight);
     return l;
 }
 
-MaskBox* makeDate(const QString& name, QWidget* parent, int row)
+MaskBox* rowDate(QWidget* parent, const QString& name, int row)
 {
-    auto* m = new MaskBox(QString::fromLatin1(MaskBox::DateMask), parent);
-    m->setObjectName(name);
+    MaskBox* m = MakeMask(parent, name, MaskBox::DateMask);
     Twips::setGeometry(m, BoxLeft, rowTop(row), DateWidth, BoxHeight);
     return m;
-}
-
-QComboBox* makeCombo(const QString& name, QWidget* parent)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
 }
 
 QRadioButton* makeOption(const QString& name, const QString& caption, QWidget* parent, int row)
@@ -88,43 +70,6 @@ QRadioButton* makeOption(const QString& name, const QString& caption, QWidget* p
     return o;
 }
 
-QPushButton* makeButton(const QString& name, const QString& face, QWidget* parent)
-{
-    auto* b = new QPushButton(face, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setStyleSheet(QStringLiteral(
-        "QPushButton { background: rgb(1,124,106); color: white; font-weight: bold; border: 1px solid rgb(0,80,68); }"
-        "QPushButton:focus { border: 2px solid black; }"
-        "QPushButton:pressed { background: rgb(0,90,76); }"
-        "QPushButton:disabled { background: rgb(150,170,165); }"));
-    Twips::setGeometry(b, 0, (ButtonFrameHeight - ButtonHeight) / 2, ButtonWidth, ButtonHeight);
-    return b;
-}
-
-QLabel* makeTitle(const QString& name, QFrame* frame)
-{
-    auto* l = new QLabel(PrintVoucherText::Caption, frame);
-    l->setObjectName(name);
-    l->setAlignment(Qt::AlignCenter);
-    QFont f = l->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.4);
-    l->setFont(f);
-    return l;
-}
-
-// The pair side by side in the middle of its frame, a little apart.
-void centrePair(QFrame* frame, QPushButton* first, QPushButton* second)
-{
-    constexpr int Gap = 120;
-    const int f = Twips::width(frame);
-    const int a = Twips::width(first);
-    const int b = Twips::width(second);
-    Twips::setLeft(first, (f - a - b - Gap) / 2);
-    Twips::setLeft(second, (f + a - b + Gap) / 2);
-}
-
 } // namespace
 
 frmPrintVoucher::frmPrintVoucher()
@@ -134,44 +79,45 @@ frmPrintVoucher::frmPrintVoucher()
     ShortCaption = PrintVoucherText::Caption;
 
     // ---- One voucher ----
-    frOuterVoucherNo = makeFrame(QStringLiteral("frOuterVoucherNo"), this);
+    frOuterVoucherNo = MakeFrame(this, QStringLiteral("frOuterVoucherNo"));
     Twips::setGeometry(frOuterVoucherNo, 0, 0, OuterWidth, OuterHeight);
-    frVoucherNo = makeFrame(QStringLiteral("frVoucherNo"), frOuterVoucherNo);
+    frVoucherNo = MakeFrame(frOuterVoucherNo, QStringLiteral("frVoucherNo"));
     Twips::setGeometry(frVoucherNo, Margin, Margin, InnerWidth, TitleFrameHeight);
-    lblVoucherNo = makeTitle(QStringLiteral("lblVoucherNo"), frVoucherNo);
+    lblVoucherNo = MakeTitle(frVoucherNo, QStringLiteral("lblVoucherNo"), PrintVoucherText::Caption);
 
-    makeLabel(QStringLiteral("VOUCHER TYPE:"), frOuterVoucherNo, 2);
-    cmbVoucherType = makeCombo(QStringLiteral("cmbVoucherType"), frOuterVoucherNo);
+    rowLabel(frOuterVoucherNo, QStringLiteral("VOUCHER TYPE:"), 2);
+    cmbVoucherType = MakeCombo(frOuterVoucherNo, QStringLiteral("cmbVoucherType"), true);
     Twips::setGeometry(cmbVoucherType, BoxLeft, rowTop(2), DateWidth, BoxHeight);
-    makeLabel(QStringLiteral("VOUCHER #:"), frOuterVoucherNo, 3);
+    rowLabel(frOuterVoucherNo, QStringLiteral("VOUCHER #:"), 3);
     txtShowVoucherNo = new QLineEdit(frOuterVoucherNo);
     txtShowVoucherNo->setObjectName(QStringLiteral("txtShowVoucherNo"));
     txtShowVoucherNo->setMaxLength(11);
     Twips::setGeometry(txtShowVoucherNo, BoxLeft, rowTop(3), DateWidth, BoxHeight);
-    makeLabel(QStringLiteral("DATE:"), frOuterVoucherNo, 4);
-    mskDate = makeDate(QStringLiteral("mskDate"), frOuterVoucherNo, 4);
+    rowLabel(frOuterVoucherNo, QStringLiteral("DATE:"), 4);
+    mskDate = rowDate(frOuterVoucherNo, QStringLiteral("mskDate"), 4);
 
-    frButtonVoucherNo = makeFrame(QStringLiteral("frButtonVoucherNo"), frOuterVoucherNo);
+    frButtonVoucherNo = MakeFrame(frOuterVoucherNo, QStringLiteral("frButtonVoucherNo"));
     Twips::setGeometry(frButtonVoucherNo, Margin, ButtonFrameTop, InnerWidth, ButtonFrameHeight);
-    cmdVoucherNoOkay = makeButton(QStringLiteral("cmdVoucherNoOkay"), QStringLiteral("PRINT"), frButtonVoucherNo);
-    cmdVoucherNoCancel = makeButton(QStringLiteral("cmdVoucherNoCancel"), QStringLiteral("CANCEL"), frButtonVoucherNo);
+    cmdVoucherNoOkay = MakePictureButton(frButtonVoucherNo, QStringLiteral("cmdVoucherNoOkay"), QStringLiteral("PRINT"));
+    cmdVoucherNoCancel = MakePictureButton(frButtonVoucherNo, QStringLiteral("cmdVoucherNoCancel"),
+                                           QStringLiteral("CANCEL"));
 
     // ---- Reports over a period ----
-    frOuterVoucherDate = makeFrame(QStringLiteral("frOuterVoucherDate"), this);
+    frOuterVoucherDate = MakeFrame(this, QStringLiteral("frOuterVoucherDate"));
     Twips::setGeometry(frOuterVoucherDate, 0, 0, OuterWidth, OuterHeight);
-    frClosingDate = makeFrame(QStringLiteral("frClosingDate"), frOuterVoucherDate);
+    frClosingDate = MakeFrame(frOuterVoucherDate, QStringLiteral("frClosingDate"));
     Twips::setGeometry(frClosingDate, Margin, Margin, InnerWidth, TitleFrameHeight);
-    lblClosingDate = makeTitle(QStringLiteral("lblClosingDate"), frClosingDate);
+    lblClosingDate = MakeTitle(frClosingDate, QStringLiteral("lblClosingDate"), PrintVoucherText::Caption);
 
-    makeLabel(QStringLiteral("DATE FROM:"), frOuterVoucherDate, 0);
-    mskDateFrom = makeDate(QStringLiteral("mskDateFrom"), frOuterVoucherDate, 0);
-    makeLabel(QStringLiteral("DATE TO:"), frOuterVoucherDate, 1);
-    mskDateTo = makeDate(QStringLiteral("mskDateTo"), frOuterVoucherDate, 1);
+    rowLabel(frOuterVoucherDate, QStringLiteral("DATE FROM:"), 0);
+    mskDateFrom = rowDate(frOuterVoucherDate, QStringLiteral("mskDateFrom"), 0);
+    rowLabel(frOuterVoucherDate, QStringLiteral("DATE TO:"), 1);
+    mskDateTo = rowDate(frOuterVoucherDate, QStringLiteral("mskDateTo"), 1);
     optCashBook = makeOption(QStringLiteral("optCashBook"), QStringLiteral("CASH BOOK /  DAY BOOK"), frOuterVoucherDate, 2);
     optVoucherListing = makeOption(QStringLiteral("optVoucherListing"), QStringLiteral("VOUCHER LISTING:"),
                                    frOuterVoucherDate, 3);
     Twips::setWidth(optVoucherListing, 2700);
-    cmbVoucherListing = makeCombo(QStringLiteral("cmbVoucherListing"), frOuterVoucherDate);
+    cmbVoucherListing = MakeCombo(frOuterVoucherDate, QStringLiteral("cmbVoucherListing"), true);
     Twips::setGeometry(cmbVoucherListing, OptionLeft + 2760, rowTop(3), 1200, BoxHeight);
     optVoucherCrashReport = makeOption(QStringLiteral("optVoucherCrashReport"),
                                        QStringLiteral("VOUCHER CRASH REPORT UPTO DATE"), frOuterVoucherDate, 4);
@@ -185,10 +131,14 @@ frmPrintVoucher::frmPrintVoucher()
         options->addButton(o);
     optCashBook->setChecked(true);
 
-    frButtonVoucherDate = makeFrame(QStringLiteral("frButtonVoucherDate"), frOuterVoucherDate);
+    frButtonVoucherDate = MakeFrame(frOuterVoucherDate, QStringLiteral("frButtonVoucherDate"));
     Twips::setGeometry(frButtonVoucherDate, Margin, ButtonFrameTop, InnerWidth, ButtonFrameHeight);
-    cmdSearch = makeButton(QStringLiteral("cmdSearch"), QStringLiteral("PRINT"), frButtonVoucherDate);
-    cmdVoucherCancel = makeButton(QStringLiteral("cmdVoucherCancel"), QStringLiteral("CANCEL"), frButtonVoucherDate);
+    cmdSearch = MakePictureButton(frButtonVoucherDate, QStringLiteral("cmdSearch"), QStringLiteral("PRINT"));
+    cmdVoucherCancel = MakePictureButton(frButtonVoucherDate, QStringLiteral("cmdVoucherCancel"),
+                                         QStringLiteral("CANCEL"));
+    // Every button at its size in the middle of its frame's height; Form_Load centres the pairs.
+    for (QPushButton* b : {cmdVoucherNoOkay, cmdVoucherNoCancel, cmdSearch, cmdVoucherCancel})
+        Twips::setGeometry(b, 0, (ButtonFrameHeight - ButtonHeight) / 2, ButtonWidth, ButtonHeight);
 
     QWidget* singleOrder[] = {cmbVoucherType, txtShowVoucherNo, mskDate, cmdVoucherNoOkay, cmdVoucherNoCancel};
     for (size_t i = 1; i < std::size(singleOrder); ++i)
@@ -225,8 +175,8 @@ void frmPrintVoucher::Form_Load()
     CenterFrame(this, frOuterVoucherDate);
     SetTitleLabel(lblVoucherNo, frVoucherNo);
     SetTitleLabel(lblClosingDate, frClosingDate);
-    centrePair(frButtonVoucherNo, cmdVoucherNoOkay, cmdVoucherNoCancel);
-    centrePair(frButtonVoucherDate, cmdSearch, cmdVoucherCancel);
+    CentreButtons(frButtonVoucherNo, cmdVoucherNoOkay, cmdVoucherNoCancel);
+    CentreButtons(frButtonVoucherDate, cmdSearch, cmdVoucherCancel);
 
     try {
         const QStringList types = PostedVoucherTypes();

@@ -1,0 +1,39 @@
+#pragma once
+// The controls task windows are built of, in the house look: teal-bordered
+// frames, teal picture buttons, bold field labels, the enlarged title label.
+// Each makes the control with its object name and look only; the window
+// places it (Twips::setGeometry) where its own design puts it.
+
+#include <QString>
+
+class MaskBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// A frame named `name`, with the teal 1px border unless `border` is false.
+QFrame* MakeFrame(QWidget* parent, const QString& name, bool border = true);
+
+// A command button with its face: white bold capitals on teal, a black edge
+// when it has the focus, greyed when disabled. Enter does not press it as a
+// default button; the window's own key handling decides.
+QPushButton* MakePictureButton(QWidget* parent, const QString& name, const QString& face);
+
+// A field's caption beside its box: bold, right-aligned, vertically centred.
+QLabel* MakeFieldLabel(QWidget* parent, const QString& text);
+
+// The title label of a title frame: bold, 1.4 times the normal size, centred.
+// SetTitleLabel (core/Chrome.h) gives it its place and colours on load.
+QLabel* MakeTitle(QWidget* parent, const QString& name, const QString& text);
+
+// A mask box of `mask` (MaskBox::DateMask, MaskBox::CodeMask).
+MaskBox* MakeMask(QWidget* parent, const QString& name, const char* mask);
+
+// A list box; an editable one takes typed text without adding it to the list.
+QComboBox* MakeCombo(QWidget* parent, const QString& name, bool editable);
+
+// Two buttons side by side in the middle of their frame, `gapTwips` apart;
+// their tops are left as they are.
+void CentreButtons(QWidget* frame, QPushButton* first, QPushButton* second, int gapTwips = 120);
