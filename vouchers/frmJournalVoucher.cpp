@@ -826,19 +826,12 @@ void frmJournalVoucher::cmdNew_Click()
     try {
         CurrentLineNo = table_.addLine(f->header, f->line);
         table_.restampHeader(f->header);
-        const std::optional<WorkTotals> t = showTotals(false);
-        if (Vouchers::IsCashVoucher(f->header.type))
-            showCurrentCash(t.value_or(WorkTotals{}), AmountDecimals());
-        else
-            txtCCashInHand->clear();
+        showLineTotals(f->header.type, false);
     } catch (const DbError& e) {
         MsgCritical(e.message());
         return;
     }
-    MsgInformation(VoucherText::LineAdded);
-    txtAmount->clear();
-    cmbPartyName->setFocus();
-    refreshGrid();
+    lineWritten(VoucherText::LineAdded);
 }
 
 void frmJournalVoucher::cmdModify_Click()
@@ -856,19 +849,12 @@ void frmJournalVoucher::cmdModify_Click()
             return;
         }
         table_.restampHeader(f->header);
-        const std::optional<WorkTotals> t = showTotals(false);
-        if (Vouchers::IsCashVoucher(f->header.type))
-            showCurrentCash(t.value_or(WorkTotals{}), AmountDecimals());
-        else
-            txtCCashInHand->clear();
+        showLineTotals(f->header.type, false);
     } catch (const DbError& e) {
         MsgCritical(e.message());
         return;
     }
-    MsgInformation(VoucherText::LineChanged);
-    txtAmount->clear();
-    cmbPartyName->setFocus();
-    refreshGrid();
+    lineWritten(VoucherText::LineChanged);
 }
 
 void frmJournalVoucher::cmdDelete_Click()
@@ -885,14 +871,26 @@ void frmJournalVoucher::cmdDelete_Click()
             MsgCritical(VoucherText::NoLineChosen);
             return;
         }
-        const std::optional<WorkTotals> t = showTotals(true);
-        if (Vouchers::IsCashVoucher(cmbVoucherType->currentText()))
-            showCurrentCash(t.value_or(WorkTotals{}), AmountDecimals());
+        showLineTotals(cmbVoucherType->currentText(), true);
     } catch (const DbError& e) {
         MsgCritical(e.message());
         return;
     }
-    MsgInformation(VoucherText::LineRemoved);
+    lineWritten(VoucherText::LineRemoved);
+}
+
+void frmJournalVoucher::showLineTotals(const QString& voucherType, bool zeroWhenNone)
+{
+    const std::optional<WorkTotals> t = showTotals(zeroWhenNone);
+    if (Vouchers::IsCashVoucher(voucherType))
+        showCurrentCash(t.value_or(WorkTotals{}), AmountDecimals());
+    else
+        txtCCashInHand->clear();
+}
+
+void frmJournalVoucher::lineWritten(const QString& message)
+{
+    MsgInformation(message);
     txtAmount->clear();
     cmbPartyName->setFocus();
     refreshGrid();

@@ -192,6 +192,10 @@ private:
     // there is none and `zeroWhenNone`, otherwise the boxes keep their text).
     std::optional<WorkTotals> showTotals(bool zeroWhenNone);
     void showCurrentCash(const WorkTotals& totals, int decimals);
+    // After a line is added, changed or removed: the totals, the current
+    // cash of a cash voucher, then the message and the boxes ready for the next line.
+    void showLineTotals(const QString& voucherType, bool zeroWhenNone);
+    void lineWritten(const QString& message);
     Money previousCash() const;
     void showCashBoxes(bool visible);
     // Shows one outer frame and hides the other, with the focus on `focus`;
