@@ -126,11 +126,9 @@ WHERE b.PartyCode = (SELECT MAX(q.PartyCode) FROM tblQVClientInfo q)
   AND b.VDate >= (SELECT MAX(q.SDate) FROM tblQVClientInfo q)
   AND b.VDate <= (SELECT MAX(q.EDate) FROM tblQVClientInfo q);
 
--- The postings of one account (PartyCode) of one voucher type (VoucherType)
--- from SDate to EDate. The window also writes the pattern "TKT%" into
--- PartyCode1; the ledgers select by account, type and period alone, so no
--- posting of the account is ever left out by it.
-CREATE VIEW LedgerOfAccountByVoucher AS
+-- The postings of one account (PartyCode) from SDate to EDate, for the
+-- ledgers by voucher type below.
+CREATE VIEW LedgerOfAccountInPeriod AS
 SELECT b.SrNo AS SrNo,
        b.VDate AS VDate,
        b.VoucherType AS VoucherType,
@@ -147,29 +145,19 @@ SELECT b.SrNo AS SrNo,
 FROM tblPartyBalance b
 WHERE b.PartyCode = (SELECT MAX(q.PartyCode) FROM tblQVClientInfo q)
   AND b.VDate >= (SELECT MAX(q.SDate) FROM tblQVClientInfo q)
-  AND b.VDate <= (SELECT MAX(q.EDate) FROM tblQVClientInfo q)
-  AND UPPER(b.VoucherType) = UPPER((SELECT MAX(q.VoucherType) FROM tblQVClientInfo q));
+  AND b.VDate <= (SELECT MAX(q.EDate) FROM tblQVClientInfo q);
+
+-- The account's postings of one voucher type (VoucherType). The window also
+-- writes the pattern "TKT%" into PartyCode1; the ledgers select by account,
+-- type and period alone, so no posting of the account is ever left out by it.
+CREATE VIEW LedgerOfAccountByVoucher AS
+SELECT * FROM LedgerOfAccountInPeriod
+WHERE UPPER(VoucherType) = UPPER((SELECT MAX(q.VoucherType) FROM tblQVClientInfo q));
 
 -- The same for journal vouchers, the account's opening row included.
 CREATE VIEW LedgerOfAccountByVoucherJV AS
-SELECT b.SrNo AS SrNo,
-       b.VDate AS VDate,
-       b.VoucherType AS VoucherType,
-       b.VoucherNo AS VoucherNo,
-       b.InvoiceNo AS InvoiceNo,
-       b.PartyCode AS PartyCode,
-       b.PartyName AS PartyName,
-       b.PartyDesc AS PartyDesc,
-       b.PartyDR AS PartyDR,
-       b.PartyCR AS PartyCR,
-       b.PartyBalance AS PartyBalance,
-       b.SearchDesc AS SearchDesc,
-       b.UserName AS UserName
-FROM tblPartyBalance b
-WHERE b.PartyCode = (SELECT MAX(q.PartyCode) FROM tblQVClientInfo q)
-  AND b.VDate >= (SELECT MAX(q.SDate) FROM tblQVClientInfo q)
-  AND b.VDate <= (SELECT MAX(q.EDate) FROM tblQVClientInfo q)
-  AND UPPER(b.VoucherType) = 'JV';
+SELECT * FROM LedgerOfAccountInPeriod
+WHERE UPPER(VoucherType) = 'JV';
 
 -- The vouchers with a line on the cash account 19-10-001 dated from SDate
 -- to EDate (opening rows are no voucher).
