@@ -12,6 +12,7 @@
 #include "core/MaskBox.h"
 #include "core/RunState.h"
 #include "core/Seams.h"
+#include "support/GuiSupport.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -23,6 +24,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+
+using TestSupport::focusName;
 
 namespace {
 
@@ -98,12 +101,6 @@ void enter(QWidget* box)
 {
     box->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
-}
-
-QString focusName()
-{
-    QWidget* f = QApplication::focusWidget();
-    return f ? f->objectName() : QString();
 }
 
 // A complete, acceptable account in the boxes, as a paste or a program puts it.

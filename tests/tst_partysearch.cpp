@@ -24,6 +24,8 @@
 
 namespace T = LedgerReportTexts;
 
+using TestSupport::focusName;
+
 namespace {
 
 void addAccount(const QString& code, const QString& name)
@@ -76,11 +78,6 @@ QStringList parameterRow()
                              .value(0);
     return {Dates::show(Dates::fromDb(r.value(0))), Dates::show(Dates::fromDb(r.value(1))), r.value(2).toString(),
             r.value(3).toString(), r.value(4).toString(), r.value(5).toString()};
-}
-
-QString focusName()
-{
-    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
 }
 
 } // namespace

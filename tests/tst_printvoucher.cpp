@@ -25,6 +25,8 @@
 
 namespace T = LedgerReportTexts;
 
+using TestSupport::focusName;
+
 namespace {
 
 void post(const QString& type, int no, const QDate& d, const QString& code, qint64 balance, const QDate& entered)
@@ -63,11 +65,6 @@ QStringList period()
 {
     const QSqlRecord r = DbConnection::shared().rows(QStringLiteral("SELECT SDate, EDate FROM tblQVClientInfo")).value(0);
     return {Dates::show(Dates::fromDb(r.value(0))), Dates::show(Dates::fromDb(r.value(1)))};
-}
-
-QString focusName()
-{
-    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "core/MaskBox.h"
 #include "core/RunState.h"
 #include "core/Seams.h"
+#include "support/GuiSupport.h"
 #include "support/TestSupport.h"
 #include "vouchers/Postings.h"
 #include "vouchers/Vouchers.h"
@@ -33,6 +34,10 @@
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
+
+using TestSupport::focusName;
+using TestSupport::enterVoucher;
+using TestSupport::modifyVoucher;
 
 namespace {
 
@@ -137,26 +142,6 @@ LedgerSums ledgerSums()
     return {Money::fromDb(r.first().value(0)), Money::fromDb(r.first().value(1))};
 }
 
-frmJournalVoucher* settle(frmJournalVoucher* w)
-{
-    if (!QTest::qWaitForWindowActive(w))
-        return nullptr;
-    QCoreApplication::processEvents();
-    return w;
-}
-
-frmJournalVoucher* enterVoucher(const QString& type)
-{
-    OpenVoucherEntry(type);
-    return settle(frmJournalVoucher::instance());
-}
-
-frmJournalVoucher* modifyVoucher()
-{
-    OpenModifyVoucher();
-    return settle(frmJournalVoucher::instance());
-}
-
 // Closes the window, answering Yes to its closing question through the
 // test's scripted answers (or answers of its own when the test has none).
 void unloadWindow(ScriptedSeams* current = nullptr)
@@ -172,12 +157,6 @@ void unloadWindow(ScriptedSeams* current = nullptr)
         }
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-QString focusName()
-{
-    QWidget* f = QApplication::focusWidget();
-    return f ? f->objectName() : QString();
 }
 
 struct Line {

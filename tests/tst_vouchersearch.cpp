@@ -33,6 +33,10 @@
 #include <QTableView>
 #include <QTest>
 
+using TestSupport::focusName;
+using TestSupport::enterVoucher;
+using TestSupport::modifyVoucher;
+
 namespace {
 
 const QDate Closing(2023, 12, 31);
@@ -120,26 +124,6 @@ void searchFixture()
     tx.commit();
 }
 
-frmJournalVoucher* settle(frmJournalVoucher* w)
-{
-    if (!QTest::qWaitForWindowActive(w))
-        return nullptr;
-    QCoreApplication::processEvents();
-    return w;
-}
-
-frmJournalVoucher* enterVoucher(const QString& type)
-{
-    OpenVoucherEntry(type);
-    return settle(frmJournalVoucher::instance());
-}
-
-frmJournalVoucher* modifyVoucher()
-{
-    OpenModifyVoucher();
-    return settle(frmJournalVoucher::instance());
-}
-
 void unloadWindow()
 {
     if (frmJournalVoucher::exists()) {
@@ -148,12 +132,6 @@ void unloadWindow()
         frmJournalVoucher::instance()->Unload();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-QString focusName()
-{
-    QWidget* f = QApplication::focusWidget();
-    return f ? f->objectName() : QString();
 }
 
 // The grid's rows as "number type date".

@@ -1,6 +1,7 @@
 #include "support/GuiSupport.h"
 
 #include "core/frmViewReport.h"
+#include "vouchers/frmJournalVoucher.h"
 
 #include <QApplication>
 #include <QFile>
@@ -29,6 +30,32 @@ QStringList comboItems(const QComboBox* box)
     for (int i = 0; i < box->count(); ++i)
         out << box->itemText(i);
     return out;
+}
+
+QString focusName()
+{
+    QWidget* f = QApplication::focusWidget();
+    return f ? f->objectName() : QString();
+}
+
+static frmJournalVoucher* settle(frmJournalVoucher* w)
+{
+    if (!QTest::qWaitForWindowActive(w))
+        return nullptr;
+    QCoreApplication::processEvents();
+    return w;
+}
+
+frmJournalVoucher* enterVoucher(const QString& type)
+{
+    OpenVoucherEntry(type);
+    return settle(frmJournalVoucher::instance());
+}
+
+frmJournalVoucher* modifyVoucher()
+{
+    OpenModifyVoucher();
+    return settle(frmJournalVoucher::instance());
 }
 
 QString compareWithExpected(const QString& text, const QString& path)

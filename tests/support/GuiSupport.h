@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTest>
 
+class frmJournalVoucher;
 class frmViewReport;
 
 namespace TestSupport {
@@ -20,6 +21,14 @@ void closeViewers();
 
 // The items of a list box, in order.
 QStringList comboItems(const QComboBox* box);
+
+// The object name of the control that has the focus (empty when none).
+QString focusName();
+
+// The voucher window opened by an ENTER VOUCHER item of the type, or by
+// MODIFY VOUCHER, once it is the active window (nullptr when it never is).
+frmJournalVoucher* enterVoucher(const QString& type);
+frmJournalVoucher* modifyVoucher();
 
 // Compares a report's text with the expected file at `path`: an empty text
 // when they agree, else where they first differ. With KORVANT_UPDATE_EXPECTED=1
