@@ -7,7 +7,7 @@
 //
 // Values are bound; database errors reach the caller as DbError.
 
-#include "core/DbConnection.h"
+#include "core/data/DbConnection.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "accounts/ChartOfAccountReports.h"
 
-#include "core/ReportLaunch.h"
+#include "core/report/ReportLaunch.h"
 #include "reports/ReportDefinitions.h"
 
 frmViewReport* PrintChartOfAccountAccountWise()

@@ -1,6 +1,6 @@
 #include "accounts/ChartOfAccounts.h"
 
-#include "core/RunState.h"
+#include "core/data/RunState.h"
 
 namespace Accounts {
 

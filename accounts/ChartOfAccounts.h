@@ -14,9 +14,9 @@
 // Every value reaches SQL as a bound parameter. Database errors are not
 // caught here; they reach the calling handler.
 
-#include "core/DbConnection.h"
-#include "core/Lookups.h"
-#include "core/Money.h"
+#include "core/data/DbConnection.h"
+#include "core/data/Lookups.h"
+#include "core/data/Money.h"
 #include "vouchers/Postings.h"
 
 #include <QDate>

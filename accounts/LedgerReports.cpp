@@ -1,6 +1,6 @@
 #include "accounts/LedgerReports.h"
 
-#include "core/Dates.h"
+#include "core/data/Dates.h"
 #include "reports/LedgerReportTexts.h"
 #include "reports/ReportDefinitions.h"
 

@@ -4,7 +4,7 @@
 // checks of that window. Every value reaches SQL bound; database errors
 // reach the caller as DbError.
 
-#include "core/ReportLaunch.h"
+#include "core/report/ReportLaunch.h"
 
 #include <QDate>
 #include <QString>

@@ -1,13 +1,13 @@
 #include "accounts/frmCareOf.h"
 
 #include "accounts/CareOf.h"
-#include "core/Chrome.h"
-#include "core/DataGrid.h"
-#include "core/Events.h"
-#include "core/Fields.h"
-#include "core/FormKit.h"
-#include "core/RunState.h"
-#include "core/Seams.h"
+#include "core/data/RunState.h"
+#include "core/forms/Chrome.h"
+#include "core/forms/DataGrid.h"
+#include "core/forms/Events.h"
+#include "core/forms/Fields.h"
+#include "core/forms/FormKit.h"
+#include "core/forms/Seams.h"
 
 #include <QFrame>
 #include <QLabel>

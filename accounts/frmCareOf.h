@@ -4,8 +4,8 @@
 // SAVE checks the name and designation and adds the person; CANCEL hides the
 // window (it keeps its texts and list), the close image unloads it.
 
-#include "core/DbConnection.h"
-#include "core/TaskWindow.h"
+#include "core/data/DbConnection.h"
+#include "core/forms/TaskWindow.h"
 
 class DataGrid;
 class QFrame;

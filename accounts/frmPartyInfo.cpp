@@ -1,16 +1,16 @@
 #include "accounts/frmPartyInfo.h"
 
 #include "accounts/ChartOfAccounts.h"
-#include "core/Chrome.h"
-#include "core/DataGrid.h"
-#include "core/DateChecks.h"
-#include "core/Events.h"
-#include "core/Fields.h"
-#include "core/FormKit.h"
-#include "core/Lookups.h"
-#include "core/MaskBox.h"
-#include "core/RunState.h"
-#include "core/Seams.h"
+#include "core/data/RunState.h"
+#include "core/forms/Chrome.h"
+#include "core/forms/DataGrid.h"
+#include "core/forms/DateChecks.h"
+#include "core/forms/Events.h"
+#include "core/forms/Fields.h"
+#include "core/forms/FormKit.h"
+#include "core/forms/LookupBoxes.h"
+#include "core/forms/MaskBox.h"
+#include "core/forms/Seams.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -4,7 +4,7 @@
 // shows the highest code used so far in the class and group typed; while the
 // name is typed, a grid of the accounts whose names contain it.
 
-#include "core/TaskWindow.h"
+#include "core/forms/TaskWindow.h"
 
 #include <QString>
 

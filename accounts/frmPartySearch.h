@@ -7,7 +7,7 @@
 // activated, the account when it is clicked. CANCEL and the close image
 // unload the window, so the next opening reads the lists and dates afresh.
 
-#include "core/TaskWindow.h"
+#include "core/forms/TaskWindow.h"
 
 class MaskBox;
 class QComboBox;

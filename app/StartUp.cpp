@@ -1,6 +1,6 @@
 #include "app/StartUp.h"
 
-#include "core/Settings.h"
+#include "core/data/Settings.h"
 
 #include <QDir>
 #include <QFileInfo>

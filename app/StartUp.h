@@ -14,7 +14,7 @@
 //  "ONLINE"  the configured online PostgreSQL endpoint and login, TLS
 //            required; only when the server box shows one of the online names.
 
-#include "core/DbConnection.h"
+#include "core/data/DbConnection.h"
 
 #include <QString>
 #include <QStringList>

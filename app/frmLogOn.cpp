@@ -2,12 +2,12 @@
 
 #include "app/Program.h"
 #include "app/frmMDIKorvant.h"
-#include "core/DbConnection.h"
-#include "core/Events.h"
-#include "core/Fields.h"
-#include "core/RunState.h"
-#include "core/Seams.h"
-#include "core/Users.h"
+#include "core/data/DbConnection.h"
+#include "core/data/RunState.h"
+#include "core/data/Users.h"
+#include "core/forms/Events.h"
+#include "core/forms/Fields.h"
+#include "core/forms/Seams.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

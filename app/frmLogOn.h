@@ -4,7 +4,7 @@
 // the user's menu rights.
 
 #include <QPointer>
-#include "core/SingleWindow.h"
+#include "core/forms/SingleWindow.h"
 
 #include <QWidget>
 

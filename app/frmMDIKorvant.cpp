@@ -1,16 +1,17 @@
 #include "app/frmMDIKorvant.h"
 
-#include "app/Program.h"
 #include "accounts/ChartOfAccountReports.h"
 #include "accounts/frmCareOf.h"
 #include "accounts/frmPartyInfo.h"
 #include "accounts/frmPartySearch.h"
-#include "core/Chrome.h"
-#include "core/Dates.h"
-#include "core/DbConnection.h"
-#include "core/Display.h"
-#include "core/RunState.h"
-#include "core/Seams.h"
+#include "app/Program.h"
+#include "core/data/Dates.h"
+#include "core/data/DbConnection.h"
+#include "core/data/RunState.h"
+#include "core/forms/Chrome.h"
+#include "core/forms/Display.h"
+#include "core/forms/ItemRunner.h"
+#include "core/forms/Seams.h"
 #include "vouchers/frmJournalVoucher.h"
 #include "vouchers/frmPrintVoucher.h"
 
@@ -321,6 +322,7 @@ void frmMDIKorvant::unload()
         slot() = nullptr;
         Chrome::setHost(nullptr, 0);
         Seams::setDialogParent(nullptr);
+        SetItemRunner({});
         w->hide();
         delete w;
     }
@@ -360,6 +362,7 @@ frmMDIKorvant::frmMDIKorvant()
 
     Chrome::setHost(mdiClient, SidePanelWidth);
     Seams::setDialogParent(this);
+    SetItemRunner([this](const QString& name) { runItem(name); });
 }
 
 void frmMDIKorvant::buildMenus()

@@ -1,13 +1,13 @@
 #include "app/frmSplashScreen.h"
 
 #include "app/StartUp.h"
-#include "core/DbConnection.h"
-#include "core/Display.h"
-#include "core/Events.h"
-#include "core/Fields.h"
-#include "core/RunState.h"
-#include "core/Seams.h"
-#include "core/Settings.h"
+#include "core/data/DbConnection.h"
+#include "core/data/RunState.h"
+#include "core/data/Settings.h"
+#include "core/forms/Display.h"
+#include "core/forms/Events.h"
+#include "core/forms/Fields.h"
+#include "core/forms/Seams.h"
 
 #include <QApplication>
 #include <QCheckBox>

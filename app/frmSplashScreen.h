@@ -3,7 +3,7 @@
 // shared connection and the hand-over to the log-on.
 
 #include <QPointer>
-#include "core/SingleWindow.h"
+#include "core/forms/SingleWindow.h"
 
 #include <QWidget>
 #include <functional>

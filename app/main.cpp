@@ -2,7 +2,7 @@
 
 #include "app/frmLogOn.h"
 #include "app/frmSplashScreen.h"
-#include "core/Chrome.h"
+#include "core/forms/Chrome.h"
 
 #include <QApplication>
 

@@ -13,12 +13,12 @@
 // ledger of an account for a month and the cash book of a day as PDF.
 
 #include "accounts/LedgerReports.h"
-#include "core/DbConnection.h"
-#include "core/Money.h"
-#include "core/ReportLaunch.h"
-#include "core/RunState.h"
-#include "core/Schema.h"
-#include "core/frmViewReport.h"
+#include "core/data/DbConnection.h"
+#include "core/data/Money.h"
+#include "core/data/RunState.h"
+#include "core/data/Schema.h"
+#include "core/report/ReportLaunch.h"
+#include "core/report/frmViewReport.h"
 #include "reports/ReportDefinitions.h"
 #include "vouchers/VoucherReports.h"
 

@@ -10,11 +10,11 @@
 // a PostgreSQL database as well.
 
 #include "accounts/ChartOfAccountReports.h"
-#include "core/DbConnection.h"
-#include "core/Money.h"
-#include "core/RunState.h"
-#include "core/Schema.h"
-#include "core/frmViewReport.h"
+#include "core/data/DbConnection.h"
+#include "core/data/Money.h"
+#include "core/data/RunState.h"
+#include "core/data/Schema.h"
+#include "core/report/frmViewReport.h"
 
 #include <QApplication>
 #include <QDate>

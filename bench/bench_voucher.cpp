@@ -12,14 +12,14 @@
 // With KORVANT_TEST_PG_HOST (and _PORT, _USER) set the same runs are made on
 // a PostgreSQL database as well.
 
-#include "core/Dates.h"
-#include "core/DbConnection.h"
-#include "core/Events.h"
-#include "core/Lookups.h"
-#include "core/MaskBox.h"
-#include "core/RunState.h"
-#include "core/Schema.h"
-#include "core/Seams.h"
+#include "core/data/Dates.h"
+#include "core/data/DbConnection.h"
+#include "core/data/RunState.h"
+#include "core/data/Schema.h"
+#include "core/forms/Events.h"
+#include "core/forms/LookupBoxes.h"
+#include "core/forms/MaskBox.h"
+#include "core/forms/Seams.h"
 #include "vouchers/Postings.h"
 #include "vouchers/WorkTable.h"
 #include "vouchers/frmJournalVoucher.h"

@@ -3,7 +3,7 @@
 // definition. Each file of definitions implements its own; the table in
 // ReportDefinitions.cpp lists them all.
 
-#include "core/Report.h"
+#include "core/report/Report.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 //
 //   std::unique_ptr<Report> r = createReport("crChartOfAccount");
 
-#include "core/Report.h"
+#include "core/report/Report.h"
 
 #include <QString>
 #include <QStringList>

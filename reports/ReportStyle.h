@@ -4,7 +4,7 @@
 // of each page, the page foot (developer and contact lines, page numbers),
 // column captions and the fields beneath them. Sizes are points on A4.
 
-#include "core/Report.h"
+#include "core/report/Report.h"
 
 #include <QColor>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "reports/VoucherReportParts.h"
 
-#include "core/Fields.h"
+#include "core/data/Amounts.h"
 #include "reports/LedgerReportTexts.h"
 #include "reports/ReportStyle.h"
 

@@ -3,7 +3,7 @@
 // configured decimals, the titles of voucher types, months and days, and
 // the line under the letterhead that names the account and the period.
 
-#include "core/Report.h"
+#include "core/report/Report.h"
 
 #include <QDate>
 #include <QString>

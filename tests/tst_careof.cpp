@@ -4,12 +4,12 @@
 
 #include "accounts/CareOf.h"
 #include "accounts/frmCareOf.h"
-#include "core/DataGrid.h"
-#include "core/DbConnection.h"
-#include "core/Events.h"
-#include "core/Lookups.h"
-#include "core/RunState.h"
-#include "core/Seams.h"
+#include "core/data/DbConnection.h"
+#include "core/data/Lookups.h"
+#include "core/data/RunState.h"
+#include "core/forms/DataGrid.h"
+#include "core/forms/Events.h"
+#include "core/forms/Seams.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

@@ -6,12 +6,12 @@
 // KORVANT_UPDATE_EXPECTED=1 rewrites the expected files from the output.
 
 #include "accounts/ChartOfAccountReports.h"
-#include "core/DbConnection.h"
-#include "core/ReportLaunch.h"
-#include "core/RunState.h"
-#include "core/Seams.h"
-#include "core/Settings.h"
-#include "core/frmViewReport.h"
+#include "core/data/DbConnection.h"
+#include "core/data/RunState.h"
+#include "core/data/Settings.h"
+#include "core/forms/Seams.h"
+#include "core/report/ReportLaunch.h"
+#include "core/report/frmViewReport.h"
 #include "support/GuiSupport.h"
 #include "support/TestSupport.h"
 

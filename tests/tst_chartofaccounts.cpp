@@ -3,10 +3,10 @@
 // creation of an account with its list row and opening posting.
 
 #include "accounts/ChartOfAccounts.h"
-#include "core/Dates.h"
-#include "core/DbConnection.h"
-#include "core/Lookups.h"
-#include "core/RunState.h"
+#include "core/data/Dates.h"
+#include "core/data/DbConnection.h"
+#include "core/data/Lookups.h"
+#include "core/data/RunState.h"
 #include "support/TestSupport.h"
 
 #include <QTest>

@@ -3,8 +3,8 @@
 // flag across unloads, hide against unload, the unload question and the
 // activation hook.
 
-#include "core/Chrome.h"
-#include "core/TaskWindow.h"
+#include "core/forms/Chrome.h"
+#include "core/forms/TaskWindow.h"
 
 #include <QApplication>
 #include <QFrame>

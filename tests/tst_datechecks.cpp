@@ -1,13 +1,13 @@
 // The shared date checks on both engines: the calendar check of a typed
 // date, the closed period, and the dates written into date boxes.
 
-#include "core/DateChecks.h"
-#include "core/Dates.h"
-#include "core/DbConnection.h"
-#include "core/Events.h"
-#include "core/MaskBox.h"
-#include "core/RunState.h"
-#include "core/Seams.h"
+#include "core/data/Dates.h"
+#include "core/data/DbConnection.h"
+#include "core/data/RunState.h"
+#include "core/forms/DateChecks.h"
+#include "core/forms/Events.h"
+#include "core/forms/MaskBox.h"
+#include "core/forms/Seams.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 // The database layer on both engines: a new account-year database, bound
 // values, dates, amounts, case-insensitive text, transactions and errors.
 
-#include "core/Dates.h"
-#include "core/DbConnection.h"
-#include "core/Money.h"
-#include "core/Passwords.h"
-#include "core/Schema.h"
+#include "core/data/Dates.h"
+#include "core/data/DbConnection.h"
+#include "core/data/Money.h"
+#include "core/data/Passwords.h"
+#include "core/data/Schema.h"
 #include "support/TestSupport.h"
 
 #include <QTest>

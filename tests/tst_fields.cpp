@@ -4,10 +4,10 @@
 // menu, input method), Enter to the next field, FocusIfShift, ClearZeroAmount,
 // the mask box, and the event adapter's focus and click rules.
 
-#include "core/Events.h"
-#include "core/Fields.h"
-#include "core/MaskBox.h"
-#include "core/RunState.h"
+#include "core/data/RunState.h"
+#include "core/forms/Events.h"
+#include "core/forms/Fields.h"
+#include "core/forms/MaskBox.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

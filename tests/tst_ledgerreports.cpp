@@ -11,12 +11,12 @@
 // KORVANT_KEEP_PDF=<folder> keeps the two PDFs there (printed with the logo).
 
 #include "accounts/LedgerReports.h"
-#include "core/DbConnection.h"
-#include "core/ReportLaunch.h"
-#include "core/ReportLayout.h"
-#include "core/RunState.h"
-#include "core/Seams.h"
-#include "core/frmViewReport.h"
+#include "core/data/DbConnection.h"
+#include "core/data/RunState.h"
+#include "core/forms/Seams.h"
+#include "core/report/ReportLaunch.h"
+#include "core/report/ReportLayout.h"
+#include "core/report/frmViewReport.h"
 #include "support/GuiSupport.h"
 #include "support/TestSupport.h"
 #include "vouchers/Postings.h"

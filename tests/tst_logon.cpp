@@ -7,10 +7,10 @@
 #include "app/Program.h"
 #include "app/frmLogOn.h"
 #include "app/frmMDIKorvant.h"
-#include "core/DbConnection.h"
-#include "core/Passwords.h"
-#include "core/RunState.h"
-#include "core/Seams.h"
+#include "core/data/DbConnection.h"
+#include "core/data/Passwords.h"
+#include "core/data/RunState.h"
+#include "core/forms/Seams.h"
 #include "support/TestSupport.h"
 
 #include <QAction>

@@ -1,12 +1,12 @@
 // Account lookups, name lists and voucher numbering on both engines.
 
-#include "core/Dates.h"
-#include "core/DbConnection.h"
-#include "core/Events.h"
-#include "core/Lookups.h"
-#include "core/MaskBox.h"
-#include "core/RunState.h"
-#include "core/Seams.h"
+#include "core/data/Dates.h"
+#include "core/data/DbConnection.h"
+#include "core/data/RunState.h"
+#include "core/forms/Events.h"
+#include "core/forms/LookupBoxes.h"
+#include "core/forms/MaskBox.h"
+#include "core/forms/Seams.h"
 #include "support/TestSupport.h"
 
 #include <QComboBox>

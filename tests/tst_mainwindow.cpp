@@ -6,13 +6,13 @@
 
 #include "app/Program.h"
 #include "app/frmMDIKorvant.h"
-#include "core/Chrome.h"
-#include "core/Dates.h"
-#include "core/DbConnection.h"
-#include "core/Display.h"
-#include "core/RunState.h"
-#include "core/Seams.h"
-#include "core/TaskWindow.h"
+#include "core/data/Dates.h"
+#include "core/data/DbConnection.h"
+#include "core/data/RunState.h"
+#include "core/forms/Chrome.h"
+#include "core/forms/Display.h"
+#include "core/forms/Seams.h"
+#include "core/forms/TaskWindow.h"
 #include "support/TestSupport.h"
 
 #include <QAction>

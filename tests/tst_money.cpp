@@ -1,4 +1,4 @@
-#include "core/Money.h"
+#include "core/data/Money.h"
 
 #include <QTest>
 

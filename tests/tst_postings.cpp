@@ -1,14 +1,15 @@
 // The ledger's row families, balances and cash in hand, and the voucher work
 // table with its sessions, line numbers, states and grid, on both engines.
 
-#include "core/DataGrid.h"
-#include "core/Dates.h"
-#include "core/DbConnection.h"
-#include "core/Lookups.h"
-#include "core/Money.h"
-#include "core/RunState.h"
+#include "core/data/Dates.h"
+#include "core/data/DbConnection.h"
+#include "core/data/Lookups.h"
+#include "core/data/Money.h"
+#include "core/data/RunState.h"
+#include "core/forms/DataGrid.h"
 #include "support/TestSupport.h"
 #include "vouchers/Postings.h"
+#include "vouchers/VoucherGrid.h"
 #include "vouchers/WorkTable.h"
 
 #include <QTableView>

@@ -3,12 +3,12 @@
 // items and their frames, the checks and their messages in order, and the
 // report each print launches with its parameters, texts and selection.
 
-#include "core/DateChecks.h"
-#include "core/DbConnection.h"
-#include "core/MaskBox.h"
-#include "core/RunState.h"
-#include "core/Seams.h"
-#include "core/frmViewReport.h"
+#include "core/data/DateRules.h"
+#include "core/data/DbConnection.h"
+#include "core/data/RunState.h"
+#include "core/forms/MaskBox.h"
+#include "core/forms/Seams.h"
+#include "core/report/frmViewReport.h"
 #include "reports/LedgerReportTexts.h"
 #include "support/GuiSupport.h"
 #include "support/TestSupport.h"

@@ -2,10 +2,10 @@
 // and totals, text objects, linked sub-reports, pagination with repeated
 // headers and page numbers, and the logo read on every page.
 
-#include "core/Report.h"
-#include "core/ReportFilter.h"
-#include "core/ReportLayout.h"
-#include "core/Seams.h"
+#include "core/forms/Seams.h"
+#include "core/report/Report.h"
+#include "core/report/ReportFilter.h"
+#include "core/report/ReportLayout.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -9,15 +9,16 @@
 
 #include "accounts/frmPartyInfo.h"
 #include "app/frmMDIKorvant.h"
-#include "core/DataGrid.h"
-#include "core/DateChecks.h"
-#include "core/Dates.h"
-#include "core/DbConnection.h"
-#include "core/Events.h"
-#include "core/Lookups.h"
-#include "core/MaskBox.h"
-#include "core/RunState.h"
-#include "core/Seams.h"
+#include "core/data/DateRules.h"
+#include "core/data/Dates.h"
+#include "core/data/DbConnection.h"
+#include "core/data/RunState.h"
+#include "core/forms/DataGrid.h"
+#include "core/forms/Events.h"
+#include "core/forms/ItemRunner.h"
+#include "core/forms/LookupBoxes.h"
+#include "core/forms/MaskBox.h"
+#include "core/forms/Seams.h"
 #include "support/GuiSupport.h"
 #include "support/TestSupport.h"
 #include "vouchers/Postings.h"
@@ -523,7 +524,17 @@ void TstVoucher::addAccountOffersTheNewAccount()
     frmJournalVoucher* w = enterVoucher(QStringLiteral("JV"));
     QVERIFY(w);
     w->cmbPartyName->setEditText(QStringLiteral("NEW PAR"));
+    // ADD A/C runs the main window's CREATE ACCOUNT item (its rights are
+    // tested with the main window); here the item opens the account window.
+    QStringList run;
+    SetItemRunner([&run](const QString& name) {
+        run << name;
+        if (name == QLatin1String("mnuPPartyInfo"))
+            OpenPartyInfo();
+    });
     Events::of(w->cmdAddParty)->activate();
+    SetItemRunner({});
+    QCOMPARE(run, QStringList{QStringLiteral("mnuPPartyInfo")});
     QVERIFY(frmPartyInfo::exists());
     QVERIFY(frmPartyInfo::instance()->isVisible());
     // The account is created there; back in the voucher window it is offered,

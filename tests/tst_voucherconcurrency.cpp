@@ -4,10 +4,10 @@
 // numbering lock per voucher type at work, on SQLite the immediate
 // transaction.
 
-#include "core/Dates.h"
-#include "core/DbConnection.h"
-#include "core/Lookups.h"
-#include "core/RunState.h"
+#include "core/data/Dates.h"
+#include "core/data/DbConnection.h"
+#include "core/data/Lookups.h"
+#include "core/data/RunState.h"
 #include "support/TestSupport.h"
 #include "vouchers/Postings.h"
 #include "vouchers/Vouchers.h"

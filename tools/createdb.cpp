@@ -11,8 +11,8 @@
 // The administrator's name and password come from KORVANT_ADMIN_USER and
 // KORVANT_ADMIN_PASSWORD, or are asked for in the terminal.
 
-#include "core/Schema.h"
-#include "core/Settings.h"
+#include "core/data/Schema.h"
+#include "core/data/Settings.h"
 
 #include <QDate>
 #include <QDir>

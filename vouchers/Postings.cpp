@@ -1,8 +1,8 @@
 #include "vouchers/Postings.h"
 
-#include "core/Dates.h"
-#include "core/Lookups.h"
-#include "core/RunState.h"
+#include "core/data/Dates.h"
+#include "core/data/Lookups.h"
+#include "core/data/RunState.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 // Rows carry CurrentUserName and TodayDate of the run (core/RunState.h).
 // Values are bound; database errors reach the caller as DbError.
 
-#include "core/DbConnection.h"
-#include "core/Money.h"
+#include "core/data/DbConnection.h"
+#include "core/data/Money.h"
 
 #include <QDate>
 #include <QString>

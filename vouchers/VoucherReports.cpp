@@ -1,6 +1,6 @@
 #include "vouchers/VoucherReports.h"
 
-#include "core/Dates.h"
+#include "core/data/Dates.h"
 #include "reports/LedgerReportTexts.h"
 #include "reports/ReportDefinitions.h"
 

@@ -6,8 +6,8 @@
 // window hands to ShowReport; the *Selection functions give the record
 // selections alone. Every value reaches SQL bound.
 
-#include "core/ReportFilter.h"
-#include "core/ReportLaunch.h"
+#include "core/report/ReportFilter.h"
+#include "core/report/ReportLaunch.h"
 #include "vouchers/Postings.h"
 
 #include <QDate>

@@ -1,9 +1,9 @@
 #include "vouchers/Vouchers.h"
 
-#include "core/DateChecks.h"
-#include "core/Dates.h"
-#include "core/Lookups.h"
-#include "core/RunState.h"
+#include "core/data/DateRules.h"
+#include "core/data/Dates.h"
+#include "core/data/Lookups.h"
+#include "core/data/RunState.h"
 
 #include <QSqlRecord>
 #include <algorithm>

@@ -10,8 +10,8 @@
 // ledger as no other workstation can change it meanwhile. A refusal writes
 // nothing; a database error rolls everything back and reaches the caller.
 
-#include "core/DbConnection.h"
-#include "core/Money.h"
+#include "core/data/DbConnection.h"
+#include "core/data/Money.h"
 #include "vouchers/Postings.h"
 #include "vouchers/WorkTable.h"
 

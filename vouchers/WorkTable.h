@@ -20,9 +20,8 @@
 // highest number of the session plus one, loaded lines keep their ledger
 // SrNo. So a change or a removal touches exactly one line.
 
-#include "core/DataGrid.h"
-#include "core/DbConnection.h"
-#include "core/Money.h"
+#include "core/data/DbConnection.h"
+#include "core/data/Money.h"
 #include "vouchers/Postings.h"
 
 #include <QList>
@@ -119,12 +118,3 @@ private:
     DbConnection& db_;
     QString session_;
 };
-
-// The pending-lines grid of the voucher window: its caption and its nine
-// columns (SR #, TYPE, DATE, V.#, INVOICE, DETAIL, A/C NAME, DEBIT, CREDIT),
-// widths in twips, the line number hidden.
-inline const QString VoucherGridCaption = QStringLiteral("VOUCHER TRANSACTION LIST");
-QList<DataGrid::Column> VoucherGridColumns();
-// Fills the grid with the session's pending lines and sets its caption and
-// columns. Throws DbError when the query fails.
-void BindVoucherGrid(DataGrid* grid, const WorkTable& table);

@@ -1,17 +1,18 @@
 #include "vouchers/frmJournalVoucher.h"
 
-#include "accounts/frmPartyInfo.h"
-#include "core/Chrome.h"
-#include "core/DataGrid.h"
-#include "core/DateChecks.h"
-#include "core/Dates.h"
-#include "core/Events.h"
-#include "core/Fields.h"
-#include "core/FormKit.h"
-#include "core/Lookups.h"
-#include "core/MaskBox.h"
-#include "core/RunState.h"
-#include "core/Seams.h"
+#include "core/data/Dates.h"
+#include "core/data/RunState.h"
+#include "core/forms/Chrome.h"
+#include "core/forms/DataGrid.h"
+#include "core/forms/DateChecks.h"
+#include "core/forms/Events.h"
+#include "core/forms/Fields.h"
+#include "core/forms/FormKit.h"
+#include "core/forms/ItemRunner.h"
+#include "core/forms/LookupBoxes.h"
+#include "core/forms/MaskBox.h"
+#include "core/forms/Seams.h"
+#include "vouchers/VoucherGrid.h"
 #include "vouchers/VoucherReports.h"
 
 #include <QApplication>
@@ -1101,7 +1102,8 @@ void frmJournalVoucher::cmdDeleteVoucher_Click()
 
 void frmJournalVoucher::cmdAddParty_Click()
 {
-    OpenPartyInfo();
+    // Through the main window's item, so a withheld CREATE ACCOUNT stays withheld.
+    RunItem(QStringLiteral("mnuPPartyInfo"));
 }
 
 bool frmJournalVoucher::cmdPrint_Check()

@@ -22,8 +22,8 @@
 // test that a voucher has been saved. PRINT prints the voucher saved last
 // (SavedVoucher), under the key it was written with.
 
-#include "core/Money.h"
-#include "core/TaskWindow.h"
+#include "core/data/Money.h"
+#include "core/forms/TaskWindow.h"
 #include "vouchers/Postings.h"
 #include "vouchers/Vouchers.h"
 #include "vouchers/WorkTable.h"

@@ -1,13 +1,13 @@
 #include "vouchers/frmPrintVoucher.h"
 
-#include "core/Chrome.h"
-#include "core/DateChecks.h"
-#include "core/Events.h"
-#include "core/Fields.h"
-#include "core/FormKit.h"
-#include "core/MaskBox.h"
-#include "core/RunState.h"
-#include "core/Seams.h"
+#include "core/data/RunState.h"
+#include "core/forms/Chrome.h"
+#include "core/forms/DateChecks.h"
+#include "core/forms/Events.h"
+#include "core/forms/Fields.h"
+#include "core/forms/FormKit.h"
+#include "core/forms/MaskBox.h"
+#include "core/forms/Seams.h"
 #include "vouchers/VoucherReports.h"
 
 #include <QButtonGroup>

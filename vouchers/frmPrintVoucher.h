@@ -9,7 +9,7 @@
 // next opening reads the type lists and dates afresh and selects the cash
 // book again.
 
-#include "core/TaskWindow.h"
+#include "core/forms/TaskWindow.h"
 
 class MaskBox;
 class QComboBox;

@@ -1,6 +1,6 @@
 #include "support/GuiSupport.h"
 
-#include "core/frmViewReport.h"
+#include "core/report/frmViewReport.h"
 #include "vouchers/frmJournalVoucher.h"
 
 #include <QApplication>

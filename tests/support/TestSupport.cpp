@@ -1,6 +1,6 @@
 #include "support/TestSupport.h"
 
-#include "core/Schema.h"
+#include "core/data/Schema.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>

@@ -7,7 +7,7 @@
 // PostgreSQL rows are skipped, unless KORVANT_REQUIRE_PG=1 (CI), where a
 // missing server fails the test.
 
-#include "core/DbConnection.h"
+#include "core/data/DbConnection.h"
 
 #include <QString>
 #include <QTemporaryDir>

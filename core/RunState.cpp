@@ -1,7 +1,0 @@
-#include "core/RunState.h"
-
-RunState& rt()
-{
-    static RunState state;
-    return state;
-}

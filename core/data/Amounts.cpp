@@ -1,0 +1,29 @@
+#include "core/data/Amounts.h"
+
+#include "core/data/RunState.h"
+
+QString NormaliseAmount(const QString& text, const QString& valueInPoints, int decimalsYes,
+                        int decimalsNo)
+{
+    QString t = text;
+    if (t.isEmpty() || t == QStringLiteral("."))
+        t = QStringLiteral("0");
+    int decimals;
+    if (valueInPoints == QStringLiteral("YES"))
+        decimals = decimalsYes;
+    else if (valueInPoints == QStringLiteral("NO"))
+        decimals = decimalsNo;
+    else
+        return t;
+    const auto m = Money::parse(t, qBound(0, decimals, Money::Scale));
+    if (!m)
+        return t;
+    return m->toPlainString();
+}
+
+int AmountDecimals()
+{
+    const RunState& s = rt();
+    const int d = s.ValueInPointsSetting == QStringLiteral("YES") ? s.DecimalsYesSetting : s.DecimalsNoSetting;
+    return qBound(0, d, Money::Scale);
+}

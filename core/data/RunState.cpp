@@ -1,0 +1,7 @@
+#include "core/data/RunState.h"
+
+RunState& rt()
+{
+    static RunState state;
+    return state;
+}

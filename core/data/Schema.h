@@ -1,0 +1,38 @@
+#pragma once
+// Creating an account-year database from the schema files of db/ (built into
+// the program as resources), on either engine.
+
+#include "core/data/DbConnection.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace Schema {
+
+// Turns the type words of the schema files into the engine's own SQL.
+QString translate(const QString& sql, Engine engine);
+// The schema files in the order they are applied.
+QStringList files();
+// The text of one schema file.
+QString fileText(const QString& name);
+
+// Applies every schema file to an empty database, in one transaction.
+void apply(DbConnection& db);
+// Adds (or replaces) an administrator with an Argon2id-hashed password.
+void setAdministrator(DbConnection& db, const QString& userName, const QString& password);
+
+// A valid account-year database name: begins with "Korvant", then letters,
+// digits, blanks, "_" or "-" (at most 60 characters).
+bool isValidDatabaseName(const QString& name);
+
+// Creates a new SQLite account-year database file (refuses an existing file).
+bool createSqlite(const QString& file, const QString& adminName, const QString& adminPassword,
+                  QString* error);
+// Creates a new PostgreSQL database named `name` on the server of `server`
+// (whose database is the maintenance database, "postgres" when empty).
+bool createPostgres(const PgTarget& server, const QString& name, const QString& adminName,
+                    const QString& adminPassword, QString* error);
+// Drops a PostgreSQL database (tests clean up with it).
+bool dropPostgres(const PgTarget& server, const QString& name, QString* error);
+
+} // namespace Schema

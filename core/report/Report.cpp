@@ -1,0 +1,422 @@
+#include "core/report/Report.h"
+
+#include "core/data/RunState.h"
+#include "core/report/ReportLayout.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <algorithm>
+
+// ---- sections ----
+
+ReportObject& ReportSection::add(ReportObject::Kind kind, const QString& name, const QRectF& rect)
+{
+    objects_.push_back(std::make_unique<ReportObject>(kind, name, rect));
+    return *objects_.back();
+}
+
+ReportObject& ReportSection::text(const QString& name, const QString& text, const QRectF& rect)
+{
+    ReportObject& o = add(ReportObject::Kind::Text, name, rect);
+    o.text = text;
+    return o;
+}
+
+ReportObject& ReportSection::field(const QString& field, const QRectF& rect)
+{
+    ReportObject& o = add(ReportObject::Kind::Field, field, rect);
+    o.field = field;
+    return o;
+}
+
+ReportObject& ReportSection::formula(const QString& name, ReportObject::Formula f, const QRectF& rect)
+{
+    ReportObject& o = add(ReportObject::Kind::Formula, name, rect);
+    o.formula = std::move(f);
+    return o;
+}
+
+ReportObject& ReportSection::summary(ReportObject::SummaryOp op, const QString& field, const QRectF& rect)
+{
+    ReportObject& o = add(ReportObject::Kind::Summary, field, rect);
+    o.field = field;
+    o.summaryOp = op;
+    if (op == ReportObject::SummaryOp::Count)
+        o.asNumber();
+    else
+        o.asMoney();
+    return o;
+}
+
+ReportObject& ReportSection::special(ReportObject::Special s, const QRectF& rect)
+{
+    ReportObject& o = add(ReportObject::Kind::Special, QString(), rect);
+    o.special = s;
+    return o;
+}
+
+ReportObject& ReportSection::line(double x1, double y, double x2)
+{
+    return add(ReportObject::Kind::Line, QString(), QRectF(x1, y, x2 - x1, 0));
+}
+
+ReportObject& ReportSection::box(const QRectF& rect)
+{
+    return add(ReportObject::Kind::Box, QString(), rect);
+}
+
+ReportObject& ReportSection::picture(const QString& name, const QRectF& rect)
+{
+    return add(ReportObject::Kind::Picture, name, rect);
+}
+
+ReportObject& ReportSection::subreport(const QString& name, const QRectF& rect)
+{
+    if (subreportObject())
+        throw ReportError(QStringLiteral("The section %1 holds a sub-report already.").arg(name_));
+    return add(ReportObject::Kind::Subreport, name, rect);
+}
+
+ReportObject* ReportSection::object(const QString& name) const
+{
+    for (const auto& o : objects_)
+        if (!o->name().isEmpty() && o->name().compare(name, Qt::CaseInsensitive) == 0)
+            return o.get();
+    return nullptr;
+}
+
+ReportObject* ReportSection::subreportObject() const
+{
+    for (const auto& o : objects_)
+        if (o->kind() == ReportObject::Kind::Subreport)
+            return o.get();
+    return nullptr;
+}
+
+// ---- the logo ----
+
+namespace ReportLogo {
+
+QString path()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/Logo.jpg");
+}
+
+QImage load()
+{
+    QFile f(path());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = f.readAll();
+    if (bytes.isEmpty())
+        return {};
+    // The file is read on every call; decoding is skipped while its content
+    // stays the same, and the same image lets a PDF hold the picture once.
+    static QByteArray lastDigest;
+    static QImage lastImage;
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    if (digest != lastDigest) {
+        lastImage = QImage::fromData(bytes);
+        lastDigest = digest;
+    }
+    return lastImage;
+}
+
+ReportFormatHandler handler(const QStringList& pictureNames)
+{
+    return [pictureNames](ReportFormatEvent& ev) {
+        const QImage logo = load();
+        if (logo.isNull())
+            return;
+        for (const QString& n : pictureNames)
+            ev.setPicture(n, logo);
+    };
+}
+
+} // namespace ReportLogo
+
+// ---- reports ----
+
+Report::Report(const QString& name)
+    : name_(name)
+{
+}
+
+Report::~Report() = default;
+
+QSizeF Report::paperSize() const
+{
+    const QSizeF s = pageSize_.size(QPageSize::Point);
+    return orientation_ == QPageLayout::Landscape ? s.transposed() : s;
+}
+
+double Report::bodyWidth() const
+{
+    return paperSize().width() - margins_.left() - margins_.right();
+}
+
+static QString areaName(ReportArea a)
+{
+    switch (a) {
+    case ReportArea::ReportHeader: return QStringLiteral("ReportHeaderSection");
+    case ReportArea::PageHeader: return QStringLiteral("PageHeaderSection");
+    case ReportArea::GroupHeader: return QStringLiteral("GroupHeaderSection");
+    case ReportArea::Detail: return QStringLiteral("DetailSection");
+    case ReportArea::GroupFooter: return QStringLiteral("GroupFooterSection");
+    case ReportArea::ReportFooter: return QStringLiteral("ReportFooterSection");
+    case ReportArea::PageFooter: return QStringLiteral("PageFooterSection");
+    }
+    return {};
+}
+
+ReportSection& Report::addSection(ReportArea area, double height, const QString& name, int groupLevel)
+{
+    const bool grouped = area == ReportArea::GroupHeader || area == ReportArea::GroupFooter;
+    if (grouped && (groupLevel < 1 || groupLevel > groupCount()))
+        throw ReportError(QStringLiteral("%1: no group of level %2.").arg(name_).arg(groupLevel));
+    QString n = name;
+    if (n.isEmpty()) {
+        int count = 1;
+        for (const auto& s : sections_)
+            if (s->area() == area)
+                ++count;
+        n = areaName(area) + QString::number(count);
+    }
+    if (section(n))
+        throw ReportError(QStringLiteral("%1: the section %2 exists already.").arg(name_, n));
+    sections_.push_back(std::make_unique<ReportSection>(this, area, n, grouped ? groupLevel : 0, height));
+    return *sections_.back();
+}
+
+ReportSection* Report::section(const QString& name) const
+{
+    for (const auto& s : sections_)
+        if (s->name() == name)
+            return s.get();
+    return nullptr;
+}
+
+QList<ReportSection*> Report::sections(ReportArea area, int groupLevel) const
+{
+    QList<ReportSection*> out;
+    for (const auto& s : sections_)
+        if (s->area() == area && s->groupLevel() == groupLevel)
+            out << s.get();
+    return out;
+}
+
+ReportObject* Report::findObject(const QString& objectName) const
+{
+    for (const auto& s : sections_)
+        if (ReportObject* o = s->object(objectName))
+            return o;
+    return nullptr;
+}
+
+ReportGroup& Report::addGroup(const QString& field)
+{
+    groups_.push_back(ReportGroup());
+    groups_.back().field = field;
+    return groups_.back();
+}
+
+ReportGroup& Report::addGroup(std::function<QVariant(const ReportRow&)> key)
+{
+    groups_.push_back(ReportGroup());
+    groups_.back().key = std::move(key);
+    return groups_.back();
+}
+
+void Report::sortBy(const QString& field, bool descending)
+{
+    sortFields_.append({field, descending});
+}
+
+void Report::onFormat(const QString& sectionName, ReportFormatHandler handler)
+{
+    handlers_.insert(sectionName, std::move(handler));
+}
+
+void Report::SetDataSource(ReportTable table)
+{
+    table_ = std::move(table);
+    bound_ = true;
+}
+
+bool Report::hasTextObject(const QString& objectName) const
+{
+    const ReportObject* o = findObject(objectName);
+    return o && o->kind() == ReportObject::Kind::Text;
+}
+
+bool Report::SetText(const QString& objectName, const QString& text)
+{
+    if (!hasTextObject(objectName))
+        return false;
+    texts_.insert(objectName.toLower(), text);
+    return true;
+}
+
+QString Report::textObject(const QString& objectName) const
+{
+    const auto it = texts_.constFind(objectName.toLower());
+    if (it != texts_.constEnd())
+        return *it;
+    for (const auto& s : sections_)
+        if (ReportObject* o = s->object(objectName); o && o->kind() == ReportObject::Kind::Text)
+            return o->text;
+    return {};
+}
+
+QString Report::textFor(const ReportObject& object) const
+{
+    if (object.name().isEmpty() || texts_.isEmpty())
+        return object.text;
+    return texts_.value(object.name().toLower(), object.text);
+}
+
+Report& Report::addSubreport(std::unique_ptr<Report> sub)
+{
+    if (subreport(sub->name()))
+        throw ReportError(QStringLiteral("%1 holds the sub-report %2 already.").arg(name_, sub->name()));
+    subreports_.push_back(std::move(sub));
+    return *subreports_.back();
+}
+
+Report& Report::OpenSubreport(const QString& name)
+{
+    for (const auto& s : subreports_)
+        if (s->name() == name)
+            return *s;
+    throw ReportError(QStringLiteral("The report %1 has no sub-report %2.").arg(name_, name));
+}
+
+const Report* Report::subreport(const QString& name) const
+{
+    for (const auto& s : subreports_)
+        if (s->name() == name)
+            return s.get();
+    return nullptr;
+}
+
+QStringList Report::subreportNames() const
+{
+    QStringList out;
+    for (const auto& s : subreports_)
+        out << s->name();
+    return out;
+}
+
+QDate Report::printDate() const
+{
+    if (printDate_.isValid())
+        return printDate_;
+    return rt().TodayDate.isValid() ? rt().TodayDate : QDate::currentDate();
+}
+
+void Report::validate() const
+{
+    if (!bound_)
+        return;
+    const ReportTable& t = table_;
+    selection_.compile(t);   // throws on a missing field
+    for (const ReportGroup& g : groups_)
+        if (!g.key)
+            t.requireColumn(g.field);
+    for (const auto& sf : sortFields_)
+        t.requireColumn(sf.first);
+    for (const auto& s : sections_) {
+        for (const auto& o : s->objects()) {
+            switch (o->kind()) {
+            case ReportObject::Kind::Field:
+                t.requireColumn(o->field);
+                break;
+            case ReportObject::Kind::Summary:
+                if (!o->field.isEmpty())
+                    t.requireColumn(o->field);
+                break;
+            case ReportObject::Kind::Subreport: {
+                const Report* sub = subreport(o->name());
+                if (!sub)
+                    throw ReportError(QStringLiteral("The report %1 has no sub-report %2.").arg(name_, o->name()));
+                if (sub->hasData()) {
+                    for (const auto& l : o->links()) {
+                        t.requireColumn(l.hostField);
+                        sub->data().requireColumn(l.subField);
+                    }
+                }
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+    for (const auto& sub : subreports_)
+        sub->validate();
+}
+
+std::vector<int> Report::orderedRows() const
+{
+    std::vector<int> rows;
+    if (!bound_)
+        return rows;
+    const auto test = selection_.compile(table_);
+    const int n = table_.rowCount();
+    rows.reserve(size_t(n));
+    for (int r = 0; r < n; ++r)
+        if (test(r))
+            rows.push_back(r);
+
+    // Sort keys: the groups outermost first, then the sort fields.
+    struct Key {
+        std::function<QVariant(int)> get;
+        bool descending;
+    };
+    std::vector<Key> keys;
+    const ReportTable* t = &table_;
+    for (const ReportGroup& g : groups_) {
+        if (g.key) {
+            auto fn = g.key;
+            keys.push_back({[t, fn](int r) { return fn(ReportRow(t, r)); }, g.descending});
+        } else {
+            const int c = t->requireColumn(g.field);
+            keys.push_back({[t, c](int r) { return t->value(r, c); }, g.descending});
+        }
+    }
+    for (const auto& sf : sortFields_) {
+        const int c = t->requireColumn(sf.first);
+        keys.push_back({[t, c](int r) { return t->value(r, c); }, sf.second});
+    }
+    if (keys.empty())
+        return rows;
+    const size_t k = keys.size();
+    std::vector<QVariant> values(rows.size() * k);
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (size_t j = 0; j < k; ++j)
+            values[i * k + j] = keys[j].get(rows[i]);
+    std::vector<size_t> order(rows.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        for (size_t j = 0; j < k; ++j) {
+            int c = ReportValue::compare(values[a * k + j], values[b * k + j]);
+            if (keys[j].descending)
+                c = -c;
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    });
+    std::vector<int> sorted;
+    sorted.reserve(rows.size());
+    for (size_t i : order)
+        sorted.push_back(rows[i]);
+    return sorted;
+}
+
+QString Report::toText() const
+{
+    return format().text();
+}

@@ -1,0 +1,225 @@
+#include "core/report/ReportLaunch.h"
+
+#include "core/data/RunState.h"
+#include "core/data/Settings.h"
+#include "core/forms/Seams.h"
+#include "core/report/frmViewReport.h"
+
+#include <QApplication>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QStringList>
+
+ReportSourceError::ReportSourceError(const QString& source, const QString& dbMessage)
+    : DbError(QStringLiteral("The report data source %1 could not be read:\n%2").arg(source, dbMessage)),
+      source_(source), dbMessage_(dbMessage)
+{
+}
+
+void WriteReportParams(const ReportParams& p, DbConnection& db)
+{
+    QStringList columns;
+    Params values;
+    auto add = [&](const char* column, const QVariant& v) {
+        columns << QString::fromLatin1(column);
+        values << v;
+    };
+    if (p.SDate) add("SDate", Dates::toDb(*p.SDate));
+    if (p.EDate) add("EDate", Dates::toDb(*p.EDate));
+    if (p.PartyCode) add("PartyCode", *p.PartyCode);
+    if (p.PartyCode1) add("PartyCode1", *p.PartyCode1);
+    if (p.PartyName) add("PartyName", *p.PartyName);
+    if (p.VoucherType) add("VoucherType", *p.VoucherType);
+    if (p.CareOf) add("CareOf", *p.CareOf);
+    if (columns.isEmpty())
+        return;
+    // The column names are this function's own; only the values vary.
+    QStringList sets;
+    for (const QString& c : columns)
+        sets << c + QStringLiteral(" = ?");
+    const int changed = db.exec(QStringLiteral("UPDATE tblQVClientInfo SET ") + sets.join(QStringLiteral(", ")), values);
+    if (changed == 0) {
+        QStringList marks;
+        for (int i = 0; i < columns.size(); ++i)
+            marks << QStringLiteral("?");
+        db.exec(QStringLiteral("INSERT INTO tblQVClientInfo (%1) VALUES (%2)")
+                    .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                values);
+    }
+}
+
+namespace {
+
+// A data source or field is named, never built from input: a plain name only.
+bool isPlainName(const QString& s)
+{
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
+    return name.match(s).hasMatch();
+}
+
+ReportTable readSource(const QString& source, const QString& where, const Params& values, DbConnection& db)
+{
+    if (!isPlainName(source))
+        throw ReportSourceError(source, QStringLiteral("not a data source name"));
+    try {
+        QString sql = QStringLiteral("SELECT * FROM ") + source;
+        if (!where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + where;
+        QSqlQuery q = db.cursor(sql, values);
+        return ReportTable::fromQuery(q, source);
+    } catch (const DbError& e) {
+        throw ReportSourceError(source, e.message());
+    }
+}
+
+} // namespace
+
+ReportTable ReadReportSource(const QString& source, DbConnection& db)
+{
+    return readSource(source, {}, {}, db);
+}
+
+ReportTable ReadReportSource(const QString& source, DbConnection& db, const ReportFilter& preselection)
+{
+    Params values;
+    const QString where = preselection.sqlCondition(values);
+    return readSource(source, where, values, db);
+}
+
+ReportTable ReadLinkedReportSource(const QString& source, const QString& hostSource,
+                                   const QList<ReportObject::Link>& links, DbConnection& db)
+{
+    if (links.isEmpty())
+        return readSource(source, {}, {}, db);
+    if (!isPlainName(hostSource))
+        throw ReportSourceError(hostSource, QStringLiteral("not a data source name"));
+    // The host's distinct keys drive the read, so the database reaches the
+    // linked rows through an index on the link fields.
+    QStringList keys, on;
+    for (int i = 0; i < links.size(); ++i) {
+        const ReportObject::Link& l = links[i];
+        if (!isPlainName(l.subField) || !isPlainName(l.hostField))
+            throw ReportSourceError(source, QStringLiteral("a link field is not a field name"));
+        keys << QStringLiteral("%1 AS k%2").arg(l.hostField).arg(i);
+        on << QStringLiteral("s.%1 = h.k%2").arg(l.subField).arg(i);
+    }
+    if (!isPlainName(source))
+        throw ReportSourceError(source, QStringLiteral("not a data source name"));
+    try {
+        QSqlQuery q = db.cursor(QStringLiteral("SELECT s.* FROM (SELECT DISTINCT %1 FROM %2) h JOIN %3 s ON %4")
+                                    .arg(keys.join(QStringLiteral(", ")), hostSource, source,
+                                         on.join(QStringLiteral(" AND "))));
+        return ReportTable::fromQuery(q, source);
+    } catch (const DbError& e) {
+        throw ReportSourceError(source, e.message());
+    }
+}
+
+void FillReportHeader(Report& report)
+{
+    namespace H = ReportHeaderObjects;
+    const Settings::ReportHeader h = Settings::reportHeader();
+    report.SetText(H::QVClientName, h.name);
+    report.SetText(H::QVClientAddress, h.address);
+    report.SetText(H::QVClientPhone, h.phone);
+    report.SetText(H::QVClientEmail, h.email);
+    report.SetText(H::QVClientFullAddress, h.fullAddress);
+    report.SetText(H::AgentAirlineCode, h.airlineCode);
+    report.SetText(H::TravelAgentCode, h.travelAgentCode);
+    report.SetText(H::QVCompanyName, h.developerLine);
+    report.SetText(H::QVContact, h.contactLine);
+    report.SetText(H::FullName, QString());
+}
+
+void PrintReport(Report& report, const QString& source, DbConnection& db)
+{
+    report.SetDataSource(ReadReportSource(source, db));
+    FillReportHeader(report);
+}
+
+void BindReport(ReportLaunch& launch, DbConnection& db)
+{
+    if (!launch.report)
+        throw ReportError(QStringLiteral("No report to launch."));
+    // The parameter row is shared by every workstation: the write takes its
+    // lock (the write lock at once on SQLite), so another launch waits until
+    // this one has read its rows.
+    DbTransaction tx(db, !launch.params.isEmpty());
+    WriteReportParams(launch.params, db);
+    launch.report->SetDataSource(launch.preselect ? ReadReportSource(launch.source, db, launch.selection)
+                                                  : ReadReportSource(launch.source, db));
+    for (const SubreportSource& s : launch.subreports) {
+        Report& sub = launch.report->OpenSubreport(s.subreport);
+        const ReportObject* placed = launch.report->findObject(s.subreport);
+        if (s.linkedRowsOnly && placed && placed->kind() == ReportObject::Kind::Subreport)
+            sub.SetDataSource(ReadLinkedReportSource(s.source, launch.source, placed->links(), db));
+        else
+            sub.SetDataSource(ReadReportSource(s.source, db));
+    }
+    tx.commit();
+    FillReportHeader(*launch.report);
+    for (const SubreportSource& s : launch.subreports)
+        FillReportHeader(launch.report->OpenSubreport(s.subreport));
+}
+
+namespace {
+
+class WaitCursor {
+public:
+    WaitCursor()
+    {
+        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            active_ = false;
+    }
+    ~WaitCursor() { restore(); }
+    void restore()
+    {
+        if (active_)
+            QApplication::restoreOverrideCursor();
+        active_ = false;
+    }
+private:
+    bool active_ = true;
+};
+
+} // namespace
+
+frmViewReport* ShowReport(ReportLaunch launch, DbConnection& db)
+{
+    WaitCursor wait;
+    try {
+        BindReport(launch, db);
+        for (const auto& t : launch.texts)
+            if (!launch.report->SetText(t.first, t.second))
+                throw ReportError(QStringLiteral("The report %1 has no text object %2.")
+                                      .arg(launch.report->name(), t.first));
+        launch.report->setRecordSelection(launch.selection);
+        launch.report->validate();
+    } catch (const ReportSourceError& e) {
+        wait.restore();
+        MsgCritical(e.message());
+        return nullptr;
+    } catch (const DbError& e) {
+        wait.restore();
+        MsgCritical(QStringLiteral("The report parameters could not be written:\n%1").arg(e.message()));
+        return nullptr;
+    } catch (const ReportError& e) {
+        wait.restore();
+        MsgCritical(e.message());
+        return nullptr;
+    }
+
+    auto* viewer = new frmViewReport();
+    if (!launch.caption.isEmpty())
+        viewer->setWindowTitle(launch.caption);
+    viewer->crViewer->setReportSource(std::move(launch.report));
+    viewer->crViewer->ViewReport();
+    viewer->show();
+    viewer->raise();
+    viewer->activateWindow();
+    viewer->crViewer->Zoom(rt().ReportZoom);
+    viewer->crViewer->pageView->setFocus();
+    return viewer;
+}

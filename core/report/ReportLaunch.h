@@ -1,0 +1,115 @@
+#pragma once
+// Launching a report. Every printed output goes the same way:
+//
+//   ReportLaunch l;
+//   l.caption = "CHART OF ACCOUNT BY CODE";
+//   l.report = Reports::createReport("crChartOfAccount");
+//   l.source = "ChartOfAccount";
+//   l.subreports = {{"LinkLedgerOfAccountLink", "LedgerLink"}};
+//   ShowReport(std::move(l));
+//
+// ShowReport writes the report's parameters into the parameter row
+// tblQVClientInfo and reads the report's rows (and its sub-reports') in one
+// transaction, so two workstations launching reports at once each read
+// their own parameters; it fills the header lines, sets the opener's texts
+// and record selection, and opens a new viewer window zoomed to ReportZoom.
+// A data source that cannot be read is reported to the user with the
+// source's name and the database's message, and no viewer opens.
+
+#include "core/data/DbConnection.h"
+#include "core/report/Report.h"
+
+#include <QDate>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class frmViewReport;
+
+// The columns of the parameter row a launch writes; unset ones keep their value.
+struct ReportParams {
+    std::optional<QDate> SDate;
+    std::optional<QDate> EDate;
+    std::optional<QString> PartyCode;
+    std::optional<QString> PartyCode1;
+    std::optional<QString> PartyName;
+    std::optional<QString> VoucherType;
+    std::optional<QString> CareOf;
+    bool isEmpty() const
+    {
+        return !SDate && !EDate && !PartyCode && !PartyCode1 && !PartyName && !VoucherType && !CareOf;
+    }
+};
+
+// A data source that could not be read (missing, failing, or not a name).
+class ReportSourceError : public DbError {
+public:
+    ReportSourceError(const QString& source, const QString& dbMessage);
+    const QString& source() const { return source_; }
+    const QString& dbMessage() const { return dbMessage_; }
+private:
+    QString source_;
+    QString dbMessage_;
+};
+
+// Writes the given columns of the parameter row (adding the row should it be missing).
+void WriteReportParams(const ReportParams& params, DbConnection& db);
+
+// Reads every row of a data source, a view or table opened by its bare name.
+// Throws ReportSourceError.
+ReportTable ReadReportSource(const QString& source, DbConnection& db);
+
+// Reads the rows of a data source that may meet a record selection: the
+// database tests the selection's date and number comparisons
+// (ReportFilter::sqlCondition), the report still applies the whole
+// selection. Throws ReportSourceError.
+ReportTable ReadReportSource(const QString& source, DbConnection& db, const ReportFilter& preselection);
+
+// Reads the rows of a sub-report's data source that link to some row of
+// the host's source: those whose link fields (the sub-report object's
+// links) equal the host fields of a host row, as the database compares
+// them. Throws ReportSourceError.
+ReportTable ReadLinkedReportSource(const QString& source, const QString& hostSource,
+                                   const QList<ReportObject::Link>& links, DbConnection& db);
+
+// Sets the header text objects the report has from the report header
+// settings; objects the report lacks are skipped.
+void FillReportHeader(Report& report);
+
+// Binds a report or sub-report to its data source and fills its header
+// lines. Throws ReportSourceError when the source cannot be read.
+void PrintReport(Report& report, const QString& source, DbConnection& db = DbConnection::shared());
+
+struct SubreportSource {
+    QString subreport;
+    QString source;
+    // Read only the rows that link to a row of the report's own source
+    // (ReadLinkedReportSource) rather than the whole source: all that a
+    // linked sub-report can print, when its source is large.
+    bool linkedRowsOnly = false;
+};
+
+struct ReportLaunch {
+    QString caption;                           // the viewer's caption; empty keeps "REPORT"
+    std::unique_ptr<Report> report;            // a new instance for this launch
+    QString source;                            // its data source
+    ReportParams params;                       // written just before the rows are read
+    QList<SubreportSource> subreports;         // sub-reports bound to their own sources
+    QList<QPair<QString, QString>> texts;      // the opener's text objects: name, text
+    ReportFilter selection;                    // the record selection; empty selects all
+    // The database tests the selection's dates and numbers while the rows are
+    // read (ReadReportSource with a preselection), so a selection from a
+    // large source reads only the rows it can keep.
+    bool preselect = false;
+};
+
+// The parameter write and the reading of the report's and its sub-reports'
+// rows, in one transaction; then the header lines. Throws
+// ReportSourceError, or DbError when the parameters cannot be written.
+void BindReport(ReportLaunch& launch, DbConnection& db);
+
+// The whole launch; returns the new viewer, or nullptr after a message
+// when the report could not be prepared.
+frmViewReport* ShowReport(ReportLaunch launch, DbConnection& db = DbConnection::shared());

@@ -1,0 +1,394 @@
+#include "core/report/frmViewReport.h"
+
+#include "core/forms/Events.h"
+#include "core/forms/Seams.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr int Gap = 16;          // pixels around and between pages
+constexpr int MinZoom = 25;
+constexpr int MaxZoom = 400;
+} // namespace
+
+QPrinter& ReportPrinter()
+{
+    // Lives for the whole run: the choice made in any viewer serves every later print.
+    static QPrinter* printer = new QPrinter(QPrinter::HighResolution);
+    return *printer;
+}
+
+// ---- page view ----
+
+ReportPageView::ReportPageView(QWidget* parent)
+    : QAbstractScrollArea(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setAutoFillBackground(false);
+    verticalScrollBar()->setSingleStep(20);
+    horizontalScrollBar()->setSingleStep(20);
+}
+
+void ReportPageView::setPages(const ReportPages* pages)
+{
+    pages_ = pages;
+    updateScrollBars();
+    viewport()->update();
+    emit currentPageChanged(currentPage());
+}
+
+double ReportPageView::pixelsPerPoint() const
+{
+    return zoom_ / 100.0 * logicalDpiX() / 72.0;
+}
+
+QSizeF ReportPageView::pageSizePx() const
+{
+    if (!pages_)
+        return {};
+    return pages_->paper * pixelsPerPoint();
+}
+
+int ReportPageView::fitWidthZoom() const
+{
+    if (!pages_ || pages_->paper.width() <= 0)
+        return 100;
+    int available = viewport()->width();
+    if (available < 100) {
+        const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+        available = s ? s->availableGeometry().width() - 60 : 800;
+    }
+    available -= 2 * Gap + verticalScrollBar()->sizeHint().width();
+    const double perPointAt100 = logicalDpiX() / 72.0;
+    return int(std::floor(available / (pages_->paper.width() * perPointAt100) * 100.0));
+}
+
+void ReportPageView::setZoom(int percent)
+{
+    percent = std::clamp(percent, MinZoom, MaxZoom);
+    if (percent == zoom_)
+        return;
+    const int page = currentPage();
+    zoom_ = percent;
+    updateScrollBars();
+    if (page > 0)
+        showPage(page);
+    viewport()->update();
+}
+
+void ReportPageView::updateScrollBars()
+{
+    const QSizeF ps = pageSizePx();
+    const int n = pages_ ? pages_->pageCount() : 0;
+    const int contentW = int(std::ceil(ps.width())) + 2 * Gap;
+    const int contentH = n * (int(std::ceil(ps.height())) + Gap) + Gap;
+    horizontalScrollBar()->setRange(0, std::max(0, contentW - viewport()->width()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    verticalScrollBar()->setRange(0, std::max(0, contentH - viewport()->height()));
+    verticalScrollBar()->setPageStep(viewport()->height());
+}
+
+int ReportPageView::currentPage() const
+{
+    if (!pages_ || pages_->pageCount() == 0)
+        return 0;
+    const double step = std::ceil(pageSizePx().height()) + Gap;
+    const double middle = verticalScrollBar()->value() + viewport()->height() / 2.0 - Gap;
+    return std::clamp(int(middle / step) + 1, 1, pages_->pageCount());
+}
+
+void ReportPageView::showPage(int page)
+{
+    if (!pages_ || pages_->pageCount() == 0)
+        return;
+    page = std::clamp(page, 1, pages_->pageCount());
+    const int step = int(std::ceil(pageSizePx().height())) + Gap;
+    verticalScrollBar()->setValue((page - 1) * step);
+    emit currentPageChanged(currentPage());
+}
+
+void ReportPageView::resizeEvent(QResizeEvent* e)
+{
+    QAbstractScrollArea::resizeEvent(e);
+    updateScrollBars();
+}
+
+void ReportPageView::scrollContentsBy(int, int)
+{
+    viewport()->update();
+    emit currentPageChanged(currentPage());
+}
+
+void ReportPageView::paintEvent(QPaintEvent* e)
+{
+    QPainter p(viewport());
+    p.fillRect(e->rect(), QColor(0x6b, 0x6f, 0x75));
+    if (!pages_)
+        return;
+    const QSizeF ps = pageSizePx();
+    const int w = int(std::ceil(ps.width()));
+    const int h = int(std::ceil(ps.height()));
+    const int contentW = w + 2 * Gap;
+    const int left = (contentW < viewport()->width() ? (viewport()->width() - w) / 2 : Gap)
+        - horizontalScrollBar()->value();
+    const int top0 = Gap - verticalScrollBar()->value();
+    const int first = std::max(0, (e->rect().top() - top0) / (h + Gap));
+    for (int i = first; i < pages_->pageCount(); ++i) {
+        const QRect page(left, top0 + i * (h + Gap), w, h);
+        if (page.top() > e->rect().bottom())
+            break;
+        if (!page.intersects(e->rect()))
+            continue;
+        p.fillRect(page.translated(3, 3), QColor(0, 0, 0, 70));
+        p.fillRect(page, Qt::white);
+        pages_->paint(p, i, QRectF(page.left(), page.top(), ps.width(), ps.height()));
+    }
+}
+
+// ---- viewer control ----
+
+static QPushButton* toolButton(const QString& text, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setFocusPolicy(Qt::TabFocus);
+    return b;
+}
+
+ReportViewer::ReportViewer(QWidget* parent)
+    : QWidget(parent)
+{
+    cmdPrint = toolButton(QStringLiteral("PRINT"), this);
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdExport = toolButton(QStringLiteral("SAVE AS PDF"), this);
+    cmdExport->setObjectName(QStringLiteral("cmdExport"));
+    cmdFirst = toolButton(QStringLiteral("|<"), this);
+    cmdPrevious = toolButton(QStringLiteral("<"), this);
+    cmdNext = toolButton(QStringLiteral(">"), this);
+    cmdLast = toolButton(QStringLiteral(">|"), this);
+    for (QPushButton* b : {cmdFirst, cmdPrevious, cmdNext, cmdLast})
+        b->setFixedWidth(36);
+    lblPage = new QLabel(this);
+    lblPage->setMinimumWidth(110);
+    lblPage->setAlignment(Qt::AlignCenter);
+    cmbZoom = new QComboBox(this);
+    cmbZoom->setEditable(true);
+    cmbZoom->setInsertPolicy(QComboBox::NoInsert);
+    for (int z : {25, 50, 75, 100, 125, 150, 200, 300, 400})
+        cmbZoom->addItem(QStringLiteral("%1%").arg(z), z);
+    cmbZoom->setToolTip(QStringLiteral("Zoom"));
+    pageView = new ReportPageView(this);
+
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(6, 4, 6, 4);
+    bar->addWidget(cmdPrint);
+    bar->addWidget(cmdExport);
+    bar->addSpacing(16);
+    bar->addWidget(cmdFirst);
+    bar->addWidget(cmdPrevious);
+    bar->addWidget(lblPage);
+    bar->addWidget(cmdNext);
+    bar->addWidget(cmdLast);
+    bar->addSpacing(16);
+    bar->addWidget(new QLabel(QStringLiteral("Zoom:"), this));
+    bar->addWidget(cmbZoom);
+    bar->addStretch(1);
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    lay->addLayout(bar);
+    lay->addWidget(pageView, 1);
+
+    Events::of(cmdPrint)->Click = [this] { cmdPrint_Click(); };
+    Events::of(cmdExport)->Click = [this] { cmdExport_Click(); };
+    Events::of(cmdFirst)->Click = [this] { showPage(1); };
+    Events::of(cmdPrevious)->Click = [this] { showPage(currentPage() - 1); };
+    Events::of(cmdNext)->Click = [this] { showPage(currentPage() + 1); };
+    Events::of(cmdLast)->Click = [this] { showPage(pageCount()); };
+    connect(cmbZoom, &QComboBox::activated, this, [this](int i) { setManualZoom(cmbZoom->itemData(i).toInt()); });
+    connect(cmbZoom->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        QString t = cmbZoom->currentText();
+        t.remove(u'%');
+        bool ok = false;
+        const int z = t.trimmed().toInt(&ok);
+        setManualZoom(ok ? z : zoom());
+    });
+    connect(pageView, &ReportPageView::currentPageChanged, this, [this] { updatePageLabel(); });
+
+    auto shortcut = [this](const QKeySequence& k, std::function<void()> f) {
+        auto* s = new QShortcut(k, this);
+        s->setContext(Qt::WindowShortcut);
+        connect(s, &QShortcut::activated, this, std::move(f));
+    };
+    shortcut(QKeySequence::Print, [this] { cmdPrint_Click(); });
+    shortcut(QKeySequence::Save, [this] { cmdExport_Click(); });
+    shortcut(QKeySequence::ZoomIn, [this] { setManualZoom(zoom() + 25); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { setManualZoom(zoom() + 25); });
+    shortcut(QKeySequence::ZoomOut, [this] { setManualZoom(zoom() - 25); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { showPage(1); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_End), [this] { showPage(pageCount()); });
+    updatePageLabel();
+}
+
+ReportViewer::~ReportViewer()
+{
+    // The view paints from pages_, which goes first.
+    pageView->setPages(nullptr);
+}
+
+void ReportViewer::setReportSource(std::unique_ptr<Report> report)
+{
+    report_ = std::move(report);
+}
+
+void ReportViewer::ViewReport()
+{
+    pages_ = ReportPages();
+    if (report_) {
+        try {
+            pages_ = report_->format();
+        } catch (const ReportError& e) {
+            MsgCritical(e.message());
+        }
+    }
+    pageView->setPages(&pages_);
+    pageView->showPage(1);
+    updatePageLabel();
+}
+
+void ReportViewer::Zoom(int percent)
+{
+    const int fit = std::max(MinZoom, pageView->fitWidthZoom());
+    setManualZoom(std::clamp(percent, MinZoom, fit));
+}
+
+int ReportViewer::zoom() const
+{
+    return pageView->zoom();
+}
+
+void ReportViewer::setManualZoom(int percent)
+{
+    pageView->setZoom(percent);
+    cmbZoom->setEditText(QStringLiteral("%1%").arg(pageView->zoom()));
+}
+
+int ReportViewer::currentPage() const
+{
+    return pageView->currentPage();
+}
+
+void ReportViewer::showPage(int page)
+{
+    pageView->showPage(page);
+    updatePageLabel();
+}
+
+void ReportViewer::updatePageLabel()
+{
+    const int n = pageCount();
+    lblPage->setText(n ? QStringLiteral("Page %1 of %2").arg(currentPage()).arg(n) : QStringLiteral("No pages"));
+    cmdFirst->setEnabled(n > 1);
+    cmdPrevious->setEnabled(n > 1);
+    cmdNext->setEnabled(n > 1);
+    cmdLast->setEnabled(n > 1);
+}
+
+bool ReportViewer::cmdPrint_Click()
+{
+    if (pageCount() == 0)
+        return false;
+    QPrinter& printer = ReportPrinter();
+    printer.setDocName(window()->windowTitle());
+    if (!Seams::printerDialog().choosePrinter(printer))
+        return false;
+    QString error;
+    if (!pages_.print(printer, &error)) {
+        MsgCritical(QStringLiteral("The report could not be printed:\n%1").arg(error));
+        return false;
+    }
+    return true;
+}
+
+bool ReportViewer::exportPdf(const QString& fileName, QString* error) const
+{
+    return pages_.writePdf(fileName, window()->windowTitle(), error);
+}
+
+bool ReportViewer::cmdExport_Click()
+{
+    if (pageCount() == 0)
+        return false;
+    QString base = window()->windowTitle().trimmed();
+    base.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9 _-]+")), QStringLiteral(" "));
+    base = base.simplified();
+    if (base.isEmpty())
+        base = QStringLiteral("REPORT");
+    QString file = Seams::fileDialog().saveFileName(QStringLiteral("SAVE AS PDF"), QStringLiteral("PDF files (*.pdf)"),
+                                                    QDir::home().filePath(base + QStringLiteral(".pdf")));
+    if (file.isEmpty())
+        return false;
+    if (QFileInfo(file).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) != 0)
+        file += QStringLiteral(".pdf");
+    QString error;
+    if (!exportPdf(file, &error)) {
+        MsgCritical(QStringLiteral("The report could not be saved as %1:\n%2").arg(QDir::toNativeSeparators(file), error));
+        return false;
+    }
+    return true;
+}
+
+// ---- viewer window ----
+
+frmViewReport::frmViewReport(QWidget* parent)
+    : QWidget(parent, Qt::Window)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("REPORT"));
+    crViewer = new ReportViewer(this);
+    crViewer->setObjectName(QStringLiteral("crViewer"));
+    cmdPrintSetting = new QPushButton(QStringLiteral("PRINTER SETTING"), this);
+    cmdPrintSetting->setObjectName(QStringLiteral("cmdPrintSetting"));
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    lay->addWidget(crViewer, 1);
+    lay->addWidget(cmdPrintSetting);
+    Events::of(cmdPrintSetting)->Click = [this] { cmdPrintSetting_Click(); };
+    Form_Load();
+}
+
+void frmViewReport::Form_Load()
+{
+    // The viewer spans the screen's width and its height less 1200 twips
+    // (80 pixels); the button spans the viewer's width beneath it.
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect g = s->availableGeometry();
+    const int buttonHeight = cmdPrintSetting->sizeHint().height();
+    const int height = std::min(g.height(), std::max(200, g.height() - 80) + buttonHeight);
+    setGeometry(g.left(), g.top(), g.width(), height);
+}
+
+void frmViewReport::cmdPrintSetting_Click()
+{
+    Seams::printerDialog().choosePrinter(ReportPrinter());
+}
