@@ -3,6 +3,7 @@
 #include "core/data/DateRules.h"
 #include "core/data/Dates.h"
 #include "core/data/Lookups.h"
+#include "core/data/Numbering.h"
 #include "core/data/RunState.h"
 
 #include <QSqlRecord>
@@ -21,32 +22,6 @@ QVariant number(qint64 n)
 QVariant text(const QString& s)
 {
     return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
-}
-
-// The PostgreSQL lock of a voucher type's numbering: a transaction lock on a
-// key of our own space ("KVT" in the high bytes) and the type's letters.
-qint64 numberingLockKey(const QString& type)
-{
-    quint32 h = 2166136261u;   // FNV-1a over the type as the database compares it
-    for (const char c : type.trimmed().toUpper().toUtf8()) {
-        h ^= quint8(c);
-        h *= 16777619u;
-    }
-    return (qint64(0x4B5654) << 32) | qint64(h);
-}
-
-// Takes the numbering lock of each type, in a fixed order. On SQLite the
-// immediate transaction already holds the database's write lock.
-void lockNumbering(DbConnection& db, QStringList types)
-{
-    if (db.isSqlite())
-        return;
-    for (QString& t : types)
-        t = t.trimmed().toUpper();
-    types.removeDuplicates();
-    std::sort(types.begin(), types.end());
-    for (const QString& t : types)
-        db.rows(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {number(numberingLockKey(t))});
 }
 
 bool numberTaken(DbConnection& db, const QString& type, qint64 n)
@@ -309,7 +284,7 @@ SaveResult SaveVoucher(WorkTable& table, const SaveRequest& request)
         return refused(Refusal::OpeningNumber);
 
     DbTransaction tx(db, true);
-    lockNumbering(db, stored ? QStringList{header.type, stored->key.type} : QStringList{header.type});
+    LockNumbering(db, stored ? QStringList{header.type, stored->key.type} : QStringList{header.type});
 
     if (const Refusal r = ClosingDateRefusal(header.date, db); r != Refusal::None)
         return refused(r);
@@ -418,7 +393,7 @@ SaveResult DeleteVoucher(const VoucherKey& key, DbConnection& db)
     if (key.number <= Postings::OpeningVoucherNo)
         return refused(Refusal::OpeningNumber);
     DbTransaction tx(db, true);
-    lockNumbering(db, {key.type});
+    LockNumbering(db, {key.type});
     if (const Refusal r = ClosingDateRefusal(key.date, db); r != Refusal::None)
         return refused(r);
     SaveResult result;
