@@ -3,6 +3,7 @@
 // under the initial letter. Both read the data source ChartOfAccount; the
 // ledger summary, the sub-report LinkLedgerOfAccountLink, reads LedgerLink.
 
+#include "reports/LedgerLinkSubreport.h"
 #include "reports/ReportDefinitionList.h"
 #include "reports/ReportStyle.h"
 
@@ -34,9 +35,12 @@ QString className(const QString& classCode)
     return {};
 }
 
-// The ledger summary printed after the chart by code: every listed account
-// with postings, by class, with its debits, credits and balance to date.
-std::unique_ptr<Report> linkLedgerOfAccountLink(double width)
+} // namespace
+
+// The ledger summary printed after the chart by code and the trial
+// balances: every listed account with postings, by class, with its
+// debits, credits and balance to date.
+std::unique_ptr<Report> LinkLedgerOfAccountLink(double width, bool logoHandler)
 {
     auto r = std::make_unique<Report>(QStringLiteral("LinkLedgerOfAccountLink"));
     const QString p = QStringLiteral("LinkLedgerOfAccountLink_");
@@ -62,7 +66,8 @@ std::unique_ptr<Report> linkLedgerOfAccountLink(double width)
         .center().size(8).color(Muted);
     rh2.text(ReportHeaderObjects::QVClientName, QString(), QRectF(60, 29, width - 120, 10)).center().size(7.5).color(Muted);
     rh2.line(0, 44, width).lineWidth(1.2).color(Ink);
-    r->onFormat(rh2.name(), ReportLogo::handler({LogoPicture}));
+    if (logoHandler)
+        r->onFormat(rh2.name(), ReportLogo::handler({LogoPicture}));
 
     ReportSection& gh = r->addSection(ReportArea::GroupHeader, 38, p + QStringLiteral("GroupHeaderSection1"), 1);
     gh.formula(QStringLiteral("ClassTitle"), [](const ReportRow& row) {
@@ -100,8 +105,6 @@ std::unique_ptr<Report> linkLedgerOfAccountLink(double width)
               QRectF(0, 4, width, 11)).size(7).italic().color(Muted);
     return r;
 }
-
-} // namespace
 
 std::unique_ptr<Report> crChartOfAccount()
 {
@@ -157,7 +160,7 @@ std::unique_ptr<Report> crChartOfAccount()
 
     // The ledger summary of the listed accounts, on pages of its own.
     ReportSection& rf2 = r->addSection(ReportArea::ReportFooter, 2);
-    r->addSubreport(linkLedgerOfAccountLink(w));
+    r->addSubreport(LinkLedgerOfAccountLink(w, true));
     rf2.subreport(QStringLiteral("LinkLedgerOfAccountLink"), QRectF(0, 0, w, 2))
         .link(QStringLiteral("PartyCode"), QStringLiteral("PartyCode"));
 
