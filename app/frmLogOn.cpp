@@ -45,10 +45,10 @@ void frmLogOn::buildControls()
 
     txtUserName = new QLineEdit(this);
     txtUserName->setObjectName(QStringLiteral("txtUserName"));
-    txtUserName->setMaxLength(50);
+    txtUserName->setMaxLength(Users::LogOnNameMaxLength);
     txtPassword = new QLineEdit(this);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
-    txtPassword->setMaxLength(50);
+    txtPassword->setMaxLength(Users::LogOnPasswordMaxLength);
     txtPassword->setEchoMode(QLineEdit::Password);
     chkPrivacy = new QCheckBox(QStringLiteral("PRIVACY"), this);
     chkPrivacy->setObjectName(QStringLiteral("chkPrivacy"));
