@@ -3,6 +3,7 @@
 #include "app/Program.h"
 #include "app/frmMDIKorvant.h"
 #include "core/data/DbConnection.h"
+#include "core/data/RunSession.h"
 #include "core/data/RunState.h"
 #include "core/data/Users.h"
 #include "core/forms/Events.h"
@@ -178,6 +179,14 @@ void frmLogOn::LogOn()
         txtUserName->clear();
         txtPassword->clear();
         txtUserName->setFocus();
+        return;
+    }
+    try {
+        // The run's work lines are kept under its session; those of runs that
+        // are over are removed here.
+        StartRunSession(rt().CurrentUserName);
+    } catch (const DbError& e) {
+        MsgCritical(e.message());
         return;
     }
     rt().CurrentUserType = *userType;
