@@ -2,7 +2,7 @@
 //
 // crProfitAndLoss (ProfitAndLoss): the profit-and-loss accounts with
 // postings in the period, income (a credit net) first, then expenses (a
-// debit net), then those whose postings net to nothing; their totals, the
+// debit net), then those whose postings net to nothing (settled); their totals, the
 // net total under the opener's caption (the daily reports' "NET INCOM" and
 // "NET EXPENSE"), and the profit-or-loss line in a section of its own,
 // which the daily reports leave out.
@@ -29,7 +29,7 @@ namespace {
 
 const QString PartyBalance = QStringLiteral("PartyBalance");
 
-// Income, expenses, and accounts whose postings net to nothing.
+// Income, expenses, and accounts whose postings net to nothing (settled).
 int sideOf(const ReportRow& row)
 {
     const Money net = row.money(PartyBalance);
@@ -41,7 +41,7 @@ QString sideTitle(int side)
     switch (side) {
     case 1: return QStringLiteral("INCOME");
     case 2: return QStringLiteral("EXPENSES");
-    default: return QStringLiteral("ACCOUNTS WITHOUT A NET BALANCE");
+    default: return QStringLiteral("SETTLED ACCOUNTS");
     }
 }
 
@@ -103,7 +103,7 @@ std::unique_ptr<Report> crProfitAndLoss()
     gf.line(a1, 2, w).lineWidth(0.4).color(Rule);
     gf.formula(QStringLiteral("SideTotal"), [](const ReportRow& row) {
         return QStringLiteral("TOTAL ") + sideTitle(sideOf(row));
-    }, QRectF(60, 5, px - 64, 13)).font(8, true).color(Ink);
+    }, QRectF(0, 5, px - 4, 13)).font(8, true).color(Ink);
     gf.summary(Op::Sum, QStringLiteral("Postings"), QRectF(px, 5, 40, 13)).asNumber().font(8, true);
     amountSum(gf, QStringLiteral("PartyDR"), a1, 5, AmountWidth, 8);
     amountSum(gf, QStringLiteral("PartyCR"), a2, 5, AmountWidth, 8);
@@ -151,7 +151,7 @@ std::unique_ptr<Report> crProfitAndLossPartyWise()
     d.field(QStringLiteral("PartyDesc"), QRectF(100, 0.5, a1 - 104, 12)).size(8).canGrow();
     amountField(d, QStringLiteral("PartyDR"), a1, 0.5).blankWhenZero();
     amountField(d, QStringLiteral("PartyCR"), a2, 0.5).blankWhenZero();
-    d.summary(Op::RunningSum, PartyBalance, QRectF(a3, 0.5, AmountWidth, 12)).asMoney().drCr().size(8);
+    d.summary(Op::RunningSum, PartyBalance, QRectF(a3, 0.5, AmountWidth, 12)).scope(1).asMoney().drCr().size(8);
 
     ReportSection& gf = r->addSection(ReportArea::GroupFooter, 24, QString(), 1);
     gf.line(a1, 2, w).lineWidth(0.4).color(Rule);
