@@ -1,5 +1,6 @@
 #include "reports/frmProfitAndLoss.h"
 
+#include "core/data/Clock.h"
 #include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/DateChecks.h"
@@ -124,7 +125,7 @@ void frmProfitAndLoss::Form_Load()
             MsgCritical(DateText::ClosingDateMissing);
         } else {
             ShowDate(closing.addDays(1), mskDateFrom);
-            ShowDate(QDate::currentDate(), mskDateTo);
+            ShowDate(Clock::today(), mskDateTo);
         }
     } catch (const DbError& e) {
         MsgCritical(e.message());
