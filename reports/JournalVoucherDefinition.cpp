@@ -30,7 +30,6 @@ std::unique_ptr<Report> crJournalVoucher()
     });
     r->sortBy(QStringLiteral("SrNo"));
 
-    r->addSection(ReportArea::ReportHeader, 0);
     addLetterhead(*r, QStringLiteral("JOURNAL VOUCHERS"));
     addCaptions(r->addSection(ReportArea::PageHeader, 18), cols, 1);
 

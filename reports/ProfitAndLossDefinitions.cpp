@@ -86,7 +86,6 @@ std::unique_ptr<Report> crProfitAndLoss()
     r->addGroup([](const ReportRow& row) -> QVariant { return sideOf(row); });
     r->sortBy(QStringLiteral("PartyCode"));
 
-    r->addSection(ReportArea::ReportHeader, 0);
     addLetterhead(*r, QStringLiteral("PROFIT AND LOSS"), T::Title);
     VoucherReportParts::addAccountAndPeriod(*r, false);
     addCaptions(r->addSection(ReportArea::PageHeader, 18), cols, 1);
@@ -133,7 +132,6 @@ std::unique_ptr<Report> crProfitAndLossPartyWise()
     r->sortBy(QStringLiteral("VDate"));
     r->sortBy(QStringLiteral("SrNo"));
 
-    r->addSection(ReportArea::ReportHeader, 0);
     addLetterhead(*r, QStringLiteral("PROFIT AND LOSS PARTY WISE"), T::Title);
     VoucherReportParts::addAccountAndPeriod(*r, false);
     addCaptions(r->addSection(ReportArea::PageHeader, 18), cols, 1);

@@ -186,7 +186,6 @@ std::unique_ptr<Report> crTrialBalanceWithoutContact()
                           {QStringLiteral("CREDIT"), a4, AmountWidth, true}};
     byClass(*r);
 
-    r->addSection(ReportArea::ReportHeader, 0);
     addLetterhead(*r, QStringLiteral("TRIAL BALANCE UPTO DATE"));
     ReportSection& ph = r->addSection(ReportArea::PageHeader, 15);
     ph.suppressIf(onLedgerSummary);
@@ -236,7 +235,6 @@ std::unique_ptr<Report> crTrialBalanceUptoDate()
                           {QStringLiteral("CREDIT"), a2, AmountWidth, true}};
     byClass(*r);
 
-    r->addSection(ReportArea::ReportHeader, 0);
     addLetterhead(*r, QStringLiteral("TRIAL BALANCE"), T::Title);
     ReportSection& ph = r->addSection(ReportArea::PageHeader, 15);
     ph.suppressIf(onLedgerSummary);
@@ -281,7 +279,6 @@ std::unique_ptr<Report> crTrialBalance()
                           {QStringLiteral("CREDIT"), a5, AmountWidth, true}};
     byClass(*r);
 
-    r->addSection(ReportArea::ReportHeader, 0);
     addLetterhead(*r, QStringLiteral("TRIAL BALANCE"));
     VoucherReportParts::addAccountAndPeriod(*r, false);
     ReportSection& ph = r->addSection(ReportArea::PageHeader, 15);
@@ -332,7 +329,6 @@ std::unique_ptr<Report> crCashAndBankUptoDate()
     r->addGroup(QStringLiteral("GroupCode")).repeatHeader = true;
     r->sortBy(PartyCode);
 
-    r->addSection(ReportArea::ReportHeader, 0);
     addLetterhead(*r, QStringLiteral("CASH AND BANK BALANCES UPTO DATE"));
     captions(r->addSection(ReportArea::PageHeader, 18), cols, 1);
 
@@ -390,7 +386,6 @@ std::unique_ptr<Report> crLedgerOfAccountLink()
                           {QStringLiteral("CREDIT"), a2, AmountWidth, true},
                           {QStringLiteral("BALANCE"), a3, AmountWidth, true}};
     byClass(*r);
-    r->addSection(ReportArea::ReportHeader, 0);
     addLetterhead(*r, QStringLiteral("LEDGER SUMMARY OF ACCOUNTS"));
     classHeader(*r, cols);
     ReportSection& d = r->addSection(ReportArea::Detail, 13);
