@@ -78,9 +78,12 @@ REFERENCING OLD TABLE AS OldRows FOR EACH STATEMENT EXECUTE FUNCTION PartyTotals
 CREATE TRIGGER trPartyTotals_Truncate AFTER TRUNCATE ON tblPartyBalance
 FOR EACH STATEMENT EXECUTE FUNCTION PartyTotalsTruncate();
 
--- The report period of the parameter row with the first days of its two
--- months, for the views that add the monthly totals up to a day.
+-- The report period of the parameter row, for the views that add the
+-- monthly totals up to a day: SMonth, the first day of SDate's month;
+-- EMonth, the first day of the month of the day after EDate (so a period
+-- that ends with its month reads no posting of that month).
 CREATE VIEW ReportPeriod AS
 SELECT q.SDate AS SDate, q.EDate AS EDate,
-       CAST(date_trunc('month', q.SDate) AS DATE) AS SMonth, CAST(date_trunc('month', q.EDate) AS DATE) AS EMonth
+       CAST(date_trunc('month', q.SDate) AS DATE) AS SMonth,
+       CAST(date_trunc('month', q.EDate + 1) AS DATE) AS EMonth
 FROM tblQVClientInfo q;

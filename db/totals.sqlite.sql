@@ -39,9 +39,11 @@ BEGIN
         PartyDR = PartyDR + excluded.PartyDR, PartyCR = PartyCR + excluded.PartyCR,
         PartyBalance = PartyBalance + excluded.PartyBalance; END;
 
--- The report period of the parameter row with the first days of its two
--- months, for the views that add the monthly totals up to a day.
+-- The report period of the parameter row, for the views that add the
+-- monthly totals up to a day: SMonth, the first day of SDate's month;
+-- EMonth, the first day of the month of the day after EDate (so a period
+-- that ends with its month reads no posting of that month).
 CREATE VIEW ReportPeriod AS
 SELECT q.SDate AS SDate, q.EDate AS EDate,
-       date(q.SDate, 'start of month') AS SMonth, date(q.EDate, 'start of month') AS EMonth
+       date(q.SDate, 'start of month') AS SMonth, date(q.EDate, '+1 day', 'start of month') AS EMonth
 FROM tblQVClientInfo q;

@@ -370,9 +370,10 @@ LEFT JOIN tblPartyInfo g ON g.PartyCode = SUBSTR(a.PartyCode, 1, 6) || '000'
 WHERE a.Postings <> 0 OR p.PartyCode IS NOT NULL;
 
 -- Per code, the postings dated before SDate ("Before") and those dated up
--- to EDate ("UptoEnd"): the totals of the months before the first day of
--- SDate's (EDate's) month, and that month's postings up to the day, read
--- through the date index.
+-- to EDate ("End"): the totals of the months before SMonth (EMonth, see
+-- ReportPeriod), and the postings from that month's first day up to the
+-- day, read through the date index; a period from the first of a month to
+-- the last of a month reads no posting at all.
 CREATE VIEW PartyTotalsOfPeriod AS
 SELECT m.PartyCode AS PartyCode,
        CAST(SUM(m.BeforePostings) AS BIGINT) AS BeforePostings,

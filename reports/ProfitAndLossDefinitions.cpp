@@ -49,7 +49,9 @@ QString sideTitle(int side)
 void netAndProfitOrLoss(Report& r, double a1, double a2, double a3)
 {
     const double w = r.bodyWidth();
+    // The net total goes over to a new page with the profit or loss after it.
     ReportSection& rf = r.addSection(ReportArea::ReportFooter, 26);
+    rf.keepWithNext();
     rf.line(0, 3, w).lineWidth(1.0).color(Ink);
     rf.text(F::TotalCaption, QStringLiteral("NET TOTAL"), QRectF(60, 7, 200, 14)).font(9.5, true).color(Ink);
     amountSum(rf, QStringLiteral("PartyDR"), a1, 7);

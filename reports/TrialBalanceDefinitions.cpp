@@ -127,7 +127,9 @@ void totalsAndDifference(Report& r, const QList<Total>& totals, double debitX, d
                          const QString& debitField, const QString& creditField)
 {
     const double w = r.bodyWidth();
+    // The totals go over to a new page with the profit or loss after them.
     ReportSection& rf = r.addSection(ReportArea::ReportFooter, 42);
+    rf.keepWithNext();
     rf.line(0, 3, w).lineWidth(1.0).color(Ink);
     rf.label(QStringLiteral("TOTAL"), QRectF(60, 7, 190, 14)).font(9.5, true).color(Ink);
     for (const Total& t : totals)

@@ -162,21 +162,24 @@ void TstFinancialCrossCheck::reportsAgreeWithTheLedgers()
                                                         QRegularExpression::escape(amount(debitBalances))))));
     QVERIFY(tbText.contains(QRegularExpression(QStringLiteral("DIFFERENCE \\(DEBIT LESS CREDIT\\) +0\\.00\n"))));
 
-    // The period trial balance: each row the account's ledger of the period.
-    const QDate from(2026, 3, 17), to(2026, 8, 9);
-    ReportLaunch ptb = bound(TrialBalanceLaunch(TrialBalanceReport::BetweenTwoDates, from, to));
-    const std::map<QString, ReportRow> prow = rowsByCode(*ptb.report);
-    for (const LedgerGenerator::Account& a : g.accounts) {
-        const ReportRow& row = prow.at(a.code);
-        const LedgerFigures l = ledgerOf(a.code, a.name, from, to);
-        QCOMPARE(row.money(QStringLiteral("OpeningBalance")), l.broughtForward);
-        QCOMPARE(row.money(QStringLiteral("PartyDR")), l.debits);
-        QCOMPARE(row.money(QStringLiteral("PartyCR")), l.credits);
-        QCOMPARE(row.money(QStringLiteral("PartyBalance")), l.closing);
+    // The period trial balance: each row the account's ledger of the period
+    // (from and to the middle of a month, a whole month, the year).
+    for (const auto& [from, to] : {std::pair{QDate(2026, 3, 17), QDate(2026, 8, 9)},
+                                   std::pair{QDate(2026, 6, 1), QDate(2026, 6, 30)}, std::pair{YearStart, YearEnd}}) {
+        ReportLaunch ptb = bound(TrialBalanceLaunch(TrialBalanceReport::BetweenTwoDates, from, to));
+        const std::map<QString, ReportRow> prow = rowsByCode(*ptb.report);
+        for (const LedgerGenerator::Account& a : g.accounts) {
+            const ReportRow& row = prow.at(a.code);
+            const LedgerFigures l = ledgerOf(a.code, a.name, from, to);
+            QCOMPARE(row.money(QStringLiteral("OpeningBalance")), l.broughtForward);
+            QCOMPARE(row.money(QStringLiteral("PartyDR")), l.debits);
+            QCOMPARE(row.money(QStringLiteral("PartyCR")), l.credits);
+            QCOMPARE(row.money(QStringLiteral("PartyBalance")), l.closing);
+        }
+        QCOMPARE(printedSum(*ptb.report, QStringLiteral("PartyDR")), printedSum(*ptb.report, QStringLiteral("PartyCR")));
+        QCOMPARE(printedSum(*ptb.report, QStringLiteral("DebitBalance")),
+                 printedSum(*ptb.report, QStringLiteral("CreditBalance")));
     }
-    QCOMPARE(printedSum(*ptb.report, QStringLiteral("PartyDR")), printedSum(*ptb.report, QStringLiteral("PartyCR")));
-    QCOMPARE(printedSum(*ptb.report, QStringLiteral("DebitBalance")),
-             printedSum(*ptb.report, QStringLiteral("CreditBalance")));
 
     // The complete sheet balances; its profit line is the year's profit and loss.
     ReportLaunch sheet = bound(BalanceSheetLaunch(BalanceSheetReport::Complete));
