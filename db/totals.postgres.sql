@@ -9,6 +9,12 @@
 -- the transition tables and applied in one statement: a voucher of twenty
 -- lines or a year's rows in one go.
 
+-- Every posting written rewrites a totals row: pages kept half empty let
+-- PostgreSQL rewrite a row in its own page and prune the old one there
+-- (no indexed column changes), so the table stays as small as its rows
+-- rather than growing with every posting ever written.
+ALTER TABLE tblPartyTotals SET (fillfactor = 50);
+
 CREATE FUNCTION PartyTotalsLock() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
     LOCK TABLE tblPartyTotals IN SHARE ROW EXCLUSIVE MODE;
