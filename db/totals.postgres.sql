@@ -25,13 +25,14 @@ $$;
 CREATE FUNCTION PartyTotalsApply() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
     IF TG_OP = 'INSERT' THEN
-        INSERT INTO tblPartyTotals (PartyCode, VMonth, Postings, PartyDR, PartyCR, PartyBalance)
+        INSERT INTO tblPartyTotals (PartyCode, VMonth, Postings, PartyDR, PartyCR, PartyBalance, LastDate)
         SELECT n.PartyCode, date_trunc('month', n.VDate)::date, COUNT(*), SUM(n.PartyDR), SUM(n.PartyCR),
-               SUM(n.PartyBalance)
+               SUM(n.PartyBalance), MAX(n.VDate)
         FROM NewRows n GROUP BY 1, 2 ORDER BY 1, 2
         ON CONFLICT (PartyCode, VMonth) DO UPDATE SET Postings = tblPartyTotals.Postings + EXCLUDED.Postings,
             PartyDR = tblPartyTotals.PartyDR + EXCLUDED.PartyDR, PartyCR = tblPartyTotals.PartyCR + EXCLUDED.PartyCR,
-            PartyBalance = tblPartyTotals.PartyBalance + EXCLUDED.PartyBalance;
+            PartyBalance = tblPartyTotals.PartyBalance + EXCLUDED.PartyBalance,
+            LastDate = GREATEST(tblPartyTotals.LastDate, EXCLUDED.LastDate);
     ELSIF TG_OP = 'DELETE' THEN
         INSERT INTO tblPartyTotals (PartyCode, VMonth, Postings, PartyDR, PartyCR, PartyBalance)
         SELECT o.PartyCode, date_trunc('month', o.VDate)::date, -COUNT(*), -SUM(o.PartyDR), -SUM(o.PartyCR),
@@ -43,20 +44,33 @@ BEGIN
     ELSE
         -- The old rows taken away and the new ones added; an update that
         -- changes no totalled column nets to nothing and writes nothing.
-        INSERT INTO tblPartyTotals (PartyCode, VMonth, Postings, PartyDR, PartyCR, PartyBalance)
-        SELECT d.PartyCode, d.VMonth, SUM(d.Postings), SUM(d.PartyDR), SUM(d.PartyCR), SUM(d.PartyBalance)
+        INSERT INTO tblPartyTotals (PartyCode, VMonth, Postings, PartyDR, PartyCR, PartyBalance, LastDate)
+        SELECT d.PartyCode, d.VMonth, SUM(d.Postings), SUM(d.PartyDR), SUM(d.PartyCR), SUM(d.PartyBalance),
+               MAX(d.LastDate)
         FROM (SELECT n.PartyCode AS PartyCode, date_trunc('month', n.VDate)::date AS VMonth, 1 AS Postings,
-                     n.PartyDR AS PartyDR, n.PartyCR AS PartyCR, n.PartyBalance AS PartyBalance
+                     n.PartyDR AS PartyDR, n.PartyCR AS PartyCR, n.PartyBalance AS PartyBalance, n.VDate AS LastDate
               FROM NewRows n
               UNION ALL
-              SELECT o.PartyCode, date_trunc('month', o.VDate)::date, -1, -o.PartyDR, -o.PartyCR, -o.PartyBalance
+              SELECT o.PartyCode, date_trunc('month', o.VDate)::date, -1, -o.PartyDR, -o.PartyCR, -o.PartyBalance,
+                     NULL::date
               FROM OldRows o) d
         GROUP BY d.PartyCode, d.VMonth
         HAVING SUM(d.Postings) <> 0 OR SUM(d.PartyDR) <> 0 OR SUM(d.PartyCR) <> 0 OR SUM(d.PartyBalance) <> 0
         ORDER BY d.PartyCode, d.VMonth
         ON CONFLICT (PartyCode, VMonth) DO UPDATE SET Postings = tblPartyTotals.Postings + EXCLUDED.Postings,
             PartyDR = tblPartyTotals.PartyDR + EXCLUDED.PartyDR, PartyCR = tblPartyTotals.PartyCR + EXCLUDED.PartyCR,
-            PartyBalance = tblPartyTotals.PartyBalance + EXCLUDED.PartyBalance;
+            PartyBalance = tblPartyTotals.PartyBalance + EXCLUDED.PartyBalance,
+            LastDate = GREATEST(tblPartyTotals.LastDate, EXCLUDED.LastDate);
+    END IF;
+    IF TG_OP <> 'INSERT' THEN
+        -- The months the old rows left: their last dates looked up again.
+        UPDATE tblPartyTotals t
+        SET LastDate = (SELECT MAX(b.VDate) FROM tblPartyBalance b
+                        WHERE b.PartyCode = t.PartyCode AND b.VDate >= t.VMonth
+                          AND b.VDate < CAST(t.VMonth + INTERVAL '1 month' AS DATE))
+        FROM (SELECT DISTINCT o.PartyCode AS PartyCode, date_trunc('month', o.VDate)::date AS VMonth
+              FROM OldRows o) k
+        WHERE t.PartyCode = k.PartyCode AND t.VMonth = k.VMonth;
     END IF;
     RETURN NULL;
 END

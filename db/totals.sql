@@ -2,7 +2,8 @@
 -- balance sheet, the profit and loss, the cash and banks and the ledger
 -- summary add up, so that none of them sums a year's postings. Every row
 -- is the count and sums of the postings of one account (PartyCode) dated in
--- one month (VMonth, the month's first day).
+-- one month (VMonth, the month's first day), and the latest of their dates
+-- (LastDate; empty when the month has none left).
 --
 -- The database keeps it exact: triggers on tblPartyBalance
 -- (totals.sqlite.sql, totals.postgres.sql) apply every insert, update and
@@ -17,6 +18,7 @@ CREATE TABLE tblPartyTotals (
     PartyDR {MONEY} NOT NULL DEFAULT 0,
     PartyCR {MONEY} NOT NULL DEFAULT 0,
     PartyBalance {MONEY} NOT NULL DEFAULT 0,
+    LastDate {DATE},
     PRIMARY KEY (PartyCode, VMonth)
 );
 -- The first month of a period is found by its month alone.

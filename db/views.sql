@@ -23,10 +23,12 @@ SELECT p.PartyCode AS PartyCode,
 FROM tblPartyInfo p
 LEFT JOIN tblPartyInfo g ON g.PartyCode = SUBSTR(p.PartyCode, 1, 6) || '000';
 
--- Every account's postings to date, summed from its monthly totals.
+-- Every account's postings to date, summed from its monthly totals, with
+-- the date of its latest posting.
 CREATE VIEW PartyTotalsUptoDate AS
 SELECT t.PartyCode AS PartyCode,
        CAST(SUM(t.Postings) AS BIGINT) AS Postings,
+       MAX(t.LastDate) AS LastDate,
        CAST(SUM(t.PartyDR) AS BIGINT) AS PartyDR,
        CAST(SUM(t.PartyCR) AS BIGINT) AS PartyCR,
        CAST(SUM(t.PartyBalance) AS BIGINT) AS PartyBalance
@@ -43,7 +45,7 @@ SELECT t.PartyCode AS PartyCode,
                               ORDER BY n.VDate DESC LIMIT 1)) AS PartyName,
        SUBSTR(t.PartyCode, 1, 2) AS ClassCode,
        t.Postings AS Postings,
-       (SELECT MAX(l.VDate) FROM tblPartyBalance l WHERE l.PartyCode = t.PartyCode) AS LastDate,
+       t.LastDate AS LastDate,
        t.PartyDR AS PartyDR,
        t.PartyCR AS PartyCR,
        t.PartyBalance AS PartyBalance

@@ -27,6 +27,7 @@ struct Sums {
     qint64 dr = 0;
     qint64 cr = 0;
     qint64 balance = 0;
+    QDate last;
     bool operator==(const Sums&) const = default;
 };
 
@@ -37,16 +38,17 @@ QString keyOf(const QString& code, const QDate& date)
     return code.toUpper() + u'/' + date.toString(QStringLiteral("yyyy-MM"));
 }
 
-// What the totals table holds, its nil rows left out.
+// What the totals table holds (counts, sums and the last date), its nil rows left out.
 ByMonth totals()
 {
     ByMonth out;
     for (const QSqlRecord& r : DbConnection::shared().rows(QStringLiteral(
-             "SELECT PartyCode, VMonth, Postings, PartyDR, PartyCR, PartyBalance FROM tblPartyTotals"))) {
+             "SELECT PartyCode, VMonth, Postings, PartyDR, PartyCR, PartyBalance, LastDate FROM tblPartyTotals"))) {
         const QDate month = Dates::fromDb(r.value(1));
         if (!month.isValid() || month.day() != 1)
             qWarning("a totals row of no first day: %s", qPrintable(r.value(1).toString()));
-        const Sums s{r.value(2).toLongLong(), r.value(3).toLongLong(), r.value(4).toLongLong(), r.value(5).toLongLong()};
+        const Sums s{r.value(2).toLongLong(), r.value(3).toLongLong(), r.value(4).toLongLong(), r.value(5).toLongLong(),
+                     Dates::fromDb(r.value(6))};
         if (s.postings < 0)
             qWarning("a totals row of fewer than no postings");
         if (s != Sums())
@@ -61,8 +63,11 @@ ByMonth fromPostings()
     ByMonth out;
     for (const QSqlRecord& r : DbConnection::shared().rows(QStringLiteral(
              "SELECT PartyCode, VDate, PartyDR, PartyCR, PartyBalance FROM tblPartyBalance"))) {
-        Sums& s = out[keyOf(r.value(0).toString(), Dates::fromDb(r.value(1)))];
+        const QDate date = Dates::fromDb(r.value(1));
+        Sums& s = out[keyOf(r.value(0).toString(), date)];
         ++s.postings;
+        if (!s.last.isValid() || date > s.last)
+            s.last = date;
         s.dr += r.value(2).toLongLong();
         s.cr += r.value(3).toLongLong();
         s.balance += r.value(4).toLongLong();
@@ -74,7 +79,8 @@ QString describe(const ByMonth& m)
 {
     QStringList out;
     for (const auto& [k, s] : m)
-        out << QStringLiteral("%1 %2 %3 %4 %5").arg(k).arg(s.postings).arg(s.dr).arg(s.cr).arg(s.balance);
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6").arg(k).arg(s.postings).arg(s.dr).arg(s.cr).arg(s.balance)
+                   .arg(Dates::show(s.last));
     return out.join(u'\n');
 }
 
@@ -214,8 +220,16 @@ void TstPartyTotals::totalsFollowEveryKindOfWrite_()
     insertRows(VoucherTypes::StockIssue, 1, QDate(2026, 3, 20), {{Vehicle, "120.75", "0"}, {StockExpense, "0", "120.75"}});
     COMPARE_TOTALS("a stock issue");
     db.exec(QStringLiteral("UPDATE tblPartyBalance SET VDate = ? WHERE VoucherType = 'SI' AND VoucherNo = 1"),
+            {Dates::toDb(QDate(2026, 3, 5))});
+    COMPARE_TOTALS("a stock issue moved to an earlier day of its month");
+    db.exec(QStringLiteral("UPDATE tblPartyBalance SET VDate = ? WHERE VoucherType = 'SI' AND VoucherNo = 1"),
             {Dates::toDb(QDate(2026, 5, 31))});
     COMPARE_TOTALS("a stock issue moved");
+    // The latest posting of a month goes: the month's last date is the one before.
+    insertRows(VoucherTypes::Journal, 20, QDate(2026, 3, 10), {{Rent, "1", "0"}, {Bank, "0", "1"}});
+    insertRows(VoucherTypes::Journal, 21, QDate(2026, 3, 25), {{Rent, "2", "0"}, {Bank, "0", "2"}});
+    db.exec(QStringLiteral("DELETE FROM tblPartyBalance WHERE VoucherType = 'JV' AND VoucherNo = 21"));
+    COMPARE_TOTALS("the latest posting of a month deleted");
     db.exec(QStringLiteral("DELETE FROM tblPartyBalance WHERE VoucherType = 'OS' AND RecordNo = 7"));
     COMPARE_TOTALS("a service entry removed");
     // A narration changed alone leaves every total as it was.
