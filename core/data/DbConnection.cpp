@@ -1,6 +1,8 @@
 #include "core/data/DbConnection.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -38,8 +40,22 @@ DbConnection::~DbConnection()
 
 DbConnection& DbConnection::shared()
 {
-    static DbConnection conn(QStringLiteral("korvant-shared"));
-    return conn;
+    // Qt SQL's connection registry and its driver plugins are gone by the
+    // time function-local statics are destroyed, so the shared connection is
+    // never left to a static destructor: it is closed while the application
+    // object still lives, when the event loop ends or, at the latest, as the
+    // application object goes (a run that never enters the loop).
+    static DbConnection* conn = [] {
+        auto* c = new DbConnection(QStringLiteral("korvant-shared"));
+        qAddPostRoutine([] { DbConnection::shared().close(); });
+        return c;
+    }();
+    static QPointer<QCoreApplication> watched;
+    if (QCoreApplication* app = QCoreApplication::instance(); app && watched != app) {
+        watched = app;
+        QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { DbConnection::shared().close(); });
+    }
+    return *conn;
 }
 
 bool DbConnection::openSqlite(const QString& file, QString* error, bool createIfMissing)
