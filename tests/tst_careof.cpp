@@ -77,6 +77,8 @@ private slots:
     void savedNameIsTrimmedAndUniqueWithoutCase();
     void nameWithApostropheIsStoredAndFound();
     void liveListShowsNamesContainingTheText();
+    void searchTakesBackslashAsItself_data();
+    void searchTakesBackslashAsItself();
     void cancelHidesAndCloseUnloads();
     void databaseErrorsAreShown();
 
@@ -257,6 +259,31 @@ void TstCareOf::liveListShowsNamesContainingTheText()
         QCOMPARE(gridNames(w->dgCareOf), c.names);
     }
     QVERIFY(seams.texts().isEmpty());
+}
+
+void TstCareOf::searchTakesBackslashAsItself_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("ends in a backslash") << QStringLiteral("X\\") << QStringList{"X\\"};
+    QTest::newRow("a backslash alone") << QStringLiteral("\\") << QStringList({"A\\B", "X\\"});
+    QTest::newRow("backslash before a letter") << QStringLiteral("\\b") << QStringList{"A\\B"};
+    QTest::newRow("percent still a wildcard") << QStringLiteral("0%") << QStringList{"50%"};
+    QTest::newRow("letters beyond ASCII, any case") << QStringLiteral("ğ") << QStringList{"ÇAĞ"};
+}
+
+void TstCareOf::searchTakesBackslashAsItself()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, names);
+    KORVANT_OPEN_SHARED(tmp);
+    for (const QString& name : {QStringLiteral("50%"), QStringLiteral("A\\B"), QStringLiteral("X\\"),
+                                QStringLiteral("ÇAĞ")})
+        AddCareOf(name, QStringLiteral("STAFF"), QStringLiteral("ADMIN"));
+    QStringList found;
+    for (const QSqlRecord& r : CareOfContaining(typed))
+        found << r.value(0).toString();
+    QCOMPARE(found, names);
 }
 
 void TstCareOf::cancelHidesAndCloseUnloads()
