@@ -45,11 +45,15 @@ void frmLogOn::buildControls()
 
     txtUserName = new QLineEdit(this);
     txtUserName->setObjectName(QStringLiteral("txtUserName"));
-    txtUserName->setMaxLength(50);
+    Events::of(txtUserName)->MaxLength = 50;
     txtPassword = new QLineEdit(this);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
-    txtPassword->setMaxLength(50);
+    Events::of(txtPassword)->MaxLength = 50;
     txtPassword->setEchoMode(QLineEdit::Password);
+    // The password, and the user name under PRIVACY, masked with "*" whatever
+    // the style's own mask character.
+    for (QLineEdit* box : {txtUserName, txtPassword})
+        box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     chkPrivacy = new QCheckBox(QStringLiteral("PRIVACY"), this);
     chkPrivacy->setObjectName(QStringLiteral("chkPrivacy"));
     chkPrivacy->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));

@@ -10,6 +10,7 @@
 #include "core/data/DbConnection.h"
 #include "core/data/Passwords.h"
 #include "core/data/RunState.h"
+#include "core/forms/Events.h"
 #include "core/forms/Seams.h"
 #include "support/TestSupport.h"
 
@@ -265,8 +266,8 @@ void TstLogOn::privacyMasksTheName()
     frmLogOn* w = openLogOn();
     QCOMPARE(w->txtUserName->echoMode(), QLineEdit::Normal);
     QCOMPARE(w->txtPassword->echoMode(), QLineEdit::Password);
-    QCOMPARE(w->txtUserName->maxLength(), 50);
-    QCOMPARE(w->txtPassword->maxLength(), 50);
+    QCOMPARE(Events::of(w->txtUserName)->MaxLength, 50);
+    QCOMPARE(Events::of(w->txtPassword)->MaxLength, 50);
 
     QTest::mouseClick(w->chkPrivacy, Qt::LeftButton);
     QVERIFY(w->chkPrivacy->isChecked());

@@ -360,11 +360,11 @@ void TstVoucher::enterVoucherItems()
     // Posting accounts by name: no group account, not the cash account.
     QCOMPARE(itemsOf(w->cmbPartyName), (QStringList{Alpha, Bank, Beta, Capital, City, "OTHER SERVICES INCOM",
                                                     "SALES INCOME", "STOCK EXPENSE ACCOUNT"}));
-    QCOMPARE(w->txtVoucherNo->maxLength(), 5);
-    QCOMPARE(w->txtInvoiceNo->maxLength(), 5);
-    QCOMPARE(w->txtDesc->maxLength(), 200);
-    QCOMPARE(w->txtAmount->maxLength(), 11);
-    QCOMPARE(w->txtShowVoucherNo->maxLength(), 11);
+    QCOMPARE(Events::of(w->txtVoucherNo)->MaxLength, 10);   // every number the ledger holds
+    QCOMPARE(Events::of(w->txtInvoiceNo)->MaxLength, 5);
+    QCOMPARE(Events::of(w->txtDesc)->MaxLength, 200);
+    QCOMPARE(Events::of(w->txtAmount)->MaxLength, 11);
+    QCOMPARE(Events::of(w->txtShowVoucherNo)->MaxLength, 11);
     QCOMPARE(seams.texts(), QStringList());
 }
 
@@ -1103,7 +1103,9 @@ void TstVoucher::openingNumberIsNeverTouched()
     QVERIFY(w->frOuterVoucherNo->isVisible());
     QCOMPARE(workTable().lines().size(), 0);
     QVERIFY(!Vouchers::LoadForModify(w->workTable(), opening));
-    QCOMPARE(Vouchers::DeleteVoucher(opening).refusal, Vouchers::Refusal::OpeningNumber);
+    Vouchers::Loaded openingLoaded;
+    openingLoaded.key = opening;
+    QCOMPARE(Vouchers::DeleteVoucher(openingLoaded).refusal, Vouchers::Refusal::OpeningNumber);
 
     unloadWindow(&seams);
     w = enterVoucher(QStringLiteral("JV"));

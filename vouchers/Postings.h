@@ -13,6 +13,14 @@
 // number 0 belongs to opening rows; the voucher-line and cash-row writers
 // refuse it (and the database refuses it on any other row).
 //
+// Every sum the books take over the ledger is a sum over one account's rows
+// or over one voucher's rows, in the database's 64-bit integers. A typed
+// amount (a voucher line, an opening balance) is at most LargestAmount, what
+// the amount boxes let a user type; a voucher's totals are added with
+// overflow checks; and no row goes onto an account whose rows' magnitudes
+// would then sum beyond an amount's range (AccountHasRoom). So no balance,
+// turnover or running sum of any ledger these writers leave can overflow.
+//
 // Rows carry CurrentUserName and TodayDate of the run (core/RunState.h).
 // Values are bound; database errors reach the caller as DbError.
 
@@ -42,6 +50,16 @@ inline const QString CashDesc = QStringLiteral("CASH IN HAND");
 inline const QString CashName = QStringLiteral("CASH IN HAND");
 // The voucher number of opening rows.
 inline constexpr qint64 OpeningVoucherNo = 0;
+// The largest voucher number: the ledger keeps numbers in a 32-bit whole
+// number on both engines.
+inline constexpr qint64 LargestVoucherNo = 2147483647;
+// The largest typed amount: eleven digits before the point, what an amount
+// box of eleven characters takes.
+inline constexpr Money LargestAmount = Money::fromRaw(100'000'000'000LL * Money::Unit - 1);
+inline const QString AmountTooLarge = QStringLiteral("Amount is too large, please enter correct amount");
+inline const QString NumberTooLarge = QStringLiteral("Voucher # is too large, please enter correct voucher #");
+inline const QString AccountFull =
+    QStringLiteral("The postings of this account have reached the largest total the books can hold");
 } // namespace Postings
 
 // The side of an amount.
@@ -93,24 +111,31 @@ public:
 };
 
 // Inserts a voucher line; returns its SrNo. Refuses a voucher number below
-// 1, an empty voucher type and a negative amount.
+// 1 or above LargestVoucherNo, an empty voucher type, and an amount that is
+// negative or above LargestAmount.
 qint64 InsertVoucherLine(const VoucherKey& voucher, const PostingLine& line,
                          DbConnection& db = DbConnection::shared());
 
 // Inserts the cash row of a "CP" voucher (a credit of its total debit) or a
 // "CR" voucher (a debit of its total credit) on "19-10-001" "CASH IN HAND",
 // narration "CASH IN HAND", empty invoice number and search tag; returns
-// its SrNo. Refuses other types, number below 1 and a negative total.
+// its SrNo. Refuses other types, number below 1 or above LargestVoucherNo
+// and a negative total.
 qint64 InsertCashRow(const VoucherKey& voucher, Money total, DbConnection& db = DbConnection::shared());
 
 // Inserts an account's opening row: "JV" number 0 dated `date`, narration
 // "OPENING BALANCE", the amount on its side (0 still writes a row). The
 // care-of name is written only when given (account creation); the invoice
 // number, search tag and record number stay null. Returns its SrNo. Refuses
-// a negative amount and an account that already has an opening row.
+// a negative amount or one above LargestAmount, an account that already has
+// an opening row, and an account without room for the amount.
 qint64 InsertOpeningRow(const QString& partyCode, const QString& partyName, const QDate& date, Money amount,
                         Side side, const std::optional<QString>& careOf = std::nullopt,
                         DbConnection& db = DbConnection::shared());
+
+// Whether `more` can still be posted on an account: the magnitudes of all its
+// rows, with `more` added, stay within the range of an amount.
+bool AccountHasRoom(const QString& partyCode, Money more, DbConnection& db = DbConnection::shared());
 
 // The SrNo of an account's opening row, if it has one.
 std::optional<qint64> OpeningRowOf(const QString& partyCode, DbConnection& db = DbConnection::shared());
