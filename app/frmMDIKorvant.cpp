@@ -540,10 +540,12 @@ void frmMDIKorvant::runItem(const QString& name)
     const Handler h = handlers_.value(name);
     if (!h)
         return;
-    emit menuItemRun(name);
     // Menu actions, shortcut labels and other windows' items reach the
     // handlers here, outside the event adapter: the same safety net.
-    RunGuarded([this, h] { (this->*h)(); });
+    RunGuarded([this, h, name] {
+        emit menuItemRun(name);
+        (this->*h)();
+    });
 }
 
 void frmMDIKorvant::runLabel(ShortcutLabel* label, const QString& itemName)

@@ -269,9 +269,16 @@ void TstLogOn::privacyMasksTheName()
     QCOMPARE(Events::of(w->txtUserName)->MaxLength, 50);
     QCOMPARE(Events::of(w->txtPassword)->MaxLength, 50);
 
+    // Masked with "*", whatever the style's own mask character.
+    w->txtUserName->setText(QStringLiteral("ADMIN"));
+    w->txtPassword->setText(QStringLiteral("Secret#1"));
+    QCOMPARE(w->txtPassword->displayText(), QStringLiteral("********"));
+    QCOMPARE(w->txtUserName->displayText(), QStringLiteral("ADMIN"));
+
     QTest::mouseClick(w->chkPrivacy, Qt::LeftButton);
     QVERIFY(w->chkPrivacy->isChecked());
     QCOMPARE(w->txtUserName->echoMode(), QLineEdit::Password);
+    QCOMPARE(w->txtUserName->displayText(), QStringLiteral("*****"));
     QCOMPARE(w->txtUserName->font().pointSize(), 10);
     QTest::mouseClick(w->chkPrivacy, Qt::LeftButton);
     QCOMPARE(w->txtUserName->echoMode(), QLineEdit::Normal);
