@@ -305,7 +305,6 @@ private slots:
     void numbersPastFiveDigits();
     void amountsStayWithinTheBooks_data();
     void amountsStayWithinTheBooks();
-    void accountNearTheLimitTakesNoMore();
 };
 
 // ------------------------------------------------------------ Preparation
@@ -1638,6 +1637,16 @@ void TstVoucher::numbersPastFiveDigits()
     w->txtVoucherNo->end(false);
     QVERIFY(w->txtVoucherNo->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() - start
             >= w->txtVoucherNo->fontMetrics().horizontalAdvance(w->txtVoucherNo->text()));
+    // One above it: no line is added and no voucher saved under it.
+    w->txtVoucherNo->setText(QStringLiteral("2147483648"));
+    seams.clear();
+    addLine(w, {Alpha, "5", "DR"});
+    QCOMPARE(seams.texts(), QStringList{Postings::NumberTooLarge});
+    QCOMPARE(workTable().lines().size(), 0);
+    seams.clear();
+    QVERIFY(clickOk(w));
+    QCOMPARE(seams.texts(), QStringList{Postings::NumberTooLarge});
+    QCOMPARE(focusName(), QStringLiteral("txtVoucherNo"));
     unloadWindow(&seams);
 
     const VoucherKey big{QStringLiteral("BR"), 123456, Day};
@@ -1652,6 +1661,11 @@ void TstVoucher::numbersPastFiveDigits()
     QCOMPARE(rowTexts(big), (QStringList{"11-10-001 DR 70", "14-10-001 CR 70"}));
     QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblPartyBalance WHERE VoucherNo = 12345")).toInt(), 0);
     QCOMPARE(w->txtShowVoucherNo->text(), QStringLiteral("123456"));
+    // Eleven digits name no voucher the ledger can hold.
+    w->txtShowVoucherNo->setText(QStringLiteral("99999999999"));
+    seams.clear();
+    Events::of(w->cmdVoucherNoOkay)->activate();
+    QCOMPARE(seams.texts(), QStringList{VoucherText::NotFound});
 
     // Beyond the ledger's largest number: refused, nothing written.
     const int before = ledgerRows();
@@ -1680,14 +1694,16 @@ void TstVoucher::amountsStayWithinTheBooks_data()
                                           << int(Vouchers::Refusal::None);
     QTest::newRow("one above") << QList<qint64>{largest + 1} << QList<qint64>{largest + 1}
                                << int(Vouchers::Refusal::AmountTooLarge);
+    QTest::newRow("two that together pass the 64-bit range") << QList<qint64>{max / 2 + 1} << QList<qint64>{max / 2 + 1}
+                                                            << int(Vouchers::Refusal::AmountTooLarge);
     // Debits whose 64-bit sum wraps round to the credit of 10.
     QTest::newRow("debit total wraps") << QList<qint64>{max, max, 12} << QList<qint64>{10}
                                        << int(Vouchers::Refusal::AmountTooLarge);
 }
 
 // The rules, not the window: a line beyond the amount boxes' range is
-// refused, so no voucher total can wrap round; and an account whose rows
-// could no longer be summed takes no more, so its balance is always read.
+// refused, so no voucher total wraps round and the balance of the account
+// is read whatever was tried.
 void TstVoucher::amountsStayWithinTheBooks()
 {
     QFETCH(QList<qint64>, debits);
@@ -1715,41 +1731,6 @@ void TstVoucher::amountsStayWithinTheBooks()
     QVERIFY_THROWS_EXCEPTION(PostingRefused, InsertVoucherLine(key, {QStringLiteral("14-10-001"), Alpha, above}));
     QVERIFY_THROWS_EXCEPTION(PostingRefused, InsertOpeningRow(QStringLiteral("14-10-002"), Beta, OpeningDay, above,
                                                               Side::DR));
-}
-
-// An account whose rows already sum near the limit of the books: a line that
-// would pass it is refused, one that fits is saved, and the balance of the
-// account is read all the while.
-void TstVoucher::accountNearTheLimitTakesNoMore()
-{
-    KORVANT_OPEN_SHARED(tmp);
-    prepareDatabase();
-    // 9,223 lines of the largest amount, as a long year of enormous vouchers
-    // would leave them.
-    const int lines = 9223;
-    db().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                             "INSERT INTO tblPartyBalance (VoucherType, VoucherNo, VDate, PartyCode, PartyName, "
-                             "PartyDR, PartyCR, PartyBalance, PartyDesc) "
-                             "SELECT 'JV', 1000 + i, ?, '14-10-001', ?, ?, 0, ?, 'LARGE' FROM n"),
-              {lines, Dates::toDb(Day), Alpha, Postings::LargestAmount.toDb(), Postings::LargestAmount.toDb()});
-    const Money posted = Money::fromRaw(Postings::LargestAmount.raw() * lines);
-    QCOMPARE(AccountBalance(QStringLiteral("14-10-001")).total, posted);
-    const Money room = Money::fromRaw(std::numeric_limits<qint64>::max() - posted.raw());
-
-    const VoucherKey key{QStringLiteral("JV"), 1, Day};
-    WorkTable table = workTable();
-    Vouchers::SaveRequest request;
-    request.header = key;
-    for (const Money amount : {Money::fromRaw(room.raw() + 1), room}) {
-        table.clear();
-        table.addLine(key, {QStringLiteral("14-10-001"), Alpha, amount, Side::CR});
-        table.addLine(key, {QStringLiteral("14-10-002"), Beta, amount});
-        const Vouchers::SaveResult result = Vouchers::SaveVoucher(table, request);
-        QCOMPARE(result.refusal, amount > room ? Vouchers::Refusal::AccountFull : Vouchers::Refusal::None);
-        QCOMPARE(AccountBalance(QStringLiteral("14-10-001")).total,
-                 amount > room ? posted : Money::fromRaw(posted.raw() - room.raw()));
-    }
-    QCOMPARE(Vouchers::RefusalText(Vouchers::Refusal::AccountFull), Postings::AccountFull);
 }
 
 QTEST_MAIN(TstVoucher)

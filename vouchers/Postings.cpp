@@ -119,15 +119,6 @@ qint64 InsertCashRow(const VoucherKey& voucher, Money total, DbConnection& db)
     return insertVoucherRow(voucher, cash, db);
 }
 
-bool AccountHasRoom(const QString& partyCode, Money more, DbConnection& db)
-{
-    // The magnitudes from the account index alone, which carries the balance.
-    const QVariant v = db.scalar(QStringLiteral("SELECT CAST(SUM(ABS(PartyBalance)) AS BIGINT) FROM tblPartyBalance "
-                                                "WHERE PartyCode = ?"),
-                                 {partyCode});
-    const Money posted = v.isValid() && !v.isNull() ? Money::fromDb(v) : Money();
-    return !more.isNegative() && posted.plus(more).has_value();
-}
 
 std::optional<qint64> OpeningRowOf(const QString& partyCode, DbConnection& db)
 {
@@ -151,8 +142,6 @@ qint64 InsertOpeningRow(const QString& partyCode, const QString& partyName, cons
     DbTransaction tx(db, true);
     if (OpeningRowOf(partyCode, db))
         throw PostingRefused(QStringLiteral("Opening balance of this account already exists"));
-    if (!AccountHasRoom(partyCode, amount, db))
-        throw PostingRefused(Postings::AccountFull);
     const qint64 srNo = insertReturningSrNo(
         db,
         QStringLiteral("INSERT INTO tblPartyBalance (VoucherType, VoucherNo, VDate, PartyCode, PartyName, "

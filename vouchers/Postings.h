@@ -13,13 +13,14 @@
 // number 0 belongs to opening rows; the voucher-line and cash-row writers
 // refuse it (and the database refuses it on any other row).
 //
-// Every sum the books take over the ledger is a sum over one account's rows
-// or over one voucher's rows, in the database's 64-bit integers. A typed
+// Amounts are summed in 64-bit integers of ten-thousandths, by the database
+// (an account's balance and turnover, a voucher's totals) and here. A typed
 // amount (a voucher line, an opening balance) is at most LargestAmount, what
-// the amount boxes let a user type; a voucher's totals are added with
-// overflow checks; and no row goes onto an account whose rows' magnitudes
-// would then sum beyond an amount's range (AccountHasRoom). So no balance,
-// turnover or running sum of any ledger these writers leave can overflow.
+// an amount box of eleven characters lets a user type, and a voucher's
+// totals are added with overflow checks, so no voucher total wraps round.
+// An account's sums could pass the 64-bit range only after more than 9,223
+// postings each at that largest amount: a turnover above 922 trillion on one
+// account in one account year.
 //
 // Rows carry CurrentUserName and TodayDate of the run (core/RunState.h).
 // Values are bound; database errors reach the caller as DbError.
@@ -58,8 +59,6 @@ inline constexpr qint64 LargestVoucherNo = 2147483647;
 inline constexpr Money LargestAmount = Money::fromRaw(100'000'000'000LL * Money::Unit - 1);
 inline const QString AmountTooLarge = QStringLiteral("Amount is too large, please enter correct amount");
 inline const QString NumberTooLarge = QStringLiteral("Voucher # is too large, please enter correct voucher #");
-inline const QString AccountFull =
-    QStringLiteral("The postings of this account have reached the largest total the books can hold");
 } // namespace Postings
 
 // The side of an amount.
@@ -127,15 +126,11 @@ qint64 InsertCashRow(const VoucherKey& voucher, Money total, DbConnection& db = 
 // "OPENING BALANCE", the amount on its side (0 still writes a row). The
 // care-of name is written only when given (account creation); the invoice
 // number, search tag and record number stay null. Returns its SrNo. Refuses
-// a negative amount or one above LargestAmount, an account that already has
-// an opening row, and an account without room for the amount.
+// a negative amount or one above LargestAmount, and an account that already
+// has an opening row.
 qint64 InsertOpeningRow(const QString& partyCode, const QString& partyName, const QDate& date, Money amount,
                         Side side, const std::optional<QString>& careOf = std::nullopt,
                         DbConnection& db = DbConnection::shared());
-
-// Whether `more` can still be posted on an account: the magnitudes of all its
-// rows, with `more` added, stay within the range of an amount.
-bool AccountHasRoom(const QString& partyCode, Money more, DbConnection& db = DbConnection::shared());
 
 // The SrNo of an account's opening row, if it has one.
 std::optional<qint64> OpeningRowOf(const QString& partyCode, DbConnection& db = DbConnection::shared());

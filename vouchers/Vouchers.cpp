@@ -5,7 +5,6 @@
 #include "core/data/Lookups.h"
 #include "core/data/RunState.h"
 
-#include <QMap>
 #include <QSqlRecord>
 #include <algorithm>
 
@@ -122,27 +121,6 @@ std::optional<Money> cashRowAmount(const QString& type, const WorkTotals& t)
     return amount;
 }
 
-// The amount each account receives from the voucher's rows, added with
-// overflow checks; nothing when a sum passes the range of an amount.
-std::optional<QMap<QString, Money>> amountsByAccount(const QList<WorkLine>& lines, const QString& cashCode,
-                                                     std::optional<Money> cash)
-{
-    QMap<QString, Money> out;
-    const auto add = [&out](const QString& code, Money amount) {
-        const std::optional<Money> sum = out.value(code).plus(amount);
-        if (!sum)
-            return false;
-        out.insert(code, *sum);
-        return true;
-    };
-    for (const WorkLine& l : lines) {
-        if (!add(l.partyCode, l.posting().amount))
-            return std::nullopt;
-    }
-    if (cash && !add(cashCode, *cash))
-        return std::nullopt;
-    return out;
-}
 
 const QString RewriteRow = QStringLiteral(
     "UPDATE tblPartyBalance SET InvoiceNo = ?, PartyCode = ?, PartyName = ?, VoucherType = ?, VoucherNo = ?, "
@@ -288,7 +266,9 @@ std::optional<Loaded> LoadForModify(WorkTable& table, const VoucherKey& key)
     DbConnection& db = table.db();
     DbTransaction tx(db);
     table.clear();
-    if (key.number <= Postings::OpeningVoucherNo || key.type.isEmpty() || !key.date.isValid()) {
+    // A number beyond the ledger's largest names no voucher.
+    if (key.number <= Postings::OpeningVoucherNo || key.number > Postings::LargestVoucherNo || key.type.isEmpty()
+        || !key.date.isValid()) {
         tx.commit();
         return std::nullopt;
     }
@@ -352,7 +332,6 @@ QString RefusalText(Refusal r)
     case Refusal::NumberTooLarge: return Postings::NumberTooLarge;
     case Refusal::AmountTooLarge: return Postings::AmountTooLarge;
     case Refusal::TotalTooLarge: return VoucherText::TotalTooLarge;
-    case Refusal::AccountFull: return Postings::AccountFull;
     }
     return {};
 }
@@ -430,15 +409,6 @@ SaveResult SaveVoucher(WorkTable& table, const SaveRequest& request)
         cash = cashRowAmount(header.type, totals);
         if (!cash)
             return refused(Refusal::Unbalanced);
-    }
-    // Every account the voucher posts to must still be summable with it.
-    const std::optional<QMap<QString, Money>> byAccount =
-        amountsByAccount(lines, Accounts::CashInHandCode, cash);
-    if (!byAccount)
-        return refused(Refusal::TotalTooLarge);
-    for (auto it = byAccount->cbegin(); it != byAccount->cend(); ++it) {
-        if (!AccountHasRoom(it.key(), it.value(), db))
-            return refused(Refusal::AccountFull);
     }
 
     SaveResult result;

@@ -130,9 +130,9 @@ struct Loaded {
 // state "UPDATE" under its ledger SrNo: every row of the voucher except the
 // generated cash row of a "CP" or "CR" voucher (its first row on the cash
 // account on the cash side). Nothing when the voucher has no row (the work
-// table is then empty). Voucher number 0 is never loaded. The rows are
-// read once, under a share lock on PostgreSQL, so the work table and the
-// kept rows agree.
+// table is then empty). Voucher number 0, and a number beyond the largest,
+// are never loaded. The rows are read once, under a share lock on
+// PostgreSQL, so the work table and the kept rows agree.
 std::optional<Loaded> LoadForModify(WorkTable& table, const VoucherKey& key);
 
 // Whether a voucher with this key exists.
@@ -151,7 +151,6 @@ enum class Refusal {
     NumberTooLarge,      // a voucher number beyond the largest the ledger holds
     AmountTooLarge,      // a line beyond the largest typed amount
     TotalTooLarge,       // the voucher's totals pass the range of an amount
-    AccountFull,         // an account's rows could no longer be summed
 };
 // The message of a refusal (empty for None).
 QString RefusalText(Refusal r);

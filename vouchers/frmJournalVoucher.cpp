@@ -965,8 +965,8 @@ bool frmJournalVoucher::cmdModifyVoucher_Check()
         if (!CheckDate(mskDate) || !CheckClosingDate(mskDate))
             return false;
         const VoucherKey key = headerOnScreen();
-        if (key.number <= 0)
-            return true;   // the click says what is missing
+        if (key.number <= 0 || key.number > Postings::LargestVoucherNo)
+            return true;   // the click says what is wrong
         // A voucher must not take the key of another voucher: a loaded one
         // moved to another number or date, or a new one numbered by hand.
         bool taken = false;
