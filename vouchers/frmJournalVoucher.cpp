@@ -413,7 +413,7 @@ frmJournalVoucher::frmJournalVoucher()
     }
     Bind::freeText(txtDesc);
     bindEnterMovesOn(txtDesc, &TextKeyPress);
-    Bind::amount(txtAmount, VoucherText::AmountMissing);
+    Bind::amount(txtAmount, Postings::AmountTooLarge);
     Events::of(txtAmount)->KeyPress = [this](int& k) {
         EnterToTab(k);
         DecimalKeyPress(k, txtAmount);
