@@ -292,6 +292,7 @@ void TstCareOf::cancelHidesAndCloseUnloads()
     AddCareOf(QStringLiteral("SMITH"), QStringLiteral("MANAGER"), QStringLiteral("ADMIN"));
     ScriptedSeams seams;
     frmCareOf* w = openWindow();
+    QCOMPARE(w->windowTitle(), QStringLiteral("CARE OF"));
     QCOMPARE(w->lblCareOf->text(), QStringLiteral("CARE OF"));
     QCOMPARE(w->ShortCaption, QStringLiteral("CARE OF"));
     w->txtName->setText(QStringLiteral("SM"));

@@ -117,7 +117,8 @@ QString adminPasswordFault(const QString& adminPassword)
 {
     if (adminPassword.isEmpty())
         return QStringLiteral("the administrator's password must not be empty");
-    if (adminPassword.size() > Users::LogOnPasswordMaxLength)
+    // Counted as the log-on box counts: an emoji is one character.
+    if (adminPassword.toUcs4().size() > Users::LogOnPasswordMaxLength)
         return QStringLiteral("the administrator's password must be at most %1 characters, "
                               "the most the log-on window takes")
             .arg(Users::LogOnPasswordMaxLength);
