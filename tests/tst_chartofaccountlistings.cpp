@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QDialog>
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
@@ -25,6 +26,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <atomic>
 #include <thread>
 
@@ -133,6 +135,8 @@ private slots:
     void logoOnEveryPageAndOverTheLedgerSummary();
     void ledgerSummaryFollowsTheDecimals_data();
     void ledgerSummaryFollowsTheDecimals();
+    void viewerOpensMaximisedAndEscapeClosesIt();
+    void viewerDialogsOpenOverTheViewer();
 
 private:
     QTemporaryDir dir_;
@@ -503,6 +507,70 @@ void TstChartOfAccountListings::ledgerSummaryFollowsTheDecimals()
         QVERIFY2(pdf.contains(QRegularExpression(QRegularExpression::escape(figures[i]) + QStringLiteral("\\s+Dr"))),
                  qPrintable(figures[i]));
     QVERIFY2(pdf.contains(figures[2]), qPrintable(figures[2]));
+}
+
+void TstChartOfAccountListings::viewerOpensMaximisedAndEscapeClosesIt()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    ScriptedSeams seams;
+    frmViewReport* v = PrintChartOfAccountNameWise();
+    QVERIFY(v);
+    QVERIFY(v->isMaximized());
+    QVERIFY(QTest::qWaitForWindowActive(v));
+    QPointer<frmViewReport> open = v;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTRY_VERIFY(open.isNull());
+    QVERIFY(TestSupport::openViewers().isEmpty());
+}
+
+void TstChartOfAccountListings::viewerDialogsOpenOverTheViewer()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    ScriptedSeams seams;
+    // A main window, which owned every dialog until now.
+    QWidget main;
+    main.setWindowTitle(QStringLiteral("MAIN"));
+    main.show();
+    Seams::setDialogParent(&main);
+    frmViewReport* v = PrintChartOfAccountNameWise();
+    QVERIFY(v);
+    QVERIFY(QTest::qWaitForWindowActive(v));
+
+    // The dialogs of the three buttons belong to the viewer.
+    seams.printerAnswer = [](QPrinter&) { return false; };
+    QTest::mouseClick(v->crViewer->cmdExport, Qt::LeftButton);
+    QTest::mouseClick(v->crViewer->cmdPrint, Qt::LeftButton);
+    QTest::mouseClick(v->cmdPrintSetting, Qt::LeftButton);
+    QCOMPARE(seams.dialogOwners, (QList<QWidget*>{v, v, v}));
+    // Even when another window is active, as when a test calls the handler.
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    seams.fileNames << dir_.filePath(QStringLiteral("no/such/folder/x.pdf"));
+    QVERIFY(!v->crViewer->cmdExport_Click());
+    QCOMPARE(seams.dialogOwners.last(), v);
+    QCOMPARE(seams.shown.size(), 1);   // the failure, told
+    // And the viewer is in front again afterwards.
+    QTRY_COMPARE(QApplication::activeWindow(), v);
+
+    // The real save dialog: a child of the viewer, which is active once it closes.
+    Seams::install(static_cast<FileDialogSeam*>(nullptr));
+    QWidget* owner = nullptr;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            owner = d->parentWidget();
+            d->reject();
+        }
+    });
+    closer.start(10);
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QVERIFY(!v->crViewer->cmdExport_Click());
+    closer.stop();
+    QCOMPARE(owner, v);
+    QTRY_COMPARE(QApplication::activeWindow(), v);
+    Seams::setDialogParent(nullptr);
 }
 
 QTEST_MAIN(TstChartOfAccountListings)
