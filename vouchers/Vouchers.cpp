@@ -261,6 +261,7 @@ QString RefusalText(Refusal r)
     case Refusal::DateClosed: return DateText::DateClosed;
     case Refusal::NotFound: return VoucherText::NotFound;
     case Refusal::ChangedElsewhere: return VoucherText::ChangedElsewhere;
+    case Refusal::ServiceVoucher: return VoucherText::ServiceVoucher;
     }
     return {};
 }
@@ -282,6 +283,8 @@ SaveResult SaveVoucher(WorkTable& table, const SaveRequest& request)
     const std::optional<Loaded>& stored = request.stored;
     if (header.number <= Postings::OpeningVoucherNo || (stored && stored->key.number <= Postings::OpeningVoucherNo))
         return refused(Refusal::OpeningNumber);
+    if (header.type == VoucherTypes::OtherServices || (stored && stored->key.type == VoucherTypes::OtherServices))
+        return refused(Refusal::ServiceVoucher);
 
     DbTransaction tx(db, true);
     LockNumbering(db, stored ? QStringList{header.type, stored->key.type} : QStringList{header.type});
@@ -392,6 +395,8 @@ SaveResult DeleteVoucher(const VoucherKey& key, DbConnection& db)
 {
     if (key.number <= Postings::OpeningVoucherNo)
         return refused(Refusal::OpeningNumber);
+    if (key.type == VoucherTypes::OtherServices)
+        return refused(Refusal::ServiceVoucher);
     DbTransaction tx(db, true);
     LockNumbering(db, {key.type});
     if (const Refusal r = ClosingDateRefusal(key.date, db); r != Refusal::None)

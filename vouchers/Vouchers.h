@@ -63,6 +63,10 @@ inline const QString Deleted = QStringLiteral("Voucher has deleted successfully"
 inline const QString ChangedElsewhere =
     QStringLiteral("This voucher has been changed on another workstation, nothing is saved. "
                    "Please view the voucher again");
+// An "OS" voucher is the postings of a service entry: its lines change with
+// the entry, never on their own.
+inline const QString ServiceVoucher =
+    QStringLiteral("This voucher belongs to a ledger entry, please modify or delete it through MODIFY LEDGER ENTRIES.");
 // Followed by the database's own message; nothing of the voucher is written.
 inline const QString NotSaved = QStringLiteral("Voucher has not saved because of a database error:\n");
 inline const QString NotDeleted = QStringLiteral("Voucher has not deleted because of a database error:\n");
@@ -134,6 +138,7 @@ enum class Refusal {
     DateClosed,          // a date on or before the closing date
     NotFound,            // the stored voucher is gone
     ChangedElsewhere,    // the stored voucher's rows are not the rows loaded
+    ServiceVoucher,      // an "OS" voucher, stored or as the new type: MODIFY LEDGER ENTRIES writes those
 };
 // The message of a refusal (empty for None).
 QString RefusalText(Refusal r);
@@ -164,8 +169,9 @@ struct SaveResult {
 SaveResult SaveVoucher(WorkTable& table, const SaveRequest& request);
 
 // Deletes every row of a saved voucher, cash row included, in one
-// transaction under the numbering lock. Refused for number 0, a date on or
-// before the closing date and a voucher that no longer exists.
+// transaction under the numbering lock. Refused for number 0, an "OS"
+// voucher, a date on or before the closing date and a voucher that no
+// longer exists.
 SaveResult DeleteVoucher(const VoucherKey& key, DbConnection& db = DbConnection::shared());
 
 // The closing-date rule of the voucher window for a date: None, or why the
