@@ -68,14 +68,11 @@ QComboBox* makeCombo(QWidget* parent, const char* name, bool editable, int left,
 
 } // namespace
 
-QLabel* ServiceEntryBoxes::fieldLabel(const QString& text, int row, Column column)
+QLabel* ServiceEntryBoxes::fieldLabel(const QString& text, int row, Column column, int width)
 {
     QLabel* l = MakeFieldLabel(Frame4, text);
-    switch (column) {
-    case Column::Left: Twips::setGeometry(l, LabelLeft, rowTop(row), LabelWidth, BoxHeight); break;
-    case Column::Middle: Twips::setGeometry(l, MiddleLabelLeft, rowTop(row), MiddleLabelWidth, BoxHeight); break;
-    case Column::Right: Twips::setGeometry(l, RightLabelLeft, rowTop(row), RightLabelWidth, BoxHeight); break;
-    }
+    const int box = column == Column::Left ? BoxLeft : column == Column::Middle ? MiddleBoxLeft : RightBoxLeft;
+    Twips::setGeometry(l, box - 60 - width, rowTop(row), width, BoxHeight);
     return l;
 }
 
@@ -86,11 +83,11 @@ void ServiceEntryBoxes::buildBoxes(QWidget* window, QWidget* outer, int frameLef
     Frame4 = MakeFrame(outer, QStringLiteral("Frame4"));
     Twips::setGeometry(Frame4, frameLeft, frameTop, frameWidth, frameHeight());
     QWidget* f = Frame4;
-    const int nameWidth = RightLabelLeft - 120 - BoxLeft;
-    const int codeWidth = 1300;
-    const int amountWidth = 2400;
+    const int nameWidth = NameWidth;
+    const int codeWidth = CodeWidth;
+    const int amountWidth = AmountWidth;
 
-    fieldLabel(QStringLiteral("INVOICE #:"), 0, Column::Right);
+    fieldLabel(QStringLiteral("INVOICE #:"), 0, Column::Right, 1500);
     txtInvoiceNo = makeText(f, "txtInvoiceNo", RightBoxLeft, rowTop(0), 1500);
 
     fieldLabel(QStringLiteral("RECEIVABLE NAME:"), 1, Column::Left);
@@ -102,7 +99,7 @@ void ServiceEntryBoxes::buildBoxes(QWidget* window, QWidget* outer, int frameLef
     mskDate = makeMask(f, "mskDate", MaskBox::DateMask, BoxLeft, rowTop(2), codeWidth);
 
     fieldLabel(QStringLiteral("DESCRIPTION:"), 3, Column::Left);
-    txtDescription = makeText(f, "txtDescription", BoxLeft, rowTop(3), frameWidth - 180 - BoxLeft);
+    txtDescription = makeText(f, "txtDescription", BoxLeft, rowTop(3), RightBoxLeft + AmountWidth - BoxLeft);
 
     fieldLabel(QStringLiteral("RECEIVABLE:"), 4, Column::Left);
     txtReceivedAmount = makeAmount(f, "txtReceivedAmount", BoxLeft, rowTop(4), amountWidth, false);

@@ -45,18 +45,17 @@ public:
     bool ListsLoading = false;
 
     // The design, in twips: the fields frame's rows and columns.
+    // Each caption ends 60 before its box; the middle column is the numbers
+    // row's only.
     static constexpr int RowStep = 450;
     static constexpr int BoxHeight = 345;
-    static constexpr int LabelLeft = 120;
-    static constexpr int LabelWidth = 2040;
     static constexpr int BoxLeft = 2280;
-    static constexpr int MiddleLabelLeft = 3360;
-    static constexpr int MiddleLabelWidth = 1320;
-    static constexpr int MiddleBoxLeft = 4740;
-    static constexpr int RightLabelLeft = 5760;
-    static constexpr int RightLabelWidth = 1860;
-    static constexpr int RightBoxLeft = 7680;
+    static constexpr int MiddleBoxLeft = 4800;
+    static constexpr int RightBoxLeft = 7740;
     static constexpr int NumberWidth = 960;
+    static constexpr int NameWidth = 3120;
+    static constexpr int CodeWidth = 1300;
+    static constexpr int AmountWidth = 3000;
     static constexpr int Rows = 8;
     static int rowTop(int row) { return 240 + row * RowStep; }
     static int frameHeight() { return rowTop(Rows) + 120; }
@@ -68,9 +67,10 @@ public:
     static constexpr int AmountTypingLimit = 35;
 
 protected:
-    // A field caption in the frame at a row, in one of the three columns.
+    // A field caption in the frame at a row, in one of the three columns,
+    // `width` wide and ending 60 before the column's box.
     enum class Column { Left, Middle, Right };
-    QLabel* fieldLabel(const QString& text, int row, Column column);
+    QLabel* fieldLabel(const QString& text, int row, Column column, int width = 2100);
 
     // Builds Frame4 in `outer` and the shared boxes: the invoice number at
     // the right of row 0, then the rows of the accounts, date, description,

@@ -24,7 +24,7 @@
 namespace {
 
 // The design, in twips.
-constexpr int OuterWidth = 10500;
+constexpr int OuterWidth = 11280;
 constexpr int Margin = 120;
 constexpr int InnerWidth = OuterWidth - 2 * Margin;
 constexpr int TitleFrameHeight = 780;
@@ -74,7 +74,7 @@ frmModifyOtherServices::frmModifyOtherServices()
     txtVoucherNo = new QLineEdit(Frame4);
     txtVoucherNo->setObjectName(QStringLiteral("txtVoucherNo"));
     Twips::setGeometry(txtVoucherNo, BoxLeft, rowTop(0), NumberWidth, BoxHeight);
-    fieldLabel(QStringLiteral("RECORD #:"), 0, Column::Middle);
+    fieldLabel(QStringLiteral("RECORD #:"), 0, Column::Middle, 1440);
     cmbRecordNo = MakeCombo(Frame4, QStringLiteral("cmbRecordNo"), true);
     Twips::setGeometry(cmbRecordNo, MiddleBoxLeft, rowTop(0), NumberWidth, BoxHeight);
     // The amounts start empty.
@@ -140,6 +140,11 @@ void frmModifyOtherServices::txtVoucherNo_LostFocus()
     // Checked when the user moves on in this window; CANCEL only hides it.
     if (!focusStaysHere() || QApplication::focusWidget() == cmdCancel)
         return;
+    ListRecords();
+}
+
+void frmModifyOtherServices::ListRecords()
+{
     if (txtVoucherNo->text().trimmed().isEmpty()) {
         MsgCritical(ServiceText::VoucherMissing);
         txtVoucherNo->setFocus();

@@ -46,9 +46,12 @@ public:
     // one the receivable and care-of boxes show the first names.
     void Form_Activate() override;
 
-    // Leaving the voucher box: its entries' record numbers into the record
-    // list (the last one shown), then that entry loaded.
+    // Leaving the voucher box for another box of the window: ListRecords.
     void txtVoucherNo_LostFocus();
+    // The record numbers of the voucher typed into the record list (the
+    // last one shown), then that entry loaded; an empty voucher box is
+    // refused.
+    void ListRecords();
     // Leaving the record box: the entry of the voucher and record numbers
     // shown is loaded; none (or a record text that is no whole number)
     // empties the boxes and leaves no entry loaded.

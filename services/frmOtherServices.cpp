@@ -21,7 +21,7 @@
 namespace {
 
 // The design, in twips.
-constexpr int OuterWidth = 10500;
+constexpr int OuterWidth = 11280;
 constexpr int Margin = 120;
 constexpr int InnerWidth = OuterWidth - 2 * Margin;
 constexpr int TitleFrameHeight = 780;
@@ -66,7 +66,7 @@ frmOtherServices::frmOtherServices()
     buildBoxes(this, frOuterServices, Margin, FieldsTop, InnerWidth, InvoiceTypingLimit);
     fieldLabel(QStringLiteral("RECORD #:"), 0, Column::Left);
     txtRecordNo = lockedNumber(Frame4, "txtRecordNo", BoxLeft, rowTop(0));
-    fieldLabel(QStringLiteral("VOUCHER #:"), 0, Column::Middle);
+    fieldLabel(QStringLiteral("VOUCHER #:"), 0, Column::Middle, 1440);
     txtVoucherNo = lockedNumber(Frame4, "txtVoucherNo", MiddleBoxLeft, rowTop(0));
 
     frButton = MakeFrame(frOuterServices, QStringLiteral("frButton"));

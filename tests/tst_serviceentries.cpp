@@ -96,7 +96,6 @@ private slots:
     void incomeLineFollowsTheMargin();
     void linesOnOneAccountStayApart();
     void emptyIncomeCodeMeansTheDefaultAccount();
-    void changedElsewhereIsRefused_data();
     void changedElsewhereIsRefused();
     void closingDateRefusals();
     void failureMidWriteLeavesTablesUnchanged();
@@ -311,33 +310,34 @@ void TstServiceEntries::emptyIncomeCodeMeansTheDefaultAccount()
     QCOMPARE(db().scalar("SELECT COUNT(*) FROM tblPartyBalance WHERE VoucherType = 'OS'").toInt(), 0);
 }
 
-void TstServiceEntries::changedElsewhereIsRefused_data()
-{
-    QTest::addColumn<QString>("change");
-    QTest::newRow("row rewritten") << "UPDATE tblOtherServices SET Service = 'VISA'";
-    QTest::newRow("line rewritten") << "UPDATE tblPartyBalance SET PartyDR = 9990000, PartyBalance = 9990000 "
-                                       "WHERE VoucherType = 'OS' AND PartyCode = '17-10-001'";
-    QTest::newRow("line added") << "INSERT INTO tblPartyBalance (VoucherType, VoucherNo, VDate, PartyCode, PartyName, "
-                                   "RecordNo) SELECT VoucherType, VoucherNo, VDate, '14-10-002', 'BETA TRAVELS', "
-                                   "RecordNo FROM tblPartyBalance WHERE VoucherType = 'OS' AND PartyCode = '14-10-001'";
-    QTest::newRow("account code changed") << "UPDATE tblOtherServices SET AgentCode = '14-10-009' "
-                                             "WHERE AgentCode = '14-10-001'";
-    QTest::newRow("entry deleted") << "DELETE FROM tblOtherServices";
-}
-
 void TstServiceEntries::changedElsewhereIsRefused()
 {
-    QFETCH(QString, change);
     KORVANT_OPEN_SHARED(tmp);
     prepare();
-    const ServiceResult saved = save(entry("1000", "800"));
-    const LoadedEntry l = load(saved);
-    db().exec(change);
-    const QString before = tablesDump();
-
-    QCOMPARE(ModifyServiceEntry(l, edited(l, "2000", "1000")).refusal, ServiceRefusal::ChangedElsewhere);
-    QCOMPARE(DeleteServiceEntry(l).refusal, ServiceRefusal::ChangedElsewhere);
-    QCOMPARE(tablesDump(), before);
+    // Each change made by another workstation to an entry of its own,
+    // between the load and the write.
+    const struct {
+        const char* what;
+        const char* change;   // "?" is the entry's record number
+    } changes[] = {
+        {"row rewritten", "UPDATE tblOtherServices SET Service = 'VISA' WHERE RecordNo = ?"},
+        {"line rewritten", "UPDATE tblPartyBalance SET PartyDR = 9990000, PartyBalance = 9990000 "
+                           "WHERE VoucherType = 'OS' AND RecordNo = ? AND PartyCode = '17-10-001'"},
+        {"line added", "INSERT INTO tblPartyBalance (VoucherType, VoucherNo, VDate, PartyCode, PartyName, RecordNo) "
+                       "SELECT VoucherType, VoucherNo, VDate, '14-10-002', 'BETA TRAVELS', RecordNo "
+                       "FROM tblPartyBalance WHERE VoucherType = 'OS' AND RecordNo = ? AND PartyCode = '14-10-001'"},
+        {"account code changed", "UPDATE tblOtherServices SET AgentCode = '14-10-009' WHERE RecordNo = ?"},
+        {"entry deleted", "DELETE FROM tblOtherServices WHERE RecordNo = ?"},
+    };
+    for (const auto& c : changes) {
+        const ServiceResult saved = save(entry("1000", "800"));
+        const LoadedEntry l = load(saved);
+        db().exec(QString::fromLatin1(c.change), {QVariant::fromValue<qlonglong>(saved.recordNo)});
+        const QString before = tablesDump();
+        QVERIFY2(ModifyServiceEntry(l, edited(l, "2000", "1000")).refusal == ServiceRefusal::ChangedElsewhere, c.what);
+        QVERIFY2(DeleteServiceEntry(l).refusal == ServiceRefusal::ChangedElsewhere, c.what);
+        QVERIFY2(tablesDump() == before, c.what);
+    }
 }
 
 void TstServiceEntries::closingDateRefusals()
