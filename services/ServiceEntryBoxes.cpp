@@ -240,14 +240,13 @@ void ServiceEntryBoxes::refillLists(bool resetChoice, bool proposeIncome)
 {
     ListsLoading = true;
     try {
-        const QStringList names = PostingAccountNamesExceptCash();
-        FillList(cmbPartyName, names);
-        FillList(cmbPayableName, names);
+        FillPartyNamesExceptCash(cmbPartyName);
+        FillPartyNamesExceptCash(cmbPayableName);
         FillList(cmbIncomeName, {});
-        if (!names.isEmpty()) {
+        if (cmbPartyName->count() > 0) {
             ListsLoading = false;
             if (resetChoice) {
-                SetComboText(cmbPartyName, names.first());
+                SetComboText(cmbPartyName, cmbPartyName->itemText(0));
                 nameToCode(cmbPartyName, mskPartyCode);
             }
         }

@@ -6,6 +6,7 @@
 // once no entry is loaded, keeping a loaded entry when activated again, its
 // refusals; and the voucher window refusing an "OS" voucher.
 
+#include "app/frmMDIKorvant.h"
 #include "core/data/DateRules.h"
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
@@ -28,6 +29,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QTest>
@@ -152,6 +155,7 @@ private slots:
     void modifyWindowRefusals();
     void activationKeepsTheLoadedEntry();
     void voucherWindowRefusesAServiceVoucher();
+    void mainWindowItemsOpenTheWindows();
 };
 
 void TstServiceWindows::entryWindowOpensWithItsProposals()
@@ -535,6 +539,31 @@ void TstServiceWindows::voucherWindowRefusesAServiceVoucher()
     QCOMPARE(seams.last(), VoucherText::ServiceVoucher);
     QCOMPARE(seams.shown.last().kind, QStringLiteral("critical"));   // asked nothing first
     QCOMPARE(tablesDump(), before);
+}
+
+void TstServiceWindows::mainWindowItemsOpenTheWindows()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    prepare();
+    rt().CurrentUserName = QStringLiteral("ADMIN");
+    rt().CurrentUserType = QStringLiteral("ADMINISTRATOR");
+    frmMDIKorvant* main = frmMDIKorvant::instance();
+    main->show();
+    ScriptedSeams seams;
+    main->runItem(QStringLiteral("mnuEnterOtherServices"));
+    QVERIFY(frmOtherServices::exists());
+    frmOtherServices* e = frmOtherServices::instance();
+    QCOMPARE(main->mdiClient->activeSubWindow(), e->subWindow());
+    QCOMPARE(e->txtVoucherNo->text(), QStringLiteral("1"));
+    QCOMPARE(e->lblServices->text(), ServiceText::EntryTitle);
+    main->runItem(QStringLiteral("mnuModifyOtherServices"));
+    QVERIFY(frmModifyOtherServices::exists());
+    QCOMPARE(main->mdiClient->activeSubWindow(), frmModifyOtherServices::instance()->subWindow());
+    QCOMPARE(frmModifyOtherServices::instance()->lblServices->text(), ServiceText::ModifyTitle);
+    QCOMPARE(seams.shown.size(), 0);
+    unloadAll();
+    frmMDIKorvant::unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QTEST_MAIN(TstServiceWindows)
