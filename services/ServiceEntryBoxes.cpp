@@ -253,7 +253,12 @@ void ServiceEntryBoxes::refillLists(bool resetChoice, bool proposeIncome)
         if (resetChoice) {
             FillCareOfNames(cmbCareOf);
         } else {
+            // A care-of name no longer registered stays the entry's.
+            const QString careOf = cmbCareOf->currentText();
             FillList(cmbCareOf, CareOfNames());
+            if (!careOf.isEmpty() && cmbCareOf->findText(careOf) < 0)
+                cmbCareOf->addItem(careOf);
+            SetComboText(cmbCareOf, careOf);
         }
         if (proposeIncome) {
             SetComboText(cmbIncomeName, ServiceText::IncomeAccountName);

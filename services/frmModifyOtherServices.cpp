@@ -145,6 +145,8 @@ void frmModifyOtherServices::txtVoucherNo_LostFocus()
 
 void frmModifyOtherServices::ListRecords()
 {
+    // A new list replaces the entry loaded before, whatever it finds.
+    loaded_.reset();
     if (txtVoucherNo->text().trimmed().isEmpty()) {
         MsgCritical(ServiceText::VoucherMissing);
         txtVoucherNo->setFocus();
@@ -219,7 +221,7 @@ void frmModifyOtherServices::loadEntry()
     showAmount(txtReceivedAmount, e.serviceAmount);
     showAmount(txtPaidAmount, e.agentAmount);
     mskPayableCode->setMaskText(e.agentCode);
-    if (cmbCareOf->findText(e.careOf, Qt::MatchFixedString) < 0 && !e.careOf.isEmpty())
+    if (!e.careOf.isEmpty() && cmbCareOf->findText(e.careOf) < 0)
         cmbCareOf->addItem(e.careOf);
     SetComboText(cmbCareOf, e.careOf);
     OldServiceProfit = entry->margin;
