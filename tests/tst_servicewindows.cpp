@@ -35,6 +35,8 @@
 #include <QSqlRecord>
 #include <QTest>
 
+#include <memory>
+
 using namespace ServiceFixture;
 using TestSupport::focusName;
 
@@ -156,6 +158,9 @@ private slots:
     void activationKeepsTheLoadedEntry();
     void voucherWindowRefusesAServiceVoucher();
     void mainWindowItemsOpenTheWindows();
+
+private:
+    std::unique_ptr<TestSupport::TempDatabase> checksDb_;
 };
 
 void TstServiceWindows::entryWindowOpensWithItsProposals()
@@ -236,11 +241,16 @@ void TstServiceWindows::saveChecks()
     QFETCH(bool, withoutIncomeAccount);
     QFETCH(QString, message);
     QFETCH(QString, focus);
-    KORVANT_OPEN_SHARED(tmp);
-    prepare();
-    if (withoutIncomeAccount)
-        db().exec(QStringLiteral("UPDATE tblPartyInfo SET PartyName = 'SERVICE MARGINS' WHERE PartyCode = ?"),
-                  {IncomeCode});
+    // The rows of an engine share one database: a refused save writes nothing.
+    if (!checksDb_ || checksDb_->engine() != TestSupport::currentEngine()) {
+        checksDb_.reset();
+        checksDb_ = std::make_unique<TestSupport::TempDatabase>(TestSupport::currentEngine());
+        QVERIFY2(checksDb_->ok(), qPrintable(checksDb_->error()));
+        QVERIFY(checksDb_->open(db()));
+        prepare();
+    }
+    db().exec(QStringLiteral("UPDATE tblPartyInfo SET PartyName = ? WHERE PartyCode = ?"),
+              {withoutIncomeAccount ? QStringLiteral("SERVICE MARGINS") : Income, IncomeCode});
     ScriptedSeams seams;
     frmOtherServices* w = openEntry();
     QVERIFY(w);
