@@ -13,6 +13,8 @@
 #include "core/forms/Events.h"
 #include "core/forms/ItemRunner.h"
 #include "core/forms/Seams.h"
+#include "services/frmModifyOtherServices.h"
+#include "services/frmOtherServices.h"
 #include "vouchers/frmJournalVoucher.h"
 #include "vouchers/frmPrintVoucher.h"
 
@@ -734,8 +736,8 @@ void frmMDIKorvant::mnuPPProfitAndLoss_Click() {}
 void frmMDIKorvant::mnuAAllCareOfRecoveryReport_Click() {}
 void frmMDIKorvant::mnuASingleCareOfRecoveryReport_Click() {}
 void frmMDIKorvant::mnuComparisonReports_Click() {}
-void frmMDIKorvant::mnuEnterOtherServices_Click() {}
-void frmMDIKorvant::mnuModifyOtherServices_Click() {}
+void frmMDIKorvant::mnuEnterOtherServices_Click() { OpenOtherServices(); }
+void frmMDIKorvant::mnuModifyOtherServices_Click() { OpenModifyOtherServices(); }
 void frmMDIKorvant::mnuOtherServicesInvoice_Click() {}
 void frmMDIKorvant::mnuPrintOtherServicesRegister_Click() {}
 void frmMDIKorvant::mnuEnterHotelDetail_Click() {}

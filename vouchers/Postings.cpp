@@ -189,3 +189,67 @@ LedgerBalance ReadCashInHand(const QDate& before, DbConnection& db)
     rt().CashInHandSide = b.sideText();
     return b;
 }
+
+// ---- Service lines
+
+namespace {
+
+void checkServiceLine(const VoucherKey& voucher, qint64 recordNo, Money amount)
+{
+    checkVoucherKey(voucher);
+    if (voucher.type != VoucherTypes::OtherServices)
+        throw PostingRefused(QStringLiteral("A service line belongs to an other services voucher only"));
+    if (recordNo < 1)
+        throw PostingRefused(QStringLiteral("Record # is missing, please select record #."));
+    checkTypedAmount(amount);
+}
+
+// The condition that finds one service line, and its values.
+const QString ServiceLineWhere = QStringLiteral(" WHERE SrNo = ? AND RecordNo = ? AND VoucherType = ? AND VoucherNo = ? AND VDate = ?");
+
+Params serviceLineParams(qint64 srNo, const VoucherKey& stored, qint64 recordNo)
+{
+    return Params{QVariant::fromValue<qlonglong>(srNo), QVariant::fromValue<qlonglong>(recordNo)} + stored.params();
+}
+
+} // namespace
+
+qint64 InsertServiceLine(const VoucherKey& voucher, qint64 recordNo, const PostingLine& line, const QString& careOf,
+                         DbConnection& db)
+{
+    checkServiceLine(voucher, recordNo, line.amount);
+    const RowAmounts a = RowAmounts::of(line.amount, line.side);
+    return insertReturningSrNo(
+        db,
+        QStringLiteral("INSERT INTO tblPartyBalance (RecordNo, VoucherType, VoucherNo, InvoiceNo, VDate, PartyCode, "
+                       "PartyName, PartyDR, PartyCR, PartyBalance, PartyDesc, CareOf, UserName, EntryDate) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {QVariant::fromValue<qlonglong>(recordNo), voucher.type, QVariant::fromValue<qlonglong>(voucher.number),
+         text(line.invoiceNo), Dates::toDb(voucher.date), line.partyCode, line.partyName, a.dr.toDb(), a.cr.toDb(),
+         a.balance.toDb(), text(line.desc), text(careOf), text(rt().CurrentUserName), Dates::toDb(rt().TodayDate)});
+}
+
+bool RewriteServiceLine(qint64 srNo, const VoucherKey& stored, qint64 recordNo, const QDate& date,
+                        const PostingLine& line, DbConnection& db)
+{
+    VoucherKey moved = stored;
+    moved.date = date;
+    checkServiceLine(moved, recordNo, line.amount);
+    const RowAmounts a = RowAmounts::of(line.amount, line.side);
+    return db.exec(QStringLiteral("UPDATE tblPartyBalance SET InvoiceNo = ?, VDate = ?, PartyCode = ?, PartyName = ?, "
+                                  "PartyDR = ?, PartyCR = ?, PartyBalance = ?, PartyDesc = ?, UserName = ?, "
+                                  "EntryDate = ?")
+                       + ServiceLineWhere,
+                   Params{text(line.invoiceNo), Dates::toDb(date), line.partyCode, line.partyName, a.dr.toDb(),
+                          a.cr.toDb(), a.balance.toDb(), text(line.desc), text(rt().CurrentUserName),
+                          Dates::toDb(rt().TodayDate)}
+                       + serviceLineParams(srNo, stored, recordNo))
+        == 1;
+}
+
+bool DeleteServiceLine(qint64 srNo, const VoucherKey& stored, qint64 recordNo, DbConnection& db)
+{
+    return db.exec(QStringLiteral("DELETE FROM tblPartyBalance") + ServiceLineWhere,
+                   serviceLineParams(srNo, stored, recordNo))
+        == 1;
+}

@@ -6,7 +6,10 @@
 //  - cash row: the balancing row of a "CP" or "CR" voucher on the cash
 //    account (a credit of the total debit, or a debit of the total credit);
 //  - opening row: an account's opening balance, "JV" number 0, at most one
-//    per account.
+//    per account;
+//  - service line: a line of the "OS" voucher of a service entry
+//    (services/ServiceEntries.h), carrying the entry's record number and
+//    care-of name.
 //
 // On every row PartyBalance = PartyDR - PartyCR and one of PartyDR and
 // PartyCR is 0: a writer takes a non-negative amount and its side. Voucher
@@ -158,3 +161,28 @@ LedgerBalance AccountBalance(const QString& partyCode, const QDate& before = {},
 // `before`) into rt().CashInHand (its magnitude) and rt().CashInHandSide
 // ("DR" for zero or more, "CR" below zero); returns it.
 LedgerBalance ReadCashInHand(const QDate& before = {}, DbConnection& db = DbConnection::shared());
+
+// ---- Service lines: the postings of a service entry ("OS" vouchers).
+// A service line is found by its SrNo together with the voucher and record
+// number it was written under, so two lines of one entry on the same
+// account are never taken for each other.
+
+// Inserts a line of a service entry's voucher with the entry's record
+// number and care-of name; returns its SrNo. Refuses a type other than
+// "OS", a voucher or record number below 1 and an amount that is negative
+// or above LargestAmount.
+qint64 InsertServiceLine(const VoucherKey& voucher, qint64 recordNo, const PostingLine& line, const QString& careOf,
+                         DbConnection& db = DbConnection::shared());
+
+// Rewrites the service line `srNo` of the stored voucher and record number:
+// its date becomes `date`, and its invoice number, account, amounts,
+// narration, user and entry date those of the line. Its voucher and record
+// number and its care-of name stay as they are. False when the stored
+// voucher holds no such line.
+bool RewriteServiceLine(qint64 srNo, const VoucherKey& stored, qint64 recordNo, const QDate& date,
+                        const PostingLine& line, DbConnection& db = DbConnection::shared());
+
+// Deletes the service line `srNo` of the stored voucher and record number;
+// false when there is no such line.
+bool DeleteServiceLine(qint64 srNo, const VoucherKey& stored, qint64 recordNo,
+                       DbConnection& db = DbConnection::shared());

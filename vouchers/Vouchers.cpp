@@ -307,6 +307,7 @@ QString RefusalText(Refusal r)
     case Refusal::NumberTooLarge: return Postings::NumberTooLarge;
     case Refusal::AmountTooLarge: return Postings::AmountTooLarge;
     case Refusal::TotalTooLarge: return VoucherText::TotalTooLarge;
+    case Refusal::ServiceVoucher: return VoucherText::ServiceVoucher;
     }
     return {};
 }
@@ -330,6 +331,8 @@ SaveResult SaveVoucher(WorkTable& table, const SaveRequest& request)
         return refused(Refusal::OpeningNumber);
     if (header.number > Postings::LargestVoucherNo)
         return refused(Refusal::NumberTooLarge);
+    if (header.type == VoucherTypes::OtherServices || (stored && stored->key.type == VoucherTypes::OtherServices))
+        return refused(Refusal::ServiceVoucher);
 
     DbTransaction tx(db, true);
     LockNumbering(db, stored ? QStringList{header.type, stored->key.type} : QStringList{header.type});
@@ -456,6 +459,8 @@ SaveResult DeleteVoucher(const Loaded& loaded, DbConnection& db)
     const VoucherKey& key = loaded.key;
     if (key.number <= Postings::OpeningVoucherNo)
         return refused(Refusal::OpeningNumber);
+    if (key.type == VoucherTypes::OtherServices)
+        return refused(Refusal::ServiceVoucher);
     DbTransaction tx(db, true);
     LockNumbering(db, {key.type});
     if (const Refusal r = ClosingDateRefusal(key.date, db); r != Refusal::None)

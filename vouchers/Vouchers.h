@@ -71,6 +71,10 @@ inline const QString TotalTooLarge =
 inline const QString ChangedElsewhere =
     QStringLiteral("This voucher has been changed on another workstation, nothing is saved. "
                    "Please view the voucher again");
+// An "OS" voucher is the postings of a service entry: its lines change with
+// the entry, never on their own.
+inline const QString ServiceVoucher =
+    QStringLiteral("This voucher belongs to a ledger entry, please modify or delete it through MODIFY LEDGER ENTRIES.");
 // Followed by the database's own message; nothing of the voucher is written.
 inline const QString NotSaved = QStringLiteral("Voucher has not saved because of a database error:\n");
 inline const QString NotDeleted = QStringLiteral("Voucher has not deleted because of a database error:\n");
@@ -151,6 +155,7 @@ enum class Refusal {
     NumberTooLarge,      // a voucher number beyond the largest the ledger holds
     AmountTooLarge,      // a line beyond the largest typed amount
     TotalTooLarge,       // the voucher's totals pass the range of an amount
+    ServiceVoucher,      // an "OS" voucher, stored or as the new type: MODIFY LEDGER ENTRIES writes those
 };
 // The message of a refusal (empty for None).
 QString RefusalText(Refusal r);
@@ -184,8 +189,8 @@ SaveResult SaveVoucher(WorkTable& table, const SaveRequest& request);
 
 // Deletes every row of a voucher loaded for modification, cash row
 // included, in one transaction under the numbering lock. Refused for number
-// 0, a date on or before the closing date, a voucher that no longer exists,
-// and one whose stored rows differ from the rows loaded.
+// 0, an "OS" voucher, a date on or before the closing date, a voucher that no
+// longer exists, and one whose stored rows differ from the rows loaded.
 SaveResult DeleteVoucher(const Loaded& loaded, DbConnection& db = DbConnection::shared());
 
 // The closing-date rule of the voucher window for a date: None, or why the

@@ -1083,6 +1083,12 @@ void frmJournalVoucher::cmdModifyVoucher_Click()
 
 void frmJournalVoucher::cmdDeleteVoucher_Click()
 {
+    // A service entry's voucher goes with its entry; asking first would be idle.
+    if (rt().VoucherFormMode == VoucherModes::Modify && loaded_
+        && loaded_->key.type == VoucherTypes::OtherServices) {
+        MsgCritical(VoucherText::ServiceVoucher);
+        return;
+    }
     if (!MsgYesNoCritical(VoucherText::DeleteQuestion))
         return;
     rt().WorkingDate = DateOf(mskDate);
