@@ -1497,13 +1497,18 @@ void TstVoucher::droppedConnectionKeepsTheLines()
     QVERIFY(addLine(w, {Alpha, "10", "DR"}));
     QCOMPARE(workTable().lines().size(), 1);
 
+    // The server stays out of reach (a lost connection is otherwise opened
+    // again by the next statement, and the work simply goes on).
+    DbConnection maintenance;
+    const QString quoted = u'"' + tmp.name() + u'"';
     if (db().isSqlite()) {
         db().close();
     } else {
+        QString error;
+        QVERIFY2(maintenance.openPostgres(TestSupport::postgresServer(), &error), qPrintable(error));
+        maintenance.exec(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false").arg(quoted));
         const QVariant pid = db().scalar(QStringLiteral("SELECT pg_backend_pid()"));
-        DbConnection admin;
-        QVERIFY(tmp.open(admin));
-        QVERIFY(admin.scalar(QStringLiteral("SELECT pg_terminate_backend(?, 10000)"), {pid}).toBool());
+        QVERIFY(maintenance.scalar(QStringLiteral("SELECT pg_terminate_backend(?, 10000)"), {pid}).toBool());
     }
     fillLine(w, {Beta, "25", "CR", "TICKETS"});
     w->txtDesc->setFocus();
@@ -1521,7 +1526,11 @@ void TstVoucher::droppedConnectionKeepsTheLines()
     }
 
     QString error;
-    QVERIFY2(tmp.open(db(), &error), qPrintable(error));
+    if (db().isSqlite()) {
+        QVERIFY2(tmp.open(db(), &error), qPrintable(error));
+    } else {
+        maintenance.exec(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS true").arg(quoted));
+    }
     QCOMPARE(workTable().lines().size(), 1);
     seams.clear();
     QTest::mouseClick(w->cmdNew, Qt::LeftButton);
