@@ -10,12 +10,15 @@
 #include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/Display.h"
+#include "core/forms/Events.h"
 #include "core/forms/ItemRunner.h"
 #include "core/forms/Seams.h"
 #include "reports/FinancialReports.h"
 #include "reports/frmBalanceSheet.h"
 #include "reports/frmProfitAndLoss.h"
 #include "reports/frmTrialBalance.h"
+#include "services/frmModifyOtherServices.h"
+#include "services/frmOtherServices.h"
 #include "vouchers/frmJournalVoucher.h"
 #include "vouchers/frmPrintVoucher.h"
 
@@ -543,8 +546,12 @@ void frmMDIKorvant::runItem(const QString& name)
     const Handler h = handlers_.value(name);
     if (!h)
         return;
-    emit menuItemRun(name);
-    (this->*h)();
+    // Menu actions, shortcut labels and other windows' items reach the
+    // handlers here, outside the event adapter: the same safety net.
+    RunGuarded([this, h, name] {
+        emit menuItemRun(name);
+        (this->*h)();
+    });
 }
 
 void frmMDIKorvant::runLabel(ShortcutLabel* label, const QString& itemName)
@@ -733,8 +740,8 @@ void frmMDIKorvant::mnuPPProfitAndLoss_Click() { OpenProfitAndLoss(); }
 void frmMDIKorvant::mnuAAllCareOfRecoveryReport_Click() {}
 void frmMDIKorvant::mnuASingleCareOfRecoveryReport_Click() {}
 void frmMDIKorvant::mnuComparisonReports_Click() {}
-void frmMDIKorvant::mnuEnterOtherServices_Click() {}
-void frmMDIKorvant::mnuModifyOtherServices_Click() {}
+void frmMDIKorvant::mnuEnterOtherServices_Click() { OpenOtherServices(); }
+void frmMDIKorvant::mnuModifyOtherServices_Click() { OpenModifyOtherServices(); }
 void frmMDIKorvant::mnuOtherServicesInvoice_Click() {}
 void frmMDIKorvant::mnuPrintOtherServicesRegister_Click() {}
 void frmMDIKorvant::mnuEnterHotelDetail_Click() {}

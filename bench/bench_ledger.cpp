@@ -7,7 +7,7 @@
 // for comparison the per-account sums taken from the postings themselves.
 //
 //   QT_QPA_PLATFORM=offscreen KORVANT_DEFAULTS=app/korvant-defaults.ini
-//   build/bench/bench_ledger [postings] [runs] [--plans] [--heavy] [--financial] [--pdf folder]
+//   build/bench/bench_ledger [postings] [runs] [--plans] [--heavy] [--financial] [--services] [--pdf folder]
 //
 // With KORVANT_TEST_PG_HOST (and _PORT, _USER) set the same runs are made on
 // a PostgreSQL database as well. --plans prints the query plan of each read;
@@ -15,23 +15,38 @@
 // runs the financial reports alone; --pdf writes the ledger of an account
 // for a month, the cash book of a day, the trial balance, the complete
 // balance sheet and the profit and loss of a month as PDF.
+//
+// The "OS" vouchers are service entries, each with its tblOtherServices row.
+// After the reports, the service windows are timed on that ledger: SAVE of
+// a new entry, the load of an entry by its voucher number, MODIFY and
+// DELETE (--services: these alone).
 
 #include "accounts/LedgerReports.h"
 #include "core/data/DbConnection.h"
 #include "core/data/Money.h"
 #include "core/data/RunState.h"
 #include "core/data/Schema.h"
+#include "core/forms/Events.h"
+#include "core/forms/LookupBoxes.h"
+#include "core/forms/MaskBox.h"
+#include "core/forms/Seams.h"
 #include "core/report/ReportLaunch.h"
 #include "core/report/frmViewReport.h"
 #include "reports/FinancialReports.h"
 #include "reports/ReportDefinitions.h"
+#include "services/ServiceEntries.h"
+#include "services/frmModifyOtherServices.h"
+#include "services/frmOtherServices.h"
 #include "support/LedgerGenerator.h"
 #include "vouchers/VoucherReports.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTextStream>
@@ -336,13 +351,136 @@ void run(const QString& engine, DbConnection& db, const Generator& g, int runs, 
     }
 }
 
+// The plan of one statement; PostgreSQL explains no statement with
+// parameters, so the values are written in (for the plan only).
+void printStatementPlan(DbConnection& db, QString sql, Params values)
+{
+    out << "  " << sql << Qt::endl;
+    if (!db.isSqlite()) {
+        for (const QVariant& v : values) {
+            const QString literal = v.metaType().id() == QMetaType::QDate
+                ? QStringLiteral("DATE '%1'").arg(v.toDate().toString(Qt::ISODate))
+                : v.metaType().id() == QMetaType::QString ? QStringLiteral("'%1'").arg(v.toString())
+                                                           : QString::number(v.toLongLong());
+            sql.replace(sql.indexOf(u'?'), 1, literal);
+        }
+        values.clear();
+    }
+    sql = (db.isSqlite() ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + sql;
+    for (const QSqlRecord& r : db.rows(sql, values))
+        out << "    " << (db.isSqlite() ? r.value(3).toString() : r.value(0).toString()) << Qt::endl;
+}
+
+// The service windows on the ledger: SAVE of a new entry (its checks, the
+// save under the numbering lock, the next numbers), the load of a stored
+// entry by its voucher number (its record list and the entry), MODIFY and
+// DELETE of the entry just saved, each through the window's own handlers.
+void runServices(const QString& engine, DbConnection& db, const Generator& g, int runs, bool plans)
+{
+    out << engine << ": " << g.services.size() << " service entries" << Qt::endl;
+    db.exec(QStringLiteral("DELETE FROM tblClosingDate"));
+    db.exec(QStringLiteral("INSERT INTO tblClosingDate (ClosingDate) VALUES (?)"), {Dates::toDb(YearStart.addDays(-1))});
+    rt().CurrentUserName = QStringLiteral("BENCH");
+    ScriptedSeams seams;
+    OpenOtherServices();
+    frmOtherServices* w = frmOtherServices::instance();
+    OpenModifyOtherServices();
+    frmModifyOtherServices* m = frmModifyOtherServices::instance();
+    std::mt19937_64 rnd(7);
+    QList<double> save, load, modify, remove;
+    const auto timed = [](const std::function<void()>& f) {
+        QElapsedTimer clock;
+        clock.start();
+        f();
+        return clock.nsecsElapsed() / 1e6;
+    };
+    const auto expect = [&](const QString& message, const char* what) {
+        if (seams.texts() == QStringList{message})
+            return true;
+        out << "  " << what << " failed: " << seams.texts().join(u'|') << Qt::endl;
+        return false;
+    };
+    for (int r = 0; r < runs; ++r) {
+        SetComboText(w->cmbPartyName, QStringLiteral("CUSTOMER %1").arg(1 + r % 300));
+        SetComboText(w->cmbPayableName, QStringLiteral("AIRLINE / AGENT %1").arg(1 + r % 150));
+        w->mskDate->setMaskText(QStringLiteral("30/12/2026"));
+        w->txtDescription->setText(QStringLiteral("TICKET %1").arg(r));
+        w->txtReceivedAmount->setText(QString::number(1000 + r));
+        w->txtPaidAmount->setText(QStringLiteral("900"));
+        const QString voucher = w->txtVoucherNo->text();
+        seams.clear();
+        save << timed([w] { Events::of(w->cmdOkay)->activate(); });
+        if (!expect(ServiceText::Saved, "save"))
+            return;
+
+        // A stored entry, by the number a user would type.
+        const size_t pick = g.services[std::uniform_int_distribution<size_t>(0, g.services.size() - 1)(rnd)];
+        m->txtVoucherNo->setText(QString::number(g.rows[pick].no));
+        seams.clear();
+        load << timed([m] { m->ListRecords(); });
+        if (!m->loadedEntry() || !seams.texts().isEmpty()) {
+            out << "  load failed: " << seams.texts().join(u'|') << Qt::endl;
+            return;
+        }
+
+        m->txtVoucherNo->setText(voucher);
+        m->ListRecords();
+        m->txtPaidAmount->setText(QStringLiteral("950"));
+        seams.clear();
+        modify << timed([m] { Events::of(m->cmdModify)->activate(); });
+        if (!expect(ServiceText::Modified, "modify"))
+            return;
+        m->txtVoucherNo->setText(voucher);
+        m->ListRecords();
+        seams.clear();
+        remove << timed([m] { Events::of(m->cmdDelete)->activate(); });
+        if (!expect(ServiceText::Deleted, "delete"))
+            return;
+    }
+    const auto line = [&](const char* what, QList<double> ms) {
+        std::sort(ms.begin(), ms.end());
+        out << engine << " | " << what << " | median " << QString::number(median(ms), 'f', 1) << " ms | worst "
+            << QString::number(ms.last(), 'f', 1) << " ms | " << ms.size() << " runs" << Qt::endl;
+    };
+    line("SAVE, new service entry", save);
+    line("load of an entry by voucher number", load);
+    line("MODIFY, service entry", modify);
+    line("DELETE, service entry", remove);
+    w->Unload();
+    m->Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    if (plans) {
+        const QVariant os = QStringLiteral("OS");
+        const Posting& p = g.rows[g.services[g.services.size() / 2]];
+        const QVariant no = QVariant::fromValue<qlonglong>(p.no);
+        out << "Plans, the numbering reads:" << Qt::endl;
+        printStatementPlan(db, QStringLiteral("SELECT MAX(VoucherNo) FROM tblPartyBalance WHERE VoucherType = ?"), {os});
+        printStatementPlan(db, QStringLiteral("SELECT MAX(VoucherNo) FROM tblOtherServices WHERE VoucherType = ?"), {os});
+        printStatementPlan(db, QStringLiteral("SELECT MAX(RecordNo) FROM tblOtherServices"), {});
+        printStatementPlan(db, QStringLiteral("SELECT 1 FROM tblPartyBalance WHERE VoucherType = ? AND VoucherNo = ? LIMIT 1"),
+                           {os, no});
+        printStatementPlan(db, QStringLiteral("SELECT 1 FROM tblOtherServices WHERE RecordNo = ?"), {no});
+        out << "Plans, the load:" << Qt::endl;
+        printStatementPlan(db, QStringLiteral("SELECT RecordNo FROM tblOtherServices WHERE VoucherType = ? AND VoucherNo = ? "
+                                              "AND Remarks = ? ORDER BY RecordNo"),
+                           {os, no, QStringLiteral("OK")});
+        printStatementPlan(db, QStringLiteral("SELECT * FROM tblOtherServices WHERE RecordNo = ? AND VoucherType = ? "
+                                              "AND VoucherNo = ? AND Remarks = ?"),
+                           {no, os, no, QStringLiteral("OK")});
+        printStatementPlan(db, QStringLiteral("SELECT * FROM tblPartyBalance WHERE RecordNo = ? AND VoucherType = ? "
+                                              "AND VoucherNo = ? AND VDate = ? ORDER BY SrNo"),
+                           {no, os, no, Dates::toDb(p.date)});
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     int postings = 1000000, runs = 5;
-    bool plans = false, heavy = false, financialOnly = false;
+    bool plans = false, heavy = false, financialOnly = false, servicesOnly = false;
     QString pdfFolder;
     QList<int> numbers;
     for (int i = 1; i < argc; ++i) {
@@ -353,6 +491,8 @@ int main(int argc, char** argv)
             heavy = true;
         else if (a == QLatin1String("--financial"))
             financialOnly = true;
+        else if (a == QLatin1String("--services"))
+            servicesOnly = true;
         else if (a == QLatin1String("--pdf") && i + 1 < argc)
             pdfFolder = QString::fromLocal8Bit(argv[++i]);
         else
@@ -400,7 +540,10 @@ int main(int argc, char** argv)
             DbConnection::shared().exec(QStringLiteral("PRAGMA cache_size = -2000"));
             out << "SQLite filled in " << clock.elapsed() << " ms" << Qt::endl;
         }
-        run(QStringLiteral("SQLite"), DbConnection::shared(), g, runs, plans, pdfFolder, financialOnly);
+        if (!servicesOnly)
+            run(QStringLiteral("SQLite"), DbConnection::shared(), g, runs, plans, pdfFolder, financialOnly);
+        if (!financialOnly)
+            runServices(QStringLiteral("SQLite"), DbConnection::shared(), g, runs, plans);
         DbConnection::shared().close();
     }
 
@@ -435,7 +578,10 @@ int main(int argc, char** argv)
                 QThread::sleep(2);
             }
             out << "PostgreSQL filled in " << clock.elapsed() << " ms" << Qt::endl;
-            run(QStringLiteral("PostgreSQL"), DbConnection::shared(), g, runs, plans, {}, financialOnly);
+            if (!servicesOnly)
+                run(QStringLiteral("PostgreSQL"), DbConnection::shared(), g, runs, plans, {}, financialOnly);
+            if (!financialOnly)
+                runServices(QStringLiteral("PostgreSQL"), DbConnection::shared(), g, runs, plans);
             DbConnection::shared().close();
         } else {
             out << error << Qt::endl;

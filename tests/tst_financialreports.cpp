@@ -232,7 +232,9 @@ void TstFinancialReports::reportsMatchExpectedText()
     QVERIFY2(v, qPrintable(seams.last()));
     QVERIFY(seams.shown.isEmpty());
     QCOMPARE(v->windowTitle(), caption);
-    KORVANT_COMPARE_EXPECTED(v->crViewer->pages().text(), expectedFile);
+    const QString text = v->crViewer->pages().text();
+    QVERIFY2(!text.contains(ReportPages::OverflowMark), qPrintable(text));
+    KORVANT_COMPARE_EXPECTED(text, expectedFile);
 }
 
 void TstFinancialReports::sourcesReadOnlyTheirParameters()
@@ -362,7 +364,7 @@ void TstFinancialReports::largestAmountsFitTheirColumns()
     if (single)
         QVERIFY2(text.contains(QStringLiteral(" 99,999,999,999.9999")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("199,999,999,999.9998")), qPrintable(text));
-    QVERIFY2(!text.contains(QStringLiteral("…")), qPrintable(text));
+    QVERIFY2(!text.contains(ReportPages::OverflowMark), qPrintable(text));
 }
 
 void TstFinancialReports::pdfPagesReadAsPrinted()

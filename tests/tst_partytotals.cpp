@@ -10,6 +10,7 @@
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
 #include "core/data/RunState.h"
+#include "services/ServiceEntries.h"
 #include "support/TestSupport.h"
 #include "vouchers/Postings.h"
 #include "vouchers/Vouchers.h"
@@ -205,16 +206,33 @@ void TstPartyTotals::totalsFollowEveryKindOfWrite_()
     QCOMPARE(saved.refusal, Vouchers::Refusal::None);
     COMPARE_TOTALS("a voucher modified into another month");
     QVERIFY(totals().count(keyOf(Airline, QDate(2026, 1, 1))) == 0);
-    QCOMPARE(Vouchers::DeleteVoucher(moved).refusal, Vouchers::Refusal::None);
+    const std::optional<Vouchers::Loaded> reloaded = Vouchers::LoadForModify(table, moved);
+    QVERIFY(reloaded);
+    QCOMPARE(Vouchers::DeleteVoucher(*reloaded).refusal, Vouchers::Refusal::None);
     COMPARE_TOTALS("a voucher deleted");
 
-    // A service entry: receivable, payable and income in one go; modified and removed.
-    insertRows(VoucherTypes::OtherServices, 1, QDate(2026, 3, 3),
-               {{Customer, "1500", "0"}, {Airline, "0", "1250"}, {Income, "0", "250"}}, 7);
+    // A service entry: receivable, payable and income lines, as its window
+    // saves them; then moved to the next month with new amounts.
+    ServiceEntry entry;
+    entry.recordNo = NextRecordNumber();
+    entry.voucherNo = 1;
+    entry.date = QDate(2026, 3, 3);
+    entry.partyCode = Customer;
+    entry.agentCode = Airline;
+    entry.incomeCode = Income;
+    entry.service = QStringLiteral("TICKET DXB-LHR");
+    entry.serviceAmount = m("1500");
+    entry.agentAmount = m("1250");
+    const ServiceResult service = SaveServiceEntry(entry);
+    QCOMPARE(service.refusal, ServiceRefusal::None);
     COMPARE_TOTALS("a service entry");
-    db.exec(QStringLiteral("UPDATE tblPartyBalance SET PartyDR = PartyDR * 2, PartyCR = PartyCR * 2, "
-                           "PartyBalance = PartyBalance * 2, VDate = ? WHERE VoucherType = 'OS' AND RecordNo = 7"),
-            {Dates::toDb(QDate(2026, 4, 1))});
+    std::optional<LoadedEntry> stored = LoadServiceEntry(service.voucherNo, service.recordNo);
+    QVERIFY(stored);
+    ServiceEntry edited = stored->entry;
+    edited.date = QDate(2026, 4, 1);
+    edited.serviceAmount = m("3000");
+    edited.agentAmount = m("2500");
+    QCOMPARE(ModifyServiceEntry(*stored, edited).refusal, ServiceRefusal::None);
     COMPARE_TOTALS("a service entry modified");
     // A stock issue: the vehicle debited, the stock expense credited; moved and removed.
     insertRows(VoucherTypes::StockIssue, 1, QDate(2026, 3, 20), {{Vehicle, "120.75", "0"}, {StockExpense, "0", "120.75"}});
@@ -230,8 +248,10 @@ void TstPartyTotals::totalsFollowEveryKindOfWrite_()
     insertRows(VoucherTypes::Journal, 21, QDate(2026, 3, 25), {{Rent, "2", "0"}, {Bank, "0", "2"}});
     db.exec(QStringLiteral("DELETE FROM tblPartyBalance WHERE VoucherType = 'JV' AND VoucherNo = 21"));
     COMPARE_TOTALS("the latest posting of a month deleted");
-    db.exec(QStringLiteral("DELETE FROM tblPartyBalance WHERE VoucherType = 'OS' AND RecordNo = 7"));
-    COMPARE_TOTALS("a service entry removed");
+    stored = LoadServiceEntry(service.voucherNo, service.recordNo);
+    QVERIFY(stored);
+    QCOMPARE(DeleteServiceEntry(*stored).refusal, ServiceRefusal::None);
+    COMPARE_TOTALS("a service entry deleted");
     // A narration changed alone leaves every total as it was.
     const ByMonth before = totals();
     db.exec(QStringLiteral("UPDATE tblPartyBalance SET PartyDesc = 'CHANGED' WHERE VoucherNo > 0"));

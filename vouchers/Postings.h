@@ -6,12 +6,24 @@
 //  - cash row: the balancing row of a "CP" or "CR" voucher on the cash
 //    account (a credit of the total debit, or a debit of the total credit);
 //  - opening row: an account's opening balance, "JV" number 0, at most one
-//    per account.
+//    per account;
+//  - service line: a line of the "OS" voucher of a service entry
+//    (services/ServiceEntries.h), carrying the entry's record number and
+//    care-of name.
 //
 // On every row PartyBalance = PartyDR - PartyCR and one of PartyDR and
 // PartyCR is 0: a writer takes a non-negative amount and its side. Voucher
 // number 0 belongs to opening rows; the voucher-line and cash-row writers
 // refuse it (and the database refuses it on any other row).
+//
+// Amounts are summed in 64-bit integers of ten-thousandths, by the database
+// (an account's balance and turnover, a voucher's totals) and here. A typed
+// amount (a voucher line, an opening balance) is at most LargestAmount, what
+// an amount box of eleven characters lets a user type, and a voucher's
+// totals are added with overflow checks, so no voucher total wraps round.
+// An account's sums could pass the 64-bit range only after more than 9,223
+// postings each at that largest amount: a turnover above 922 trillion on one
+// account in one account year.
 //
 // Rows carry CurrentUserName and TodayDate of the run (core/RunState.h).
 // Values are bound; database errors reach the caller as DbError.
@@ -42,6 +54,14 @@ inline const QString CashDesc = QStringLiteral("CASH IN HAND");
 inline const QString CashName = QStringLiteral("CASH IN HAND");
 // The voucher number of opening rows.
 inline constexpr qint64 OpeningVoucherNo = 0;
+// The largest voucher number: the ledger keeps numbers in a 32-bit whole
+// number on both engines.
+inline constexpr qint64 LargestVoucherNo = 2147483647;
+// The largest typed amount: eleven digits before the point, what an amount
+// box of eleven characters takes.
+inline constexpr Money LargestAmount = Money::fromRaw(100'000'000'000LL * Money::Unit - 1);
+inline const QString AmountTooLarge = QStringLiteral("Amount is too large, please enter correct amount");
+inline const QString NumberTooLarge = QStringLiteral("Voucher # is too large, please enter correct voucher #");
 } // namespace Postings
 
 // The side of an amount.
@@ -93,21 +113,24 @@ public:
 };
 
 // Inserts a voucher line; returns its SrNo. Refuses a voucher number below
-// 1, an empty voucher type and a negative amount.
+// 1 or above LargestVoucherNo, an empty voucher type, and an amount that is
+// negative or above LargestAmount.
 qint64 InsertVoucherLine(const VoucherKey& voucher, const PostingLine& line,
                          DbConnection& db = DbConnection::shared());
 
 // Inserts the cash row of a "CP" voucher (a credit of its total debit) or a
 // "CR" voucher (a debit of its total credit) on "19-10-001" "CASH IN HAND",
 // narration "CASH IN HAND", empty invoice number and search tag; returns
-// its SrNo. Refuses other types, number below 1 and a negative total.
+// its SrNo. Refuses other types, number below 1 or above LargestVoucherNo
+// and a negative total.
 qint64 InsertCashRow(const VoucherKey& voucher, Money total, DbConnection& db = DbConnection::shared());
 
 // Inserts an account's opening row: "JV" number 0 dated `date`, narration
 // "OPENING BALANCE", the amount on its side (0 still writes a row). The
 // care-of name is written only when given (account creation); the invoice
 // number, search tag and record number stay null. Returns its SrNo. Refuses
-// a negative amount and an account that already has an opening row.
+// a negative amount or one above LargestAmount, and an account that already
+// has an opening row.
 qint64 InsertOpeningRow(const QString& partyCode, const QString& partyName, const QDate& date, Money amount,
                         Side side, const std::optional<QString>& careOf = std::nullopt,
                         DbConnection& db = DbConnection::shared());
@@ -138,3 +161,28 @@ LedgerBalance AccountBalance(const QString& partyCode, const QDate& before = {},
 // `before`) into rt().CashInHand (its magnitude) and rt().CashInHandSide
 // ("DR" for zero or more, "CR" below zero); returns it.
 LedgerBalance ReadCashInHand(const QDate& before = {}, DbConnection& db = DbConnection::shared());
+
+// ---- Service lines: the postings of a service entry ("OS" vouchers).
+// A service line is found by its SrNo together with the voucher and record
+// number it was written under, so two lines of one entry on the same
+// account are never taken for each other.
+
+// Inserts a line of a service entry's voucher with the entry's record
+// number and care-of name; returns its SrNo. Refuses a type other than
+// "OS", a voucher or record number below 1 and an amount that is negative
+// or above LargestAmount.
+qint64 InsertServiceLine(const VoucherKey& voucher, qint64 recordNo, const PostingLine& line, const QString& careOf,
+                         DbConnection& db = DbConnection::shared());
+
+// Rewrites the service line `srNo` of the stored voucher and record number:
+// its date becomes `date`, and its invoice number, account, amounts,
+// narration, user and entry date those of the line. Its voucher and record
+// number and its care-of name stay as they are. False when the stored
+// voucher holds no such line.
+bool RewriteServiceLine(qint64 srNo, const VoucherKey& stored, qint64 recordNo, const QDate& date,
+                        const PostingLine& line, DbConnection& db = DbConnection::shared());
+
+// Deletes the service line `srNo` of the stored voucher and record number;
+// false when there is no such line.
+bool DeleteServiceLine(qint64 srNo, const VoucherKey& stored, qint64 recordNo,
+                       DbConnection& db = DbConnection::shared());

@@ -75,3 +75,15 @@ void CentreButtons(QWidget* frame, QPushButton* first, QPushButton* second, int 
     Twips::setLeft(first, (f - a - b - gapTwips) / 2);
     Twips::setLeft(second, (f + a - b + gapTwips) / 2);
 }
+
+void CentreButtons(QWidget* frame, QPushButton* first, QPushButton* second, QPushButton* third, int gapTwips)
+{
+    const int f = Twips::width(frame);
+    const int a = Twips::width(first);
+    const int b = Twips::width(second);
+    const int c = Twips::width(third);
+    const int left = (f - a - b - c - 2 * gapTwips) / 2;
+    Twips::setLeft(first, left);
+    Twips::setLeft(second, left + a + gapTwips);
+    Twips::setLeft(third, left + a + gapTwips + b + gapTwips);
+}

@@ -37,3 +37,7 @@ QComboBox* MakeCombo(QWidget* parent, const QString& name, bool editable);
 // Two buttons side by side in the middle of their frame, `gapTwips` apart;
 // their tops are left as they are.
 void CentreButtons(QWidget* frame, QPushButton* first, QPushButton* second, int gapTwips = 120);
+// Three buttons side by side in the middle of their frame, `gapTwips`
+// between each two; their tops are left as they are.
+void CentreButtons(QWidget* frame, QPushButton* first, QPushButton* second, QPushButton* third,
+                   int gapTwips = 120);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace LedgerGenerator {
 
@@ -105,6 +106,8 @@ void Generator::run()
             if (vouchers[v].type == QLatin1String("OS"))
                 rows[i].recordNo = no;
         }
+        if (vouchers[v].type == QLatin1String("OS"))
+            services.push_back(vouchers[v].first);
     }
 }
 
@@ -216,12 +219,15 @@ void Generator::makeVoucher(const QString& type)
 
 void fill(DbConnection& db, const Generator& g)
 {
-    DbTransaction tx(db, true);
-    for (const Account& a : g.accounts) {
-        if (a.code == Cash)
-            continue;
-        db.exec(QStringLiteral("INSERT INTO tblPartyInfo (PartyCode, PartyName, PartyDesc) VALUES (?, ?, ?)"),
-                {a.code, a.name, QStringLiteral("BENCHMARK")});
+    {
+        DbTransaction tx(db, true);
+        for (const Account& a : g.accounts) {
+            if (a.code == Cash)
+                continue;
+            db.exec(QStringLiteral("INSERT INTO tblPartyInfo (PartyCode, PartyName, PartyDesc) VALUES (?, ?, ?)"),
+                    {a.code, a.name, QStringLiteral("BENCHMARK")});
+        }
+        tx.commit();
     }
     const QStringList columns{"VoucherType", "VoucherNo", "InvoiceNo", "VDate", "PartyCode", "PartyName", "PartyDR",
                               "PartyCR", "PartyBalance", "PartyDesc", "CareOf", "UserName", "EntryDate",
@@ -229,8 +235,19 @@ void fill(DbConnection& db, const Generator& g)
     // Small batches: the SQLite driver looks up each placeholder by number,
     // at a cost that grows with the number of placeholders in the statement.
     const int batch = 25;
+    // A thousand postings a transaction, as a year of vouchers arrives in
+    // many: a totals row rewritten by a committed transaction leaves its old
+    // version for PostgreSQL to prune, where one transaction for the year
+    // would leave a million versions of the totals in the table.
+    const size_t perTransaction = 1000;
     QString one = QStringLiteral("(") + QStringLiteral("?, ").repeated(columns.size() - 1) + QStringLiteral("?)");
+    std::optional<DbTransaction> tx;
     for (size_t start = 0; start < g.rows.size(); start += batch) {
+        if (start % perTransaction == 0) {
+            if (tx)
+                tx->commit();
+            tx.emplace(db, true);
+        }
         const size_t end = std::min(g.rows.size(), start + batch);
         Params p;
         p.reserve(int(end - start) * columns.size());
@@ -247,7 +264,30 @@ void fill(DbConnection& db, const Generator& g)
                             QStringList(int(end - start), one).join(u',');
         db.exec(sql, p);
     }
-    tx.commit();
+    // The service entries of the "OS" vouchers: record number and voucher
+    // number alike, the amounts of the receivable and payable lines.
+    const QStringList entryColumns{"RecordNo", "VoucherType", "VoucherNo", "InvoiceNo", "PartyCode", "PartyName",
+                                   "ServiceDate", "Service", "ServiceAmount", "AgentCode", "AgentName",
+                                   "AgentAmount", "UserName", "Remarks", "IncomeCode", "IncomeName"};
+    one = QStringLiteral("(") + QStringLiteral("?, ").repeated(entryColumns.size() - 1) + QStringLiteral("?)");
+    for (size_t start = 0; start < g.services.size(); start += batch) {
+        const size_t end = std::min(g.services.size(), start + batch);
+        Params p;
+        for (size_t i = start; i < end; ++i) {
+            const Posting& r = g.rows[g.services[i]];
+            const Posting& a = g.rows[g.services[i] + 1];
+            const Posting& m = g.rows[g.services[i] + 2];
+            p << r.recordNo << QStringLiteral("OS") << r.no << QString::number(r.no) << g.accounts[r.account].code
+              << g.accounts[r.account].name << Dates::toDb(r.date) << r.desc << r.dr << g.accounts[a.account].code
+              << g.accounts[a.account].name << a.cr << QStringLiteral("CLERK%1").arg(i % 4) << QStringLiteral("OK")
+              << g.accounts[m.account].code << g.accounts[m.account].name;
+        }
+        db.exec(QStringLiteral("INSERT INTO tblOtherServices (%1) VALUES ").arg(entryColumns.join(u',')) +
+                    QStringList(int(end - start), one).join(u','),
+                p);
+    }
+    if (tx)
+        tx->commit();
 }
 
 } // namespace LedgerGenerator

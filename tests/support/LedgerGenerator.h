@@ -3,7 +3,8 @@
 // them: about 1,000 accounts (parties, banks, income, expense and vehicle
 // accounts, the cash account), an opening row each, then vouchers of 2 to
 // 20 lines dated over the year and numbered in date order until the
-// wanted number of postings: service entries (3 lines), cash, bank and
+// wanted number of postings: service entries (3 lines, each with its
+// tblOtherServices row), cash, bank and
 // journal vouchers, and a few unbalanced invoice vouchers. The ledger
 // benchmark fills a million postings with it; the tests a few thousand.
 
@@ -61,6 +62,8 @@ public:
     QList<Account> accounts;
     int cash = -1;
     std::vector<Posting> rows;
+    // The first row of each "OS" voucher (receivable, payable, income line).
+    std::vector<size_t> services;
 
     void run();
 
@@ -81,8 +84,9 @@ private:
     QHash<QString, std::vector<int>> classes_;
 };
 
-// Writes the accounts (the cash account is there from the start) and the
-// postings, in one transaction of multi-row inserts.
+// Writes the accounts (the cash account is there from the start), the
+// postings and a service entry (tblOtherServices) for each "OS" voucher, in
+// one transaction of multi-row inserts.
 void fill(DbConnection& db, const Generator& g);
 
 } // namespace LedgerGenerator
