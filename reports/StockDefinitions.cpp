@@ -230,8 +230,16 @@ std::unique_ptr<Report> crLedgerOfStock()
         {QStringLiteral("AMOUNT"), QStringLiteral("Amount"), 402, 66, Kind::Money},
         {QStringLiteral("BALANCE"), QStringLiteral("Balance"), 470, w - 470, Kind::Number},
     };
-    auto broughtForward = [](const ReportRow& row) { return row.number(QStringLiteral("LineKind")) == 0; };
-    auto onBroughtForward = [=](const ReportContext& c) { return broughtForward(c.row); };
+    // Line kinds of the StockLedger source: the balance brought forward, a
+    // receipt, an issue. A receipt leaves the issued column blank, an issue
+    // the received one.
+    auto kindIs = [](qint64 kind) {
+        return [kind](const ReportContext& c) { return c.row.number(QStringLiteral("LineKind")) == kind; };
+    };
+    auto kindIsNot = [](qint64 kind) {
+        return [kind](const ReportContext& c) { return c.row.number(QStringLiteral("LineKind")) != kind; };
+    };
+    const auto onBroughtForward = kindIs(0);
 
     r->addGroup(QStringLiteral("ItemCode"));
     r->sortBy(QStringLiteral("LineNo"));
@@ -263,8 +271,8 @@ std::unique_ptr<Report> crLedgerOfStock()
     voucherField(d, QRectF(48, 0.5, 40, 12)).suppressIf(onBroughtForward);
     d.field(QStringLiteral("BillNo"), QRectF(90, 0.5, 50, 12)).size(8);
     d.field(QStringLiteral("PartyName"), QRectF(142, 0.5, 110, 12)).size(8);
-    d.field(QStringLiteral("Received"), QRectF(254, 0.5, 44, 12)).asNumber().size(8).suppressIf(onBroughtForward);
-    d.field(QStringLiteral("Issued"), QRectF(300, 0.5, 44, 12)).asNumber().size(8).suppressIf(onBroughtForward);
+    d.field(QStringLiteral("Received"), QRectF(254, 0.5, 44, 12)).asNumber().size(8).suppressIf(kindIsNot(1));
+    d.field(QStringLiteral("Issued"), QRectF(300, 0.5, 44, 12)).asNumber().size(8).suppressIf(kindIsNot(2));
     d.field(QStringLiteral("Rate"), QRectF(346, 0.5, 54, 12)).asMoney().size(8).suppressIf(onBroughtForward);
     d.field(QStringLiteral("Amount"), QRectF(402, 0.5, 66, 12)).asMoney().size(8).suppressIf(onBroughtForward);
     d.field(QStringLiteral("Balance"), QRectF(470, 0.5, w - 470, 12)).asNumber().size(8);

@@ -75,6 +75,16 @@ int postIssue(DbConnection& db, qint64 n, const IssueEntry& e, const QString& ca
     return 2;
 }
 
+// The entry with its item's name as stored, for the narration: the name box
+// finds an item in whatever case it was typed.
+IssueEntry withStoredItemName(IssueEntry e, DbConnection& db)
+{
+    const QVariant name = db.scalar(QStringLiteral("SELECT ItemName FROM tblItemCoding WHERE ItemCode = ?"), {e.itemCode});
+    if (name.isValid())
+        e.itemName = name.toString();
+    return e;
+}
+
 StockWrite refused(StockRefusal r)
 {
     StockWrite w;
@@ -118,7 +128,7 @@ StockWrite SaveIssue(const IssueEntry& entry, qint64 shownNumber, DbConnection& 
                            "Issue, Rate, Amount, IssuedBy, Remarks, UserName, EntryDate, PartyName) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             Params{Type, number(w.number)} + entryValues(entry));
-    w.ledgerLines = postIssue(db, w.number, entry, entry.issuedBy);
+    w.ledgerLines = postIssue(db, w.number, withStoredItemName(entry, db), entry.issuedBy);
     tx.commit();
     return w;
 }
@@ -145,7 +155,7 @@ StockWrite ModifyIssue(const std::optional<IssueLine>& picked, const IssueEntry&
     const QList<RecordedLine> lines = RecordedLinesOf(Type, picked->number, db);
     if (!lines.isEmpty()) {
         DeleteRecordedLines(Type, picked->number, db);
-        w.ledgerLines = postIssue(db, picked->number, entry, lines.first().careOf);
+        w.ledgerLines = postIssue(db, picked->number, withStoredItemName(entry, db), lines.first().careOf);
     }
     tx.commit();
     return w;

@@ -52,7 +52,7 @@ struct IssueEntry {
     QString billNo;
     QDate date;
     QString itemCode;
-    QString itemName;      // for the narration
+    QString itemName;      // for the narration (the stored name is written when the item is found)
     QString vehicleNo;
     qint64 quantity = 0;
     Money rate;
