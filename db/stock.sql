@@ -34,6 +34,8 @@ CREATE TABLE tblStock (
 CREATE UNIQUE INDEX ux_Stock_Voucher ON tblStock (VoucherType, VoucherNo);
 CREATE INDEX ix_Stock_Bill ON tblStock (BillNo);
 CREATE INDEX ix_Stock_Item ON tblStock (ItemCode, VDate);
+-- The latest receipt of an item proposes the rate of an issue.
+CREATE INDEX ix_Stock_ItemLatest ON tblStock (ItemCode, SrNo);
 
 -- Issue lines ("SI") to vehicles, each posted at once as two ledger lines
 -- of the same type and number (the vehicle's account debited, the stock

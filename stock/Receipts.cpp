@@ -29,7 +29,9 @@ QStringList firstColumn(DbConnection& db, const QString& sql)
 
 qint64 highest(DbConnection& db)
 {
-    const QVariant v = db.scalar(QStringLiteral("SELECT MAX(VoucherNo) FROM tblStock"));
+    // The table holds lines of its one type: the type lets the database find
+    // the highest number at the end of the (type, number) index.
+    const QVariant v = db.scalar(QStringLiteral("SELECT MAX(VoucherNo) FROM tblStock WHERE VoucherType = ?"), {Type});
     return v.isValid() && !v.isNull() ? v.toLongLong() : 0;
 }
 

@@ -451,6 +451,29 @@ void TstStockWindows::itemPickProposesTheRateAndTheAmountFollows()
     leave(w->txtRate, w->cmbIssuedBy);
     QCOMPARE(w->txtAmount->text(), QStringLiteral("99999980000001"));
     QCOMPARE(seams.texts(), QStringList());
+
+    // The item box takes any character, a pasted apostrophe too: the item is
+    // found and the issue stored with it. The free-text boxes leave
+    // apostrophes out, pasted or typed.
+    AddItem({QStringLiteral("120"), QStringLiteral("O'RING 12MM"), QStringLiteral("PCS"), QString()});
+    w->cmbItemName->setFocus();
+    w->cmbItemName->lineEdit()->selectAll();
+    Events::of(w->cmbItemName)->typeText(QStringLiteral("o'ring 12mm"));
+    QCOMPARE(w->txtItemCode->text(), QStringLiteral("120"));
+    w->cmbIssuedBy->setFocus();
+    Events::of(w->cmbIssuedBy)->typeText(QStringLiteral("o'brien"));
+    QCOMPARE(w->cmbIssuedBy->currentText(), QStringLiteral("OBRIEN"));
+    w->mskDate->setMaskText(QStringLiteral("05/03/2026"));
+    w->cmbVehicleNo->setEditText(QStringLiteral("LEA-1234"));
+    w->txtQuantity->setText(QStringLiteral("2"));
+    w->txtRate->setText(QStringLiteral("3"));
+    w->cmbPartyName->setEditText(Truck);
+    leave(w->cmbPartyName, w->txtRemarks);
+    QVERIFY(Events::of(w->cmdSave)->activate());
+    QCOMPARE(seams.texts(), QStringList{StockText::IssueSaved});
+    QCOMPARE(IssueNumbered(1)->itemCode, QStringLiteral("120"));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT PartyDesc FROM tblPartyBalance WHERE PartyCode = '21-11-001'")).toString(),
+             QStringLiteral("O'RING 12MM LEA-1234 QTY 2 X 3 "));
 }
 
 void TstStockWindows::itemWindow()
