@@ -26,12 +26,33 @@ const QString kPgListBut = QStringLiteral(
 
 QString localFolderFor(const QString& serverText)
 {
-    if (serverText == Settings::serverNames().value(0))
-        return Settings::dataFolder();
-    QString path = serverText.trimmed();
-    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
-        path = QDir::homePath() + path.mid(1);
-    return path;
+    if (serverText == Settings::serverNames().value(0)) {
+        QString why;
+        const QString folder = Settings::dataFolder(&why);
+        if (folder.isEmpty())
+            qWarning("data folder: %s", qPrintable(why));
+        return folder;
+    }
+    return Settings::expandHome(serverText.trimmed());
+}
+
+// Root certificate bundles of the common systems. libpq before 16 does not
+// know "sslrootcert=system", so the bundle is named by its path.
+const char* const kSystemBundles[] = {
+    "/etc/ssl/certs/ca-certificates.crt",   // Debian, Ubuntu, Alpine
+    "/etc/pki/tls/certs/ca-bundle.crt",     // Fedora, RHEL
+    "/etc/ssl/ca-bundle.pem",               // openSUSE
+    "/etc/ssl/cert.pem",                    // macOS, BSD
+};
+
+// A connect-option value in libpq's quotes. The driver turns every ";" of
+// the options into a blank, so a value holding one cannot be passed.
+QString quotedOption(const QString& value)
+{
+    QString v = value;
+    v.replace(u'\\', QStringLiteral("\\\\"));
+    v.replace(u'\'', QStringLiteral("\\'"));
+    return u'\'' + v + u'\'';
 }
 
 PgTarget onlineTarget(const QString& database)
@@ -43,7 +64,7 @@ PgTarget onlineTarget(const QString& database)
     t.user = o.user;
     t.password = o.password;
     t.database = database;
-    t.options = QStringLiteral("sslmode=") + (o.sslMode.isEmpty() ? QStringLiteral("require") : o.sslMode);
+    t.options = onlineConnectOptions(o.sslMode, o.sslRootCert);
     return t;
 }
 
@@ -88,6 +109,37 @@ void listLocal(const QString& folder, const NameSink& sink)
 }
 
 } // namespace
+
+QString onlineConnectOptions(const QString& sslMode, const QString& sslRootCert)
+{
+    const QString mode = sslMode.isEmpty() ? QStringLiteral("verify-full") : sslMode;
+    if (mode != QLatin1String("verify-full"))
+        throw SettingsFault(
+            QStringLiteral("Online/SslMode=%1 is refused: the online profile connects only with verify-full, "
+                           "which checks the server's certificate and name.")
+                .arg(mode));
+    QString root = sslRootCert.isEmpty() ? QStringLiteral("system") : sslRootCert;
+    if (root == QLatin1String("system")) {
+        root.clear();
+        for (const char* bundle : kSystemBundles) {
+            if (QFileInfo(QString::fromLatin1(bundle)).isReadable()) {
+                root = QString::fromLatin1(bundle);
+                break;
+            }
+        }
+        if (root.isEmpty())
+            throw SettingsFault(QStringLiteral("No root certificate bundle of the system was found: name the file "
+                                               "of the online server's root certificates in Online/SslRootCert."));
+    } else {
+        root = Settings::expandHome(root);
+        if (!QDir::isAbsolutePath(root) || !QFileInfo(root).isFile() || !QFileInfo(root).isReadable())
+            throw SettingsFault(
+                QStringLiteral("Online/SslRootCert names no readable file by its full path: %1").arg(sslRootCert));
+        if (root.contains(u';'))
+            throw SettingsFault(QStringLiteral("Online/SslRootCert cannot hold \";\": %1").arg(sslRootCert));
+    }
+    return QStringLiteral("sslmode=verify-full;sslrootcert=") + quotedOption(root);
+}
 
 Profile profileOf(const QString& t)
 {

@@ -11,8 +11,9 @@
 //  "OFFLINE" a PostgreSQL server named in the server box ("host",
 //            "host:port", "[v6 address]:port", a socket folder or
 //            "folder:port"), reached with the operating system's login.
-//  "ONLINE"  the configured online PostgreSQL endpoint and login, TLS
-//            required; only when the server box shows one of the online names.
+//  "ONLINE"  the configured online PostgreSQL endpoint and login, over TLS
+//            with the server's certificate verified (sslmode=verify-full);
+//            only when the server box shows one of the online names.
 
 #include "core/data/DbConnection.h"
 
@@ -30,6 +31,19 @@ inline const QString NoDatabaseText =
     QStringLiteral("Database not found, please select the required account year database.");
 inline const QString ConfigurationProblemText =
     QStringLiteral("Database configuration problem, please select the required database.");
+
+// Settings that the online profile refuses to connect with (a TLS mode that
+// does not verify the server, a root certificate file that cannot be used).
+// Its message says what to change.
+class SettingsFault : public DbError {
+public:
+    using DbError::DbError;
+};
+
+// The connect options of the online profile: TLS that verifies the server's
+// certificate and host name against the root certificates of the settings
+// ("system": the system's bundle). Throws SettingsFault for any other mode.
+QString onlineConnectOptions(const QString& sslMode, const QString& sslRootCert);
 
 // The profile of the type box's text, compared exactly ("local" is none).
 Profile profileOf(const QString& typeText);

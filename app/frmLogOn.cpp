@@ -3,6 +3,7 @@
 #include "app/Program.h"
 #include "app/frmMDIKorvant.h"
 #include "core/data/DbConnection.h"
+#include "core/data/RunSession.h"
 #include "core/data/RunState.h"
 #include "core/data/Users.h"
 #include "core/forms/Events.h"
@@ -45,10 +46,10 @@ void frmLogOn::buildControls()
 
     txtUserName = new QLineEdit(this);
     txtUserName->setObjectName(QStringLiteral("txtUserName"));
-    txtUserName->setMaxLength(50);
+    txtUserName->setMaxLength(Users::LogOnNameMaxLength);
     txtPassword = new QLineEdit(this);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
-    txtPassword->setMaxLength(50);
+    txtPassword->setMaxLength(Users::LogOnPasswordMaxLength);
     txtPassword->setEchoMode(QLineEdit::Password);
     chkPrivacy = new QCheckBox(QStringLiteral("PRIVACY"), this);
     chkPrivacy->setObjectName(QStringLiteral("chkPrivacy"));
@@ -178,6 +179,14 @@ void frmLogOn::LogOn()
         txtUserName->clear();
         txtPassword->clear();
         txtUserName->setFocus();
+        return;
+    }
+    try {
+        // The run's work lines are kept under its session; those of runs that
+        // are over are removed here.
+        StartRunSession(rt().CurrentUserName);
+    } catch (const DbError& e) {
+        MsgCritical(e.message());
         return;
     }
     rt().CurrentUserType = *userType;

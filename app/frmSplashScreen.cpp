@@ -240,6 +240,10 @@ void frmSplashScreen::fillDatabaseList(const NameSource& source)
             cmbDataBase->addItem(name);
             cmbDataBase->setCurrentIndex(-1);
         });
+    } catch (const StartUp::SettingsFault& e) {
+        // Settings the program refuses: the user is told what to change.
+        cmbDataBase->setCurrentIndex(-1);
+        MsgCritical(StartUp::ConnectionFailedText + u'\n' + e.message());
     } catch (const std::exception& e) {
         qWarning("database list: %s", e.what());
         cmbDataBase->setCurrentIndex(-1);

@@ -1,5 +1,5 @@
 -- Administration tables: users, menu rights, configuration, closing date,
--- and the report parameter row.
+-- the report parameter row and the runs of the program.
 
 CREATE TABLE tblLogon (
     UserName {TEXT} NOT NULL,
@@ -34,4 +34,17 @@ CREATE TABLE tblQVClientInfo (
     PartyName {TEXT},
     VoucherType {TEXT},
     CareOf {TEXT}
+);
+
+-- One row per run of the program that logged on to this database: the key
+-- of its lines in the work tables (SessionId), the workstation it runs on,
+-- and when it began and last wrote a work line (seconds since 1970 by the
+-- database's clock). RunNo names the lock that marks the run alive.
+CREATE TABLE tblSession (
+    RunNo {ID},
+    SessionId TEXT NOT NULL UNIQUE,
+    Workstation TEXT NOT NULL,
+    UserName {TEXT},
+    StartedAt BIGINT NOT NULL,
+    LastSeen BIGINT NOT NULL
 );

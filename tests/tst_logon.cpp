@@ -7,8 +7,10 @@
 #include "app/Program.h"
 #include "app/frmLogOn.h"
 #include "app/frmMDIKorvant.h"
+#include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
 #include "core/data/Passwords.h"
+#include "core/data/RunSession.h"
 #include "core/data/RunState.h"
 #include "core/forms/Seams.h"
 #include "support/TestSupport.h"
@@ -51,6 +53,7 @@ private slots:
     void everyWayOfPressingChecksOnce();
     void commonUserGetsRightsAndLabelLock();
     void newerDatabaseEndsBeforeTheMainWindow();
+    void logOnRemovesLinesOfThisWorkstationsEndedRuns();
     void privacyMasksTheName();
     void exitEndsTheProgram();
 
@@ -257,6 +260,45 @@ void TstLogOn::newerDatabaseEndsBeforeTheMainWindow()
     QCOMPARE(seams.shown.first().kind, QStringLiteral("information"));
     QCOMPARE(ends_, QList<int>{0});
     QVERIFY(!frmMDIKorvant::instance()->isVisible());
+}
+
+void TstLogOn::logOnRemovesLinesOfThisWorkstationsEndedRuns()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    // Two runs that ended without clearing their lines (no run holds their
+    // mark): an earlier one on this workstation and a recent one elsewhere.
+    const QString now = RunSessions::nowSql(db.engine());
+    const QList<QPair<QString, QString>> runs{{QStringLiteral("crashed-here"), RunSessions::workstationKey()},
+                                              {QStringLiteral("crashed-elsewhere"), QStringLiteral("OTHER-PC/clerk")}};
+    for (const auto& [session, workstation] : runs) {
+        db.exec(QStringLiteral("INSERT INTO tblSession (SessionId, Workstation, StartedAt, LastSeen) "
+                               "VALUES (?, ?, %1, %1)")
+                    .arg(now),
+                {session, workstation});
+        db.exec(QStringLiteral("INSERT INTO tblPartyBalanceEmpty (SessionId, SrNo, VoucherType, VDate, PartyCode, "
+                               "PartyName, DBCR) VALUES (?, 1, 'JV', ?, '19-10-001', 'CASH IN HAND', 'INSERT')"),
+                {session, Dates::toDb(QDate(2026, 3, 2))});
+    }
+    ScriptedSeams seams;
+
+    frmLogOn* w = openLogOn();
+    w->txtUserName->setText(QStringLiteral("ADMIN"));
+    w->txtPassword->setText(QStringLiteral("Secret#1"));
+    w->LogOn();
+
+    QCOMPARE(seams.texts(), QStringList());
+    auto lines = [&](const QString& session) {
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM tblPartyBalanceEmpty WHERE SessionId = ?"), {session})
+            .toInt();
+    };
+    QCOMPARE(lines(QStringLiteral("crashed-here")), 0);
+    QCOMPARE(lines(QStringLiteral("crashed-elsewhere")), 1);
+    // This run is registered under the key its work lines carry.
+    QCOMPARE(db.scalar(QStringLiteral("SELECT UserName FROM tblSession WHERE SessionId = ?"),
+                       {RunSessions::currentId()})
+                 .toString(),
+             QStringLiteral("ADMIN"));
 }
 
 void TstLogOn::privacyMasksTheName()

@@ -24,7 +24,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -114,11 +113,13 @@ private slots:
 private:
     void writeConfig();
     void setSetting(const QString& key, const QString& value);
+    void saveConfig();
     frmSplashScreen* freshWindow(bool shown = true);
     static void flushDeletes();
 
     QTemporaryDir tmp_;
     QString config_;
+    QMap<QString, QString> settings_;
     QString dataFolder_;
     QString uid_;
     std::unique_ptr<ScriptedSeams> seams_;
@@ -205,27 +206,39 @@ void TstStartup::cleanupTestCase()
 
 void TstStartup::writeConfig()
 {
-    QFile::remove(config_);
-    QSettings s(config_, QSettings::IniFormat);
-    s.setValue(QStringLiteral("Local/DataFolder"), dataFolder_);
+    settings_.clear();
+    settings_[QStringLiteral("Local/DataFolder")] = dataFolder_;
     if (TestSupport::postgresAvailable()) {
-        // The online endpoint is the test server, without TLS (it has none).
+        // The online endpoint is the test server's socket folder, where TLS
+        // does not apply.
         const PgTarget server = TestSupport::postgresServer();
-        s.setValue(QStringLiteral("Online/Host"), server.host);
-        s.setValue(QStringLiteral("Online/Port"), server.port > 0 ? server.port : 5432);
-        s.setValue(QStringLiteral("Online/User"), server.user.isEmpty() ? QStringLiteral("postgres") : server.user);
-        s.setValue(QStringLiteral("Online/Password"), QString());
-        s.setValue(QStringLiteral("Online/SslMode"), QStringLiteral("disable"));
-        s.setValue(QStringLiteral("Online/ClientDirectory"), QStringLiteral("Korvant Client DB %1").arg(uid_));
+        settings_[QStringLiteral("Online/Host")] = server.host;
+        settings_[QStringLiteral("Online/Port")] = QString::number(server.port > 0 ? server.port : 5432);
+        settings_[QStringLiteral("Online/User")] = server.user.isEmpty() ? QStringLiteral("postgres") : server.user;
+        settings_[QStringLiteral("Online/Password")] = QString();
+        settings_[QStringLiteral("Online/ClientDirectory")] = QStringLiteral("Korvant Client DB %1").arg(uid_);
     }
-    s.sync();
+    saveConfig();
 }
 
 void TstStartup::setSetting(const QString& key, const QString& value)
 {
-    QSettings s(config_, QSettings::IniFormat);
-    s.setValue(key, value);
-    s.sync();
+    settings_[key] = value;
+    saveConfig();
+}
+
+// Writes the settings as a user writes them: "Key=value" under "[Section]".
+void TstStartup::saveConfig()
+{
+    QMap<QString, QStringList> sections;
+    for (auto it = settings_.cbegin(); it != settings_.cend(); ++it) {
+        const int slash = it.key().indexOf(u'/');
+        sections[it.key().left(slash)] << it.key().mid(slash + 1) + u'=' + it.value();
+    }
+    QFile f(config_);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    for (auto it = sections.cbegin(); it != sections.cend(); ++it)
+        f.write((u'[' + it.key() + QStringLiteral("]\n") + it.value().join(u'\n') + QStringLiteral("\n\n")).toUtf8());
 }
 
 void TstStartup::flushDeletes()

@@ -2,9 +2,9 @@
 
 #include "core/data/Dates.h"
 #include "core/data/Lookups.h"
+#include "core/data/RunSession.h"
 
 #include <QSqlRecord>
-#include <QUuid>
 
 namespace {
 
@@ -53,8 +53,7 @@ void refuseNegative(Money amount)
 
 QString WorkTableSession()
 {
-    static const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    return id;
+    return RunSessions::currentId();
 }
 
 PostingLine WorkLine::posting() const
@@ -77,6 +76,9 @@ WorkTable::WorkTable(DbConnection& db, const QString& session)
 
 void WorkTable::clear()
 {
+    // Every voucher starts with a clear (a new one, a load), so the session
+    // is noted as active before its lines are written.
+    RunSessions::touch(db_, session_);
     db_.exec(QStringLiteral("DELETE FROM tblPartyBalanceEmpty WHERE SessionId = ?"), {session_});
 }
 
@@ -100,6 +102,7 @@ void WorkTable::addLedgerLine(qint64 ledgerSrNo, const VoucherKey& voucher, cons
 
 void WorkTable::insertLine(qint64 lineNo, const VoucherKey& voucher, const PostingLine& line, const QString& state)
 {
+    RunSessions::touch(db_, session_);
     const RowAmounts a = RowAmounts::of(line.amount, line.side);
     db_.exec(QStringLiteral("INSERT INTO tblPartyBalanceEmpty (SessionId, SrNo, VoucherType, VoucherNo, InvoiceNo, "
                             "VDate, PartyCode, PartyName, PartyDR, PartyCR, PartyBalance, PartyDesc, SearchDesc, DBCR) "

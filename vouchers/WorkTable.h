@@ -13,8 +13,11 @@
 // The lines belong to the workstation session that wrote them: every
 // statement here reads and writes only the lines of one session, so two
 // workstations entering vouchers at the same time never see, save or wipe
-// each other's lines. A run has one session (WorkTableSession()); a
-// WorkTable is that session's view of the table on a connection.
+// each other's lines. A run has one session (WorkTableSession(), the run's
+// key of core/data/RunSession.h); a WorkTable is that session's view of the
+// table on a connection. Writing lines notes the session as active; the
+// lines of a run that ended without clearing them are removed at a later
+// log-on (RunSession).
 //
 // Line numbers (SrNo) are unique within a session: added lines take the
 // highest number of the session plus one, loaded lines keep their ledger
@@ -34,7 +37,7 @@ inline const QString Update = QStringLiteral("UPDATE");
 inline const QString Delete = QStringLiteral("DELETE");
 } // namespace LineStates
 
-// The session of this run: an id made the first time it is asked for.
+// The session of this run: RunSessions::currentId().
 QString WorkTableSession();
 
 // One line of the work table.

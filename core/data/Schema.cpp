@@ -1,6 +1,9 @@
 #include "core/data/Schema.h"
 
+#include "core/data/DateRules.h"
+#include "core/data/Dates.h"
 #include "core/data/Passwords.h"
+#include "core/data/Users.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -77,39 +80,103 @@ bool isValidDatabaseName(const QString& name)
     return re.match(name).hasMatch();
 }
 
-static bool checkAdmin(const QString& adminName, const QString& adminPassword, QString* error)
+QDate closingDateFor(const QString& databaseName, const QDate& today)
+{
+    static const QRegularExpression yearRe(QStringLiteral("(?<![0-9])([0-9]{4})(?![0-9])"));
+    int year = today.year();
+    const QRegularExpressionMatch m = yearRe.match(databaseName);
+    if (m.hasMatch()) {
+        const int named = m.captured(1).toInt();
+        // The closing date must itself be a date the program takes.
+        if (named > FirstAllowedYear)
+            year = named;
+    }
+    return QDate(year - 1, 12, 31);
+}
+
+void setClosingDate(DbConnection& db, const QDate& closingDate)
+{
+    DbTransaction tx(db);
+    db.exec(QStringLiteral("DELETE FROM tblClosingDate"));
+    db.exec(QStringLiteral("INSERT INTO tblClosingDate (ClosingDate) VALUES (?)"), {Dates::toDb(closingDate)});
+    tx.commit();
+}
+
+QString adminNameFault(const QString& adminName)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Z\\[\\\\\\]^_`]{1,15}$"));
-    if (!re.match(adminName).hasMatch()) {
-        if (error)
-            *error = QStringLiteral("the administrator's name must be 1 to 15 capital letters");
-        return false;
+    static_assert(15 <= Users::LogOnNameMaxLength, "a user name must fit the log-on box");
+    if (!re.match(adminName).hasMatch())
+        return QStringLiteral("the administrator's name must be 1 to 15 capital letters");
+    return {};
+}
+
+QString adminPasswordFault(const QString& adminPassword)
+{
+    if (adminPassword.isEmpty())
+        return QStringLiteral("the administrator's password must not be empty");
+    if (adminPassword.size() > Users::LogOnPasswordMaxLength)
+        return QStringLiteral("the administrator's password must be at most %1 characters, "
+                              "the most the log-on window takes")
+            .arg(Users::LogOnPasswordMaxLength);
+    for (const QChar c : adminPassword) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return QStringLiteral("the administrator's password holds a control character, "
+                                  "which cannot be typed in the log-on window");
     }
-    if (adminPassword.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("the administrator's password must not be empty");
-        return false;
-    }
-    return true;
+    return {};
+}
+
+static bool checkAdmin(const QString& adminName, const QString& adminPassword, QString* error)
+{
+    QString fault = adminNameFault(adminName);
+    if (fault.isEmpty())
+        fault = adminPasswordFault(adminPassword);
+    if (fault.isEmpty())
+        return true;
+    if (error)
+        *error = fault;
+    return false;
+}
+
+// The first rows that are not the schema's: the administrator and the
+// closing date, in one transaction with the schema.
+static void fill(DbConnection& db, const QString& adminName, const QString& adminPassword, const QDate& closingDate)
+{
+    DbTransaction tx(db);
+    apply(db);
+    setAdministrator(db, adminName, adminPassword);
+    if (closingDate.isValid())
+        setClosingDate(db, closingDate);
+    tx.commit();
 }
 
 bool createSqlite(const QString& file, const QString& adminName, const QString& adminPassword,
-                  QString* error)
+                  QString* error, const QDate& closingDate)
 {
     if (!checkAdmin(adminName, adminPassword, error))
         return false;
-    if (QFileInfo::exists(file)) {
-        if (error)
-            *error = QStringLiteral("%1 exists already").arg(file);
-        return false;
+    {
+        // The file is made here, for its owner only, before SQLite opens it:
+        // SQLite gives its journal and WAL files the database file's mode.
+        // NewOnly refuses a file that exists, even one made a moment ago.
+        QFile made(file);
+        if (!made.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)) {
+            if (error) {
+                *error = QFileInfo::exists(file) ? QStringLiteral("%1 exists already").arg(file)
+                                                 : QStringLiteral("cannot create %1: %2").arg(file, made.errorString());
+            }
+            return false;
+        }
     }
     {
         DbConnection db;
-        if (!db.openSqlite(file, error, true))
+        if (!db.openSqlite(file, error)) {
+            QFile::remove(file);
             return false;
+        }
         try {
-            apply(db);
-            setAdministrator(db, adminName, adminPassword);
+            fill(db, adminName, adminPassword, closingDate);
         } catch (const std::exception& e) {
             if (error)
                 *error = QString::fromStdString(e.what());
@@ -129,7 +196,7 @@ static QString quotedIdentifier(const QString& name)
 }
 
 bool createPostgres(const PgTarget& server, const QString& name, const QString& adminName,
-                    const QString& adminPassword, QString* error)
+                    const QString& adminPassword, QString* error, const QDate& closingDate)
 {
     if (!checkAdmin(adminName, adminPassword, error))
         return false;
@@ -155,8 +222,7 @@ bool createPostgres(const PgTarget& server, const QString& name, const QString& 
         DbConnection db;
         if (!db.openPostgres(target, error))
             return false;
-        apply(db);
-        setAdministrator(db, adminName, adminPassword);
+        fill(db, adminName, adminPassword, closingDate);
     } catch (const std::exception& e) {
         if (error)
             *error = QString::fromStdString(e.what());

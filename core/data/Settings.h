@@ -1,12 +1,18 @@
 #pragma once
 // Settings the program holds outside the database: the server names of the
-// start-up window, the data folder, the online endpoint and login, the
+// start-up window, the data folder, the online endpoint, login and TLS, the
 // master code pair and the report header lines. Read from the user's
-// korvant.ini (QSettings, INI format), falling back to korvant-defaults.ini
-// beside the program.
+// korvant.ini, falling back to korvant-defaults.ini beside the program.
 //
 // The user's file: $KORVANT_CONFIG if set, else <config folder>/korvant/korvant.ini.
+//
+// The files are read line by line: "[Section]" starts a section, a line
+// whose first non-blank character is ";" or "#" is a comment, and
+// "Key=value" sets Section/Key. The value is everything after the first "="
+// to the end of the line, exactly as written: blanks, quotes, "," and ";"
+// are part of it (a password may hold any of them).
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -16,15 +22,28 @@ QString userFile();
 QString defaultsFile();
 QString value(const QString& key, const QString& fallback = {});
 
+// The keys of one settings file ("Section/Key") with their values; a
+// missing file holds none.
+QHash<QString, QString> readFile(const QString& file);
+
+// "~" and "~/..." name the user's home folder; any other text is left as it is.
+QString expandHome(const QString& path);
+
 QStringList serverNames();          // always five entries
-QString dataFolder();               // the LOCAL profile's default folder, created on demand
+
+// The LOCAL profile's default folder: Local/DataFolder ("~" expanded), or
+// the user's data folder when empty; created (only the owner may enter it)
+// when missing. A folder that is not an absolute path is never created:
+// the result is then empty, with the reason in *error.
+QString dataFolder(QString* error = nullptr);
 
 struct Online {
     QString host;
     int port = 5432;
     QString user;
     QString password;
-    QString sslMode;
+    QString sslMode;                // "verify-full" unless the settings say otherwise
+    QString sslRootCert;            // "system" unless the settings name a file
     QString clientDirectory;
     QString masterClientCode;
     QString masterShortCode;

@@ -6,6 +6,11 @@
 
 namespace Users {
 
+// The most characters the log-on window's user-name and password boxes take.
+// A user the program creates must fit them, or could never log on.
+inline constexpr int LogOnNameMaxLength = 50;
+inline constexpr int LogOnPasswordMaxLength = 50;
+
 // Looks the name up in tblLogon as given (the database's case-insensitive
 // comparison, bound as a value; the first row when several match) and
 // verifies the password, exactly as typed, against the stored Argon2id hash.
