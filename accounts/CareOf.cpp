@@ -1,5 +1,7 @@
 #include "accounts/CareOf.h"
 
+#include "core/data/Like.h"
+
 bool CareOfExists(const QString& name, DbConnection& db)
 {
     return db.scalar(QStringLiteral("SELECT 1 FROM tblCareOf WHERE Name = ?"), {name.trimmed()}).isValid();
@@ -35,8 +37,9 @@ void AddCareOf(const QString& name, const QString& designation, const QString& u
 
 Rows CareOfContaining(const QString& text, DbConnection& db)
 {
-    return db.rows(QStringLiteral("SELECT Name, Designation FROM tblCareOf WHERE Name LIKE ? ORDER BY Name"),
-                   {QStringLiteral("%") + text + QStringLiteral("%")});
+    return db.rows(QStringLiteral("SELECT Name, Designation FROM tblCareOf WHERE ") + Like::condition(QStringLiteral("Name"))
+                       + QStringLiteral(" ORDER BY Name"),
+                   {Like::containing(text)});
 }
 
 Rows AllCareOf(DbConnection& db)

@@ -39,7 +39,8 @@ void AddCareOf(const QString& name, const QString& designation, const QString& u
 
 // Name and designation of the care-of persons whose names contain `text`,
 // by name; every person for an empty text. "%" and "_" in the text act as
-// wildcards of the search (any run of characters, any one character).
+// wildcards of the search (any run of characters, any one character); every
+// other character, the backslash included, stands for itself.
 Rows CareOfContaining(const QString& text, DbConnection& db = DbConnection::shared());
 // Name and designation of every care-of person, by name.
 Rows AllCareOf(DbConnection& db = DbConnection::shared());

@@ -1,5 +1,6 @@
 #include "accounts/ChartOfAccounts.h"
 
+#include "core/data/Like.h"
 #include "core/data/RunState.h"
 
 namespace Accounts {
@@ -56,25 +57,21 @@ bool IsProtectedAccount(const QString& code)
 
 QString ClassGroupPattern(const QString& maskText)
 {
-    return maskText.left(ClassGroupLength) + u'%';
+    return Like::pattern(maskText.left(ClassGroupLength)) + u'%';
 }
 
 QString LastCodeLike(const QString& maskText)
 {
-    return textOf(db().scalar(QStringLiteral("SELECT MAX(PartyCode) FROM tblPartyInfo WHERE PartyCode LIKE ?"),
+    return textOf(db().scalar(QStringLiteral("SELECT MAX(PartyCode) FROM tblPartyInfo WHERE ")
+                                  + Like::condition(QStringLiteral("PartyCode")),
                               {ClassGroupPattern(maskText)}));
 }
 
 Rows AccountsNameLike(const QString& text)
 {
-    // PostgreSQL reads a backslash in a LIKE pattern as an escape; SQLite has
-    // none unless asked. Doubled, it stands for itself on both.
-    QString part = text;
-    if (!db().isSqlite())
-        part.replace(u'\\', QStringLiteral("\\\\"));
-    return db().rows(QStringLiteral("SELECT PartyCode, PartyName FROM tblPartyInfo WHERE PartyName LIKE ? "
-                                    "ORDER BY PartyCode"),
-                     {QStringLiteral("%") + part + QStringLiteral("%")});
+    return db().rows(QStringLiteral("SELECT PartyCode, PartyName FROM tblPartyInfo WHERE ")
+                         + Like::condition(QStringLiteral("PartyName")) + QStringLiteral(" ORDER BY PartyCode"),
+                     {Like::containing(text)});
 }
 
 Duplicate FindDuplicate(const QString& code, const QString& name)

@@ -32,6 +32,7 @@ constexpr int ButtonGap = 120;
 frmCareOf::frmCareOf()
 {
     setObjectName(QStringLiteral("frmCareOf"));
+    setWindowTitle(QStringLiteral("CARE OF"));
     ShortCaption = QStringLiteral("CARE OF");
 
     frOuterCareOf = MakeFrame(this, QStringLiteral("frOuterCareOf"));
@@ -53,7 +54,7 @@ frmCareOf::frmCareOf()
     Twips::setGeometry(lblName, 240, 1110, 1500, 315);
     txtName = new QLineEdit(frOuterCareOf);
     txtName->setObjectName(QStringLiteral("txtName"));
-    txtName->setMaxLength(15);
+    Events::of(txtName)->MaxLength = 15;
     Twips::setGeometry(txtName, 1860, 1080, 3000, 345);
 
     lblDesignation = MakeFieldLabel(frOuterCareOf, QStringLiteral("DESIGNATION:"));
@@ -61,7 +62,7 @@ frmCareOf::frmCareOf()
     Twips::setGeometry(lblDesignation, 240, 1560, 1600, 315);
     txtDesignation = new QLineEdit(frOuterCareOf);
     txtDesignation->setObjectName(QStringLiteral("txtDesignation"));
-    txtDesignation->setMaxLength(15);
+    Events::of(txtDesignation)->MaxLength = 15;
     Twips::setGeometry(txtDesignation, 1860, 1530, 3000, 345);
 
     dgCareOf = new DataGrid(frOuterCareOf);

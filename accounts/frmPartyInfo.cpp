@@ -64,7 +64,8 @@ QLineEdit* textBox(QWidget* parent, const char* name, int maxLength, int row, in
 {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
-    box->setMaxLength(maxLength);
+    // A limit on typing only: an account loaded for modification shows its values whole.
+    Events::of(box)->MaxLength = maxLength;
     Twips::setGeometry(box, left, rowTop(row), width, BoxHeight);
     return box;
 }
@@ -225,7 +226,7 @@ frmPartyInfo::frmPartyInfo()
         };
     }
 
-    Bind::amount(txtBalance);
+    Bind::amount(txtBalance, PartyInfoText::WrongBalance);
     Events::of(txtBalance)->LostFocus = [this] {
         TextLostFocus(txtBalance);
         if (txtBalance->text().isEmpty())

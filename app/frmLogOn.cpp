@@ -46,11 +46,15 @@ void frmLogOn::buildControls()
 
     txtUserName = new QLineEdit(this);
     txtUserName->setObjectName(QStringLiteral("txtUserName"));
-    txtUserName->setMaxLength(Users::LogOnNameMaxLength);
+    Events::of(txtUserName)->MaxLength = Users::LogOnNameMaxLength;
     txtPassword = new QLineEdit(this);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
-    txtPassword->setMaxLength(Users::LogOnPasswordMaxLength);
+    Events::of(txtPassword)->MaxLength = Users::LogOnPasswordMaxLength;
     txtPassword->setEchoMode(QLineEdit::Password);
+    // The password, and the user name under PRIVACY, masked with "*" whatever
+    // the style's own mask character.
+    for (QLineEdit* box : {txtUserName, txtPassword})
+        box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     chkPrivacy = new QCheckBox(QStringLiteral("PRIVACY"), this);
     chkPrivacy->setObjectName(QStringLiteral("chkPrivacy"));
     chkPrivacy->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));

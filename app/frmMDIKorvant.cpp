@@ -10,6 +10,7 @@
 #include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/Display.h"
+#include "core/forms/Events.h"
 #include "core/forms/ItemRunner.h"
 #include "core/forms/Seams.h"
 #include "stock/StockReports.h"
@@ -544,8 +545,12 @@ void frmMDIKorvant::runItem(const QString& name)
     const Handler h = handlers_.value(name);
     if (!h)
         return;
-    emit menuItemRun(name);
-    (this->*h)();
+    // Menu actions, shortcut labels and other windows' items reach the
+    // handlers here, outside the event adapter: the same safety net.
+    RunGuarded([this, h, name] {
+        emit menuItemRun(name);
+        (this->*h)();
+    });
 }
 
 void frmMDIKorvant::runLabel(ShortcutLabel* label, const QString& itemName)

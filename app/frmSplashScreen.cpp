@@ -88,7 +88,7 @@ void frmSplashScreen::buildControls()
     txtShortCode = new QLineEdit(this);
     txtShortCode->setObjectName(QStringLiteral("txtShortCode"));
     for (QLineEdit* box : {txtClientCode, txtShortCode}) {
-        box->setMaxLength(20);
+        Events::of(box)->MaxLength = 20;
         // PRIVACY masks with "*", whatever the style's own mask character.
         box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
         setPointSize(box, 8);

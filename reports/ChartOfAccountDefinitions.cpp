@@ -1,10 +1,12 @@
 // The chart-of-accounts listings: by code, grouped under the group accounts
 // with the ledger summary of the accounts after them, and by name, grouped
 // under the initial letter. Both read the data source ChartOfAccount; the
-// ledger summary, the sub-report LinkLedgerOfAccountLink, reads LedgerLink.
+// ledger summary, the sub-report LinkLedgerOfAccountLink, reads LedgerLink
+// and prints its amounts in the decimals of the rounding settings.
 
 #include "reports/ReportDefinitionList.h"
 #include "reports/ReportStyle.h"
+#include "reports/VoucherReportParts.h"
 
 using namespace ReportStyle;
 using Kind = Column::Kind;
@@ -162,6 +164,7 @@ std::unique_ptr<Report> crChartOfAccount()
         .link(QStringLiteral("PartyCode"), QStringLiteral("PartyCode"));
 
     addPageFooter(*r);
+    VoucherReportParts::setAmountDecimals(*r, VoucherReportParts::amountDecimals());
     return r;
 }
 

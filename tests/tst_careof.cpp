@@ -77,6 +77,8 @@ private slots:
     void savedNameIsTrimmedAndUniqueWithoutCase();
     void nameWithApostropheIsStoredAndFound();
     void liveListShowsNamesContainingTheText();
+    void searchTakesBackslashAsItself_data();
+    void searchTakesBackslashAsItself();
     void cancelHidesAndCloseUnloads();
     void databaseErrorsAreShown();
 
@@ -259,12 +261,38 @@ void TstCareOf::liveListShowsNamesContainingTheText()
     QVERIFY(seams.texts().isEmpty());
 }
 
+void TstCareOf::searchTakesBackslashAsItself_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("ends in a backslash") << QStringLiteral("X\\") << QStringList{"X\\"};
+    QTest::newRow("a backslash alone") << QStringLiteral("\\") << QStringList({"A\\B", "X\\"});
+    QTest::newRow("backslash before a letter") << QStringLiteral("\\b") << QStringList{"A\\B"};
+    QTest::newRow("percent still a wildcard") << QStringLiteral("0%") << QStringList{"50%"};
+    QTest::newRow("letters beyond ASCII, any case") << QStringLiteral("ğ") << QStringList{"ÇAĞ"};
+}
+
+void TstCareOf::searchTakesBackslashAsItself()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, names);
+    KORVANT_OPEN_SHARED(tmp);
+    for (const QString& name : {QStringLiteral("50%"), QStringLiteral("A\\B"), QStringLiteral("X\\"),
+                                QStringLiteral("ÇAĞ")})
+        AddCareOf(name, QStringLiteral("STAFF"), QStringLiteral("ADMIN"));
+    QStringList found;
+    for (const QSqlRecord& r : CareOfContaining(typed))
+        found << r.value(0).toString();
+    QCOMPARE(found, names);
+}
+
 void TstCareOf::cancelHidesAndCloseUnloads()
 {
     KORVANT_OPEN_SHARED(tmp);
     AddCareOf(QStringLiteral("SMITH"), QStringLiteral("MANAGER"), QStringLiteral("ADMIN"));
     ScriptedSeams seams;
     frmCareOf* w = openWindow();
+    QCOMPARE(w->windowTitle(), QStringLiteral("CARE OF"));
     QCOMPARE(w->lblCareOf->text(), QStringLiteral("CARE OF"));
     QCOMPARE(w->ShortCaption, QStringLiteral("CARE OF"));
     w->txtName->setText(QStringLiteral("SM"));

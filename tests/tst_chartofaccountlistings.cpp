@@ -17,13 +17,16 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QDialog>
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <atomic>
 #include <thread>
 
@@ -130,6 +133,10 @@ private slots:
     void printerChosenOnceServesLaterPrints();
     void viewerZoomIsClampedToFit();
     void logoOnEveryPageAndOverTheLedgerSummary();
+    void ledgerSummaryFollowsTheDecimals_data();
+    void ledgerSummaryFollowsTheDecimals();
+    void viewerOpensMaximisedAndEscapeClosesIt();
+    void viewerDialogsOpenOverTheViewer();
 
 private:
     QTemporaryDir dir_;
@@ -443,6 +450,127 @@ void TstChartOfAccountListings::logoOnEveryPageAndOverTheLedgerSummary()
     QVERIFY(without);
     QCOMPARE(imagesPerPage(without->crViewer->pages()), (QList<int>{0, 0}));
     QVERIFY(seams.shown.isEmpty());
+}
+
+void TstChartOfAccountListings::ledgerSummaryFollowsTheDecimals_data()
+{
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("four") << 4 << QStringList{"1,500.0000 Cr", "250.5000 Dr", "3,450.5000", "1,200.0000 Dr"};
+    QTest::newRow("two") << 2 << QStringList{"1,500.00 Cr", "250.50 Dr", "3,450.50", "1,200.00 Dr"};
+    // Half to even, as every amount is rounded.
+    QTest::newRow("none") << 0 << QStringList{"1,500 Cr", "250 Dr", "3,450", "1,200 Dr"};
+}
+
+void TstChartOfAccountListings::ledgerSummaryFollowsTheDecimals()
+{
+    QFETCH(int, decimals);
+    QFETCH(QStringList, shown);
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    fixture(db);
+    rt().DecimalsNoSetting = decimals;
+    ScriptedSeams seams;
+    frmViewReport* v = PrintChartOfAccountAccountWise();
+    QVERIFY(v);
+    const QString text = v->crViewer->pages().text();
+    const QString summary = text.mid(text.indexOf(QStringLiteral("LEDGER SUMMARY OF ACCOUNTS")));
+    for (const QString& s : shown)
+        QVERIFY2(summary.contains(QRegularExpression(QStringLiteral("(^| )") + QRegularExpression::escape(s) + QStringLiteral("( |\n)"))),
+                 qPrintable(s + u'\n' + summary));
+
+    // The largest amounts an amount box takes print whole, on paper too.
+    post(db, QStringLiteral("JV"), 1, QDate(2026, 2, 10), QStringLiteral("17-10-002"), QStringLiteral("alpha traders"),
+         "99999999999.9999", "0", QStringLiteral("LARGEST"));
+    post(db, QStringLiteral("JV"), 1, QDate(2026, 2, 10), QStringLiteral("14-10-001"),
+         QStringLiteral("EMIRATES AIRLINE"), "0", "99999999999.9999", QStringLiteral("LARGEST"));
+    frmViewReport* large = PrintChartOfAccountAccountWise();
+    QVERIFY(large);
+    const ReportPages& pages = large->crViewer->pages();
+    QVERIFY2(pages.overflows().isEmpty(), qPrintable(pages.overflows().join(u'\n')));
+    // The balance of alpha traders and of its class, and the debits of the whole chart.
+    QStringList figures;
+    for (const char* m : {"100000001199.9999", "100000002199.9999", "100000003450.4999"})
+        figures << Money::parse(QString::fromLatin1(m))->rounded(decimals).toFixedString(decimals, true);
+    const QString largeText = pages.text();
+    QVERIFY2(largeText.contains(figures[0] + QStringLiteral(" Dr\n")), qPrintable(figures[0] + u'\n' + largeText));
+    QVERIFY2(largeText.contains(figures[1] + QStringLiteral(" Dr\n")), qPrintable(figures[1]));
+    QVERIFY2(largeText.contains(u' ' + figures[2] + u' '), qPrintable(figures[2]));
+    QVERIFY(seams.shown.isEmpty());
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        return;
+    const QString file = dir_.filePath(QStringLiteral("largest.pdf"));
+    QString error;
+    QVERIFY2(large->crViewer->exportPdf(file, &error), qPrintable(error));
+    const QString pdf = pdfText(file);
+    for (int i = 0; i < 2; ++i)
+        QVERIFY2(pdf.contains(QRegularExpression(QRegularExpression::escape(figures[i]) + QStringLiteral("\\s+Dr"))),
+                 qPrintable(figures[i]));
+    QVERIFY2(pdf.contains(figures[2]), qPrintable(figures[2]));
+}
+
+void TstChartOfAccountListings::viewerOpensMaximisedAndEscapeClosesIt()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    ScriptedSeams seams;
+    frmViewReport* v = PrintChartOfAccountNameWise();
+    QVERIFY(v);
+    QVERIFY(v->isMaximized());
+    QVERIFY(QTest::qWaitForWindowActive(v));
+    QPointer<frmViewReport> open = v;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTRY_VERIFY(open.isNull());
+    QVERIFY(TestSupport::openViewers().isEmpty());
+}
+
+void TstChartOfAccountListings::viewerDialogsOpenOverTheViewer()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    ScriptedSeams seams;
+    // A main window, which owned every dialog until now.
+    QWidget main;
+    main.setWindowTitle(QStringLiteral("MAIN"));
+    main.show();
+    Seams::setDialogParent(&main);
+    frmViewReport* v = PrintChartOfAccountNameWise();
+    QVERIFY(v);
+    QVERIFY(QTest::qWaitForWindowActive(v));
+
+    // The dialogs of the three buttons belong to the viewer.
+    seams.printerAnswer = [](QPrinter&) { return false; };
+    QTest::mouseClick(v->crViewer->cmdExport, Qt::LeftButton);
+    QTest::mouseClick(v->crViewer->cmdPrint, Qt::LeftButton);
+    QTest::mouseClick(v->cmdPrintSetting, Qt::LeftButton);
+    QCOMPARE(seams.dialogOwners, (QList<QWidget*>{v, v, v}));
+    // Even when another window is active, as when a test calls the handler.
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    seams.fileNames << dir_.filePath(QStringLiteral("no/such/folder/x.pdf"));
+    QVERIFY(!v->crViewer->cmdExport_Click());
+    QCOMPARE(seams.dialogOwners.last(), v);
+    QCOMPARE(seams.shown.size(), 1);   // the failure, told
+    // And the viewer is in front again afterwards.
+    QTRY_COMPARE(QApplication::activeWindow(), v);
+
+    // The real save dialog: a child of the viewer, which is active once it closes.
+    Seams::install(static_cast<FileDialogSeam*>(nullptr));
+    QWidget* owner = nullptr;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            owner = d->parentWidget();
+            d->reject();
+        }
+    });
+    closer.start(10);
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QVERIFY(!v->crViewer->cmdExport_Click());
+    closer.stop();
+    QCOMPARE(owner, v);
+    QTRY_COMPARE(QApplication::activeWindow(), v);
+    Seams::setDialogParent(nullptr);
 }
 
 QTEST_MAIN(TstChartOfAccountListings)

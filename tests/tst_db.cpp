@@ -3,6 +3,8 @@
 
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
+#include "core/data/Like.h"
+#include "core/data/Lookups.h"
 #include "core/data/Money.h"
 #include "core/data/Passwords.h"
 #include "core/data/Schema.h"
@@ -18,6 +20,10 @@ private slots:
     void awkwardTextIsStoredAsGiven();
     void datesAndAmountsRoundTrip();
     void textComparesWithoutCase();
+    void namesFoldAlikeBeyondAscii_data();
+    void namesFoldAlikeBeyondAscii();
+    void namesSortAlikeBeyondAscii();
+    void likeRunsAlike();
     void transactionRollsBackOnError();
     void errorsReachTheCaller();
     void ledgerKeepsBalanceInvariant();
@@ -122,6 +128,105 @@ void TstDb::textComparesWithoutCase()
     // Account codes sort and compare as text ranges.
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tblPartyInfo WHERE PartyCode BETWEEN ? AND ?"),
                        {QStringLiteral("20-00-000"), QStringLiteral("20-99-999")}).toInt(), 3);
+}
+
+void TstDb::namesFoldAlikeBeyondAscii_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("Turkish letters") << QStringLiteral("ÇAĞ TUR") << QStringLiteral("çağ tur") << true;
+    QTest::newRow("umlauts") << QStringLiteral("ÖZGÜR GÖL") << QStringLiteral("özgür göl") << true;
+    QTest::newRow("dotted capital I") << QStringLiteral("İSTANBUL") << QStringLiteral("istanbul") << true;
+    QTest::newRow("Greek") << QStringLiteral("ΑΘΗΝΑ") << QStringLiteral("αθηνα") << true;
+    QTest::newRow("Cyrillic") << QStringLiteral("МОСКВА") << QStringLiteral("москва") << true;
+    // Letter by letter: no language's rules, no letter becoming two.
+    QTest::newRow("dotless small i") << QStringLiteral("ISPARTA") << QStringLiteral("ısparta") << false;
+    QTest::newRow("sharp s") << QStringLiteral("STRASSE") << QStringLiteral("straße") << false;
+    QTest::newRow("accent") << QStringLiteral("CAFE") << QStringLiteral("café") << false;
+}
+
+void TstDb::namesFoldAlikeBeyondAscii()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(bool, same);
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    const QString insert = QStringLiteral("INSERT INTO tblPartyInfo (PartyCode, PartyName) VALUES (?, ?)");
+    db.exec(insert, {QStringLiteral("14-10-001"), stored});
+    // Looked up by name,
+    QCOMPARE(PartyCodeOf(typed), same ? QStringLiteral("14-10-001") : QString());
+    QCOMPARE(PartyNameExists(typed), same);
+    // searched for,
+    QCOMPARE(db.rows(QStringLiteral("SELECT PartyCode FROM tblPartyInfo WHERE ") + Like::condition(QStringLiteral("PartyName")),
+                     {Like::containing(typed)}).size(),
+             same ? 1 : 0);
+    // and kept unique alike on both engines.
+    bool refused = false;
+    try {
+        db.exec(insert, {QStringLiteral("14-10-002"), typed});
+    } catch (const DbError&) {
+        refused = true;
+    }
+    QCOMPARE(refused, same);
+}
+
+void TstDb::namesSortAlikeBeyondAscii()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    const QStringList names{QStringLiteral("ÇAY EVI"), QStringLiteral("zeytin"), QStringLiteral("ábc"),
+                            QStringLiteral("Cam"), QStringLiteral("éclair"), QStringLiteral("Çam")};
+    int n = 1;
+    for (const QString& name : names)
+        db.exec(QStringLiteral("INSERT INTO tblPartyInfo (PartyCode, PartyName) VALUES (?, ?)"),
+                {QStringLiteral("14-10-%1").arg(n++, 3, 10, QLatin1Char('0')), name});
+    // Folded, by code point: the ASCII letters first, then "á" (U+00E1),
+    // "ç" (U+00E7), "é" (U+00E9).
+    QCOMPARE(PostingAccountNamesBetween(QStringLiteral("14-00-000"), QStringLiteral("14-99-999")),
+             QStringList({"Cam", "zeytin", "ábc", "Çam", "ÇAY EVI", "éclair"}));
+}
+
+void TstDb::likeRunsAlike()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    db.exec(Schema::translate(QStringLiteral("CREATE TABLE LikeProbe (Id INTEGER, Txt {TEXT})"), tmp.engine()));
+    struct Case {
+        QString text;
+        QString pattern;   // with the backslash as escape character
+        bool match;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("ABC"), QStringLiteral("a%"), true},
+        {QStringLiteral("ABC"), QStringLiteral("%c"), true},
+        {QStringLiteral("ABC"), QStringLiteral("_b_"), true},
+        {QStringLiteral("ABC"), QStringLiteral("__"), false},
+        {QStringLiteral("ABC"), QStringLiteral("%%B%%"), true},
+        {QStringLiteral("AB"), QStringLiteral("A_%"), true},
+        {QStringLiteral("A"), QStringLiteral("A_%"), false},
+        {QStringLiteral("MISSISSIPPI"), QStringLiteral("%iss%pi"), true},
+        {QStringLiteral("MISSISSIPPI"), QStringLiteral("%iss%pix"), false},
+        {QStringLiteral(""), QStringLiteral("%"), true},
+        {QStringLiteral(""), QStringLiteral("_"), false},
+        {QStringLiteral("50%"), QStringLiteral("50\\%"), true},
+        {QStringLiteral("500"), QStringLiteral("50\\%"), false},
+        {QStringLiteral("A_B"), QStringLiteral("A\\_B"), true},
+        {QStringLiteral("AXB"), QStringLiteral("A\\_B"), false},
+        {QStringLiteral("A\\B"), QStringLiteral("A\\\\B"), true},
+        {QStringLiteral("ÇAĞ"), QStringLiteral("%ğ"), true},
+        {QStringLiteral("ÇAĞ"), QStringLiteral("ç_ğ"), true},
+        {QStringLiteral("𝐀X"), QStringLiteral("_x"), true},   // one character outside the BMP
+    };
+    int id = 0;
+    for (const Case& c : cases) {
+        db.exec(QStringLiteral("INSERT INTO LikeProbe (Id, Txt) VALUES (?, ?)"), {++id, c.text});
+        const int found = db.scalar(QStringLiteral("SELECT COUNT(*) FROM LikeProbe WHERE Id = ? AND ")
+                                        + Like::condition(QStringLiteral("Txt")),
+                                    {id, c.pattern}).toInt();
+        QVERIFY2(found == (c.match ? 1 : 0), qPrintable(c.text + QStringLiteral(" LIKE ") + c.pattern));
+    }
 }
 
 void TstDb::transactionRollsBackOnError()

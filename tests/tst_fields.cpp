@@ -2,12 +2,15 @@
 // keys and clicks arrive: highlight and selection on entering, the amount
 // rounding on leaving, the key filters typed and pasted (keyboard, context
 // menu, input method), Enter to the next field, FocusIfShift, ClearZeroAmount,
-// the mask box, and the event adapter's focus and click rules.
+// the mask box, the event adapter's focus and click rules, its typing
+// limits and its safety net for handlers that let an exception out.
 
+#include "core/data/DbConnection.h"
 #include "core/data/RunState.h"
 #include "core/forms/Events.h"
 #include "core/forms/Fields.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/Seams.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -25,6 +28,8 @@
 #include <memory>
 
 namespace {
+
+const QString WrongAmount = QStringLiteral("Wrong amount, please enter correct amount");
 
 // One window with a box of every kind, bound as the windows bind them. The
 // tab order is the order of creation.
@@ -52,7 +57,7 @@ struct Form : QWidget {
             layout->addWidget(w);
 
         Bind::freeText(txtName);
-        Bind::amount(txtAmount);
+        Bind::amount(txtAmount, WrongAmount);
         Bind::digits(txtDays);
         Events* user = Events::of(txtUser);
         user->GotFocus = [this] { TextGotFocus(txtUser); };
@@ -151,17 +156,23 @@ private:
         QCoreApplication::processEvents();
     }
 
-    // Each character as a key of its own ("\b" is Backspace, "\r" Enter).
+    // Each character as a key of its own ("\b" is Backspace, "\r" Enter); a
+    // character outside the Basic Multilingual Plane is one key too.
     void type(const QString& keys)
     {
-        for (const QChar c : keys) {
-            if (c == u'\b')
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            const QChar c = keys[i];
+            if (c == u'\b') {
                 QTest::keyClick(win(), Qt::Key_Backspace);
-            else if (c == u'\r')
+            } else if (c == u'\r') {
                 QTest::keyClick(win(), Qt::Key_Return);
-            else
+            } else if (c.isHighSurrogate() && i + 1 < keys.size()) {
+                QTest::sendKeyEvent(QTest::Click, win(), Qt::Key_unknown, keys.mid(i, 2), Qt::NoModifier);
+                ++i;
+            } else {
                 QTest::sendKeyEvent(QTest::Click, win(), Qt::Key(c.toUpper().unicode()), QString(c),
                                     Qt::NoModifier);
+            }
         }
     }
 
@@ -288,6 +299,40 @@ private slots:
         tabAway();
         QCOMPARE(QApplication::focusWidget(), f->txtDays);
         QCOMPARE(f->txtAmount->text(), after);
+    }
+
+    // A number beyond what an amount holds exactly can be neither rounded nor
+    // kept: leaving the box refuses it with the box's message and puts the
+    // focus back; the largest exact whole part still passes.
+    void amountBeyondExactRange_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("largest whole part") << "922337203685477" << false;
+        QTest::newRow("one above") << "922337203685478" << true;
+        QTest::newRow("with decimals") << "922337203685478.5" << true;
+        QTest::newRow("twenty digits") << "99999999999999999999" << true;
+    }
+
+    void amountBeyondExactRange()
+    {
+        QFETCH(QString, keys);
+        QFETCH(bool, refused);
+        rt().ValueInPointsSetting = QStringLiteral("NO");
+        rt().DecimalsNoSetting = 2;
+        ScriptedSeams seams;
+        enter(f->txtAmount);
+        type(keys);
+        tabAway();
+        QCOMPARE(f->txtAmount->text(), keys);
+        if (refused) {
+            QCOMPARE(seams.texts(), QStringList{WrongAmount});
+            QCOMPARE(seams.shown.first().kind, QStringLiteral("critical"));
+            QCOMPARE(QApplication::focusWidget(), f->txtAmount);
+        } else {
+            QCOMPARE(seams.texts(), QStringList());
+            QCOMPARE(QApplication::focusWidget(), f->txtDays);
+        }
     }
 
     // Entering sets YES, an amount key NO, a free-text key YES again; only an
@@ -423,6 +468,70 @@ private slots:
             QVERIFY2(textOf(w) == expected,
                      qPrintable(QStringLiteral("%1: \"%2\"").arg(QLatin1String(nameOf(way)), textOf(w))));
         }
+    }
+
+    // A typing limit counts characters, an emoji once, and never splits one;
+    // it holds for every way text comes in, with a key filter or without.
+    void typingLimit_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected");
+        const QString smile = QString::fromUcs4(U"\U0001F600");
+        QTest::newRow("free text") << "txtName" << 4 << "abcdef" << "ABCD";
+        QTest::newRow("no key filter") << "txtEmail" << 4 << "abcdef" << "abcd";
+        QTest::newRow("whole number") << "txtDays" << 3 << "12345" << "123";
+        QTest::newRow("amount") << "txtAmount" << 5 << "123.456" << "123.4";
+        QTest::newRow("list with typed text") << "cmbSearch" << 3 << "wxyz" << "WXY";
+        QTest::newRow("emoji counts once") << "txtEmail" << 3 << "a" + smile + "bc" << "a" + smile + "b";
+        QTest::newRow("emoji as the last that fits") << "txtName" << 2 << "a" + smile + smile << "A" + smile;
+        QTest::newRow("emoji never split") << "txtEmail" << 2 << "ab" + smile << "ab";
+    }
+
+    void typingLimit()
+    {
+        QFETCH(QString, box);
+        QFETCH(int, limit);
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        QWidget* w = control(box);
+        QVERIFY(w);
+        Events::of(w)->MaxLength = limit;
+        for (Way way : AllWays) {
+            f->cmdSave->setFocus(Qt::TabFocusReason);
+            clearBox(w);
+            enter(w);
+            bring(way, input);
+            QVERIFY2(textOf(w) == expected,
+                     qPrintable(QStringLiteral("%1: \"%2\"").arg(QLatin1String(nameOf(way)), textOf(w))));
+            // A full box takes nothing more.
+            bring(way, QStringLiteral("9"));
+            QVERIFY2(textOf(w) == expected, nameOf(way));
+        }
+        // Typing over the whole text, selected on entering, still does.
+        enter(w);
+        type(QStringLiteral("7"));
+        QCOMPARE(textOf(w), QStringLiteral("7"));
+    }
+
+    // A limit binds typing only: what the program sets is kept whole, and a
+    // box holding more than its limit takes no typed character, but
+    // Backspace.
+    void typingLimitLeavesSetTextWhole()
+    {
+        Events::of(f->txtDays)->MaxLength = 5;
+        f->txtDays->setText(QStringLiteral("100000"));
+        QCOMPARE(f->txtDays->text(), QStringLiteral("100000"));
+        enter(f->txtDays);
+        QTest::keyClick(win(), Qt::Key_End);
+        type(QStringLiteral("1"));
+        QCOMPARE(f->txtDays->text(), QStringLiteral("100000"));
+        type(QStringLiteral("\b\b"));
+        QCOMPARE(f->txtDays->text(), QStringLiteral("1000"));
+        type(QStringLiteral("12"));
+        QCOMPARE(f->txtDays->text(), QStringLiteral("10001"));
+        QCOMPARE(CharacterCount(QString::fromUcs4(U"a\U0001F600b")), 3);
     }
 
     // The filter sees the text as it stands: a point in the selected text
@@ -808,6 +917,79 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(f->saveChecks, 1);
         QCOMPARE(f->saveClicks, allowed ? 1 : 0);
+    }
+
+    // A handler that lets an exception out (a DbError once the connection
+    // has dropped, or any other): the adapter shows its message, and the
+    // program, the window and the values in it go on.
+    void exceptionsStopAtTheAdapter_data()
+    {
+        QTest::addColumn<QString>("event");
+        for (const char* e : {"Click", "Check", "Change", "KeyPress", "KeyDown", "GotFocus", "LostFocus",
+                              "std::exception"})
+            QTest::newRow(e) << e;
+    }
+
+    void exceptionsStopAtTheAdapter()
+    {
+        QFETCH(QString, event);
+        const QString message = QStringLiteral("server closed the connection unexpectedly");
+        const auto fail = [event, message] {
+            if (event == QLatin1String("std::exception"))
+                throw std::runtime_error(message.toStdString());
+            throw DbError(message);
+        };
+        ScriptedSeams seams;
+        f->txtName->setText(QStringLiteral("KEPT"));
+        Events* name = Events::of(f->txtName);
+        Events* save = Events::of(f->cmdSave);
+        if (event == QLatin1String("Click") || event == QLatin1String("std::exception")) {
+            save->Click = fail;
+            QTest::mouseClick(f->cmdSave, Qt::LeftButton);
+        } else if (event == QLatin1String("Check")) {
+            save->Check = [fail]() -> bool {
+                fail();
+                return true;
+            };
+            f->cmdSave->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(win(), Qt::Key_Return);
+            QCOMPARE(f->saveClicks, 0);   // a check that throws stops the click
+        } else if (event == QLatin1String("Change")) {
+            name->Change = fail;
+            enter(f->txtName);
+            QTest::keyClick(win(), Qt::Key_End);
+            type(QStringLiteral("x"));
+            QCOMPARE(f->txtName->text(), QStringLiteral("KEPTX"));
+        } else if (event == QLatin1String("KeyPress")) {
+            name->KeyPress = [fail](int&) { fail(); };
+            enter(f->txtName);
+            QTest::keyClick(win(), Qt::Key_End);
+            type(QStringLiteral("x"));
+            QCOMPARE(f->txtName->text(), QStringLiteral("KEPT"));   // the key is refused
+        } else if (event == QLatin1String("KeyDown")) {
+            enter(f->txtName);
+            QTest::keyClick(win(), Qt::Key_End);
+            name->KeyDown = [fail](int, int) { fail(); };
+            type(QStringLiteral("x"));
+        } else if (event == QLatin1String("GotFocus")) {
+            name->GotFocus = fail;
+            enter(f->txtName);
+            QCOMPARE(QApplication::focusWidget(), f->txtName);
+        } else {
+            enter(f->txtName);
+            name->LostFocus = fail;
+            tabAway();
+            QCOMPARE(QApplication::focusWidget(), f->txtAmount);
+        }
+        QCOMPARE(seams.texts(), QStringList{message});
+        QCOMPARE(seams.shown.first().kind, QStringLiteral("critical"));
+        QVERIFY(f->isVisible());
+        QVERIFY(f->txtName->text().startsWith(QStringLiteral("KEPT")));
+        // The window goes on: the next event runs its handler as before.
+        save->Click = [this] { ++f->saveClicks; };
+        save->Check = {};
+        QTest::mouseClick(f->cmdSave, Qt::LeftButton);
+        QCOMPARE(f->saveClicks, 1);
     }
 
     void changeAndClick()

@@ -8,7 +8,7 @@
 // gives; the PDF of the ledger and of the cash book.
 //
 // KORVANT_UPDATE_EXPECTED=1 rewrites the expected files from the output.
-// KORVANT_KEEP_PDF=<folder> keeps the two PDFs there (printed with the logo).
+// KORVANT_KEEP_PDF=<folder> keeps the PDFs there (printed with the logo).
 
 #include "accounts/LedgerReports.h"
 #include "core/data/DbConnection.h"
@@ -39,6 +39,8 @@ Q_DECLARE_METATYPE(std::function<ReportLaunch()>)
 namespace {
 
 const QString Cash = QStringLiteral("19-10-001");
+const QDate Jan1(2026, 1, 1);
+const QDate Mar31(2026, 3, 31);
 
 void addAccount(DbConnection& db, const QString& code, const QString& name)
 {
@@ -117,6 +119,32 @@ void fixture(DbConnection& db)
             {{"17-10-001", "0", "1000", "RECEIVED, ENTERED LATE", "TKT 1001"},
              {"19-10-001", "1000", "0", "CASH IN HAND"}},
             QDate(2026, 3, 5));
+    tx.commit();
+}
+
+// The largest amount an amount box takes, on every line of a few vouchers:
+// the ledger of 14-10-001 runs from one such amount debit to one credit
+// through twice it, a journal and the listing total twice it, the cash
+// book's cash in hand reaches twice it and an invoice voucher is short by it.
+const Money Largest = *Money::parse(QStringLiteral("99999999999.9999"));
+
+void largestAmounts(DbConnection& db)
+{
+    DbTransaction tx(db);
+    addAccount(db, QStringLiteral("14-10-001"), QStringLiteral("EMIRATES AIRLINE"));
+    addAccount(db, QStringLiteral("17-10-001"), QStringLiteral("O'BRIEN & SONS"));
+    addAccount(db, QStringLiteral("21-10-001"), QStringLiteral("OFFICE RENT"));
+    const char* l = "99999999999.9999";
+    voucher(db, QStringLiteral("JV"), 0, Jan1, {{"14-10-001", l, "0", "OPENING BALANCE"}});
+    voucher(db, QStringLiteral("JV"), 1, QDate(2026, 1, 10),
+            {{"14-10-001", l, "0", "TICKETS"}, {"17-10-001", l, "0", "TICKETS"},
+             {"21-10-001", "0", l, "TICKETS"}, {"21-10-001", "0", l, "TICKETS"}});
+    voucher(db, QStringLiteral("CP"), 1, QDate(2026, 1, 20), {{"21-10-001", l, "0", "PAID"}, {"19-10-001", "0", l, "PAID"}});
+    for (int no = 1; no <= 3; ++no)
+        voucher(db, QStringLiteral("CR"), no, QDate(2026, 1, 21),
+                {{"14-10-001", "0", l, "RECEIVED", "", "1001"}, {"19-10-001", l, "0", "RECEIVED"}});
+    voucher(db, QStringLiteral("IV"), 1, QDate(2026, 1, 25),
+            {{"17-10-001", l, "0", "INVOICE"}, {"19-10-001", "0", l, "INVOICE"}, {"21-10-001", "0", l, "INVOICE"}});
     tx.commit();
 }
 
@@ -212,9 +240,6 @@ QString pdfText(const QString& file)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-const QDate Jan1(2026, 1, 1);
-const QDate Mar31(2026, 3, 31);
-
 } // namespace
 
 class TstLedgerReports : public QObject {
@@ -238,6 +263,8 @@ private slots:
     void databaseConditionOfASelection_data();
     void databaseConditionOfASelection();
     void pdfOfLedgerAndCashBook();
+    void largestAmountsPrintWhole_data();
+    void largestAmountsPrintWhole();
 
 private:
     QTemporaryDir dir_;
@@ -676,6 +703,85 @@ void TstLedgerReports::pdfOfLedgerAndCashBook()
         const QString text = pdfText(file);
         for (const QString& s : c.shown)
             QVERIFY2(text.contains(s), qPrintable(s));
+    }
+    QVERIFY(seams.shown.isEmpty());
+}
+
+void TstLedgerReports::largestAmountsPrintWhole_data()
+{
+    QTest::addColumn<int>("decimals");
+    QTest::newRow("four decimals") << 4;
+    QTest::newRow("two decimals") << 2;
+}
+
+void TstLedgerReports::largestAmountsPrintWhole()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    QFETCH(int, decimals);
+    KORVANT_OPEN_SHARED(tmp);
+    largestAmounts(DbConnection::shared());
+    rt().DecimalsNoSetting = decimals;
+    ScriptedSeams seams;
+    auto figure = [&](Money m, bool side) {
+        const Money r = m.rounded(decimals);
+        return r.abs().toFixedString(decimals, true)
+            + (side ? (r.isNegative() ? QStringLiteral(" Cr") : QStringLiteral(" Dr")) : QString());
+    };
+    auto times = [](Money m, int n) {
+        return Money::fromRaw(m.raw() * n);
+    };
+    const Money two = times(Largest, 2);
+    struct Case {
+        const char* name;
+        std::function<ReportLaunch()> launch;
+        QStringList shown;   // figures among those the report prints
+    };
+    const QString x = QStringLiteral("14-10-001"), xName = QStringLiteral("EMIRATES AIRLINE");
+    const QList<Case> cases{
+        {"ledger", [&] { return LedgerOfAccountLaunch(x, xName, Jan1, Mar31); },
+         {figure(Largest, false), figure(two, true), figure(two, false), figure(times(Largest, 3), false),
+          figure(-Largest, true), figure(Largest, true)}},
+        {"ledger by voucher", [&] { return LedgerOfAccountByVoucherLaunch(x, xName, Jan1, Mar31, QStringLiteral("CR"), {}); },
+         {figure(Largest, false), figure(times(Largest, -3), true), figure(times(Largest, 3), false)}},
+        {"single voucher", [] { return SingleVoucherLaunch({QStringLiteral("JV"), 1, QDate(2026, 1, 10)}); },
+         {figure(Largest, false), figure(two, false)}},
+        {"cash book", [] { return CashBookLaunch(Jan1, Mar31); },
+         {figure(Largest, false), figure(times(Largest, 3), false), figure(two, true), figure(Largest, true)}},
+        {"listing", [] { return VoucherListingLaunch(Jan1, Mar31, QStringLiteral("ALL")); },
+         {figure(Largest, false), figure(two, false), figure(times(Largest, 3), false)}},
+        {"crash report", [] { return VoucherCrashReportLaunch(Jan1, Mar31); },
+         {figure(Largest, false), figure(two, false), figure(-Largest, true)}},
+    };
+    const QRegularExpression isFigure(QStringLiteral("^[0-9][0-9,]*\\.[0-9]+( Dr| Cr)?$"));
+    for (const Case& c : cases) {
+        frmViewReport* v = ShowReport(c.launch());
+        QVERIFY2(v, qPrintable(seams.last()));
+        const ReportPages& pages = v->crViewer->pages();
+        QVERIFY2(pages.overflows().isEmpty(), qPrintable(c.name + QStringLiteral(": ") + pages.overflows().join(u'\n')));
+        QStringList figures;
+        for (const ReportPage& page : pages.pages)
+            for (const ReportItem& it : page.items)
+                if (it.kind == ReportItem::Kind::Text && isFigure.match(it.text).hasMatch() && !figures.contains(it.text))
+                    figures << it.text;
+        for (const QString& f : c.shown)
+            QVERIFY2(figures.contains(f), qPrintable(QStringLiteral("%1: %2 not among %3").arg(c.name, f, figures.join(u'|'))));
+        // Whole in the text the expected files are compared with, and in the PDF.
+        const QString text = pages.text();
+        const QString keep = qEnvironmentVariable("KORVANT_KEEP_PDF");
+        const QString file = (keep.isEmpty() ? dir_.path() : keep)
+            + QStringLiteral("/largest-%1-%2.pdf").arg(QLatin1String(c.name)).arg(decimals);
+        QString error;
+        QVERIFY2(v->crViewer->exportPdf(file, &error), qPrintable(error));
+        const QString pdf = pdfText(file);
+        QVERIFY(!pdf.isEmpty());
+        for (const QString& f : std::as_const(figures)) {
+            QVERIFY2(text.contains(f), qPrintable(QStringLiteral("%1: %2 in the text").arg(c.name, f)));
+            const QString pattern = QRegularExpression::escape(f).replace(QStringLiteral("\\ "), QStringLiteral("\\s+"));
+            QVERIFY2(pdf.contains(QRegularExpression(QStringLiteral("(^|\\s)") + pattern + QStringLiteral("(\\s|$)"))),
+                     qPrintable(QStringLiteral("%1: %2 in the PDF").arg(c.name, f)));
+        }
+        v->close();
     }
     QVERIFY(seams.shown.isEmpty());
 }

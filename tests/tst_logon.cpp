@@ -12,6 +12,7 @@
 #include "core/data/Passwords.h"
 #include "core/data/RunSession.h"
 #include "core/data/RunState.h"
+#include "core/forms/Events.h"
 #include "core/forms/Seams.h"
 #include "support/TestSupport.h"
 
@@ -307,12 +308,19 @@ void TstLogOn::privacyMasksTheName()
     frmLogOn* w = openLogOn();
     QCOMPARE(w->txtUserName->echoMode(), QLineEdit::Normal);
     QCOMPARE(w->txtPassword->echoMode(), QLineEdit::Password);
-    QCOMPARE(w->txtUserName->maxLength(), 50);
-    QCOMPARE(w->txtPassword->maxLength(), 50);
+    QCOMPARE(Events::of(w->txtUserName)->MaxLength, 50);
+    QCOMPARE(Events::of(w->txtPassword)->MaxLength, 50);
+
+    // Masked with "*", whatever the style's own mask character.
+    w->txtUserName->setText(QStringLiteral("ADMIN"));
+    w->txtPassword->setText(QStringLiteral("Secret#1"));
+    QCOMPARE(w->txtPassword->displayText(), QStringLiteral("********"));
+    QCOMPARE(w->txtUserName->displayText(), QStringLiteral("ADMIN"));
 
     QTest::mouseClick(w->chkPrivacy, Qt::LeftButton);
     QVERIFY(w->chkPrivacy->isChecked());
     QCOMPARE(w->txtUserName->echoMode(), QLineEdit::Password);
+    QCOMPARE(w->txtUserName->displayText(), QStringLiteral("*****"));
     QCOMPARE(w->txtUserName->font().pointSize(), 10);
     QTest::mouseClick(w->chkPrivacy, Qt::LeftButton);
     QCOMPARE(w->txtUserName->echoMode(), QLineEdit::Normal);

@@ -2,8 +2,10 @@
 // listed items and the labels of items out of reach, the common-user label
 // lock, the load of the configuration and closing date, the version gate,
 // the window's size and place on several screens, the closing question, and
-// a task window opening in its MDI area.
+// a task window opening in its MDI area, the safety net of the item runner,
+// and ADD A/C of the voucher window under the rights of CREATE ACCOUNT.
 
+#include "accounts/frmPartyInfo.h"
 #include "app/Program.h"
 #include "app/frmMDIKorvant.h"
 #include "core/data/Dates.h"
@@ -11,15 +13,18 @@
 #include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/Display.h"
+#include "core/forms/Events.h"
 #include "core/forms/Seams.h"
 #include "core/forms/TaskWindow.h"
 #include "support/TestSupport.h"
+#include "vouchers/frmJournalVoucher.h"
 
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -99,6 +104,9 @@ private slots:
     void closingQuestion_data();
     void closingQuestion();
     void taskWindowsOpenBesideThePanel();
+    void itemsThatThrowLeaveTheProgramRunning();
+    void addAccountFollowsTheRightOfCreateAccount_data();
+    void addAccountFollowsTheRightOfCreateAccount();
 
 private:
     frmMDIKorvant* openMain(const QString& user = QStringLiteral("ADMIN"),
@@ -587,6 +595,78 @@ void TstMainWindow::taskWindowsOpenBesideThePanel()
     QCOMPARE(w->mdiClient->x(), w->picLeft->width());
     // The whole window is inside the area.
     QVERIFY(w->mdiClient->viewport()->rect().contains(sub->geometry()));
+}
+
+// An item whose handler lets an exception out, run from the menu and from a
+// shortcut label: the message is shown, and the main window goes on.
+void TstMainWindow::itemsThatThrowLeaveTheProgramRunning()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    ScriptedSeams seams;
+    frmMDIKorvant* w = openMain();
+    const QString message = QStringLiteral("server closed the connection unexpectedly");
+    QString failing = QStringLiteral("mnuADalmorix");
+    QStringList ran;
+    connect(w, &frmMDIKorvant::menuItemRun, w, [&](const QString& name) {
+        ran << name;
+        if (name == failing)
+            throw DbError(message);
+    });
+    w->item(failing)->trigger();
+    QTest::mouseClick(w->lblHelp, Qt::LeftButton);
+    failing = QStringLiteral("mnuPCashPaidVoucher");
+    QTest::mouseClick(w->lblCashPaid, Qt::LeftButton);
+    QCOMPARE(seams.texts(), (QStringList{message, message, message}));
+    QCOMPARE(seams.shown.first().kind, QStringLiteral("critical"));
+    QVERIFY(frmMDIKorvant::exists());
+    QVERIFY(w->isVisible());
+    QVERIFY(ends_.isEmpty());
+    // The next item runs as before.
+    failing.clear();
+    w->item(QStringLiteral("mnuADalmorix"))->trigger();
+    QCOMPARE(ran.size(), 4);
+    QCOMPARE(seams.texts().size(), 3);
+}
+
+void TstMainWindow::addAccountFollowsTheRightOfCreateAccount_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("allowed") << "" << true;
+    QTest::newRow("CREATE ACCOUNT withheld") << "mnuPPartyInfo" << false;
+}
+
+// ADD A/C in the voucher window runs CREATE ACCOUNT by its item name, so
+// the user's rights hold there as in the menu.
+void TstMainWindow::addAccountFollowsTheRightOfCreateAccount()
+{
+    QFETCH(QString, menu);
+    QFETCH(bool, opens);
+    KORVANT_OPEN_SHARED(tmp);
+    if (!menu.isEmpty())
+        setRights(QStringLiteral("ADMIN"), menu);
+    ScriptedSeams seams;
+    frmMDIKorvant* w = openMain();
+    QSignalSpy runs(w, &frmMDIKorvant::menuItemRun);
+    w->runItem(QStringLiteral("mnuPJournalVoucher"));
+    QVERIFY(frmJournalVoucher::exists());
+    QVERIFY(!frmPartyInfo::exists());
+    runs.clear();
+    QTest::mouseClick(frmJournalVoucher::instance()->cmdAddParty, Qt::LeftButton);
+    QCOMPARE(frmPartyInfo::exists(), opens);
+    if (opens) {
+        QVERIFY(frmPartyInfo::instance()->isVisible());
+        QCOMPARE(runs.size(), 1);
+        QCOMPARE(runs.first().first().toString(), QStringLiteral("mnuPPartyInfo"));
+    } else {
+        QCOMPARE(runs.size(), 0);
+    }
+    // Closed while the database is there for their closing.
+    if (frmPartyInfo::exists())
+        frmPartyInfo::instance()->Unload();
+    seams.yesNoAnswers = {true};
+    frmJournalVoucher::instance()->Unload();
+    flushDeletes();
 }
 
 QTEST_MAIN(TstMainWindow)

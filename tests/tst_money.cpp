@@ -1,6 +1,10 @@
+#include "core/data/Amounts.h"
 #include "core/data/Money.h"
 
 #include <QTest>
+
+#include <limits>
+#include <optional>
 
 class TstMoney : public QObject {
     Q_OBJECT
@@ -12,6 +16,7 @@ private slots:
     void millionAdditionsStayExact();
     void refusesBadText();
     void fixedAndGrouped();
+    void checkedSumsNeverWrap();
 };
 
 void TstMoney::parseAndPrint_data()
@@ -104,6 +109,26 @@ void TstMoney::fixedAndGrouped()
     QCOMPARE(Money::parse("-1234.5")->toFixedString(2, true), QStringLiteral("-1,234.50"));
     QCOMPARE(Money::parse("999.995")->toFixedString(2), QStringLiteral("1000.00"));
     QCOMPARE(Money::parse("0")->toFixedString(0), QStringLiteral("0"));
+}
+
+// Totals that must never wrap round: the sum or difference, or nothing.
+void TstMoney::checkedSumsNeverWrap()
+{
+    const Money max = Money::fromRaw(std::numeric_limits<int64_t>::max());
+    const Money min = Money::fromRaw(std::numeric_limits<int64_t>::min());
+    QCOMPARE(Money::fromUnits(2).plus(Money::fromUnits(3)), std::optional<Money>(Money::fromUnits(5)));
+    QCOMPARE(max.plus(Money()), std::optional<Money>(max));
+    QVERIFY(!max.plus(Money::fromRaw(1)));
+    QVERIFY(!min.plus(Money::fromRaw(-1)));
+    QCOMPARE(Money::fromUnits(2).minus(Money::fromUnits(3)), std::optional<Money>(Money::fromUnits(-1)));
+    QVERIFY(!min.minus(Money::fromRaw(1)));
+    QVERIFY(!Money().minus(min));
+    // The largest whole part an amount holds exactly, and one above.
+    QVERIFY(!AmountOutOfRange(QStringLiteral("922337203685477.5807")));
+    QVERIFY(AmountOutOfRange(QStringLiteral("922337203685477.5808")));
+    QVERIFY(AmountOutOfRange(QStringLiteral("99999999999999999999")));
+    QVERIFY(!AmountOutOfRange(QStringLiteral("12abc")));   // not a number: the window's checks say
+    QVERIFY(!AmountOutOfRange(QString()));
 }
 
 QTEST_APPLESS_MAIN(TstMoney)

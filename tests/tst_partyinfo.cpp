@@ -10,6 +10,7 @@
 #include "core/data/Lookups.h"
 #include "core/data/RunState.h"
 #include "core/forms/DataGrid.h"
+#include "core/forms/Events.h"
 #include "core/forms/MaskBox.h"
 #include "core/forms/Seams.h"
 #include "support/GuiSupport.h"
@@ -171,13 +172,13 @@ void TstPartyInfo::loadsInItsDesignedState()
     QVERIFY(!w->cmbDBCR->isEditable());
     for (QLineEdit* box : {w->txtBalance, w->txtPaymentTerm, w->txtCreditLimit})
         QCOMPARE(box->text(), QStringLiteral("0"));
-    QCOMPARE(w->txtPartyName->maxLength(), 50);
-    QCOMPARE(w->txtPartyEmail->maxLength(), 50);
-    QCOMPARE(w->txtCurrency->maxLength(), 10);
-    QCOMPARE(w->txtPaymentTerm->maxLength(), 3);
-    QCOMPARE(w->txtCreditLimit->maxLength(), 10);
-    QCOMPARE(w->txtBalance->maxLength(), 11);
-    QCOMPARE(w->txtLastCode->maxLength(), 35);
+    QCOMPARE(Events::of(w->txtPartyName)->MaxLength, 50);
+    QCOMPARE(Events::of(w->txtPartyEmail)->MaxLength, 50);
+    QCOMPARE(Events::of(w->txtCurrency)->MaxLength, 10);
+    QCOMPARE(Events::of(w->txtPaymentTerm)->MaxLength, 3);
+    QCOMPARE(Events::of(w->txtCreditLimit)->MaxLength, 10);
+    QCOMPARE(Events::of(w->txtBalance)->MaxLength, 11);
+    QCOMPARE(Events::of(w->txtLastCode)->MaxLength, 35);
 
     // Save and Cancel side by side in the middle of their frame.
     const int saveLeft = w->cmdPartySave->x();

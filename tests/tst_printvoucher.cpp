@@ -6,6 +6,7 @@
 #include "core/data/DateRules.h"
 #include "core/data/DbConnection.h"
 #include "core/data/RunState.h"
+#include "core/forms/Events.h"
 #include "core/forms/MaskBox.h"
 #include "core/forms/Seams.h"
 #include "core/report/frmViewReport.h"
@@ -127,7 +128,7 @@ void TstPrintVoucher::loadFillsTypesAndDates()
     QCOMPARE(w->mskDateTo->Text(), Dates::show(QDate::currentDate()));
     QCOMPARE(w->mskDate->Text(), QStringLiteral("__/__/____"));
     QVERIFY(w->txtShowVoucherNo->text().isEmpty());
-    QCOMPARE(w->txtShowVoucherNo->maxLength(), 11);
+    QCOMPARE(Events::of(w->txtShowVoucherNo)->MaxLength, 11);
     QVERIFY(w->optCashBook->isChecked());
     QCOMPARE(w->optCashBook->text(), QStringLiteral("CASH BOOK /  DAY BOOK"));
     QCOMPARE(w->optDailyTransactionList->text(), QStringLiteral("DAIL TRANSACTION LIST"));

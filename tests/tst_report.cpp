@@ -102,6 +102,7 @@ private slots:
     void longReportPagesWithRepeatedHeaders();
     void footerNeverStartsAPageAlone();
     void longTextGrowsItsSection();
+    void noTextIsCut();
     void logoIsReadOnEveryPageAndMayBeMissing();
 };
 
@@ -277,12 +278,12 @@ void TstReport::linkedSubreportsFollowTheirHost()
         "    PerRow TOTAL                0.00\n"
         "                                            14-10-001                   1.00\n"
         "                                            14-10-001                   2.00\n"
-        "                                            PerGroup TOTA               3.00\n"
+        "                                            PerGroup TOTAL              3.00\n"
         "OBRIEN\n"
         "    17-10-001                   3.00\n"
         "    PerRow TOTAL                3.00\n"
         "                                            17-10-001                   3.00\n"
-        "                                            PerGroup TOTA               3.00\n"
+        "                                            PerGroup TOTAL              3.00\n"
         "14-10-001                  1.00\n"
         "14-10-001                  2.00\n"
         "17-10-001                  3.00\n"
@@ -406,6 +407,80 @@ void TstReport::longTextGrowsItsSection()
     QCOMPARE(pieces.join(u' '), narration);       // every word, in order, on its lines
     QVERIFY(rule >= lastPiece);                    // the rule below moved down with the text
     QVERIFY(second >= lastPiece);                  // and the next row follows it
+}
+
+void TstReport::noTextIsCut()
+{
+    // A heading too long for its place even in small type, in the page header
+    // and in the detail; a figure too wide for its column; and a figure in a
+    // column too narrow for any type.
+    const QString heading = QStringLiteral("A HEADING FAR TOO LONG FOR ITS NARROW PLACE");
+    const QString name = QStringLiteral("CASH IN HAND AND AT THE BANKS");
+    const QString largest = QStringLiteral("99,999,999,999.9999 Dr");
+    ReportTable t({QStringLiteral("Amount"), QStringLiteral("Name")}, QStringLiteral("Probe"));
+    t.appendRow({qint64(999999999999999), name});
+    Report r(QStringLiteral("crProbe"));
+    ReportSection& ph = r.addSection(ReportArea::PageHeader, 14);
+    ph.label(heading, QRectF(0, 0, 90, 12)).size(10);
+    ph.special(ReportObject::Special::PrintDate, QRectF(200, 0, 30, 12)).size(7);
+    ReportSection& d = r.addSection(ReportArea::Detail, 13);
+    d.field(QStringLiteral("Amount"), QRectF(0, 0, 60, 12)).asMoney(4).drCr().size(8);
+    d.field(QStringLiteral("Name"), QRectF(70, 0, 40, 12)).size(8);
+    d.field(QStringLiteral("Amount"), QRectF(120, 0, 8, 12)).asMoney(4).size(8);
+    d.line(0, 12.5, 200);
+    r.setPrintDate(QDate(2026, 3, 14));
+    r.SetDataSource(t);
+    const ReportPages pages = r.format();
+    QCOMPARE(pages.pageCount(), 1);
+
+    QStringList headingLines, nameLines, tiny;
+    double headingBottom = 0, nameBottom = 0, detailTop = 1e9, rule = 0;
+    const ReportItem* figure = nullptr;
+    for (const ReportItem& it : pages.pages[0].items) {
+        if (it.kind == ReportItem::Kind::Line) {
+            rule = it.rect.top();
+            continue;
+        }
+        if (it.kind != ReportItem::Kind::Text)
+            continue;
+        if (it.rect.left() < pages.margins.left() + 1 && it.rect.width() == 90) {
+            headingLines << it.text;
+            headingBottom = std::max(headingBottom, it.rect.bottom());
+        } else if (it.rect.width() == 40) {
+            nameLines << it.text;
+            nameBottom = std::max(nameBottom, it.rect.bottom());
+        } else if (it.rect.width() == 8) {
+            tiny << it.text;
+            QVERIFY(it.overflow);
+        } else if (it.text == largest) {
+            figure = &it;
+        }
+        if (it.rect.width() != 90 && it.rect.width() != 30)
+            detailTop = std::min(detailTop, it.rect.top());
+        if (it.rect.width() != 8)
+            QVERIFY2(!it.overflow, qPrintable(it.text));
+    }
+    // Every text whole: the headings wrap in smaller type and their sections
+    // grow, the figure shrinks into its column.
+    QVERIFY(headingLines.size() > 1);
+    QCOMPARE(headingLines.join(u' '), heading);
+    QVERIFY(detailTop >= headingBottom);
+    QVERIFY(nameLines.size() > 1);
+    QCOMPARE(nameLines.join(u' '), name);
+    QVERIFY(rule >= nameBottom);
+    QVERIFY(figure);
+    QVERIFY(pages.fonts[figure->font].size < 8);
+    QVERIFY(pages.fonts[figure->font].size >= 4);
+    // The figure no type fits is printed whole and reported.
+    QCOMPARE(tiny.join(QString()), QStringLiteral("99,999,999,999.9999"));
+    QCOMPARE(pages.overflows().size(), tiny.size());
+
+    // The plain text cuts nothing and says where a text does not fit.
+    const QString text = pages.text();
+    QVERIFY2(text.contains(largest), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("14/03/2026")), qPrintable(text));
+    QVERIFY2(text.contains(ReportPages::OverflowMark), qPrintable(text));
+    QCOMPARE(text.count(ReportPages::OverflowMark), tiny.size());
 }
 
 void TstReport::logoIsReadOnEveryPageAndMayBeMissing()

@@ -10,6 +10,7 @@
 #include "support/TestSupport.h"
 #include "vouchers/WorkTable.h"
 
+#include <QFileInfo>
 #include <QTest>
 #include <memory>
 
@@ -96,6 +97,7 @@ private slots:
     void endedRunsLoseTheirLines();
     void writingALineKeepsARunRecent();
     void ownLinesAndUnknownLinesStay();
+    void markSurvivesAReopenedConnection();
 };
 
 void TstRunSessions::endedRunsLoseTheirLines_data()
@@ -178,6 +180,32 @@ void TstRunSessions::ownLinesAndUnknownLinesStay()
     QCOMPARE(linesOf(me.sessionId()), 1);
     QCOMPARE(linesOf(QStringLiteral("unregistered")), 1);
     QCOMPARE(DbConnection::shared().scalar(QStringLiteral("SELECT COUNT(*) FROM tblSession")).toInt(), 1);
+}
+
+void TstRunSessions::markSurvivesAReopenedConnection()
+{
+    if (TestSupport::currentEngine() != Engine::PostgreSQL)
+        QSKIP("an SQLite run's mark is a lock of the process, not of a server session");
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    RunSession me(db, QStringLiteral("this-run"), Here);
+    me.start(QStringLiteral("ADMIN"));
+    const qint64 pid = db.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+
+    // The server ends the session (a restart, a network cut): its lock goes with it.
+    DbConnection admin;
+    QVERIFY(tmp.open(admin));
+    QVERIFY(admin.scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid}).toBool());
+    QTRY_VERIFY(!RunSessions::isAlive(admin, me.runNo()));
+    // The server's process lets the connection go a moment after its lock.
+    if (QFileInfo::exists(QStringLiteral("/proc/self")))
+        QTRY_VERIFY(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)));
+
+    // The next statement opens the connection again and the run is marked
+    // alive again, so no other run takes it for ended and removes its lines.
+    QVERIFY(db.scalar(QStringLiteral("SELECT 1")).isValid());
+    QVERIFY(db.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong() != pid);
+    QVERIFY(RunSessions::isAlive(admin, me.runNo()));
 }
 
 QTEST_GUILESS_MAIN(TstRunSessions)

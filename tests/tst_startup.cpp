@@ -10,6 +10,7 @@
 #include "core/data/Schema.h"
 #include "core/data/Settings.h"
 #include "core/forms/Display.h"
+#include "core/forms/Events.h"
 #include "core/forms/Fields.h"
 #include "core/forms/Seams.h"
 #include "support/GuiSupport.h"
@@ -346,8 +347,8 @@ void TstStartup::loadsProfilesAndServers()
     QVERIFY(w->cmbType->isEditable());
     QVERIFY(!w->cmbDataBase->isEditable());
     QCOMPARE(w->cmbDataBase->count(), 0);
-    QCOMPARE(w->txtClientCode->maxLength(), 20);
-    QCOMPARE(w->txtShortCode->maxLength(), 20);
+    QCOMPARE(Events::of(w->txtClientCode)->MaxLength, 20);
+    QCOMPARE(Events::of(w->txtShortCode)->MaxLength, 20);
     QVERIFY(!w->chkPrivacy->isChecked());
     QCOMPARE(w->chkPrivacy->text(), QStringLiteral("PRIVACY"));
     QCOMPARE(w->Label1->text(), QStringLiteral("LOADING"));

@@ -299,6 +299,12 @@ private slots:
     void cashLinesOfJournalVouchersAreLoaded();
     void typeChangeWithIncompleteDate();
     void groupAccountThroughTheCodeBox();
+    void droppedConnectionKeepsTheLines();
+    void modifyRefusedWhenARowChangedElsewhere_data();
+    void modifyRefusedWhenARowChangedElsewhere();
+    void numbersPastFiveDigits();
+    void amountsStayWithinTheBooks_data();
+    void amountsStayWithinTheBooks();
 };
 
 // ------------------------------------------------------------ Preparation
@@ -360,11 +366,17 @@ void TstVoucher::enterVoucherItems()
     // Posting accounts by name: no group account, not the cash account.
     QCOMPARE(itemsOf(w->cmbPartyName), (QStringList{Alpha, Bank, Beta, Capital, City, "OTHER SERVICES INCOM",
                                                     "SALES INCOME", "STOCK EXPENSE ACCOUNT"}));
-    QCOMPARE(w->txtVoucherNo->maxLength(), 5);
-    QCOMPARE(w->txtInvoiceNo->maxLength(), 5);
-    QCOMPARE(w->txtDesc->maxLength(), 200);
-    QCOMPARE(w->txtAmount->maxLength(), 11);
-    QCOMPARE(w->txtShowVoucherNo->maxLength(), 11);
+    QCOMPARE(Events::of(w->txtVoucherNo)->MaxLength, 10);   // every number the ledger holds
+    QCOMPARE(Events::of(w->txtInvoiceNo)->MaxLength, 5);
+    QCOMPARE(Events::of(w->txtDesc)->MaxLength, 200);
+    QCOMPARE(Events::of(w->txtAmount)->MaxLength, 11);
+    QCOMPARE(Events::of(w->txtShowVoucherNo)->MaxLength, 11);
+    // Each total box has its own label.
+    QCOMPARE(w->lblTotalDebit->text(), QStringLiteral("DEBIT"));
+    QCOMPARE(w->lblTotalCredit->text(), QStringLiteral("CREDIT"));
+    QVERIFY(w->lblTotalDebit->geometry().right() < w->txtTotalDebit->x());
+    QVERIFY(w->txtTotalDebit->geometry().right() < w->lblTotalCredit->x());
+    QVERIFY(w->lblTotalCredit->geometry().right() < w->txtTotalCredit->x());
     QCOMPARE(seams.texts(), QStringList());
 }
 
@@ -1103,7 +1115,9 @@ void TstVoucher::openingNumberIsNeverTouched()
     QVERIFY(w->frOuterVoucherNo->isVisible());
     QCOMPARE(workTable().lines().size(), 0);
     QVERIFY(!Vouchers::LoadForModify(w->workTable(), opening));
-    QCOMPARE(Vouchers::DeleteVoucher(opening).refusal, Vouchers::Refusal::OpeningNumber);
+    Vouchers::Loaded openingLoaded;
+    openingLoaded.key = opening;
+    QCOMPARE(Vouchers::DeleteVoucher(openingLoaded).refusal, Vouchers::Refusal::OpeningNumber);
 
     unloadWindow(&seams);
     w = enterVoucher(QStringLiteral("JV"));
@@ -1465,6 +1479,258 @@ void TstVoucher::groupAccountThroughTheCodeBox()
     Events::of(w->cmdNew)->activate();
     QCOMPARE(seams.texts(), QStringList{VoucherText::CashIsOtherSide});
     QCOMPARE(workTable().lines().size(), 0);
+}
+
+// ------------------------------------------------- Dropped connection
+
+// The connection drops while a line is on screen: SAVE and MODIFY of the
+// line say what the database said, and the window keeps its lines and the
+// values typed; once the connection is back, the work goes on.
+void TstVoucher::droppedConnectionKeepsTheLines()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    prepareDatabase();
+    ScriptedSeams seams;
+    frmJournalVoucher* w = enterVoucher(QStringLiteral("JV"));
+    QVERIFY(w);
+    w->mskDate->setMaskText(DayText);
+    QVERIFY(addLine(w, {Alpha, "10", "DR"}));
+    QCOMPARE(workTable().lines().size(), 1);
+
+    if (db().isSqlite()) {
+        db().close();
+    } else {
+        const QVariant pid = db().scalar(QStringLiteral("SELECT pg_backend_pid()"));
+        DbConnection admin;
+        QVERIFY(tmp.open(admin));
+        QVERIFY(admin.scalar(QStringLiteral("SELECT pg_terminate_backend(?, 10000)"), {pid}).toBool());
+    }
+    fillLine(w, {Beta, "25", "CR", "TICKETS"});
+    w->txtDesc->setFocus();
+    for (QPushButton* button : {w->cmdNew, w->cmdModify}) {
+        seams.clear();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(seams.shown.size(), 1);
+        QCOMPARE(seams.shown.first().kind, QStringLiteral("critical"));
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->cmbPartyName->currentText(), Beta);
+        QCOMPARE(w->txtAmount->text(), QStringLiteral("25"));
+        QCOMPARE(w->txtDesc->text(), QStringLiteral("TICKETS"));
+        QCOMPARE(w->txtTotalDebit->text(), QStringLiteral("10"));
+        QCOMPARE(w->dgVoucher->rowCount(), 1);
+    }
+
+    QString error;
+    QVERIFY2(tmp.open(db(), &error), qPrintable(error));
+    QCOMPARE(workTable().lines().size(), 1);
+    seams.clear();
+    QTest::mouseClick(w->cmdNew, Qt::LeftButton);
+    QCOMPARE(seams.texts(), QStringList{VoucherText::LineAdded});
+    QCOMPARE(workTable().lines().size(), 2);
+}
+
+// ------------------------------------------------- Changed elsewhere
+
+void TstVoucher::modifyRefusedWhenARowChangedElsewhere_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("amount") << "amount";
+    QTest::newRow("narration") << "narration";
+    QTest::newRow("account") << "account";
+}
+
+// Workstation A loads a voucher; workstation B, over a connection of its
+// own, changes one line of it and saves; A changes another line: its OK
+// and its DELETE are refused, nothing is written, and A keeps its lines.
+void TstVoucher::modifyRefusedWhenARowChangedElsewhere()
+{
+    QFETCH(QString, change);
+    KORVANT_OPEN_SHARED(tmp);
+    prepareDatabase();
+    const VoucherKey key = saveNew(QStringLiteral("CP"), {{Alpha, "10", "DR", "FARE"}, {Beta, "20", "DR", "VISA"}});
+    QCOMPARE(key.number, 1);
+    ScriptedSeams seams;
+    frmJournalVoucher* w = view(key);
+    QVERIFY(w);
+    QCOMPARE(w->dgVoucher->rowCount(), 2);
+
+    // Workstation B.
+    DbConnection other;
+    QVERIFY(tmp.open(other));
+    WorkTable theirs(other, QStringLiteral("workstation-B"));
+    const std::optional<Vouchers::Loaded> theirLoad = Vouchers::LoadForModify(theirs, key);
+    QVERIFY(theirLoad);
+    std::optional<WorkLine> beta;
+    for (const WorkLine& l : theirs.lines())
+        if (l.partyName == Beta)
+            beta = l;
+    QVERIFY(beta);
+    PostingLine changed = beta->posting();
+    if (change == QLatin1String("amount")) {
+        changed.amount = m("25");
+    } else if (change == QLatin1String("narration")) {
+        changed.desc = QStringLiteral("VISA FEES");
+    } else {
+        changed.partyCode = QStringLiteral("17-10-001");
+        changed.partyName = City;
+    }
+    QVERIFY(theirs.changeLine(beta->lineNo, changed));
+    Vouchers::SaveRequest request;
+    request.header = key;
+    request.stored = theirLoad;
+    QCOMPARE(Vouchers::SaveVoucher(theirs, request).refusal, Vouchers::Refusal::None);
+    const Rows stored = voucherRows(key);
+
+    // Workstation A changes the other line.
+    seams.clear();
+    pickRow(w, 0);
+    QCOMPARE(w->cmbPartyName->currentText(), Alpha);
+    changeLine(w, {Alpha, "11", "DR", "FARE"});
+    QCOMPARE(seams.texts(), QStringList{VoucherText::LineChanged});
+    seams.clear();
+    QVERIFY(clickOk(w));
+    QCOMPARE(seams.texts(), QStringList{VoucherText::ChangedElsewhere});
+    QCOMPARE(voucherRows(key), stored);
+    QCOMPARE(workTable().lines().size(), 2);
+    QCOMPARE(w->txtTotalDebit->text(), QStringLiteral("31"));
+    QVERIFY(w->frOuterVoucher->isVisible());
+    QVERIFY(w->loadedVoucher());
+
+    seams.clear();
+    seams.yesNoAnswers = {true};
+    Events::of(w->cmdDeleteVoucher)->activate();
+    QCOMPARE(seams.texts(), (QStringList{VoucherText::DeleteQuestion, VoucherText::ChangedElsewhere}));
+    QCOMPARE(voucherRows(key), stored);
+    QCOMPARE(workTable().lines().size(), 2);
+}
+
+// ------------------------------------------------- Large numbers
+
+// After voucher 99,999 the window proposes 100,000 and saves under it; a
+// six-digit voucher loaded for modification is saved under its own number.
+void TstVoucher::numbersPastFiveDigits()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    prepareDatabase();
+    InsertVoucherLine({QStringLiteral("JV"), 99999, Day}, {QStringLiteral("14-10-001"), Alpha, m("1")});
+    InsertVoucherLine({QStringLiteral("JV"), 99999, Day}, {QStringLiteral("14-10-002"), Beta, m("1"), Side::CR});
+    ScriptedSeams seams;
+    frmJournalVoucher* w = enterVoucher(QStringLiteral("JV"));
+    QVERIFY(w);
+    QCOMPARE(w->txtVoucherNo->text(), QStringLiteral("100000"));
+    w->mskDate->setMaskText(DayText);
+    addLine(w, {Alpha, "5", "DR"});
+    addLine(w, {Beta, "5", "CR"});
+    seams.clear();
+    QVERIFY(clickOk(w));
+    QCOMPARE(seams.texts(), QStringList{VoucherText::Saved});
+    const VoucherKey saved{QStringLiteral("JV"), 100000, Day};
+    QCOMPARE(frmJournalVoucher::SavedVoucher, saved);
+    QCOMPARE(rowTexts(saved), (QStringList{"14-10-001 DR 5", "14-10-002 CR 5"}));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblPartyBalance WHERE VoucherNo = 10000")).toInt(), 0);
+    QCOMPARE(w->txtVoucherNo->text(), QStringLiteral("100001"));
+    // The largest number the ledger holds is shown whole in the box.
+    w->txtVoucherNo->setText(QString::number(Postings::LargestVoucherNo));
+    QCOMPARE(w->txtVoucherNo->text(), QStringLiteral("2147483647"));
+    w->txtVoucherNo->setCursorPosition(0);
+    const int start = w->txtVoucherNo->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    w->txtVoucherNo->end(false);
+    QVERIFY(w->txtVoucherNo->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() - start
+            >= w->txtVoucherNo->fontMetrics().horizontalAdvance(w->txtVoucherNo->text()));
+    // One above it: no line is added and no voucher saved under it.
+    w->txtVoucherNo->setText(QStringLiteral("2147483648"));
+    seams.clear();
+    addLine(w, {Alpha, "5", "DR"});
+    QCOMPARE(seams.texts(), QStringList{Postings::NumberTooLarge});
+    QCOMPARE(workTable().lines().size(), 0);
+    seams.clear();
+    QVERIFY(clickOk(w));
+    QCOMPARE(seams.texts(), QStringList{Postings::NumberTooLarge});
+    QCOMPARE(focusName(), QStringLiteral("txtVoucherNo"));
+    unloadWindow(&seams);
+
+    const VoucherKey big{QStringLiteral("BR"), 123456, Day};
+    InsertVoucherLine(big, {QStringLiteral("11-10-001"), Bank, m("70")});
+    InsertVoucherLine(big, {QStringLiteral("14-10-001"), Alpha, m("70"), Side::CR});
+    w = view(big);
+    QVERIFY(w);
+    QCOMPARE(w->txtVoucherNo->text(), QStringLiteral("123456"));
+    seams.clear();
+    QVERIFY(clickOk(w));
+    QCOMPARE(seams.texts(), QStringList{VoucherText::Modified});
+    QCOMPARE(rowTexts(big), (QStringList{"11-10-001 DR 70", "14-10-001 CR 70"}));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblPartyBalance WHERE VoucherNo = 12345")).toInt(), 0);
+    QCOMPARE(w->txtShowVoucherNo->text(), QStringLiteral("123456"));
+    // Eleven digits name no voucher the ledger can hold.
+    w->txtShowVoucherNo->setText(QStringLiteral("99999999999"));
+    seams.clear();
+    Events::of(w->cmdVoucherNoOkay)->activate();
+    QCOMPARE(seams.texts(), QStringList{VoucherText::NotFound});
+
+    // Beyond the ledger's largest number: refused, nothing written.
+    const int before = ledgerRows();
+    WorkTable table = workTable();
+    table.clear();
+    const VoucherKey tooLarge{QStringLiteral("JV"), Postings::LargestVoucherNo + 1, Day};
+    table.addLine({QStringLiteral("JV"), 1, Day}, {QStringLiteral("14-10-001"), Alpha, m("1")});
+    table.addLine({QStringLiteral("JV"), 1, Day}, {QStringLiteral("14-10-002"), Beta, m("1"), Side::CR});
+    Vouchers::SaveRequest request;
+    request.header = tooLarge;
+    QCOMPARE(Vouchers::SaveVoucher(table, request).refusal, Vouchers::Refusal::NumberTooLarge);
+    QCOMPARE(ledgerRows(), before);
+    table.clear();
+}
+
+// ------------------------------------------------- Large amounts
+
+void TstVoucher::amountsStayWithinTheBooks_data()
+{
+    QTest::addColumn<QList<qint64>>("debits");    // raw ten-thousandths on 14-10-001
+    QTest::addColumn<QList<qint64>>("credits");   // on 14-10-002
+    QTest::addColumn<int>("refusal");
+    const qint64 largest = Postings::LargestAmount.raw();
+    const qint64 max = std::numeric_limits<qint64>::max();
+    QTest::newRow("largest typed amount") << QList<qint64>{largest} << QList<qint64>{largest}
+                                          << int(Vouchers::Refusal::None);
+    QTest::newRow("one above") << QList<qint64>{largest + 1} << QList<qint64>{largest + 1}
+                               << int(Vouchers::Refusal::AmountTooLarge);
+    QTest::newRow("two that together pass the 64-bit range") << QList<qint64>{max / 2 + 1} << QList<qint64>{max / 2 + 1}
+                                                            << int(Vouchers::Refusal::AmountTooLarge);
+    // Debits whose 64-bit sum wraps round to the credit of 10.
+    QTest::newRow("debit total wraps") << QList<qint64>{max, max, 12} << QList<qint64>{10}
+                                       << int(Vouchers::Refusal::AmountTooLarge);
+}
+
+// The rules, not the window: a line beyond the amount boxes' range is
+// refused, so no voucher total wraps round and the balance of the account
+// is read whatever was tried.
+void TstVoucher::amountsStayWithinTheBooks()
+{
+    QFETCH(QList<qint64>, debits);
+    QFETCH(QList<qint64>, credits);
+    QFETCH(int, refusal);
+    KORVANT_OPEN_SHARED(tmp);
+    prepareDatabase();
+    const VoucherKey key{QStringLiteral("JV"), 1, Day};
+    WorkTable table = workTable();
+    table.clear();
+    for (qint64 d : debits)
+        table.addLine(key, {QStringLiteral("14-10-001"), Alpha, Money::fromRaw(d)});
+    for (qint64 c : credits)
+        table.addLine(key, {QStringLiteral("14-10-002"), Beta, Money::fromRaw(c), Side::CR});
+    const int before = ledgerRows();
+    Vouchers::SaveRequest request;
+    request.header = key;
+    const Vouchers::SaveResult result = Vouchers::SaveVoucher(table, request);
+    QCOMPARE(int(result.refusal), refusal);
+    QCOMPARE(ledgerRows(), before + (refusal == int(Vouchers::Refusal::None) ? 2 : 0));
+    QVERIFY(AccountBalance(QStringLiteral("14-10-001")).hasPostings == (refusal == int(Vouchers::Refusal::None)));
+    table.clear();
+    // The writers themselves refuse what the boxes cannot take.
+    const Money above = Money::fromRaw(Postings::LargestAmount.raw() + 1);
+    QVERIFY_THROWS_EXCEPTION(PostingRefused, InsertVoucherLine(key, {QStringLiteral("14-10-001"), Alpha, above}));
+    QVERIFY_THROWS_EXCEPTION(PostingRefused, InsertOpeningRow(QStringLiteral("14-10-002"), Beta, OpeningDay, above,
+                                                              Side::DR));
 }
 
 QTEST_MAIN(TstVoucher)

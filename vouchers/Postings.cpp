@@ -24,6 +24,14 @@ void refuseNegative(Money amount)
         throw PostingRefused(QStringLiteral("Amount can not be negative, please enter the amount with its DR/CR side"));
 }
 
+// A typed amount: not negative, not beyond what the amount boxes take.
+void checkTypedAmount(Money amount)
+{
+    refuseNegative(amount);
+    if (amount > Postings::LargestAmount)
+        throw PostingRefused(Postings::AmountTooLarge);
+}
+
 void checkVoucherKey(const VoucherKey& voucher)
 {
     if (voucher.type.trimmed().isEmpty())
@@ -32,6 +40,8 @@ void checkVoucherKey(const VoucherKey& voucher)
         throw PostingRefused(QStringLiteral("Voucher # 0 is kept for opening balances, please enter another voucher #"));
     if (voucher.number < 0)
         throw PostingRefused(QStringLiteral("Voucher # can not be negative, please enter correct voucher #"));
+    if (voucher.number > Postings::LargestVoucherNo)
+        throw PostingRefused(Postings::NumberTooLarge);
     if (!voucher.date.isValid())
         throw PostingRefused(QStringLiteral("Voucher date is missing, please enter voucher date"));
 }
@@ -40,6 +50,18 @@ const QString InsertRow = QStringLiteral(
     "INSERT INTO tblPartyBalance (VoucherType, VoucherNo, InvoiceNo, VDate, PartyCode, PartyName, "
     "PartyDR, PartyCR, PartyBalance, PartyDesc, UserName, EntryDate, SearchDesc) "
     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
+// Inserts a row of a voucher, its amount already checked.
+qint64 insertVoucherRow(const VoucherKey& voucher, const PostingLine& line, DbConnection& db)
+{
+    checkVoucherKey(voucher);
+    const RowAmounts a = RowAmounts::of(line.amount, line.side);
+    return insertReturningSrNo(db, InsertRow,
+                               {voucher.type, QVariant::fromValue<qlonglong>(voucher.number), text(line.invoiceNo),
+                                Dates::toDb(voucher.date), line.partyCode, line.partyName, a.dr.toDb(), a.cr.toDb(),
+                                a.balance.toDb(), text(line.desc), text(rt().CurrentUserName),
+                                Dates::toDb(rt().TodayDate), text(line.searchDesc)});
+}
 
 } // namespace
 
@@ -71,14 +93,8 @@ RowAmounts RowAmounts::of(Money amount, Side side)
 
 qint64 InsertVoucherLine(const VoucherKey& voucher, const PostingLine& line, DbConnection& db)
 {
-    checkVoucherKey(voucher);
-    refuseNegative(line.amount);
-    const RowAmounts a = RowAmounts::of(line.amount, line.side);
-    return insertReturningSrNo(db, InsertRow,
-                               {voucher.type, QVariant::fromValue<qlonglong>(voucher.number), text(line.invoiceNo),
-                                Dates::toDb(voucher.date), line.partyCode, line.partyName, a.dr.toDb(), a.cr.toDb(),
-                                a.balance.toDb(), text(line.desc), text(rt().CurrentUserName),
-                                Dates::toDb(rt().TodayDate), text(line.searchDesc)});
+    checkTypedAmount(line.amount);
+    return insertVoucherRow(voucher, line, db);
 }
 
 qint64 InsertCashRow(const VoucherKey& voucher, Money total, DbConnection& db)
@@ -98,8 +114,11 @@ qint64 InsertCashRow(const VoucherKey& voucher, Money total, DbConnection& db)
     cash.amount = total;
     cash.side = side;
     cash.desc = Postings::CashDesc;
-    return InsertVoucherLine(voucher, cash, db);
+    // The total of typed lines, which the save adds with overflow checks:
+    // it may pass the largest typed amount.
+    return insertVoucherRow(voucher, cash, db);
 }
+
 
 std::optional<qint64> OpeningRowOf(const QString& partyCode, DbConnection& db)
 {
@@ -114,7 +133,7 @@ std::optional<qint64> OpeningRowOf(const QString& partyCode, DbConnection& db)
 qint64 InsertOpeningRow(const QString& partyCode, const QString& partyName, const QDate& date, Money amount,
                         Side side, const std::optional<QString>& careOf, DbConnection& db)
 {
-    refuseNegative(amount);
+    checkTypedAmount(amount);
     if (!date.isValid())
         throw PostingRefused(QStringLiteral("Opening date is missing, please enter opening date"));
     const RowAmounts a = RowAmounts::of(amount, side);

@@ -13,6 +13,15 @@
 // number 0 belongs to opening rows; the voucher-line and cash-row writers
 // refuse it (and the database refuses it on any other row).
 //
+// Amounts are summed in 64-bit integers of ten-thousandths, by the database
+// (an account's balance and turnover, a voucher's totals) and here. A typed
+// amount (a voucher line, an opening balance) is at most LargestAmount, what
+// an amount box of eleven characters lets a user type, and a voucher's
+// totals are added with overflow checks, so no voucher total wraps round.
+// An account's sums could pass the 64-bit range only after more than 9,223
+// postings each at that largest amount: a turnover above 922 trillion on one
+// account in one account year.
+//
 // Rows carry CurrentUserName and TodayDate of the run (core/RunState.h).
 // Values are bound; database errors reach the caller as DbError.
 
@@ -42,6 +51,14 @@ inline const QString CashDesc = QStringLiteral("CASH IN HAND");
 inline const QString CashName = QStringLiteral("CASH IN HAND");
 // The voucher number of opening rows.
 inline constexpr qint64 OpeningVoucherNo = 0;
+// The largest voucher number: the ledger keeps numbers in a 32-bit whole
+// number on both engines.
+inline constexpr qint64 LargestVoucherNo = 2147483647;
+// The largest typed amount: eleven digits before the point, what an amount
+// box of eleven characters takes.
+inline constexpr Money LargestAmount = Money::fromRaw(100'000'000'000LL * Money::Unit - 1);
+inline const QString AmountTooLarge = QStringLiteral("Amount is too large, please enter correct amount");
+inline const QString NumberTooLarge = QStringLiteral("Voucher # is too large, please enter correct voucher #");
 } // namespace Postings
 
 // The side of an amount.
@@ -93,21 +110,24 @@ public:
 };
 
 // Inserts a voucher line; returns its SrNo. Refuses a voucher number below
-// 1, an empty voucher type and a negative amount.
+// 1 or above LargestVoucherNo, an empty voucher type, and an amount that is
+// negative or above LargestAmount.
 qint64 InsertVoucherLine(const VoucherKey& voucher, const PostingLine& line,
                          DbConnection& db = DbConnection::shared());
 
 // Inserts the cash row of a "CP" voucher (a credit of its total debit) or a
 // "CR" voucher (a debit of its total credit) on "19-10-001" "CASH IN HAND",
 // narration "CASH IN HAND", empty invoice number and search tag; returns
-// its SrNo. Refuses other types, number below 1 and a negative total.
+// its SrNo. Refuses other types, number below 1 or above LargestVoucherNo
+// and a negative total.
 qint64 InsertCashRow(const VoucherKey& voucher, Money total, DbConnection& db = DbConnection::shared());
 
 // Inserts an account's opening row: "JV" number 0 dated `date`, narration
 // "OPENING BALANCE", the amount on its side (0 still writes a row). The
 // care-of name is written only when given (account creation); the invoice
 // number, search tag and record number stay null. Returns its SrNo. Refuses
-// a negative amount and an account that already has an opening row.
+// a negative amount or one above LargestAmount, and an account that already
+// has an opening row.
 qint64 InsertOpeningRow(const QString& partyCode, const QString& partyName, const QDate& date, Money amount,
                         Side side, const std::optional<QString>& careOf = std::nullopt,
                         DbConnection& db = DbConnection::shared());

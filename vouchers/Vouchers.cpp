@@ -39,22 +39,48 @@ qint64 nextNumber(DbConnection& db, const QString& type)
     return std::max<qint64>(highest, 0) + 1;
 }
 
-QList<qint64> srNosOf(DbConnection& db, const VoucherKey& key)
+// The stored columns of a voucher's rows, in a fixed order, by SrNo.
+const QString RowColumns = QStringLiteral(
+    "SrNo, VoucherType, VoucherNo, InvoiceNo, VDate, PartyCode, PartyName, PartyDR, PartyCR, PartyBalance, "
+    "PartyDesc, CareOf, UserName, EntryDate, SearchDesc, RecordNo");
+
+enum class RowLock { None, Share, Update };
+
+// Every row of a voucher with every stored column. On PostgreSQL the rows
+// can be locked against other writers until the transaction ends; SQLite's
+// transaction already keeps them as read.
+QList<QVariantList> rowsOf(DbConnection& db, const VoucherKey& key, RowLock lock)
 {
-    QList<qint64> out;
-    QSqlQuery q = db.cursor(QStringLiteral("SELECT SrNo FROM tblPartyBalance WHERE ") + VoucherKey::where(),
-                            key.params());
-    while (q.next())
-        out << q.value(0).toLongLong();
+    QString sql = QStringLiteral("SELECT %1 FROM tblPartyBalance WHERE ").arg(RowColumns) + VoucherKey::where()
+                  + QStringLiteral(" ORDER BY SrNo");
+    if (!db.isSqlite() && lock == RowLock::Share)
+        sql += QStringLiteral(" FOR SHARE");
+    else if (!db.isSqlite() && lock == RowLock::Update)
+        sql += QStringLiteral(" FOR UPDATE");
+    QList<QVariantList> out;
+    QSqlQuery q = db.cursor(sql, key.params());
+    const int columns = q.record().count();
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row << q.value(c);
+        out << row;
+    }
     return out;
 }
 
-WorkTotals totalsOf(const QList<WorkLine>& lines)
+// The totals of the lines, added with overflow checks.
+std::optional<WorkTotals> totalsOf(const QList<WorkLine>& lines)
 {
     WorkTotals t;
     for (const WorkLine& l : lines) {
-        t.debit += l.dr;
-        t.credit += l.cr;
+        const std::optional<Money> debit = t.debit.plus(l.dr);
+        const std::optional<Money> credit = t.credit.plus(l.cr);
+        if (!debit || !credit)
+            return std::nullopt;
+        t.debit = *debit;
+        t.credit = *credit;
     }
     return t;
 }
@@ -63,11 +89,13 @@ WorkTotals totalsOf(const QList<WorkLine>& lines)
 // the cash side. Nothing when the lines net to the wrong side.
 std::optional<Money> cashRowAmount(const QString& type, const WorkTotals& t)
 {
+    // Both totals are 0 or more, so their difference cannot wrap.
     const Money amount = type == VoucherTypes::CashPaid ? t.debit - t.credit : t.credit - t.debit;
     if (amount.isNegative())
         return std::nullopt;
     return amount;
 }
+
 
 const QString RewriteRow = QStringLiteral(
     "UPDATE tblPartyBalance SET InvoiceNo = ?, PartyCode = ?, PartyName = ?, VoucherType = ?, VoucherNo = ?, "
@@ -81,6 +109,8 @@ bool rewriteRow(DbConnection& db, qint64 srNo, const VoucherKey& stored, const V
 {
     if (line.amount.isNegative())
         throw PostingRefused(QStringLiteral("Amount can not be negative, please enter the amount with its DR/CR side"));
+    if (key.number > Postings::LargestVoucherNo)
+        throw PostingRefused(Postings::NumberTooLarge);
     const RowAmounts a = RowAmounts::of(line.amount, line.side);
     return db.exec(RewriteRow + VoucherKey::where(),
                    Params{text(line.invoiceNo), line.partyCode, line.partyName, key.type, number(key.number),
@@ -162,12 +192,16 @@ QString CashShown(Money signedBalance, int decimals)
            + sideText(signedBalance.isNegative() ? Side::CR : Side::DR);
 }
 
-Money CashAfter(Money signedBefore, const QString& type, const WorkTotals& totals)
+std::optional<Money> CashAfter(Money signedBefore, const QString& type, const WorkTotals& totals)
 {
-    if (type == VoucherTypes::CashPaid)
-        return signedBefore - (totals.debit - totals.credit);
-    if (type == VoucherTypes::CashReceived)
-        return signedBefore + (totals.credit - totals.debit);
+    if (type == VoucherTypes::CashPaid) {
+        const std::optional<Money> net = totals.debit.minus(totals.credit);
+        return net ? signedBefore.minus(*net) : std::nullopt;
+    }
+    if (type == VoucherTypes::CashReceived) {
+        const std::optional<Money> net = totals.credit.minus(totals.debit);
+        return net ? signedBefore.plus(*net) : std::nullopt;
+    }
     return signedBefore;
 }
 
@@ -207,12 +241,21 @@ std::optional<Loaded> LoadForModify(WorkTable& table, const VoucherKey& key)
     DbConnection& db = table.db();
     DbTransaction tx(db);
     table.clear();
-    if (key.number <= Postings::OpeningVoucherNo || key.type.isEmpty() || !key.date.isValid()) {
+    // A number beyond the ledger's largest names no voucher.
+    if (key.number <= Postings::OpeningVoucherNo || key.number > Postings::LargestVoucherNo || key.type.isEmpty()
+        || !key.date.isValid()) {
         tx.commit();
         return std::nullopt;
     }
     Loaded loaded;
     loaded.key = key;
+    // Read first and, on PostgreSQL, held until the copy below is done, so
+    // the lines copied are the rows kept.
+    loaded.rows = rowsOf(db, key, RowLock::Share);
+    if (loaded.rows.isEmpty()) {
+        tx.commit();
+        return std::nullopt;
+    }
     if (IsCashVoucher(key.type)) {
         // The generated cash row: the first row on the cash account on the
         // cash side (a credit of a "CP", a debit of a "CR" voucher).
@@ -261,6 +304,9 @@ QString RefusalText(Refusal r)
     case Refusal::DateClosed: return DateText::DateClosed;
     case Refusal::NotFound: return VoucherText::NotFound;
     case Refusal::ChangedElsewhere: return VoucherText::ChangedElsewhere;
+    case Refusal::NumberTooLarge: return Postings::NumberTooLarge;
+    case Refusal::AmountTooLarge: return Postings::AmountTooLarge;
+    case Refusal::TotalTooLarge: return VoucherText::TotalTooLarge;
     }
     return {};
 }
@@ -282,6 +328,8 @@ SaveResult SaveVoucher(WorkTable& table, const SaveRequest& request)
     const std::optional<Loaded>& stored = request.stored;
     if (header.number <= Postings::OpeningVoucherNo || (stored && stored->key.number <= Postings::OpeningVoucherNo))
         return refused(Refusal::OpeningNumber);
+    if (header.number > Postings::LargestVoucherNo)
+        return refused(Refusal::NumberTooLarge);
 
     DbTransaction tx(db, true);
     LockNumbering(db, stored ? QStringList{header.type, stored->key.type} : QStringList{header.type});
@@ -293,13 +341,19 @@ SaveResult SaveVoucher(WorkTable& table, const SaveRequest& request)
             return refused(r);
     }
 
-    // A modified voucher: the rows stored must be the rows loaded, or
-    // another workstation has changed it since.
+    // A modified voucher: the rows stored must be the rows loaded, to the
+    // last column, or someone has changed it since; they stay locked until
+    // the rewrite is done.
     QList<WorkLine> loaded;
     if (stored) {
-        QList<qint64> rows = srNosOf(db, stored->key);
-        if (rows.isEmpty())
+        const QList<QVariantList> now = rowsOf(db, stored->key, RowLock::Update);
+        if (now.isEmpty())
             return refused(Refusal::NotFound);
+        if (now != stored->rows)
+            return refused(Refusal::ChangedElsewhere);
+        QList<qint64> rows;
+        for (const QVariantList& r : now)
+            rows << r.first().toLongLong();
         loaded = table.lines({LineStates::Update, LineStates::Delete});
         QList<qint64> expected;
         for (const WorkLine& l : loaded)
@@ -315,7 +369,14 @@ SaveResult SaveVoucher(WorkTable& table, const SaveRequest& request)
     const QList<WorkLine> lines = table.lines({LineStates::Insert, LineStates::Update});
     if (lines.isEmpty())
         return refused(Refusal::NoLines);
-    const WorkTotals totals = totalsOf(lines);
+    for (const WorkLine& l : lines) {
+        if (l.posting().amount > Postings::LargestAmount)
+            return refused(Refusal::AmountTooLarge);
+    }
+    const std::optional<WorkTotals> summed = totalsOf(lines);
+    if (!summed)
+        return refused(Refusal::TotalTooLarge);
+    const WorkTotals totals = *summed;
     std::optional<Money> cash;
     if (MustBalance(header.type) && totals.debit != totals.credit)
         return refused(Refusal::Unbalanced);
@@ -333,6 +394,8 @@ SaveResult SaveVoucher(WorkTable& table, const SaveRequest& request)
             // workstation, the voucher takes the next free one.
             if (numberTaken(db, key.type, key.number)) {
                 key.number = nextNumber(db, key.type);
+                if (key.number > Postings::LargestVoucherNo)
+                    return refused(Refusal::NumberTooLarge);
                 result.renumbered = true;
             }
         } else if (KeyTaken(key, db)) {
@@ -388,14 +451,21 @@ SaveResult SaveVoucher(WorkTable& table, const SaveRequest& request)
     return result;
 }
 
-SaveResult DeleteVoucher(const VoucherKey& key, DbConnection& db)
+SaveResult DeleteVoucher(const Loaded& loaded, DbConnection& db)
 {
+    const VoucherKey& key = loaded.key;
     if (key.number <= Postings::OpeningVoucherNo)
         return refused(Refusal::OpeningNumber);
     DbTransaction tx(db, true);
     LockNumbering(db, {key.type});
     if (const Refusal r = ClosingDateRefusal(key.date, db); r != Refusal::None)
         return refused(r);
+    // Only the voucher as it was loaded is deleted.
+    const QList<QVariantList> now = rowsOf(db, key, RowLock::Update);
+    if (now.isEmpty())
+        return refused(Refusal::NotFound);
+    if (now != loaded.rows)
+        return refused(Refusal::ChangedElsewhere);
     SaveResult result;
     result.rowsWritten = db.exec(QStringLiteral("DELETE FROM tblPartyBalance WHERE ") + VoucherKey::where(),
                                  key.params());

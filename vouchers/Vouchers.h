@@ -9,6 +9,12 @@
 // number a new voucher receives, the duplicate test and the writes see the
 // ledger as no other workstation can change it meanwhile. A refusal writes
 // nothing; a database error rolls everything back and reaches the caller.
+//
+// A modify or a delete acts only on the voucher as it was loaded: the load
+// keeps every column of every row of the voucher, and the save or delete,
+// under its lock, refuses when the stored rows are not exactly those, so a
+// change made meanwhile by another workstation or by any other writer of the
+// ledger is never overwritten or lost.
 
 #include "core/data/DbConnection.h"
 #include "core/data/Money.h"
@@ -60,6 +66,8 @@ inline const QString SavedUnder =
 inline const QString Modified = QStringLiteral("Voucher has modified successfully");
 inline const QString DeleteQuestion = QStringLiteral("Are you sure you want to delete this voucher");
 inline const QString Deleted = QStringLiteral("Voucher has deleted successfully");
+inline const QString TotalTooLarge =
+    QStringLiteral("Voucher total is too large, please divide the entries into more vouchers");
 inline const QString ChangedElsewhere =
     QStringLiteral("This voucher has been changed on another workstation, nothing is saved. "
                    "Please view the voucher again");
@@ -92,8 +100,9 @@ std::optional<Side> ForcedSide(const QString& type);
 QString CashShown(Money signedBalance, int decimals);
 // The cash in hand after a voucher: the signed balance before it, less the
 // lines' net debit of a "CP" voucher, plus the net credit of a "CR"
-// voucher (their cash rows). Other types leave the cash as it was.
-Money CashAfter(Money signedBefore, const QString& type, const WorkTotals& totals);
+// voucher (their cash rows). Other types leave the cash as it was. Nothing
+// when the figure passes the range of an amount.
+std::optional<Money> CashAfter(Money signedBefore, const QString& type, const WorkTotals& totals);
 
 // The voucher types found in the postings, ordered.
 QStringList TypesInLedger(DbConnection& db = DbConnection::shared());
@@ -112,13 +121,18 @@ struct Loaded {
     VoucherKey key;
     int lines = 0;
     std::optional<qint64> cashRowSrNo;   // the generated cash row of a "CP" or "CR" voucher
+    // Every stored column of every row of the voucher, cash row included, by
+    // SrNo, as the load read them.
+    QList<QVariantList> rows;
 };
 
 // Replaces the work table's lines with the lines of a saved voucher, each in
 // state "UPDATE" under its ledger SrNo: every row of the voucher except the
 // generated cash row of a "CP" or "CR" voucher (its first row on the cash
 // account on the cash side). Nothing when the voucher has no row (the work
-// table is then empty). Voucher number 0 is never loaded.
+// table is then empty). Voucher number 0, and a number beyond the largest,
+// are never loaded. The rows are read once, under a share lock on
+// PostgreSQL, so the work table and the kept rows agree.
 std::optional<Loaded> LoadForModify(WorkTable& table, const VoucherKey& key);
 
 // Whether a voucher with this key exists.
@@ -134,6 +148,9 @@ enum class Refusal {
     DateClosed,          // a date on or before the closing date
     NotFound,            // the stored voucher is gone
     ChangedElsewhere,    // the stored voucher's rows are not the rows loaded
+    NumberTooLarge,      // a voucher number beyond the largest the ledger holds
+    AmountTooLarge,      // a line beyond the largest typed amount
+    TotalTooLarge,       // the voucher's totals pass the range of an amount
 };
 // The message of a refusal (empty for None).
 QString RefusalText(Refusal r);
@@ -161,12 +178,15 @@ struct SaveResult {
 // shown line and, for "CP" and "CR", the cash row; MODIFY rewrites the
 // loaded lines by SrNo, deletes the removed ones, inserts the added ones
 // and rewrites (or adds) the cash row, every row under the header's key.
+// A MODIFY is refused (ChangedElsewhere, nothing written, the work table
+// kept) when any stored row of the voucher differs from the rows loaded.
 SaveResult SaveVoucher(WorkTable& table, const SaveRequest& request);
 
-// Deletes every row of a saved voucher, cash row included, in one
-// transaction under the numbering lock. Refused for number 0, a date on or
-// before the closing date and a voucher that no longer exists.
-SaveResult DeleteVoucher(const VoucherKey& key, DbConnection& db = DbConnection::shared());
+// Deletes every row of a voucher loaded for modification, cash row
+// included, in one transaction under the numbering lock. Refused for number
+// 0, a date on or before the closing date, a voucher that no longer exists,
+// and one whose stored rows differ from the rows loaded.
+SaveResult DeleteVoucher(const Loaded& loaded, DbConnection& db = DbConnection::shared());
 
 // The closing-date rule of the voucher window for a date: None, or why the
 // date is refused.

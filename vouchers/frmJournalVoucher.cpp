@@ -67,7 +67,18 @@ constexpr int NoGridLeft = 3600;
 constexpr int NoButtonFrameTop = 5310;
 constexpr int NoButtonFrameHeight = 810;
 
-constexpr int VoucherNoLength = 5;
+constexpr int digitsOf(qint64 n)
+{
+    int d = 1;
+    while (n >= 10) {
+        n /= 10;
+        ++d;
+    }
+    return d;
+}
+
+// The number box takes every number the ledger holds.
+constexpr int VoucherNoLength = digitsOf(Postings::LargestVoucherNo);
 constexpr int InvoiceNoLength = 5;
 constexpr int DescLength = 200;
 constexpr int AmountLength = 11;
@@ -108,18 +119,20 @@ QLabel* makeLabel(QWidget* parent, const QString& text, int left, int top, int w
     return l;
 }
 
+// A box whose typing stops at `maxLength` characters (0: no limit); what
+// the window sets is shown whole.
 QLineEdit* makeText(QWidget* parent, const char* name, int maxLength, int left, int top, int width)
 {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
-    box->setMaxLength(maxLength);
+    Events::of(box)->MaxLength = maxLength;
     Twips::setGeometry(box, left, top, width, BoxHeight);
     return box;
 }
 
 QLineEdit* makeReadOnly(QWidget* parent, const char* name, int left, int top, int width)
 {
-    QLineEdit* box = makeText(parent, name, 32767, left, top, width);
+    QLineEdit* box = makeText(parent, name, 0, left, top, width);
     box->setReadOnly(true);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return box;
@@ -235,10 +248,10 @@ frmJournalVoucher::frmJournalVoucher()
     mskDate = makeMask(f, "mskDate", MaskBox::DateMask, FieldLeft, rowTop(0), 1200);
     makeLabel(f, QStringLiteral("TYPE"), 2820, rowTop(0), 540);
     cmbVoucherType = makeCombo(f, "cmbVoucherType", false, 3420, rowTop(0), 780);
-    makeLabel(f, QStringLiteral("VOUCHER #"), 4260, rowTop(0), 1080);
-    txtVoucherNo = makeText(f, "txtVoucherNo", VoucherNoLength, 5400, rowTop(0), 780);
-    makeLabel(f, QStringLiteral("INVOICE #"), 6240, rowTop(0), 1020);
-    txtInvoiceNo = makeText(f, "txtInvoiceNo", InvoiceNoLength, 7320, rowTop(0), FieldRight - 7320);
+    makeLabel(f, QStringLiteral("VOUCHER #"), 4260, rowTop(0), 1020);
+    txtVoucherNo = makeText(f, "txtVoucherNo", VoucherNoLength, 5340, rowTop(0), 1140);
+    makeLabel(f, QStringLiteral("INVOICE #"), 6540, rowTop(0), 900);
+    txtInvoiceNo = makeText(f, "txtInvoiceNo", InvoiceNoLength, 7500, rowTop(0), FieldRight - 7500);
     // Row 1: party name and code.
     makeLabel(f, QStringLiteral("PARTY NAME"), Margin, rowTop(1), FieldLabelWidth);
     cmbPartyName = makeCombo(f, "cmbPartyName", true, FieldLeft, rowTop(1), 5400 - FieldLeft);
@@ -300,9 +313,10 @@ frmJournalVoucher::frmJournalVoucher()
     txtPCashInHand = makeReadOnly(f, "txtPCashInHand", 1800, TotalsTop, 1500);
     lblCCashInHand = makeLabel(f, QStringLiteral("CURRENT CASH :"), 3360, TotalsTop, 1620);
     txtCCashInHand = makeReadOnly(f, "txtCCashInHand", 5040, TotalsTop, 1500);
-    lblTotal = makeLabel(f, QStringLiteral("TOTAL :"), 6840, TotalsTop, 1500);
-    txtTotalDebit = makeReadOnly(f, "txtTotalDebit", 8400, TotalsTop, 1200);
-    txtTotalCredit = makeReadOnly(f, "txtTotalCredit", 9600, TotalsTop, 1200);
+    lblTotalDebit = makeLabel(f, QStringLiteral("DEBIT"), 6600, TotalsTop, 660);
+    txtTotalDebit = makeReadOnly(f, "txtTotalDebit", 7320, TotalsTop, 1500);
+    lblTotalCredit = makeLabel(f, QStringLiteral("CREDIT"), 8880, TotalsTop, 780);
+    txtTotalCredit = makeReadOnly(f, "txtTotalCredit", 9720, TotalsTop, OuterWidth - Margin - 9720);
 
     frSave = makeFrame(f, "frSave");
     Twips::setGeometry(frSave, Margin, SaveFrameTop, InnerWidth, SaveFrameHeight);
@@ -399,7 +413,7 @@ frmJournalVoucher::frmJournalVoucher()
     }
     Bind::freeText(txtDesc);
     bindEnterMovesOn(txtDesc, &TextKeyPress);
-    Bind::amount(txtAmount);
+    Bind::amount(txtAmount, Postings::AmountTooLarge);
     Events::of(txtAmount)->KeyPress = [this](int& k) {
         EnterToTab(k);
         DecimalKeyPress(k, txtAmount);
@@ -435,9 +449,9 @@ frmJournalVoucher::frmJournalVoucher()
     ev->Click = [this] { cmdSearch_Click(); };
 
     // A row picked with the mouse or the keyboard, and any key in the grid.
-    connect(dgVoucher, &DataGrid::rowPicked, this, [this](int) { dgVoucher_Click(); });
+    connect(dgVoucher, &DataGrid::rowPicked, this, [this](int) { RunGuarded([this] { dgVoucher_Click(); }); });
     Events::of(dgVoucher->view())->KeyPress = [this](int&) { dgVoucher_Click(); };
-    connect(dg, &DataGrid::rowPicked, this, [this](int) { dg_Click(); });
+    connect(dg, &DataGrid::rowPicked, this, [this](int) { RunGuarded([this] { dg_Click(); }); });
 }
 
 void frmJournalVoucher::placeButtons()
@@ -750,10 +764,14 @@ std::optional<frmJournalVoucher::LineFields> frmJournalVoucher::lineFromFields()
         return std::nullopt;
     LineFields out;
     out.header = headerOnScreen();
+    if (out.header.number > Postings::LargestVoucherNo)
+        return refuse(Postings::NumberTooLarge, txtVoucherNo);
     // The key filter lets only amounts in; a text a program put there is refused.
     const std::optional<Money> amount = Money::parse(txtAmount->text());
     if (!amount || amount->isNegative())
         return refuse(VoucherText::AmountMissing, txtAmount);
+    if (*amount > Postings::LargestAmount)
+        return refuse(Postings::AmountTooLarge, txtAmount);
     const std::optional<Side> side = sideOnScreen();
     if (!side) {
         sideCheck();
@@ -767,7 +785,13 @@ std::optional<frmJournalVoucher::LineFields> frmJournalVoucher::lineFromFields()
     }
     // The account: one that exists and takes postings (no group account).
     const QString code = mskPartyCode->Text();
-    const QString name = PartyNameOf(code);
+    QString name;
+    try {
+        name = PartyNameOf(code);
+    } catch (const DbError& e) {
+        MsgCritical(e.message());
+        return std::nullopt;
+    }
     if (name.isEmpty() || isGroupCode(code))
         return refuse(VoucherText::PartyCodeNotFound, cmbPartyName);
     if (code == Accounts::CashInHandCode && Vouchers::IsCashVoucher(out.header.type))
@@ -804,8 +828,8 @@ Money frmJournalVoucher::previousCash() const
 
 void frmJournalVoucher::showCurrentCash(const WorkTotals& totals, int decimals)
 {
-    txtCCashInHand->setText(Vouchers::CashShown(
-        Vouchers::CashAfter(previousCash(), cmbVoucherType->currentText(), totals), decimals));
+    const std::optional<Money> after = Vouchers::CashAfter(previousCash(), cmbVoucherType->currentText(), totals);
+    txtCCashInHand->setText(after ? Vouchers::CashShown(*after, decimals) : QString());
 }
 
 void frmJournalVoucher::refreshGrid()
@@ -941,8 +965,8 @@ bool frmJournalVoucher::cmdModifyVoucher_Check()
         if (!CheckDate(mskDate) || !CheckClosingDate(mskDate))
             return false;
         const VoucherKey key = headerOnScreen();
-        if (key.number <= 0)
-            return true;   // the click says what is missing
+        if (key.number <= 0 || key.number > Postings::LargestVoucherNo)
+            return true;   // the click says what is wrong
         // A voucher must not take the key of another voucher: a loaded one
         // moved to another number or date, or a new one numbered by hand.
         bool taken = false;
@@ -1007,6 +1031,7 @@ void frmJournalVoucher::cmdModifyVoucher_Click()
         return;
     case Refusal::Duplicate:
     case Refusal::OpeningNumber:
+    case Refusal::NumberTooLarge:
         MsgCritical(Vouchers::RefusalText(result.refusal));
         txtVoucherNo->setFocus();
         return;
@@ -1068,7 +1093,7 @@ void frmJournalVoucher::cmdDeleteVoucher_Click()
         rt().OldVoucherDate = loaded_->key.date;
         Vouchers::SaveResult result;
         try {
-            result = Vouchers::DeleteVoucher(loaded_->key);
+            result = Vouchers::DeleteVoucher(*loaded_);
         } catch (const DbError& e) {
             MsgCritical(VoucherText::NotDeleted + e.message());
             return;

@@ -72,7 +72,8 @@ public:
     QPushButton* cmdDelete;     // DELETE: removes the current line
     QLabel* lblGridHint;
     DataGrid* dgVoucher;
-    QLabel* lblTotal;
+    QLabel* lblTotalDebit;
+    QLabel* lblTotalCredit;
     QLineEdit* txtTotalDebit;
     QLineEdit* txtTotalCredit;
     QLabel* lblPCashInHand;

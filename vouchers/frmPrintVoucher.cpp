@@ -91,7 +91,7 @@ frmPrintVoucher::frmPrintVoucher()
     rowLabel(frOuterVoucherNo, QStringLiteral("VOUCHER #:"), 3);
     txtShowVoucherNo = new QLineEdit(frOuterVoucherNo);
     txtShowVoucherNo->setObjectName(QStringLiteral("txtShowVoucherNo"));
-    txtShowVoucherNo->setMaxLength(11);
+    Events::of(txtShowVoucherNo)->MaxLength = 11;
     Twips::setGeometry(txtShowVoucherNo, BoxLeft, rowTop(3), DateWidth, BoxHeight);
     rowLabel(frOuterVoucherNo, QStringLiteral("DATE:"), 4);
     mskDate = rowDate(frOuterVoucherNo, QStringLiteral("mskDate"), 4);

@@ -21,6 +21,22 @@ QString NormaliseAmount(const QString& text, const QString& valueInPoints, int d
     return m->toPlainString();
 }
 
+bool AmountOutOfRange(const QString& text)
+{
+    const QString t = text.trimmed();
+    bool digit = false;
+    int points = 0;
+    for (const QChar c : t) {
+        if (c == u'.')
+            ++points;
+        else if (c >= u'0' && c <= u'9')
+            digit = true;
+        else
+            return false;
+    }
+    return digit && points <= 1 && !Money::parse(t);
+}
+
 int AmountDecimals()
 {
     const RunState& s = rt();

@@ -16,5 +16,10 @@
 QString NormaliseAmount(const QString& text, const QString& valueInPoints, int decimalsYes,
                         int decimalsNo);
 
+// Whether a text is a plain non-negative number (digits with at most one
+// ".") whose value lies beyond what an amount can hold exactly: such a text
+// can be neither rounded nor kept.
+bool AmountOutOfRange(const QString& text);
+
 // The number of decimals amounts are rounded to under the current settings.
 int AmountDecimals();

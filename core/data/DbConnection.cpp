@@ -1,10 +1,16 @@
 #include "core/data/DbConnection.h"
 
+#include "core/data/NameCompare.h"
+
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QStringList>
+
+#include <libpq-fe.h>
 
 namespace {
 
@@ -24,6 +30,46 @@ QString errorText(const QSqlError& e)
     return t;
 }
 
+bool holdsNul(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QString && v.toString().contains(QChar(u'\0'));
+}
+
+// Whether a PostgreSQL connection the driver takes for open still is: reads,
+// without waiting, what the server sent while it was idle. A server that
+// restarted or ended the session has closed the socket, which shows as the
+// end of input (the second read meets it after the server's last message).
+bool postgresAlive(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    // Qt names the handle's type by the struct behind the typedef.
+    if (!handle.isValid()
+        || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+        return true;
+    PGconn* c = *static_cast<PGconn* const*>(handle.constData());
+    if (!c || PQstatus(c) != CONNECTION_OK)
+        return false;
+    for (int i = 0; i < 2; ++i)
+        if (!PQconsumeInput(c))
+            return false;
+    return PQstatus(c) == CONNECTION_OK;
+}
+
+QString savepoint(int level)
+{
+    return QStringLiteral("korvant_level_%1").arg(level);
+}
+
+DbConnection* sharedConnection()
+{
+    static DbConnection* conn = [] {
+        auto* c = new DbConnection(QStringLiteral("korvant-shared"));
+        qAddPostRoutine([] { sharedConnection()->close(); });
+        return c;
+    }();
+    return conn;
+}
+
 } // namespace
 
 DbConnection::DbConnection(const QString& connectionName)
@@ -38,13 +84,41 @@ DbConnection::~DbConnection()
 
 DbConnection& DbConnection::shared()
 {
-    static DbConnection conn(QStringLiteral("korvant-shared"));
-    return conn;
+    // Qt SQL's connection registry and its driver plugins are gone by the
+    // time function-local statics are destroyed, so the shared connection is
+    // never left to a static destructor: it is closed while the application
+    // object still lives, when the event loop ends or, at the latest, as the
+    // application object goes (a run that never enters the loop).
+    DbConnection* conn = sharedConnection();
+    static QPointer<QCoreApplication> watched;
+    if (QCoreApplication* app = QCoreApplication::instance(); app && watched != app) {
+        watched = app;
+        QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { sharedConnection()->close(); });
+    }
+    return *conn;
 }
 
 bool DbConnection::openSqlite(const QString& file, QString* error, bool createIfMissing)
 {
     close();
+    if (!connectSqlite(file, createIfMissing, error))
+        return false;
+    target_ = Target{Engine::SQLite, file, {}};
+    return true;
+}
+
+bool DbConnection::openPostgres(const PgTarget& t, QString* error)
+{
+    close();
+    if (!connectPostgres(t, error))
+        return false;
+    target_ = Target{Engine::PostgreSQL, {}, t};
+    return true;
+}
+
+bool DbConnection::connectSqlite(const QString& file, bool createIfMissing, QString* error)
+{
+    drop();
     if (!createIfMissing && !QFileInfo::exists(file)) {
         if (error)
             *error = QStringLiteral("database file not found: %1").arg(file);
@@ -57,27 +131,37 @@ bool DbConnection::openSqlite(const QString& file, QString* error, bool createIf
     if (!db.open()) {
         if (error)
             *error = errorText(db.lastError());
-        close();
+        drop();
+        return false;
+    }
+    // Text columns fold case as PostgreSQL does, beyond ASCII.
+    QString why;
+    if (!NameCompare::installOnSqlite(db, &why)) {
+        if (error)
+            *error = why;
+        drop();
         return false;
     }
     try {
         // Referential integrity and a journal that lets readers run beside a writer.
-        exec(QStringLiteral("PRAGMA foreign_keys = ON"));
         QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("PRAGMA foreign_keys = ON")))
+            throw DbError(errorText(q.lastError()));
         q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
-        exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+        if (!q.exec(QStringLiteral("PRAGMA synchronous = NORMAL")))
+            throw DbError(errorText(q.lastError()));
     } catch (const DbError& e) {
         if (error)
             *error = e.message();
-        close();
+        drop();
         return false;
     }
     return true;
 }
 
-bool DbConnection::openPostgres(const PgTarget& t, QString* error)
+bool DbConnection::connectPostgres(const PgTarget& t, QString* error)
 {
-    close();
+    drop();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
     db.setHostName(t.host);
     if (t.port > 0)
@@ -94,24 +178,27 @@ bool DbConnection::openPostgres(const PgTarget& t, QString* error)
     if (!db.open()) {
         if (error)
             *error = errorText(db.lastError());
-        close();
+        drop();
         return false;
     }
-    try {
-        exec(QStringLiteral("SET client_min_messages = WARNING"));
-        exec(QStringLiteral("SET datestyle = 'ISO, DMY'"));
-    } catch (const DbError& e) {
-        if (error)
-            *error = e.message();
-        close();
-        return false;
+    QSqlQuery q(db);
+    for (const QString& setting : {QStringLiteral("SET client_min_messages = WARNING"),
+                                   QStringLiteral("SET datestyle = 'ISO, DMY'")}) {
+        if (!q.exec(setting)) {
+            if (error)
+                *error = errorText(q.lastError());
+            drop();
+            return false;
+        }
     }
     return true;
 }
 
-void DbConnection::close()
+void DbConnection::drop()
 {
     depth_ = 0;
+    failedLevel_ = 0;
+    ended_ = false;
     if (!QSqlDatabase::contains(name_))
         return;
     {
@@ -122,9 +209,15 @@ void DbConnection::close()
     QSqlDatabase::removeDatabase(name_);
 }
 
+void DbConnection::close()
+{
+    target_.reset();
+    drop();
+}
+
 bool DbConnection::isOpen() const
 {
-    return QSqlDatabase::contains(name_) && QSqlDatabase::database(name_, false).isOpen();
+    return !ended_ && QSqlDatabase::contains(name_) && QSqlDatabase::database(name_, false).isOpen();
 }
 
 QSqlDatabase DbConnection::database() const
@@ -137,23 +230,90 @@ QString DbConnection::databaseName() const
     return database().databaseName();
 }
 
-QSqlQuery DbConnection::prepareAndRun(const QString& sql, const Params& params, bool forwardOnly)
+bool DbConnection::alive() const
 {
     if (!isOpen())
-        throw DbError(QStringLiteral("the database connection is not open"), sql);
+        return false;
+    return engine_ != Engine::PostgreSQL || postgresAlive(database());
+}
+
+void DbConnection::ensureConnected(const QString& sql)
+{
+    if (!target_) {
+        if (!isOpen())
+            throw DbError(QStringLiteral("the database connection is not open"), sql);
+        return;
+    }
+    if (alive())
+        return;
+    if (depth_ > 0) {
+        // Nothing of a transaction survives its connection: it fails as a
+        // whole, and nothing is retried on a new one.
+        failedLevel_ = 1;
+        throw DbError(LostInTransactionText, sql);
+    }
+    // An SQLite file stays open for the whole run; this is the shared
+    // server's connection, ended by a restart or a network cut. It is opened
+    // once more on the same server and database with the same login.
+    const Target t = *target_;
+    QString why;
+    const bool opened = t.engine == Engine::SQLite ? connectSqlite(t.file, false, &why)
+                                                   : connectPostgres(t.pg, &why);
+    if (!opened)
+        throw DbError(UnreachableText + QStringLiteral(": ") + why, sql);
+    if (afterReopen_)
+        afterReopen_();
+}
+
+void DbConnection::fail(const QSqlError& error, const QString& sql)
+{
+    const QString text = errorText(error);
+    if (depth_ > 0 && (failedLevel_ == 0 || failedLevel_ > depth_))
+        failedLevel_ = depth_;
+    // The server says it has ended the session (an administrator, a
+    // shutdown, a crash) or the link failed, even when the socket has not
+    // shown its end yet: the connection is taken as lost.
+    const QString state = error.nativeErrorCode();
+    if (engine_ == Engine::PostgreSQL
+        && (state == QLatin1String("57P01") || state == QLatin1String("57P02") || state.startsWith(QLatin1String("08"))))
+        ended_ = true;
+    if (target_ && !isOpen()) {
+        if (depth_ > 0) {
+            failedLevel_ = 1;
+            throw DbError((committing_ ? LostAtCommitText : LostInTransactionText) + QStringLiteral(": ") + text,
+                          sql);
+        }
+        throw DbError(LostText + QStringLiteral(": ") + text, sql);
+    }
+    throw DbError(text, sql);
+}
+
+QSqlQuery DbConnection::prepareAndRun(const QString& sql, const Params& params, bool forwardOnly)
+{
+    bool nul = sql.contains(QChar(u'\0'));
+    for (const QVariant& v : params)
+        nul = nul || holdsNul(v);
+    if (nul) {
+        if (depth_ > 0 && (failedLevel_ == 0 || failedLevel_ > depth_))
+            failedLevel_ = depth_;
+        throw DbError(NulText, sql);
+    }
+    if (depth_ > 0 && failedLevel_ != 0)
+        throw DbError(FailedEarlierText, sql);
+    ensureConnected(sql);
     QSqlQuery q(database());
     q.setForwardOnly(forwardOnly);
     if (params.isEmpty()) {
         if (!q.exec(sql))
-            throw DbError(errorText(q.lastError()), sql);
+            fail(q.lastError(), sql);
         return q;
     }
     if (!q.prepare(sql))
-        throw DbError(errorText(q.lastError()), sql);
+        fail(q.lastError(), sql);
     for (const QVariant& v : params)
         q.addBindValue(v);
     if (!q.exec())
-        throw DbError(errorText(q.lastError()), sql);
+        fail(q.lastError(), sql);
     return q;
 }
 
@@ -170,7 +330,7 @@ Rows DbConnection::rows(const QString& sql, const Params& params)
     while (q.next())
         out.append(q.record());
     if (q.lastError().isValid())
-        throw DbError(errorText(q.lastError()), sql);
+        fail(q.lastError(), sql);
     return out;
 }
 
@@ -180,7 +340,7 @@ QVariant DbConnection::scalar(const QString& sql, const Params& params)
     if (q.next())
         return q.value(0);
     if (q.lastError().isValid())
-        throw DbError(errorText(q.lastError()), sql);
+        fail(q.lastError(), sql);
     return {};
 }
 
@@ -213,10 +373,14 @@ void DbConnection::execScript(const QString& script)
 void DbConnection::begin(bool immediate)
 {
     if (depth_ == 0) {
-        if (engine_ == Engine::SQLite)
-            exec(immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        if (engine_ == Engine::SQLite && immediate)
+            exec(QStringLiteral("BEGIN IMMEDIATE"));
         else
             exec(QStringLiteral("BEGIN"));
+        failedLevel_ = 0;
+        ++serial_;
+    } else {
+        exec(QStringLiteral("SAVEPOINT ") + savepoint(depth_ + 1));
     }
     ++depth_;
 }
@@ -225,34 +389,99 @@ void DbConnection::commit()
 {
     if (depth_ <= 0)
         throw DbError(QStringLiteral("commit without a transaction"));
-    if (--depth_ == 0)
+    const int level = depth_;
+    if (failedLevel_ != 0 && failedLevel_ <= level) {
+        rollback();
+        throw DbError(FailedEarlierText);
+    }
+    if (level > 1) {
+        try {
+            exec(QStringLiteral("RELEASE SAVEPOINT ") + savepoint(level));
+        } catch (const DbError&) {
+            rollback();
+            throw;
+        }
+        --depth_;
+        return;
+    }
+    try {
+        committing_ = true;
         exec(QStringLiteral("COMMIT"));
+        committing_ = false;
+    } catch (const DbError&) {
+        committing_ = false;
+        // A commit that failed leaves no transaction behind (SQLite keeps
+        // one open after a failed COMMIT).
+        rollback();
+        throw;
+    }
+    depth_ = 0;
+    failedLevel_ = 0;
 }
 
 void DbConnection::rollback()
 {
     if (depth_ <= 0)
         return;
-    depth_ = 0;
     // A rollback must not throw: it runs while an error is already on its way.
+    const int level = depth_;
+    if (level == 1) {
+        runQuietly(QStringLiteral("ROLLBACK"));
+        depth_ = 0;
+        failedLevel_ = 0;
+        return;
+    }
+    const bool undone = runQuietly(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint(level))
+        && runQuietly(QStringLiteral("RELEASE SAVEPOINT ") + savepoint(level));
+    depth_ = level - 1;
+    if (failedLevel_ >= level)
+        failedLevel_ = 0;
+    // An inner level that could not be undone leaves the outer one unsure.
+    if (!undone && (failedLevel_ == 0 || failedLevel_ > depth_))
+        failedLevel_ = depth_;
+}
+
+bool DbConnection::runQuietly(const QString& sql)
+{
+    if (!isOpen())
+        return false;
     QSqlQuery q(database());
-    q.exec(QStringLiteral("ROLLBACK"));
+    return q.exec(sql);
+}
+
+void DbConnection::endLevel(int level, quint64 serial, bool commitIt)
+{
+    // The transaction this guard belongs to has ended already (the
+    // connection was closed or opened again): there is nothing left to end.
+    if (serial != serial_ || depth_ < level) {
+        if (commitIt)
+            throw DbError(QStringLiteral("the transaction ended before it was committed"));
+        return;
+    }
+    while (depth_ > level)
+        rollback();
+    if (commitIt)
+        commit();
+    else
+        rollback();
 }
 
 DbTransaction::DbTransaction(DbConnection& db, bool immediate)
     : db_(db)
 {
     db_.begin(immediate);
+    level_ = db_.depth_;
+    serial_ = db_.serial_;
 }
 
 DbTransaction::~DbTransaction()
 {
     if (!done_)
-        db_.rollback();
+        db_.endLevel(level_, serial_, false);
 }
 
 void DbTransaction::commit()
 {
     done_ = true;
-    db_.commit();
+    db_.endLevel(level_, serial_, true);
 }

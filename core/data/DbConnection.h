@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariant>
 #include <QList>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 enum class Engine { SQLite, PostgreSQL };
@@ -49,12 +51,15 @@ public:
     DbConnection& operator=(const DbConnection&) = delete;
 
     // The one connection every window shares (opened by ConnectDatabase).
+    // It is closed when the event loop ends, or at the latest as the
+    // application object goes.
     static DbConnection& shared();
 
     // Opens an SQLite file (created when missing only if createIfMissing).
     // On failure returns false and leaves the database's message in *error.
     bool openSqlite(const QString& file, QString* error, bool createIfMissing = false);
     bool openPostgres(const PgTarget& target, QString* error);
+    // Closes the connection; statements are refused until it is opened again.
     void close();
 
     bool isOpen() const;
@@ -77,23 +82,86 @@ public:
     // Runs several statements of a schema script (";" at line end separates).
     void execScript(const QString& script);
 
-    // Transactions. Prefer DbTransaction, which rolls back on any exit but commit.
+    // Transactions. Prefer DbTransaction, which rolls back on any exit but
+    // commit. Inside a transaction begin() opens a savepoint, and commit()
+    // and rollback() end the innermost level only.
     void begin(bool immediate = false);
     void commit();
     void rollback();
     int transactionDepth() const { return depth_; }
 
+    // A text value holding U+0000 is refused before it is sent: PostgreSQL
+    // cannot store the character, and SQLite would cut the text there.
+    static inline const QString NulText =
+        QStringLiteral("a text holding the character U+0000 cannot be stored");
+    // A statement failed inside this transaction level (or an inner level
+    // that could not be rolled back): nothing more runs in it, and its
+    // commit is refused, until the level ends.
+    static inline const QString FailedEarlierText =
+        QStringLiteral("the transaction was stopped by an earlier error; nothing more runs in it");
+    // The connection went while a statement ran; the next statement outside
+    // a transaction opens it again.
+    static inline const QString LostText = QStringLiteral("the connection to the database was lost");
+    static inline const QString LostInTransactionText =
+        QStringLiteral("the connection to the database was lost during a transaction; none of its changes "
+                       "were saved");
+    static inline const QString LostAtCommitText =
+        QStringLiteral("the connection to the database was lost while a transaction was being committed; "
+                       "whether its changes were saved is not known");
+    // A lost connection could not be opened again.
+    static inline const QString UnreachableText = QStringLiteral("the database server cannot be reached");
+
+    // Runs after a lost connection has been opened again, before the
+    // statement that found it lost: what lived with the old server session
+    // (a session lock) is taken again there. One hook; an empty one removes it.
+    void setAfterReopen(std::function<void()> hook) { afterReopen_ = std::move(hook); }
+
 private:
+    friend class DbTransaction;
+
+    // What the connection was opened on, kept to open it again after a loss.
+    struct Target {
+        Engine engine = Engine::SQLite;
+        QString file;
+        PgTarget pg;
+    };
+
+    bool connectSqlite(const QString& file, bool createIfMissing, QString* error);
+    bool connectPostgres(const PgTarget& target, QString* error);
+    // Closes the Qt connection, keeping the target.
+    void drop();
+    // True when the connection is open and, on PostgreSQL, has not been
+    // ended by the server while it was idle.
+    bool alive() const;
+    // Before a statement: opens a lost connection again outside a
+    // transaction; inside one the transaction fails.
+    void ensureConnected(const QString& sql);
+    [[noreturn]] void fail(const QSqlError& error, const QString& sql);
+    // Runs a transaction control statement whose failure must not throw.
+    bool runQuietly(const QString& sql);
+    void endLevel(int level, quint64 serial, bool commit);
     QSqlQuery prepareAndRun(const QString& sql, const Params& params, bool forwardOnly);
 
     QString name_;
     Engine engine_ = Engine::SQLite;
+    std::optional<Target> target_;
     int depth_ = 0;
+    // The outermost transaction level a failure has stopped (0: none).
+    int failedLevel_ = 0;
+    // Counts outermost transactions, so a guard knows its own.
+    quint64 serial_ = 0;
+    // The server has ended the session; the next statement outside a
+    // transaction opens the connection again.
+    bool ended_ = false;
+    // True while COMMIT runs: a connection lost then leaves the outcome unknown.
+    bool committing_ = false;
+    std::function<void()> afterReopen_;
 };
 
 // Scoped transaction: commit() makes the writes stand; leaving the scope any
-// other way (an exception, an early return) rolls them back. Nested guards
-// join the outermost transaction.
+// other way (an exception, an early return) rolls them back. A guard inside
+// another is a savepoint: rolling it back undoes only its own writes, and the
+// outer guard goes on and may still commit.
 class DbTransaction {
 public:
     // immediate: on SQLite take the write lock at once (BEGIN IMMEDIATE), so a
@@ -105,5 +173,7 @@ public:
     DbTransaction& operator=(const DbTransaction&) = delete;
 private:
     DbConnection& db_;
+    int level_ = 0;
+    quint64 serial_ = 0;
     bool done_ = false;
 };

@@ -1,6 +1,7 @@
 #include "core/data/Lookups.h"
 
 #include "core/data/DbConnection.h"
+#include "core/data/Like.h"
 
 #include <algorithm>
 
@@ -18,6 +19,12 @@ QStringList firstColumn(const QString& sql, const Params& params = {})
     while (q.next())
         out.append(q.value(0).toString());
     return out;
+}
+
+// Leaves the group accounts out; bound with Accounts::GroupCodePattern.
+QString notGroup()
+{
+    return Like::notCondition(QStringLiteral("PartyCode"));
 }
 
 } // namespace
@@ -44,22 +51,22 @@ bool PartyNameExists(const QString& name)
 
 QStringList PostingAccountNames()
 {
-    return firstColumn(QStringLiteral("SELECT PartyName FROM tblPartyInfo WHERE PartyCode NOT LIKE ? "
-                                      "ORDER BY PartyName"),
+    return firstColumn(QStringLiteral("SELECT PartyName FROM tblPartyInfo WHERE ") + notGroup()
+                           + QStringLiteral(" ORDER BY PartyName"),
                        {Accounts::GroupCodePattern});
 }
 
 QStringList PostingAccountNamesExceptCash()
 {
-    return firstColumn(QStringLiteral("SELECT PartyName FROM tblPartyInfo WHERE PartyCode NOT LIKE ? "
-                                      "AND PartyCode <> ? ORDER BY PartyName"),
+    return firstColumn(QStringLiteral("SELECT PartyName FROM tblPartyInfo WHERE ") + notGroup()
+                           + QStringLiteral(" AND PartyCode <> ? ORDER BY PartyName"),
                        {Accounts::GroupCodePattern, Accounts::CashInHandCode});
 }
 
 QStringList PostingAccountNamesBetween(const QString& fromCode, const QString& toCode)
 {
-    return firstColumn(QStringLiteral("SELECT PartyName FROM tblPartyInfo WHERE PartyCode BETWEEN ? AND ? "
-                                      "AND PartyCode NOT LIKE ? ORDER BY PartyName"),
+    return firstColumn(QStringLiteral("SELECT PartyName FROM tblPartyInfo WHERE PartyCode BETWEEN ? AND ? AND ")
+                           + notGroup() + QStringLiteral(" ORDER BY PartyName"),
                        {fromCode, toCode, Accounts::GroupCodePattern});
 }
 

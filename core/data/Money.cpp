@@ -85,6 +85,22 @@ std::optional<Money> Money::parse(const QString& input, int decimals)
     return fromRaw(negative ? -r : r);
 }
 
+std::optional<Money> Money::plus(Money o) const
+{
+    int64_t r = 0;
+    if (__builtin_add_overflow(v_, o.v_, &r))
+        return std::nullopt;
+    return fromRaw(r);
+}
+
+std::optional<Money> Money::minus(Money o) const
+{
+    int64_t r = 0;
+    if (__builtin_sub_overflow(v_, o.v_, &r))
+        return std::nullopt;
+    return fromRaw(r);
+}
+
 Money Money::fromDb(const QVariant& v)
 {
     if (v.isNull())

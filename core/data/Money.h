@@ -42,6 +42,11 @@ public:
     // "1,234.50". The value is rounded half to even first.
     QString toFixedString(int decimals, bool grouping = false) const;
 
+    // The sum or difference, or nothing when it passes the range of an amount:
+    // for totals that must never wrap around.
+    std::optional<Money> plus(Money o) const;
+    std::optional<Money> minus(Money o) const;
+
     constexpr Money operator+(Money o) const { return fromRaw(v_ + o.v_); }
     constexpr Money operator-(Money o) const { return fromRaw(v_ - o.v_); }
     constexpr Money operator-() const { return fromRaw(-v_); }

@@ -136,6 +136,8 @@ RunSession::RunSession(DbConnection& db, const QString& sessionId, const QString
 
 RunSession::~RunSession()
 {
+    if (hooked_)
+        db_.setAfterReopen({});
     if (lockFd_ >= 0)
         ::close(lockFd_);
 }
@@ -165,6 +167,12 @@ void RunSession::start(const QString& userName)
         }
         mark();
         tx.commit();
+    }
+    if (!db_.isSqlite()) {
+        // The mark is a lock of the server session: a connection opened
+        // again after a loss takes it again.
+        db_.setAfterReopen([this] { mark(); });
+        hooked_ = true;
     }
     RunSessions::clearEnded(db_, workstation_, sessionId_);
 }

@@ -74,6 +74,7 @@ private:
     QString workstation_;
     qint64 runNo_ = 0;
     int lockFd_ = -1;
+    bool hooked_ = false;
 };
 
 // Starts this process's run on the shared connection, at log-on: session

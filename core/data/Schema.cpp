@@ -2,6 +2,7 @@
 
 #include "core/data/DateRules.h"
 #include "core/data/Dates.h"
+#include "core/data/NameCompare.h"
 #include "core/data/Passwords.h"
 #include "core/data/Users.h"
 
@@ -20,7 +21,8 @@ QString translate(const QString& sql, Engine engine)
 {
     QString s = sql;
     if (engine == Engine::SQLite) {
-        s.replace(QStringLiteral("{TEXT}"), QStringLiteral("TEXT COLLATE NOCASE"));
+        s.replace(QStringLiteral("{TEXT}"),
+                  QStringLiteral("TEXT COLLATE ") + QLatin1String(NameCompare::SqliteCollation));
         s.replace(QStringLiteral("{ID}"), QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"));
         s.replace(QStringLiteral("{DATE}"), QStringLiteral("TEXT"));
         s.replace(QStringLiteral("{MONEY}"), QStringLiteral("BIGINT"));
@@ -115,7 +117,8 @@ QString adminPasswordFault(const QString& adminPassword)
 {
     if (adminPassword.isEmpty())
         return QStringLiteral("the administrator's password must not be empty");
-    if (adminPassword.size() > Users::LogOnPasswordMaxLength)
+    // Counted as the log-on box counts: an emoji is one character.
+    if (adminPassword.toUcs4().size() > Users::LogOnPasswordMaxLength)
         return QStringLiteral("the administrator's password must be at most %1 characters, "
                               "the most the log-on window takes")
             .arg(Users::LogOnPasswordMaxLength);
@@ -214,8 +217,23 @@ bool createPostgres(const PgTarget& server, const QString& name, const QString& 
             if (!admin.openPostgres(maintenance, error))
                 return false;
             // A database name cannot be a bound value; it was checked above.
-            admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'")
-                           .arg(quotedIdentifier(name)));
+            const QString create = QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'")
+                                       .arg(quotedIdentifier(name));
+            // citext folds and orders by the database's locale. C.UTF-8 folds
+            // each character by its simple mapping and orders by code point,
+            // as the program's SQLite collation does, whatever the server's
+            // own locale (a Turkish one would fold "I" to "ı"). A server
+            // without that locale keeps its default.
+            const bool providerWord =
+                admin.scalar(QStringLiteral("SELECT current_setting('server_version_num')::int")).toInt() >= 150000;
+            try {
+                admin.exec(create + QStringLiteral(" LC_COLLATE 'C.UTF-8' LC_CTYPE 'C.UTF-8'")
+                           + (providerWord ? QStringLiteral(" LOCALE_PROVIDER libc") : QString()));
+            } catch (const DbError& e) {
+                qWarning("%s with the locale C.UTF-8 failed (%s); it takes the server's default locale",
+                         qPrintable(name), qPrintable(e.message()));
+                admin.exec(create);
+            }
         }
         PgTarget target = server;
         target.database = name;

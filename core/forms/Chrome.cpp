@@ -1,5 +1,6 @@
 #include "core/forms/Chrome.h"
 
+#include "core/forms/Events.h"
 #include "core/forms/TaskWindow.h"
 
 #include <QApplication>
@@ -104,7 +105,7 @@ void activate(TaskWindow* w)
     if (!w || !w->isLoaded() || g_current == w)
         return;
     g_current = w;
-    w->Form_Activate();
+    RunGuarded([w] { w->Form_Activate(); });
 }
 
 void leave(TaskWindow* w)

@@ -1,6 +1,8 @@
 #include "core/forms/Events.h"
 
+#include "core/data/DbConnection.h"
 #include "core/data/RunState.h"
+#include "core/forms/Seams.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -116,6 +118,13 @@ QList<uint> pastedCodes(const QString& text)
     return out;
 }
 
+// Runs a key filter; one that throws refuses the key.
+void runKeyPress(std::function<void(int&)> keyPress, int& code)
+{
+    if (!RunGuarded([&] { keyPress(code); }))
+        code = 0;
+}
+
 void insertCode(QLineEdit* le, int code)
 {
     const char32_t c = char32_t(code);
@@ -154,20 +163,20 @@ Events::Events(QWidget* w)
         // Change: each edit of a typed text, or the shown item of a plain list.
         connect(cb, &QComboBox::editTextChanged, this, [this, cb] {
             if (cb->isEditable() && Change)
-                Change();
+                RunGuarded(Change);
         });
         connect(cb, &QComboBox::currentTextChanged, this, [this, cb] {
             if (!cb->isEditable() && Change)
-                Change();
+                RunGuarded(Change);
         });
-        connect(cb, &QComboBox::activated, this, [this] { if (Click) Click(); });
+        connect(cb, &QComboBox::activated, this, [this] { if (Click) RunGuarded(Click); });
     } else if (auto* le = qobject_cast<QLineEdit*>(w)) {
         le->setAcceptDrops(false);   // dropped text would pass no key filter
-        connect(le, &QLineEdit::textChanged, this, [this] { if (Change) Change(); });
+        connect(le, &QLineEdit::textChanged, this, [this] { if (Change) RunGuarded(Change); });
     } else if (auto* rb = qobject_cast<QRadioButton*>(w)) {
-        connect(rb, &QRadioButton::toggled, this, [this](bool on) { if (on && Click) Click(); });
+        connect(rb, &QRadioButton::toggled, this, [this](bool on) { if (on && Click) RunGuarded(Click); });
     } else if (auto* chk = qobject_cast<QCheckBox*>(w)) {
-        connect(chk, &QCheckBox::stateChanged, this, [this] { if (Click) Click(); });
+        connect(chk, &QCheckBox::stateChanged, this, [this] { if (Click) RunGuarded(Click); });
     } else if (auto* btn = qobject_cast<QAbstractButton*>(w)) {
         connect(btn, &QAbstractButton::clicked, this, [this] { activate(); });
     }
@@ -196,12 +205,18 @@ void Events::hookEditor()
 bool Events::activate()
 {
     QPointer<Events> self(this);
-    if (Check && !Check())
-        return false;
+    if (Check) {
+        // A check that throws stops the click.
+        bool pass = false;
+        const std::function<bool()> check = Check;
+        RunGuarded([&] { pass = check(); });
+        if (!pass)
+            return false;
+    }
     if (!self)
         return false;
     if (Click)
-        Click();
+        RunGuarded(Click);
     return true;
 }
 
@@ -211,7 +226,7 @@ QString Events::filterText(const QString& text)
     for (uint c : pastedCodes(text)) {
         int code = int(c);
         if (KeyPress)
-            KeyPress(code);
+            runKeyPress(KeyPress, code);
         if (code >= 32) {
             const char32_t ch = char32_t(code);
             out += QString::fromUcs4(&ch, 1);
@@ -228,13 +243,12 @@ void Events::typeText(const QString& text)
     QPointer<Events> self(this);
     QPointer<QLineEdit> edit(le);
     for (uint c : pastedCodes(text)) {
-        // A full box takes no more (a mask box overwrites, so it is never full).
-        if (edit->inputMask().isEmpty() && !edit->hasSelectedText()
-            && edit->text().size() >= edit->maxLength())
+        // A full box takes no more.
+        if (!hasRoom(edit, 1))
             break;
         int code = int(c);
         if (KeyPress) {
-            KeyPress(code);
+            runKeyPress(KeyPress, code);
             if (!self || !edit)
                 return;
         }
@@ -278,7 +292,7 @@ void Events::focusIn(QFocusEvent*)
     enteredInWindow().insert(window, this);
     entered_ = true;
     if (GotFocus)
-        GotFocus();
+        RunGuarded(GotFocus);
 }
 
 void Events::leave()
@@ -289,7 +303,7 @@ void Events::leave()
         holdingSkip_ = false;
     }
     if (LostFocus)
-        LostFocus();
+        RunGuarded(LostFocus);
 }
 
 QHash<QWidget*, QPointer<Events>>& Events::enteredInWindow()
@@ -321,7 +335,8 @@ bool Events::handleKeyPress(QKeyEvent* e)
     const int key = e->key();
     QPointer<Events> self(this);
     if (KeyDown) {
-        KeyDown(keyCodeOf(key), shiftOf(e->modifiers(), key));
+        const std::function<void(int, int)> keyDown = KeyDown;
+        RunGuarded([&] { keyDown(keyCodeOf(key), shiftOf(e->modifiers(), key)); });
         if (!self)
             return true;
     }
@@ -334,7 +349,7 @@ bool Events::handleKeyPress(QKeyEvent* e)
                 return true;
             int code = key == Qt::Key_Space ? KeySpace : KeyReturn;
             if (KeyPress) {
-                KeyPress(code);
+                runKeyPress(KeyPress, code);
                 if (!self)
                     return true;
             }
@@ -346,13 +361,13 @@ bool Events::handleKeyPress(QKeyEvent* e)
 
     QLineEdit* le = editorOf(w_);
     if (le && isPaste(e)) {
-        if (!KeyPress)
+        if (!filtersTyping())
             return false;
         pasteFiltered(QClipboard::Clipboard);
         return true;
     }
 
-    if (!KeyPress)
+    if (!KeyPress && !limits(le))
         return false;
     int code = 0;
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
@@ -377,10 +392,15 @@ bool Events::handleKeyPress(QKeyEvent* e)
     }
 
     const int original = code;
-    KeyPress(code);
-    if (!self)
-        return true;
+    if (KeyPress) {
+        runKeyPress(KeyPress, code);
+        if (!self)
+            return true;
+    }
     if (code == 0)
+        return true;
+    // A full box takes no more; the key is swallowed.
+    if (code >= 32 && !hasRoom(le, 1))
         return true;
     if (code == original || !le)
         return false;
@@ -394,7 +414,7 @@ bool Events::handleKeyPress(QKeyEvent* e)
 
 bool Events::handleInputMethod(QObject* watched, QInputMethodEvent* e)
 {
-    if (!KeyPress || e->commitString().isEmpty() || !editorOf(w_))
+    if (!filtersTyping() || e->commitString().isEmpty() || !editorOf(w_))
         return false;
     // The composing part and any replacement go as they are; the committed
     // text is typed through the filter afterwards.
@@ -408,7 +428,7 @@ bool Events::handleInputMethod(QObject* watched, QInputMethodEvent* e)
 bool Events::handleContextMenu(QContextMenuEvent* e)
 {
     QLineEdit* le = editorOf(w_);
-    if (!le || !KeyPress || w_->contextMenuPolicy() != Qt::DefaultContextMenu)
+    if (!le || !filtersTyping() || w_->contextMenuPolicy() != Qt::DefaultContextMenu)
         return false;
     // The standard menu, with Paste running through the key filter.
     QMenu* menu = le->createStandardContextMenu();
@@ -455,7 +475,7 @@ bool Events::eventFilter(QObject* watched, QEvent* event)
         }
     }
     // The middle button pastes the selection on X11: through the filter too.
-    if (event->type() == QEvent::MouseButtonRelease && KeyPress
+    if (event->type() == QEvent::MouseButtonRelease && filtersTyping()
         && static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton) {
         QLineEdit* le = editorOf(w_);
         if (le && watched == le && !le->isReadOnly() && QApplication::clipboard()->supportsSelection()) {
@@ -465,6 +485,50 @@ bool Events::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool Events::filtersTyping() const
+{
+    return KeyPress || MaxLength > 0;
+}
+
+bool Events::limits(const QLineEdit* le) const
+{
+    // A mask box overwrites its positions, so it is never full.
+    return le && MaxLength > 0 && le->inputMask().isEmpty();
+}
+
+bool Events::hasRoom(const QLineEdit* le, int characters) const
+{
+    if (!limits(le))
+        return true;
+    return CharacterCount(le->text()) - CharacterCount(le->selectedText()) + characters <= MaxLength;
+}
+
+int CharacterCount(QStringView text)
+{
+    int n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        ++n;
+    }
+    return n;
+}
+
+bool RunGuarded(std::function<void()> handler)
+{
+    if (!handler)
+        return true;
+    try {
+        handler();
+        return true;
+    } catch (const DbError& e) {
+        MsgCritical(e.message());
+    } catch (const std::exception& e) {
+        MsgCritical(QString::fromLocal8Bit(e.what()));
+    }
+    return false;
 }
 
 void SendTab()

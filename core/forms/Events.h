@@ -15,6 +15,16 @@
 // KeyPress as if typed, so a filter that looks at the box's text (one decimal
 // point) sees it grow; a line break or tab in it counts as a blank.
 //
+// MaxLength limits what the user can put into a box's editor: at most that
+// many characters, a character outside the Basic Multilingual Plane (an
+// emoji) counting once and never split. It binds typing and pasting only: a
+// text the program sets is taken whole, never cut to the limit.
+//
+// No exception ever leaves a handler into Qt: one the handler does not catch
+// itself (a DbError after the connection dropped, say) is shown in a
+// critical box, and the program and the window go on with their values as
+// they stand. A handler still catches what it can explain better.
+//
 // GotFocus runs when the control is entered, LostFocus when it is left for
 // another control. A popup (a list's drop-down, a context menu) and another
 // window taking the activation (a message box, another window of the
@@ -56,6 +66,9 @@ public:
     // before Click; returning false stops the Click.
     std::function<bool()> Check;
 
+    // The typing limit in characters; 0 for none (see above).
+    int MaxLength = 0;
+
     // Activates a button as a click, an Enter or a Space would: the check,
     // then Click. Returns whether Click ran.
     bool activate();
@@ -84,12 +97,27 @@ private:
     bool handleKeyPress(class QKeyEvent* e);
     bool handleInputMethod(QObject* watched, class QInputMethodEvent* e);
     bool handleContextMenu(class QContextMenuEvent* e);
+    // Whether typed and pasted text passes through this adapter: a key
+    // filter or a typing limit.
+    bool filtersTyping() const;
+    bool limits(const class QLineEdit* le) const;
+    // Whether `characters` more can go in at the cursor (replacing the selection).
+    bool hasRoom(const class QLineEdit* le, int characters) const;
     QWidget* w_;
     class QLineEdit* hooked_ = nullptr;   // the combo's editor that has this filter
     bool entered_ = false;                // GotFocus ran and LostFocus has not yet
     QString heldSkipAmountFormat_;        // kept while another window is active
     bool holdingSkip_ = false;
 };
+
+// Runs a handler behind the safety net of the event adapter: a DbError or any
+// other std::exception it lets out is shown with MsgCritical and goes no
+// further. Returns false when the handler threw. For handlers that Qt calls
+// outside the adapter (menu actions, grid signals, chrome images).
+bool RunGuarded(std::function<void()> handler);
+
+// The number of characters of a text, a surrogate pair counting once.
+int CharacterCount(QStringView text);
 
 // Queues one Tab keystroke: after the current handler returns it goes to the
 // control that has the focus then, so the focus moves to the next control in

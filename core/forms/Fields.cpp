@@ -3,11 +3,16 @@
 #include "core/data/RunState.h"
 #include "core/forms/Events.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/Seams.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPalette>
 #include <QTimer>
+
+namespace {
+const char* const AmountMessage = "korvantAmountMessage";
+}
 
 void SetHighlight(QWidget* w, bool on)
 {
@@ -67,6 +72,13 @@ void TextLostFocus(QLineEdit* box)
                                       s.DecimalsNoSetting);
     if (t != box->text())
         box->setText(t);
+    if (AmountOutOfRange(t)) {
+        const QString message = box->property(AmountMessage).toString();
+        if (!message.isEmpty()) {
+            MsgCritical(message);
+            box->setFocus();
+        }
+    }
 }
 
 void FieldLostFocus(QWidget* box)
@@ -171,8 +183,9 @@ void freeText(QLineEdit* box)
     ev->LostFocus = [box] { TextLostFocus(box); };
 }
 
-void amount(QLineEdit* box)
+void amount(QLineEdit* box, const QString& amountMessage)
 {
+    box->setProperty(AmountMessage, amountMessage);
     Events* ev = Events::of(box);
     ev->GotFocus = [box] { TextGotFocus(box); };
     ev->KeyPress = [box](int& k) { DecimalKeyPress(k, box); };

@@ -28,6 +28,9 @@ bool IsHighlighted(const QWidget* w);
 void TextGotFocus(QLineEdit* box);
 void ComboGotFocus(QComboBox* box);
 void MaskGotFocus(MaskBox* box);
+// Normal colours; an amount box typed into is normalised and rounded, and a
+// number beyond the exact range of amounts is refused with the box's amount
+// message (Bind::amount), the focus back in the box.
 void TextLostFocus(QLineEdit* box);
 void FieldLostFocus(QWidget* box);
 
@@ -47,7 +50,9 @@ void ClearZeroAmount(QLineEdit* box);
 // Binders: attach the usual routines to a control in one call.
 namespace Bind {
 void freeText(QLineEdit* box);                 // TextGotFocus, TextKeyPress, TextLostFocus
-void amount(QLineEdit* box);                   // TextGotFocus, DecimalKeyPress, TextLostFocus
+// TextGotFocus, DecimalKeyPress, TextLostFocus; `amountMessage` is what the
+// window says of an amount it cannot take.
+void amount(QLineEdit* box, const QString& amountMessage);
 void digits(QLineEdit* box);                   // TextGotFocus, DigitsKeyPress, TextLostFocus
 void combo(QComboBox* box, bool typedText = false);   // ComboGotFocus, ComboEnterToTab (+TextKeyPress), FieldLostFocus
 void mask(MaskBox* box);                       // MaskGotFocus, MaskDigitsKeyPress + EnterToTab, FieldLostFocus

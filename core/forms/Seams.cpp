@@ -17,6 +17,12 @@ QPointer<QWidget>& dialogParent()
     return p;
 }
 
+QPointer<QWidget>& namedOwner()
+{
+    static QPointer<QWidget> p;
+    return p;
+}
+
 // Shows a message box and gives the activation back to the window that had
 // it, so typing goes on where it was (a window manager does this too, but
 // the program must not depend on one).
@@ -24,7 +30,7 @@ int showBox(QMessageBox::Icon icon, const QString& title, const QString& text,
             QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
     QPointer<QWidget> active = QApplication::activeWindow();
-    QMessageBox box(icon, title, text, buttons, dialogParent());
+    QMessageBox box(icon, title, text, buttons, Seams::dialogOwner());
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     const int answer = box.exec();
@@ -58,7 +64,7 @@ class RealFileDialog : public FileDialogSeam {
 public:
     QString saveFileName(const QString& title, const QString& filter, const QString& suggested) override
     {
-        return QFileDialog::getSaveFileName(dialogParent(), title, suggested, filter);
+        return QFileDialog::getSaveFileName(Seams::dialogOwner(), title, suggested, filter);
     }
 };
 
@@ -66,7 +72,7 @@ class RealPrinterDialog : public PrinterDialogSeam {
 public:
     bool choosePrinter(QPrinter& printer) override
     {
-        QPrintDialog dlg(&printer, dialogParent());
+        QPrintDialog dlg(&printer, Seams::dialogOwner());
         return dlg.exec() == QDialog::Accepted;
     }
 };
@@ -90,6 +96,26 @@ void install(MessageSeam* seam) { currentMessages = seam ? seam : &realMessages;
 void install(FileDialogSeam* seam) { currentFileDialog = seam ? seam : &realFileDialog; }
 void install(PrinterDialogSeam* seam) { currentPrinterDialog = seam ? seam : &realPrinterDialog; }
 void setDialogParent(QWidget* parent) { dialogParent() = parent; }
+
+QWidget* dialogOwner()
+{
+    if (namedOwner() && namedOwner()->isVisible())
+        return namedOwner();
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible())
+        return active;
+    return dialogParent();
+}
+
+DialogOwner::DialogOwner(QWidget* window) : previous_(namedOwner())
+{
+    namedOwner() = window ? window->window() : nullptr;
+}
+
+DialogOwner::~DialogOwner()
+{
+    namedOwner() = previous_;
+}
 
 } // namespace Seams
 
@@ -121,11 +147,13 @@ bool ScriptedSeams::yesNo(const QString& text, const QString&, bool criticalIcon
 
 QString ScriptedSeams::saveFileName(const QString&, const QString&, const QString&)
 {
+    dialogOwners << Seams::dialogOwner();
     return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
 }
 
 bool ScriptedSeams::choosePrinter(QPrinter& printer)
 {
+    dialogOwners << Seams::dialogOwner();
     return printerAnswer ? printerAnswer(printer) : false;
 }
 

@@ -4,6 +4,7 @@
 // real Qt dialogs; a test installs a scripted answerer that records every
 // message and returns preset answers.
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -49,8 +50,26 @@ void install(MessageSeam* seam);
 void install(FileDialogSeam* seam);
 void install(PrinterDialogSeam* seam);
 
-// The window that parents the real dialogs (the main window once it exists).
+// The main window once it exists: the owner of the real dialogs when no
+// other window is.
 void setDialogParent(QWidget* parent);
+
+// The window the dialogs shown now belong to, so that they open over it and
+// it is in front again when they close: the one a DialogOwner names, else
+// the active window, else the main window.
+QWidget* dialogOwner();
+
+// Names the owner of the dialogs shown while it lives (a report viewer, for
+// its SAVE AS PDF and printer dialogs and their messages).
+class DialogOwner {
+public:
+    explicit DialogOwner(QWidget* window);
+    ~DialogOwner();
+    DialogOwner(const DialogOwner&) = delete;
+    DialogOwner& operator=(const DialogOwner&) = delete;
+private:
+    QPointer<QWidget> previous_;
+};
 
 } // namespace Seams
 
@@ -64,7 +83,8 @@ bool MsgYesNoCritical(const QString& text);
 
 // A scripted answerer for tests: records every message box and returns the
 // queued Yes/No answers (No when the queue is empty), file names and printer
-// choices.
+// choices; the owner of each file and printer dialog (Seams::dialogOwner) is
+// recorded too.
 class ScriptedSeams : public MessageSeam, public FileDialogSeam, public PrinterDialogSeam {
 public:
     struct Shown {
@@ -86,6 +106,7 @@ public:
     void clear() { shown.clear(); }
 
     QList<Shown> shown;
+    QList<QWidget*> dialogOwners;
     QList<bool> yesNoAnswers;
     QStringList fileNames;
     std::function<bool(QPrinter&)> printerAnswer;

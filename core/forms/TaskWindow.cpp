@@ -1,6 +1,7 @@
 #include "core/forms/TaskWindow.h"
 
 #include "core/forms/Chrome.h"
+#include "core/forms/Events.h"
 
 #include <QEvent>
 #include <QMdiArea>
@@ -95,8 +96,8 @@ TaskWindow::TaskWindow(ClassState& state)
 {
     imgCancel = new ChromeImage(ChromeImage::Close, this);
     imgMinimize = new ChromeImage(ChromeImage::Minimize, this);
-    connect(imgCancel, &ChromeImage::clicked, this, [this] { imgCancel_Click(); });
-    connect(imgMinimize, &ChromeImage::clicked, this, [this] { imgMinimize_Click(); });
+    connect(imgCancel, &ChromeImage::clicked, this, [this] { RunGuarded([this] { imgCancel_Click(); }); });
+    connect(imgMinimize, &ChromeImage::clicked, this, [this] { RunGuarded([this] { imgMinimize_Click(); }); });
     Twips::setWidth(this, Chrome::FormWidth);
     Twips::setHeight(this, Chrome::FormHeight);
 }

@@ -119,7 +119,9 @@ public:
     ReportObject& grouping(bool on) { grouping_ = on; return *this; }
 
     // A text that does not fit its width wraps onto further lines and the
-    // section grows (objects below it move down). Otherwise it is cut short.
+    // section grows (objects below it move down). Without it the text is set
+    // in smaller type until it fits, and wraps so only where even its
+    // smallest type does not; no text is ever cut.
     ReportObject& canGrow(bool on = true) { canGrow_ = on; return *this; }
     ReportObject& suppressIf(Condition c) { suppressIf_ = std::move(c); return *this; }
 

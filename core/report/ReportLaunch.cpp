@@ -216,9 +216,7 @@ frmViewReport* ShowReport(ReportLaunch launch, DbConnection& db)
         viewer->setWindowTitle(launch.caption);
     viewer->crViewer->setReportSource(std::move(launch.report));
     viewer->crViewer->ViewReport();
-    viewer->show();
-    viewer->raise();
-    viewer->activateWindow();
+    viewer->Show();
     viewer->crViewer->Zoom(rt().ReportZoom);
     viewer->crViewer->pageView->setFocus();
     return viewer;

@@ -10,6 +10,8 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 
 namespace {
@@ -66,9 +68,43 @@ QFont makeFont(const ReportFont& f, double pointSize)
     q.setPointSizeF(pointSize);
     q.setBold(f.bold);
     q.setItalic(f.italic);
-    q.setKerning(true);
+    // No ligatures: a PDF's text must read (and search) as typed, "office"
+    // rather than with an "ffi" ligature; shaping adds nothing to the Latin texts of reports.
+    q.setStyleStrategy(QFont::PreferNoShaping);
     return q;
 }
+
+// The smallest type a text shrinks to before it wraps: three fifths of its
+// own size, never below 5.5 points. A figure (an amount, a count, a date, a
+// page number) may shrink further, to 4 points, since a wrapped figure no
+// longer reads as one.
+double textFloor(const ReportFont& f)
+{
+    return std::max(5.5, f.size * 0.6);
+}
+constexpr double FigureFloor = 4.0;
+
+bool isFigure(const ReportObject& o)
+{
+    switch (o.kind()) {
+    case ReportObject::Kind::Field:
+        return o.format() != ReportObject::Format::Text;
+    case ReportObject::Kind::Summary:
+    case ReportObject::Kind::Special:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// What a text becomes on paper: the type it prints in and its lines (more
+// than one where it wraps). Overflow: a figure that had to wrap, or a line
+// wider than its column even so.
+struct Fitted {
+    ReportFont font;
+    QStringList lines;
+    bool overflow = false;
+};
 
 class Formatter {
 public:
@@ -92,7 +128,11 @@ private:
     qint64 summaryValue(const ReportObject& o, const Band& b) const;
     QString formatMoney(const ReportObject& o, Money m) const;
     QString formatValue(const ReportObject& o, const QVariant& v) const;
+    const QFontMetricsF& metricsOf(const ReportFont& f);
+    double advance(const QString& text, const ReportFont& f);
     QStringList wrap(const QString& text, const ReportFont& f, double width);
+    Fitted fit(const QString& text, const ReportObject& o);
+    void refit(ReportItem& item);
     int fontIndex(const ReportFont& f);
     int imageIndex(const QImage& img);
 
@@ -106,7 +146,7 @@ private:
     std::unordered_map<const ReportObject*, QHash<QString, std::vector<int>>> linkIndex_;
     QHash<qint64, int> imageIndex_;
     QImage reference_ = referenceDevice();
-    std::unordered_map<int, std::unique_ptr<QFontMetricsF>> metrics_;
+    std::map<std::tuple<double, bool, bool>, std::unique_ptr<QFontMetricsF>> metrics_;
 };
 
 const std::vector<int>& Formatter::ordered(const Report& r)
@@ -320,15 +360,24 @@ RowSetPtr Formatter::linkedRows(const Report& sub, const ReportObject& obj, cons
     return set;
 }
 
-QStringList Formatter::wrap(const QString& text, const ReportFont& f, double width)
+const QFontMetricsF& Formatter::metricsOf(const ReportFont& f)
 {
-    const int key = fontIndex(f);
+    const auto key = std::make_tuple(f.size, f.bold, f.italic);
     auto it = metrics_.find(key);
     if (it == metrics_.end())
         it = metrics_.emplace(key, std::make_unique<QFontMetricsF>(makeFont(f, f.size), &reference_)).first;
-    const QFontMetricsF& fm = *it->second;
-    const double scale = 72.0 / 1200.0;
-    auto fits = [&](const QString& s) { return fm.horizontalAdvance(s) * scale <= width; };
+    return *it->second;
+}
+
+// The width of a one-line text in points.
+double Formatter::advance(const QString& text, const ReportFont& f)
+{
+    return metricsOf(f).horizontalAdvance(text) * 72.0 / 1200.0;
+}
+
+QStringList Formatter::wrap(const QString& text, const ReportFont& f, double width)
+{
+    auto fits = [&](const QString& s) { return advance(s, f) <= width; };
 
     QStringList lines;
     for (const QString& para : text.split(u'\n')) {
@@ -356,15 +405,63 @@ QStringList Formatter::wrap(const QString& text, const ReportFont& f, double wid
     return lines;
 }
 
+// A text never loses a character. An object that may grow wraps in its own
+// type; any other text shrinks until it fits its width, and only what does
+// not fit in the smallest type wraps (the section grows for it as well).
+Fitted Formatter::fit(const QString& text, const ReportObject& o)
+{
+    const ReportFont& f = o.reportFont();
+    const double width = o.rect().width();
+    if (o.grows())
+        return {f, wrap(text, f, width), false};
+    const double full = advance(text, f);
+    if (full <= width || text.isEmpty())
+        return {f, {text}, false};
+    const bool figure = isFigure(o);
+    const double floor = std::min(f.size, figure ? FigureFloor : textFloor(f));
+    ReportFont small = f;
+    small.size = std::floor(f.size * width / full * 10.0) / 10.0;
+    while (small.size >= floor) {
+        if (advance(text, small) <= width)
+            return {small, {text}, false};
+        small.size = std::round((small.size - 0.1) * 10.0) / 10.0;
+    }
+    small.size = floor;
+    Fitted out{small, wrap(text, small, width), false};
+    for (const QString& line : std::as_const(out.lines))
+        out.overflow = out.overflow || advance(line, small) > width;
+    out.overflow = out.overflow || (figure && out.lines.size() > 1);
+    return out;
+}
+
+// A page number is known only once the pages are counted: it shrinks then if
+// it must, and whatever still does not fit is reported.
+void Formatter::refit(ReportItem& item)
+{
+    const ReportFont f = out_.fonts.at(item.font);
+    const double width = item.rect.width();
+    const double full = advance(item.text, f);
+    if (full <= width)
+        return;
+    ReportFont small = f;
+    small.size = std::max(FigureFloor, std::floor(f.size * width / full * 10.0) / 10.0);
+    while (small.size > FigureFloor && advance(item.text, small) > width)
+        small.size = std::max(FigureFloor, std::round((small.size - 0.1) * 10.0) / 10.0);
+    item.font = quint16(fontIndex(small));
+    item.overflow = advance(item.text, small) > width;
+}
+
 void Formatter::measureGrowth(Band& b, const ReportContext& ctx)
 {
     for (const auto& o : b.section->objects()) {
-        if (!o->grows() || o->rect().top() < b.lo || o->rect().top() >= b.hi)
+        const ReportObject::Kind k = o->kind();
+        if (k == ReportObject::Kind::Line || k == ReportObject::Kind::Box || k == ReportObject::Kind::Picture
+            || k == ReportObject::Kind::Subreport || o->rect().top() < b.lo || o->rect().top() >= b.hi)
             continue;
         if (o->suppressCondition() && o->suppressCondition()(ctx))
             continue;
         const QString t = valueText(*o, b, ctx, nullptr);
-        const int lines = int(wrap(t, o->reportFont(), o->rect().width()).size());
+        const int lines = t.isEmpty() ? 1 : int(fit(t, *o).lines.size());
         if (lines > 1) {
             const double extra = (lines - 1) * o->rect().height();
             b.grow = std::max(b.grow, extra);
@@ -579,18 +676,14 @@ void Formatter::placeBand(const Band& b, double y, int pageNumber, ReportPage& p
             item.kind = ReportItem::Kind::Text;
             item.align = o.alignment();
             item.placeholder = ph;
-            item.font = quint16(fontIndex(o.reportFont()));
-            if (o.grows()) {
-                const QStringList lines = wrap(text, o.reportFont(), o.rect().width());
-                for (int i = 0; i < lines.size(); ++i) {
-                    ReportItem line = item;
-                    line.rect.translate(0, i * o.rect().height());
-                    line.text = lines[i];
-                    page.items.append(line);
-                }
-            } else {
-                item.text = text;
-                page.items.append(item);
+            const Fitted fitted = ph == ReportItem::Placeholder::None ? fit(text, o) : Fitted{o.reportFont(), {text}};
+            item.font = quint16(fontIndex(fitted.font));
+            item.overflow = fitted.overflow;
+            for (int i = 0; i < fitted.lines.size(); ++i) {
+                ReportItem line = item;
+                line.rect.translate(0, i * o.rect().height());
+                line.text = fitted.lines[i];
+                page.items.append(line);
             }
             break;
         }
@@ -605,10 +698,8 @@ void Formatter::paginate()
     const double bottom = paper.height() - main_.margins().bottom();
     const QList<ReportSection*> headers = main_.sections(ReportArea::PageHeader);
     const QList<ReportSection*> footers = main_.sections(ReportArea::PageFooter);
-    double footerHeight = 0;
-    for (ReportSection* f : footers)
-        footerHeight += f->height();
-    const double bodyBottom = bottom - footerHeight;
+    // Where the page's body ends: above its footers, as tall as their texts make them.
+    double bodyBottom = bottom;
 
     std::vector<std::shared_ptr<std::vector<Band>>> repeat;
     ReportPage page;
@@ -641,11 +732,19 @@ void Formatter::paginate()
         y = top;
         const int no = int(out_.pages.size()) + 1;
         for (ReportSection* h : headers) {
-            const Band b = pageBand(h, opening);
-            if (h->isSuppressed(contextOf(b, no)))
+            Band b = pageBand(h, opening);
+            const ReportContext ctx = contextOf(b, no);
+            if (h->isSuppressed(ctx))
                 continue;
+            measureGrowth(b, ctx);
             placeBand(b, y, no, page);
-            y += h->height();
+            y += b.height;
+        }
+        bodyBottom = bottom;
+        for (ReportSection* f : footers) {
+            Band b = pageBand(f, opening);
+            measureGrowth(b, contextOf(b, no));
+            bodyBottom -= b.height;
         }
         for (const auto& group : repeat)
             for (const Band& rb : *group) {
@@ -660,9 +759,11 @@ void Formatter::paginate()
             Band b = pageBand(f, last);
             if (!last)
                 b.hostArea = ReportArea::ReportFooter;
-            if (!f->isSuppressed(contextOf(b, no)))
+            const ReportContext ctx = contextOf(b, no);
+            measureGrowth(b, ctx);
+            if (!f->isSuppressed(ctx))
                 placeBand(b, fy, no, page);
-            fy += f->height();
+            fy += b.height;
         }
         out_.pages.append(page);
         open = false;
@@ -757,6 +858,8 @@ void Formatter::paginate()
                 it.text = QStringLiteral("Page %1 of %2").arg(p + 1).arg(total);
                 break;
             }
+            if (it.placeholder != ReportItem::Placeholder::None)
+                refit(it);
         }
     }
 }
@@ -860,11 +963,17 @@ void ReportPages::paint(QPainter& p, int index, const QRectF& target) const
                 currentFont = it.font;
             }
             p.setPen(QColor::fromRgba(it.color));
+            // The layout fitted the text to its width; a device that measures
+            // it wider (screen hinting) gets it in slightly smaller type, whole.
             const QFontMetricsF& fm = deviceMetrics[it.font];
-            QString t = it.text;
-            if (fm.horizontalAdvance(t) > r.width() + 0.5)
-                t = fm.elidedText(t, Qt::ElideRight, r.width());
-            p.drawText(r, alignFlags(it.align) | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, t);
+            const double wide = fm.horizontalAdvance(it.text);
+            if (wide > r.width() + 0.5 && r.width() > 0) {
+                QFont narrower = deviceFonts[it.font];
+                narrower.setPointSizeF(std::max(0.1, narrower.pointSizeF() * r.width() / wide));
+                p.setFont(narrower);
+                currentFont = -1;
+            }
+            p.drawText(r, alignFlags(it.align) | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, it.text);
             break;
         }
         }
@@ -924,6 +1033,16 @@ bool ReportPages::writePdf(const QString& fileName, const QString& title, QStrin
     return paintAll(writer, 0, 0, error);
 }
 
+QStringList ReportPages::overflows() const
+{
+    QStringList out;
+    for (int p = 0; p < pages.size(); ++p)
+        for (const ReportItem& it : pages[p].items)
+            if (it.kind == ReportItem::Kind::Text && it.overflow)
+                out << QStringLiteral("page %1: %2").arg(p + 1).arg(it.text);
+    return out;
+}
+
 QString ReportPages::text(double cw) const
 {
     QStringList out;
@@ -959,6 +1078,7 @@ QString ReportPages::text(double cw) const
                    && (entries[j].item->kind == ReportItem::Kind::Line) == rule)
                 ++j;
             std::vector<const ReportItem*> row;
+            QStringList overflowed;
             for (size_t k = i; k < j; ++k)
                 row.push_back(entries[k].item);
             std::sort(row.begin(), row.end(),
@@ -976,10 +1096,10 @@ QString ReportPages::text(double cw) const
                     line = line.leftJustified(a, u' ') + QString(b - a, u'-');
                     continue;
                 }
-                const int width = std::max(1, int(it->rect.width() / cw));
-                QString t = it->text;
-                if (t.size() > width)
-                    t = t.left(width);
+                // Written whole: a text wider than its column pushes what follows it along.
+                const QString& t = it->text;
+                if (it->overflow)
+                    overflowed << t;
                 int start = 0;
                 switch (it->align) {
                 case ReportAlign::Left: start = col(it->rect.left()); break;
@@ -994,6 +1114,8 @@ QString ReportPages::text(double cw) const
             while (line.endsWith(u' '))
                 line.chop(1);
             out << line;
+            for (const QString& t : std::as_const(overflowed))
+                out << OverflowMark + QStringLiteral(" \"%1\" does not fit its column").arg(t);
             i = j;
         }
     }

@@ -33,6 +33,9 @@ struct ReportItem {
     int image = -1;            // index into ReportPages::images
     QRectF rect;               // points on the paper
     QString text;
+    // The text does not fit its place: a figure that had to wrap, or a line
+    // wider than its column even in the smallest type. Printed whole all the same.
+    bool overflow = false;
 };
 
 struct ReportPage {
@@ -68,6 +71,13 @@ public:
 
     // Plain text: each page's texts placed in columns of `pointsPerChar`
     // points from the left margin, one line per printed line; rules become
-    // dashes; pages are separated by a form feed line.
+    // dashes; pages are separated by a form feed line. No text is cut: one
+    // wider than its column pushes the rest of its line along, and a text
+    // that does not fit its place in print (ReportItem::overflow) is followed
+    // by a line beginning with OverflowMark that says so.
     QString text(double pointsPerChar = 4.5) const;
+    static inline const QString OverflowMark = QStringLiteral("!! OVERFLOW:");
+
+    // The texts that do not fit their place, as "page n: text".
+    QStringList overflows() const;
 };

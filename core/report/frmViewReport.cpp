@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -311,10 +312,32 @@ void ReportViewer::updatePageLabel()
     cmdLast->setEnabled(n > 1);
 }
 
+namespace {
+
+// The dialogs of a viewer (print, save, printer setting and their messages)
+// open over it, and it is the window in front when they close.
+class ViewerDialogs {
+public:
+    explicit ViewerDialogs(QWidget* viewer) : viewer_(viewer->window()), owner_(viewer_) {}
+    ~ViewerDialogs()
+    {
+        if (viewer_ && viewer_->isVisible()) {
+            viewer_->raise();
+            viewer_->activateWindow();
+        }
+    }
+private:
+    QPointer<QWidget> viewer_;
+    Seams::DialogOwner owner_;
+};
+
+} // namespace
+
 bool ReportViewer::cmdPrint_Click()
 {
     if (pageCount() == 0)
         return false;
+    ViewerDialogs dialogs(this);
     QPrinter& printer = ReportPrinter();
     printer.setDocName(window()->windowTitle());
     if (!Seams::printerDialog().choosePrinter(printer))
@@ -336,6 +359,7 @@ bool ReportViewer::cmdExport_Click()
 {
     if (pageCount() == 0)
         return false;
+    ViewerDialogs dialogs(this);
     QString base = window()->windowTitle().trimmed();
     base.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9 _-]+")), QStringLiteral(" "));
     base = base.simplified();
@@ -372,23 +396,38 @@ frmViewReport::frmViewReport(QWidget* parent)
     lay->addWidget(crViewer, 1);
     lay->addWidget(cmdPrintSetting);
     Events::of(cmdPrintSetting)->Click = [this] { cmdPrintSetting_Click(); };
+    // Escape closes the viewer, as its close box does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
     Form_Load();
 }
 
 void frmViewReport::Form_Load()
 {
-    // The viewer spans the screen's width and its height less 1200 twips
-    // (80 pixels); the button spans the viewer's width beneath it.
+    // Restored from maximised, the viewer spans the screen's width and its
+    // height less 1200 twips (80 pixels), the button the viewer's width
+    // beneath it. move() places the frame, title bar included, at the
+    // screen's corner; the size is the inside of the frame.
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!s)
         return;
     const QRect g = s->availableGeometry();
     const int buttonHeight = cmdPrintSetting->sizeHint().height();
     const int height = std::min(g.height(), std::max(200, g.height() - 80) + buttonHeight);
-    setGeometry(g.left(), g.top(), g.width(), height);
+    move(g.topLeft());
+    resize(g.width(), height);
+}
+
+void frmViewReport::Show()
+{
+    showMaximized();
+    raise();
+    activateWindow();
 }
 
 void frmViewReport::cmdPrintSetting_Click()
 {
+    ViewerDialogs dialogs(this);
     Seams::printerDialog().choosePrinter(ReportPrinter());
 }

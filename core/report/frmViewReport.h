@@ -1,8 +1,10 @@
 #pragma once
 // The report viewer window: one top-level window per launched report
 // (several may be open at once), holding the viewer control crViewer and the
-// PRINTER SETTING button. The viewer shows the report's pages, zooms, pages
-// through them, prints and saves them as PDF; all three show the same pages.
+// PRINTER SETTING button. It opens maximised; Escape closes it, and its
+// dialogs open over it and leave it in front. The viewer shows the report's
+// pages, zooms, pages through them, prints and saves them as PDF; all three
+// show the same pages.
 // The printer chosen with PRINTER SETTING (or in the print dialog) is the
 // printer of the run: every later print, from any viewer, starts from it.
 
@@ -101,6 +103,8 @@ public:
     explicit frmViewReport(QWidget* parent = nullptr);
 
     void Form_Load();
+    // Shows the viewer maximised, in front and active.
+    void Show();
     void cmdPrintSetting_Click();
 
     ReportViewer* crViewer;

@@ -60,6 +60,11 @@ frmJournalVoucher* modifyVoucher()
 
 QString compareWithExpected(const QString& text, const QString& path)
 {
+    // A text that does not fit its column is a fault of the layout, whatever the file says.
+    const qsizetype overflow = text.indexOf(ReportPages::OverflowMark);
+    if (overflow >= 0)
+        return QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(),
+                                            text.mid(overflow, text.indexOf(u'\n', overflow) - overflow));
     QFile f(path);
     if (qEnvironmentVariable("KORVANT_UPDATE_EXPECTED") == QLatin1String("1")) {
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -32,7 +32,9 @@ frmJournalVoucher* modifyVoucher();
 
 // Compares a report's text with the expected file at `path`: an empty text
 // when they agree, else where they first differ. With KORVANT_UPDATE_EXPECTED=1
-// the file is written from the text instead and "written" is returned.
+// the file is written from the text instead and "written" is returned. A text
+// that reports an overflow (a text that does not fit its column) fails
+// either way.
 QString compareWithExpected(const QString& text, const QString& path);
 
 } // namespace TestSupport

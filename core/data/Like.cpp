@@ -1,0 +1,27 @@
+#include "core/data/Like.h"
+
+namespace Like {
+
+QString condition(const QString& column)
+{
+    return column + QStringLiteral(" LIKE ? ESCAPE '\\'");
+}
+
+QString notCondition(const QString& column)
+{
+    return column + QStringLiteral(" NOT LIKE ? ESCAPE '\\'");
+}
+
+QString pattern(const QString& text)
+{
+    QString p = text;
+    p.replace(u'\\', QStringLiteral("\\\\"));
+    return p;
+}
+
+QString containing(const QString& text)
+{
+    return u'%' + pattern(text) + u'%';
+}
+
+} // namespace Like

@@ -1,0 +1,298 @@
+// The connection layer on both engines: transaction guards inside guards,
+// a failed statement stopping its transaction alike on both, texts holding
+// U+0000 refused before they are sent, and a server connection that was lost
+// (PostgreSQL: the session ended by pg_terminate_backend, as a server
+// restart ends it) opened again by the next statement. An SQLite file is
+// opened inside the program and has no connection to lose: its statements
+// fail with SQLite's own message and nothing is opened again.
+
+#include "core/data/DbConnection.h"
+#include "support/TestSupport.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTest>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+DbConnection& db()
+{
+    return DbConnection::shared();
+}
+
+void addAccount(const QString& code, const QString& name)
+{
+    db().exec(QStringLiteral("INSERT INTO tblPartyInfo (PartyCode, PartyName) VALUES (?, ?)"), {code, name});
+}
+
+QStringList codesFrom14()
+{
+    QStringList out;
+    for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT PartyCode FROM tblPartyInfo WHERE PartyCode "
+                                                        "LIKE '14-%' ORDER BY PartyCode")))
+        out << r.value(0).toString();
+    return out;
+}
+
+QString messageOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const DbError& e) {
+        return e.message();
+    }
+    return QStringLiteral("(no error)");
+}
+
+qint64 sessionOf(DbConnection& c)
+{
+    return c.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+}
+
+bool sessionExists(DbConnection& admin, qint64 pid)
+{
+    return admin.scalar(QStringLiteral("SELECT 1 FROM pg_stat_activity WHERE pid = ?"), {pid}).isValid();
+}
+
+} // namespace
+
+class TstConnection : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase_data() { TestSupport::addEngineRows(); }
+
+    void innerGuardRollbackLeavesOuterGoing();
+    void innerCommitFollowsOuterRollback();
+    void failedStatementStopsItsTransaction();
+    void textWithNulIsRefused();
+
+    void lostConnectionOpensAgainOnNextStatement();
+    void statementCutOffIsReportedNotRetried();
+    void lostTransactionFailsAsAWhole();
+    void unreachableServerIsSaid();
+
+private:
+    bool postgresOnly();
+    // Ends the shared connection's session from another connection, as a
+    // server restart does, and waits until the server has let it go.
+    void endSession(qint64 pid);
+};
+
+bool TstConnection::postgresOnly()
+{
+    return TestSupport::currentEngine() == Engine::PostgreSQL;
+}
+
+void TstConnection::endSession(qint64 pid)
+{
+    DbConnection admin;
+    QString error;
+    QVERIFY2(admin.openPostgres(TestSupport::postgresServer(), &error), qPrintable(error));
+    QVERIFY(admin.scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid}).toBool());
+    QTRY_VERIFY(!sessionExists(admin, pid));
+    // The session leaves the server's list a moment before its process has
+    // closed the connection; a user's next action comes long after both.
+    if (QFileInfo::exists(QStringLiteral("/proc/self")))
+        QTRY_VERIFY(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)));
+}
+
+void TstConnection::innerGuardRollbackLeavesOuterGoing()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    {
+        DbTransaction outer(db());
+        addAccount(QStringLiteral("14-10-001"), QStringLiteral("OUTER FIRST"));
+        try {
+            DbTransaction inner(db());
+            addAccount(QStringLiteral("14-10-002"), QStringLiteral("INNER"));
+            addAccount(QStringLiteral("14-10-001"), QStringLiteral("INNER DUPLICATE CODE"));
+            inner.commit();
+            QFAIL("the duplicate code was accepted");
+        } catch (const DbError&) {
+        }
+        // Only the inner guard's writes are undone; the outer one goes on.
+        QCOMPARE(db().transactionDepth(), 1);
+        addAccount(QStringLiteral("14-10-003"), QStringLiteral("OUTER LAST"));
+        outer.commit();
+    }
+    QCOMPARE(db().transactionDepth(), 0);
+    QCOMPARE(codesFrom14(), QStringList({"14-10-001", "14-10-003"}));
+}
+
+void TstConnection::innerCommitFollowsOuterRollback()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    {
+        DbTransaction outer(db());
+        addAccount(QStringLiteral("14-10-001"), QStringLiteral("OUTER"));
+        {
+            DbTransaction inner(db());
+            addAccount(QStringLiteral("14-10-002"), QStringLiteral("INNER"));
+            inner.commit();
+        }
+        QCOMPARE(db().transactionDepth(), 1);
+        // Left without a commit.
+    }
+    QCOMPARE(db().transactionDepth(), 0);
+    QCOMPARE(codesFrom14(), QStringList());
+    // A new transaction after it starts afresh.
+    {
+        DbTransaction tx(db());
+        addAccount(QStringLiteral("14-10-004"), QStringLiteral("LATER"));
+        tx.commit();
+    }
+    QCOMPARE(codesFrom14(), QStringList{"14-10-004"});
+}
+
+void TstConnection::failedStatementStopsItsTransaction()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    {
+        DbTransaction tx(db());
+        addAccount(QStringLiteral("14-10-001"), QStringLiteral("FIRST"));
+        QVERIFY_THROWS_EXCEPTION(DbError, addAccount(QStringLiteral("14-10-001"), QStringLiteral("DUPLICATE")));
+        // Caught and ignored by a caller: the rest of the transaction is
+        // refused on both engines, and so is its commit.
+        QCOMPARE(messageOf([] { addAccount(QStringLiteral("14-10-002"), QStringLiteral("AFTER")); }),
+                 DbConnection::FailedEarlierText);
+        QCOMPARE(messageOf([] { DbTransaction inner(db()); }), DbConnection::FailedEarlierText);
+        QCOMPARE(messageOf([&] { tx.commit(); }), DbConnection::FailedEarlierText);
+    }
+    QCOMPARE(db().transactionDepth(), 0);
+    QCOMPARE(codesFrom14(), QStringList());
+    addAccount(QStringLiteral("14-10-003"), QStringLiteral("OUTSIDE"));
+    QCOMPARE(codesFrom14(), QStringList{"14-10-003"});
+}
+
+void TstConnection::textWithNulIsRefused()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    const QString withNul = QStringLiteral("NUL") + QChar(u'\0') + QStringLiteral("HERE");
+    QCOMPARE(messageOf([&] { addAccount(QStringLiteral("14-10-001"), withNul); }), DbConnection::NulText);
+    QCOMPARE(messageOf([&] {
+                 db().scalar(QStringLiteral("SELECT PartyCode FROM tblPartyInfo WHERE PartyName = ?"), {withNul});
+             }),
+             DbConnection::NulText);
+    QCOMPARE(codesFrom14(), QStringList());
+    // Inside a transaction it fails the transaction like any failed statement.
+    {
+        DbTransaction tx(db());
+        addAccount(QStringLiteral("14-10-002"), QStringLiteral("KEPT?"));
+        QCOMPARE(messageOf([&] { addAccount(QStringLiteral("14-10-003"), withNul); }), DbConnection::NulText);
+        QCOMPARE(messageOf([&] { tx.commit(); }), DbConnection::FailedEarlierText);
+    }
+    QCOMPARE(codesFrom14(), QStringList());
+    // Other awkward characters are stored as given.
+    const QString awkward = QStringLiteral("TAB\tBELL\aDEL\x7f");
+    addAccount(QStringLiteral("14-10-004"), awkward);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT PartyName FROM tblPartyInfo WHERE PartyCode = '14-10-004'")).toString(),
+             awkward);
+}
+
+void TstConnection::lostConnectionOpensAgainOnNextStatement()
+{
+    if (!postgresOnly())
+        QSKIP("an SQLite file has no connection to lose");
+    KORVANT_OPEN_SHARED(tmp);
+    const qint64 before = sessionOf(db());
+    endSession(before);
+    // The next statement opens the connection again, on the same database
+    // with the same login and session settings, and runs.
+    QCOMPARE(db().scalar(QStringLiteral("SELECT PartyName FROM tblPartyInfo WHERE PartyCode = ?"),
+                         {QStringLiteral("19-10-001")}).toString(),
+             QStringLiteral("CASH IN HAND"));
+    QVERIFY(sessionOf(db()) != before);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT current_database()")).toString(), tmp.name());
+    QCOMPARE(db().scalar(QStringLiteral("SHOW datestyle")).toString(), QStringLiteral("ISO, DMY"));
+    // Again, with a write.
+    endSession(sessionOf(db()));
+    addAccount(QStringLiteral("14-10-001"), QStringLiteral("AFTER A RESTART"));
+    QCOMPARE(codesFrom14(), QStringList{"14-10-001"});
+}
+
+void TstConnection::statementCutOffIsReportedNotRetried()
+{
+    if (!postgresOnly())
+        QSKIP("an SQLite file has no connection to lose");
+    KORVANT_OPEN_SHARED(tmp);
+    const qint64 pid = sessionOf(db());
+    // The session is ended while the statement runs: whether such a
+    // statement took effect is not known, so it is reported, not run again.
+    std::atomic<bool> ended{false};
+    QString adminError;
+    std::thread killer([&] {
+        DbConnection admin;
+        if (!admin.openPostgres(TestSupport::postgresServer(), &adminError))
+            return;
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            while (clock.elapsed() < 20000
+                   && !admin.scalar(QStringLiteral("SELECT 1 FROM pg_stat_activity WHERE pid = ? AND state = 'active' "
+                                                "AND query LIKE '%pg_sleep%'"),
+                                 {pid}).isValid()) {
+            }
+            if (clock.elapsed() >= 20000)
+                return;
+            admin.scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+            ended = true;
+        } catch (const DbError& e) {
+            adminError = e.message();
+        }
+        admin.close();
+    });
+    const QString message = messageOf([] { db().scalar(QStringLiteral("SELECT pg_sleep(30)")); });
+    killer.join();
+    QVERIFY2(ended, qPrintable(adminError));
+    QVERIFY2(message.startsWith(DbConnection::LostText), qPrintable(message));
+    QVERIFY(!db().isOpen());
+    // The next statement opens it again.
+    QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblPartyInfo WHERE PartyCode = '19-10-001'")).toInt(), 1);
+}
+
+void TstConnection::lostTransactionFailsAsAWhole()
+{
+    if (!postgresOnly())
+        QSKIP("an SQLite file has no connection to lose");
+    KORVANT_OPEN_SHARED(tmp);
+    {
+        DbTransaction tx(db());
+        addAccount(QStringLiteral("14-10-001"), QStringLiteral("BEFORE THE LOSS"));
+        endSession(sessionOf(db()));
+        // Nothing runs on a new connection inside the transaction.
+        const QString message = messageOf([] { addAccount(QStringLiteral("14-10-002"), QStringLiteral("AFTER")); });
+        QVERIFY2(message.startsWith(DbConnection::LostInTransactionText), qPrintable(message));
+        QCOMPARE(messageOf([] { db().scalar(QStringLiteral("SELECT 1")); }), DbConnection::FailedEarlierText);
+        QCOMPARE(messageOf([&] { tx.commit(); }), DbConnection::FailedEarlierText);
+    }
+    QCOMPARE(db().transactionDepth(), 0);
+    // Once the transaction has ended, the next statement opens the connection.
+    QCOMPARE(codesFrom14(), QStringList());
+}
+
+void TstConnection::unreachableServerIsSaid()
+{
+    if (!postgresOnly())
+        QSKIP("an SQLite file has no connection to lose");
+    KORVANT_OPEN_SHARED(tmp);
+    PgTarget server = TestSupport::postgresServer();
+    DbConnection maintenance;
+    QString error;
+    QVERIFY2(maintenance.openPostgres(server, &error), qPrintable(error));
+    // The database is generated with a plain name; it cannot be a bound value.
+    const QString quoted = u'"' + tmp.name() + u'"';
+    maintenance.exec(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false").arg(quoted));
+    endSession(sessionOf(db()));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const QString message = messageOf([] { db().scalar(QStringLiteral("SELECT 1")); });
+        QVERIFY2(message.startsWith(DbConnection::UnreachableText), qPrintable(message));
+    }
+    maintenance.exec(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS true").arg(quoted));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+}
+
+QTEST_GUILESS_MAIN(TstConnection)
+#include "tst_connection.moc"
