@@ -2,7 +2,6 @@
 
 #include "core/forms/Chrome.h"
 #include "core/forms/DataGrid.h"
-#include "core/forms/Events.h"
 #include "core/forms/FormKit.h"
 
 #include <QComboBox>
@@ -12,35 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
-
-namespace {
-
-void limitKeys(QWidget* control, QLineEdit* editor, int limit)
-{
-    Events* ev = Events::of(control);
-    const std::function<void(int&)> inner = ev->KeyPress;
-    ev->KeyPress = [editor, limit, inner](int& key) {
-        if (inner)
-            inner(key);
-        // A character that would go in (not Backspace, Enter or a refused
-        // one) is refused once the box is full, unless it replaces a selection.
-        if (key >= 32 && editor->text().size() - editor->selectedText().size() >= limit)
-            key = 0;
-    };
-}
-
-} // namespace
-
-void LimitTyping(QLineEdit* box, int limit)
-{
-    limitKeys(box, box, limit);
-}
-
-void LimitTyping(QComboBox* box, int limit)
-{
-    if (box->lineEdit())
-        limitKeys(box, box->lineEdit(), limit);
-}
 
 QLabel* RowLabel(QWidget* frame, const QString& text, int row)
 {

@@ -1,7 +1,6 @@
 #pragma once
-// What the stock windows share of their controls: a typing limit that
-// leaves alone what the program writes, the field rows of their left
-// column, and the look of their bill grids.
+// What the stock windows share of their controls: the field rows of their
+// left column and the look of their bill grids.
 
 #include <QString>
 
@@ -10,12 +9,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QWidget;
-
-// Typing (and pasting) stops at `limit` characters; a text the program
-// sets (an amount, a loaded line) is never cut. Call after the box's field
-// routines are attached: it runs after their key filter.
-void LimitTyping(QLineEdit* box, int limit);
-void LimitTyping(QComboBox* box, int limit);
 
 // The field rows of a stock window's left column, in twips.
 namespace StockRows {

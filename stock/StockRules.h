@@ -11,6 +11,7 @@
 
 namespace StockText {
 inline const QString ItemMissing = QStringLiteral("Item name is missing, Blank name is not acceptable");
+inline const QString RateTooLarge = QStringLiteral("Rate is too large, please enter correct rate");
 inline const QString PartyCodeNotFound = QStringLiteral("Party Code not found, please select correct party name");
 inline const QString ReceiptSaved = QStringLiteral("Stock has saved successfully.");
 inline const QString ReceiptModified = QStringLiteral("Stock has modified successfully.");

@@ -103,9 +103,9 @@ frmItemCoding::frmItemCoding()
     ev->GotFocus = [this] { TextGotFocus(txtLastCode); };
     ev->LostFocus = [this] { TextLostFocus(txtLastCode); };
     Bind::digits(txtItemCode);
-    LimitTyping(txtItemCode, CodeLength);
+    Events::of(txtItemCode)->MaxLength = CodeLength;
     Bind::freeText(txtItemName);
-    LimitTyping(txtItemName, NameLength);
+    Events::of(txtItemName)->MaxLength = NameLength;
     for (QComboBox* box : {cmbUnitType, cmbVehicleType}) {
         ev = Events::of(box);
         ev->GotFocus = [box] { ComboGotFocus(box); };

@@ -152,9 +152,9 @@ frmStock::frmStock()
     ev->GotFocus = [this] { ComboGotFocus(cmbVoucherType); };
     ev->LostFocus = [this] { FieldLostFocus(cmbVoucherType); };
     Bind::digits(txtVoucherNo);
-    LimitTyping(txtVoucherNo, VoucherNoLength);
+    Events::of(txtVoucherNo)->MaxLength = VoucherNoLength;
     Bind::freeText(txtBillNo);
-    LimitTyping(txtBillNo, BillNoLength);
+    Events::of(txtBillNo)->MaxLength = BillNoLength;
     Events::of(txtBillNo)->LostFocus = [this] { txtBillNo_LostFocus(); };
     ev = Events::of(mskDate);
     ev->GotFocus = [this] { MaskGotFocus(mskDate); };
@@ -173,17 +173,17 @@ frmStock::frmStock()
     }
     Bind::combo(cmbPartyName, true);
     Bind::digits(txtQuantity);
-    LimitTyping(txtQuantity, QuantityLength);
+    Events::of(txtQuantity)->MaxLength = QuantityLength;
     Events::of(txtQuantity)->LostFocus = [this] { txtQuantity_LostFocus(); };
-    Bind::amount(txtRate);
-    LimitTyping(txtRate, RateLength);
+    Bind::amount(txtRate, StockText::RateTooLarge);
+    Events::of(txtRate)->MaxLength = RateLength;
     Events::of(txtRate)->LostFocus = [this] { txtRate_LostFocus(); };
     ev = Events::of(cmbReceivedBy);
     ev->GotFocus = [this] { ComboGotFocus(cmbReceivedBy); };
     ev->KeyPress = [](int& k) { ComboEnterToTab(k); TextKeyPress(k); };
     ev->LostFocus = [this] { FieldLostFocus(cmbReceivedBy); };
     Bind::freeText(txtRemarks);
-    LimitTyping(txtRemarks, RemarksLength);
+    Events::of(txtRemarks)->MaxLength = RemarksLength;
 
     connect(dg, &DataGrid::rowPicked, this, [this](int) { dg_Click(); });
     ev = Events::of(cmdSave);

@@ -158,9 +158,9 @@ frmStockIssue::frmStockIssue()
     ev->GotFocus = [this] { ComboGotFocus(cmbVoucherType); };
     ev->LostFocus = [this] { FieldLostFocus(cmbVoucherType); };
     Bind::digits(txtVoucherNo);
-    LimitTyping(txtVoucherNo, VoucherNoLength);
+    Events::of(txtVoucherNo)->MaxLength = VoucherNoLength;
     Bind::freeText(txtBillNo);
-    LimitTyping(txtBillNo, BillNoLength);
+    Events::of(txtBillNo)->MaxLength = BillNoLength;
     Events::of(txtBillNo)->LostFocus = [this] { txtBillNo_LostFocus(); };
     ev = Events::of(mskDate);
     ev->GotFocus = [this] { MaskGotFocus(mskDate); };
@@ -181,17 +181,17 @@ frmStockIssue::frmStockIssue()
     Bind::combo(cmbPartyName, true);
     Events::of(cmbPartyName)->LostFocus = [this] { cmbPartyName_LostFocus(); };
     Bind::digits(txtQuantity);
-    LimitTyping(txtQuantity, QuantityLength);
+    Events::of(txtQuantity)->MaxLength = QuantityLength;
     Events::of(txtQuantity)->LostFocus = [this] { txtQuantity_LostFocus(); };
-    Bind::amount(txtRate);
-    LimitTyping(txtRate, RateLength);
+    Bind::amount(txtRate, StockText::RateTooLarge);
+    Events::of(txtRate)->MaxLength = RateLength;
     Events::of(txtRate)->LostFocus = [this] { txtRate_LostFocus(); };
     ev = Events::of(cmbIssuedBy);
     ev->GotFocus = [this] { ComboGotFocus(cmbIssuedBy); };
     ev->KeyPress = [](int& k) { ComboEnterToTab(k); TextKeyPress(k); };
     ev->LostFocus = [this] { FieldLostFocus(cmbIssuedBy); };
     Bind::freeText(txtRemarks);
-    LimitTyping(txtRemarks, RemarksLength);
+    Events::of(txtRemarks)->MaxLength = RemarksLength;
 
     connect(dg, &DataGrid::rowPicked, this, [this](int) { dg_Click(); });
     ev = Events::of(cmdSave);

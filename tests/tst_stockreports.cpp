@@ -267,6 +267,8 @@ void TstStockReports::reportsMatchExpectedText()
         frmViewReport* v = ShowReport(c.launch());
         QVERIFY2(v, qPrintable(seams.last()));
         QCOMPARE(v->windowTitle(), QString::fromLatin1(c.caption));
+        // Every figure fits its column.
+        QCOMPARE(v->crViewer->pages().overflows(), QStringList());
         const QString failure = TestSupport::compareWithExpected(
             v->crViewer->pages().text(),
             QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("expected/") + QLatin1String(c.file)));
