@@ -38,6 +38,11 @@ DbConnection::~DbConnection()
 
 DbConnection& DbConnection::shared()
 {
+    // The connection closes itself at exit, so Qt SQL's list of connections
+    // must outlive it: statics end in the reverse order they were made, and
+    // asking the list first makes it before the connection.
+    static const bool listMadeFirst = !QSqlDatabase::contains(QStringLiteral("korvant-shared"));
+    Q_UNUSED(listMadeFirst);
     static DbConnection conn(QStringLiteral("korvant-shared"));
     return conn;
 }

@@ -1,12 +1,187 @@
 #include "support/TestSupport.h"
 
+#include "core/data/Passwords.h"
 #include "core/data/Schema.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QThread>
 #include <QUuid>
 
 namespace TestSupport {
+
+namespace {
+
+QString quotedIdentifier(const QString& name)
+{
+    QString q = name;
+    q.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + q + u'"';
+}
+
+// What a template's content depends on: the schema as the engine runs it,
+// the administrator and the cost of the password hash. A template is used
+// only under its own key, so a changed schema never meets an old template.
+QString templateKey(Engine engine)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(engineName(engine).toUtf8());
+    for (const QString& f : Schema::files()) {
+        h.addData(f.toUtf8());
+        h.addData(Schema::translate(Schema::fileText(f), engine).toUtf8());
+    }
+    const Passwords::Cost cost = Passwords::configuredCost();
+    h.addData(QStringLiteral("%1|%2|%3|%4")
+                  .arg(AdminName, AdminPassword)
+                  .arg(cost.opsLimit)
+                  .arg(cost.memLimit)
+                  .toUtf8());
+    return QString::fromLatin1(h.result().toHex().left(16));
+}
+
+QString templateFolder()
+{
+    const QString env = qEnvironmentVariable("KORVANT_TEST_TEMPLATES");
+    return env.isEmpty() ? QDir::temp().filePath(QStringLiteral("korvant-test-templates")) : env;
+}
+
+QString uniqueSuffix()
+{
+    return QStringLiteral("%1_%2").arg(QCoreApplication::applicationPid())
+        .arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
+}
+
+bool alive(DbConnection& db)
+{
+    try {
+        db.scalar(QStringLiteral("SELECT 1"));
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+// Runs `work` on a connection to the server's maintenance database. The main
+// thread keeps its connection for the whole run (each connection costs the
+// server a new process); another thread opens one for the call.
+template <class Work>
+void onServer(Work work)
+{
+    const bool mainThread = QCoreApplication::instance()
+        && QThread::currentThread() == QCoreApplication::instance()->thread();
+    if (!mainThread) {
+        DbConnection admin;
+        QString error;
+        if (!admin.openPostgres(postgresServer(), &error))
+            throw DbError(error);
+        work(admin);
+        return;
+    }
+    static DbConnection* kept = nullptr;
+    if (!kept) {
+        kept = new DbConnection(QStringLiteral("korvant_test_server"));
+        qAddPostRoutine([] {
+            delete kept;
+            kept = nullptr;
+        });
+    }
+    for (int attempt = 0;; ++attempt) {
+        if (!kept->isOpen()) {
+            QString error;
+            if (!kept->openPostgres(postgresServer(), &error))
+                throw DbError(error);
+        }
+        try {
+            work(*kept);
+            return;
+        } catch (const DbError&) {
+            // A connection the server has closed is opened again, once.
+            if (attempt > 0 || alive(*kept))
+                throw;
+            kept->close();
+        }
+    }
+}
+
+} // namespace
+
+QString sqliteTemplate(QString* error)
+{
+    static QMutex mutex;
+    static QString made;
+    const QMutexLocker lock(&mutex);
+    if (!made.isEmpty() && QFileInfo::exists(made))
+        return made;
+    const QDir folder(templateFolder());
+    if (!folder.mkpath(QStringLiteral("."))) {
+        if (error)
+            *error = QStringLiteral("cannot make the folder %1").arg(folder.path());
+        return {};
+    }
+    const QString file = folder.filePath(QStringLiteral("Korvant_template_%1.db").arg(templateKey(Engine::SQLite)));
+    if (!QFileInfo::exists(file)) {
+        // Made under a name of its own and then renamed, so that a test
+        // running beside this one never copies a half-made file.
+        const QString part = folder.filePath(QStringLiteral("KorvantPart_%1.db").arg(uniqueSuffix()));
+        if (!Schema::createSqlite(part, AdminName, AdminPassword, error))
+            return {};
+        if (!QFile::rename(part, file)) {
+            QFile::remove(part);   // another test made it first
+            if (!QFileInfo::exists(file)) {
+                if (error)
+                    *error = QStringLiteral("cannot rename %1 to %2").arg(part, file);
+                return {};
+            }
+        }
+    }
+    made = file;
+    return made;
+}
+
+QString postgresTemplate(QString* error)
+{
+    static QMutex mutex;
+    static QString made;
+    const QMutexLocker lock(&mutex);
+    if (!made.isEmpty())
+        return made;
+    const QString name = QStringLiteral("korvant_test_template_%1").arg(templateKey(Engine::PostgreSQL));
+    try {
+        DbConnection admin;
+        if (!admin.openPostgres(postgresServer(), error))
+            return {};
+        // Tests starting together make the template once: the first takes
+        // the lock and makes it, the others wait and find it made.
+        const qint64 lockKey = 0x4b6f7276616e74;   // "Korvant"
+        admin.scalar(QStringLiteral("SELECT pg_advisory_lock(?)"), {lockKey});
+        const bool exists = admin.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name}).isValid();
+        if (!exists) {
+            const QString part = QStringLiteral("KorvantPart_%1").arg(uniqueSuffix());
+            if (!Schema::createPostgres(postgresServer(), part, AdminName, AdminPassword, error)) {
+                Schema::dropPostgres(postgresServer(), part, nullptr);
+                admin.scalar(QStringLiteral("SELECT pg_advisory_unlock(?)"), {lockKey});
+                return {};
+            }
+            // A template takes no connections: a copy is refused while anyone
+            // is connected to it, and the program's lists leave it out.
+            admin.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quotedIdentifier(part), quotedIdentifier(name)));
+            admin.exec(QStringLiteral("ALTER DATABASE %1 WITH IS_TEMPLATE true ALLOW_CONNECTIONS false")
+                           .arg(quotedIdentifier(name)));
+        }
+        admin.scalar(QStringLiteral("SELECT pg_advisory_unlock(?)"), {lockKey});
+    } catch (const DbError& e) {
+        if (error)
+            *error = e.message();
+        return {};
+    }
+    made = name;
+    return made;
+}
 
 bool postgresAvailable()
 {
@@ -58,20 +233,52 @@ TempDatabase::TempDatabase(Engine engine, const QString& name)
     if (engine_ == Engine::SQLite) {
         dir_ = std::make_unique<QTemporaryDir>();
         file_ = dir_->filePath(name_ + QStringLiteral(".db"));
-        ok_ = Schema::createSqlite(file_, AdminName, AdminPassword, &error_);
+        const QString source = sqliteTemplate(&error_);
+        if (source.isEmpty())
+            return;
+        ok_ = QFile::copy(source, file_);
+        if (!ok_)
+            error_ = QStringLiteral("cannot copy %1 to %2").arg(source, file_);
     } else {
         if (!postgresAvailable()) {
             error_ = QStringLiteral("no PostgreSQL server for the tests (KORVANT_TEST_PG_HOST)");
             return;
         }
-        ok_ = Schema::createPostgres(postgresServer(), name_, AdminName, AdminPassword, &error_);
+        if (!Schema::isValidDatabaseName(name_)) {
+            error_ = QStringLiteral("not a valid account-year database name: %1").arg(name_);
+            return;
+        }
+        const QString source = postgresTemplate(&error_);
+        if (source.isEmpty())
+            return;
+        try {
+            onServer([&](DbConnection& admin) {
+                // The template is small: copying its files (PostgreSQL 15 on)
+                // is quicker than writing all of it to the log.
+                static const bool fileCopy =
+                    admin.scalar(QStringLiteral("SELECT current_setting('server_version_num')::int >= 150000")).toBool();
+                admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2%3")
+                               .arg(quotedIdentifier(name_), quotedIdentifier(source),
+                                    fileCopy ? QStringLiteral(" STRATEGY FILE_COPY") : QString()));
+            });
+            ok_ = true;
+        } catch (const DbError& e) {
+            error_ = e.message();
+        }
     }
 }
 
 TempDatabase::~TempDatabase()
 {
-    if (engine_ == Engine::PostgreSQL && ok_)
-        Schema::dropPostgres(postgresServer(), name_, nullptr);
+    if (engine_ != Engine::PostgreSQL || !ok_)
+        return;
+    try {
+        onServer([&](DbConnection& admin) {
+            admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quotedIdentifier(name_)));
+        });
+    } catch (const DbError& e) {
+        qWarning("cannot drop %s: %s", qPrintable(name_), qPrintable(e.message()));
+    }
 }
 
 QString TempDatabase::folder() const

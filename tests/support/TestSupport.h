@@ -30,8 +30,20 @@ void addEngineRows();
 Engine currentEngine();
 QString engineName(Engine e);
 
+// The template every TempDatabase of the engine is a copy of, made once by
+// Schema::createSqlite / createPostgres and kept for later runs: an SQLite
+// file in $KORVANT_TEST_TEMPLATES (the build's tests/templates; else the
+// temporary folder), a PostgreSQL template database "korvant_test_template_*"
+// that takes no connections (drop an old one with ALTER DATABASE ... IS_TEMPLATE
+// false, then DROP DATABASE). Its name carries a hash of the schema, the
+// administrator and the password cost, so a changed schema makes a new one.
+// Returns the file or database name, or an empty text and the error.
+QString sqliteTemplate(QString* error);
+QString postgresTemplate(QString* error);
+
 // A new account-year database with the schema, the first-use rows and the
-// administrator ADMIN / Secret#1. Dropped (or deleted) when destroyed.
+// administrator ADMIN / Secret#1, copied from the engine's template.
+// Dropped (or deleted) when destroyed.
 class TempDatabase {
 public:
     explicit TempDatabase(Engine engine, const QString& name = {});
