@@ -13,6 +13,11 @@
 #include <QThread>
 #include <QUuid>
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
 namespace TestSupport {
 
 namespace {
@@ -107,6 +112,88 @@ void onServer(Work work)
         }
     }
 }
+
+// Drops databases on a thread of its own: a drop waits for the server to end
+// the sessions still on the database, and the tests need not wait with it.
+// The drops are all done before the program ends, and before a database of
+// a name still waiting is made again.
+class Dropper {
+public:
+    static Dropper& instance()
+    {
+        static Dropper* d = [] {
+            auto* made = new Dropper;
+            qAddPostRoutine([] { instance().finish(); });
+            return made;
+        }();
+        return *d;
+    }
+
+    void drop(const QString& name)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            if (!thread_.joinable())
+                thread_ = std::thread([this] { run(); });
+            waiting_.push_back(name);
+        }
+        wake_.notify_all();
+    }
+
+    // Returns once no drop waits and none is running.
+    void drain()
+    {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return waiting_.empty() && !busy_; });
+    }
+
+    void finish()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    void run()
+    {
+        DbConnection admin;
+        for (;;) {
+            QString name;
+            {
+                std::unique_lock lock(mutex_);
+                busy_ = false;
+                idle_.notify_all();
+                wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+                if (waiting_.empty())
+                    return;
+                name = waiting_.front();
+                waiting_.pop_front();
+                busy_ = true;
+            }
+            try {
+                QString error;
+                if (!admin.isOpen() && !admin.openPostgres(postgresServer(), &error))
+                    throw DbError(error);
+                admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quotedIdentifier(name)));
+            } catch (const DbError& e) {
+                qWarning("cannot drop %s: %s", qPrintable(name), qPrintable(e.message()));
+                admin.close();
+            }
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<QString> waiting_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::thread thread_;
+};
 
 } // namespace
 
@@ -251,6 +338,8 @@ TempDatabase::TempDatabase(Engine engine, const QString& name)
         const QString source = postgresTemplate(&error_);
         if (source.isEmpty())
             return;
+        if (!name.isEmpty())
+            Dropper::instance().drain();   // a database of this name may wait to be dropped
         try {
             onServer([&](DbConnection& admin) {
                 // The template is small: copying its files (PostgreSQL 15 on)
@@ -270,15 +359,8 @@ TempDatabase::TempDatabase(Engine engine, const QString& name)
 
 TempDatabase::~TempDatabase()
 {
-    if (engine_ != Engine::PostgreSQL || !ok_)
-        return;
-    try {
-        onServer([&](DbConnection& admin) {
-            admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quotedIdentifier(name_)));
-        });
-    } catch (const DbError& e) {
-        qWarning("cannot drop %s: %s", qPrintable(name_), qPrintable(e.message()));
-    }
+    if (engine_ == Engine::PostgreSQL && ok_)
+        Dropper::instance().drop(name_);
 }
 
 QString TempDatabase::folder() const
