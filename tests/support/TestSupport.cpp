@@ -10,8 +10,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QSqlDriver>
 #include <QThread>
 #include <QUuid>
+
+#include <sqlite3.h>
 
 #include <condition_variable>
 #include <deque>
@@ -366,6 +369,59 @@ TempDatabase::~TempDatabase()
 QString TempDatabase::folder() const
 {
     return dir_ ? dir_->path() : QString();
+}
+
+LockWaits::LockWaits(const TempDatabase& db)
+    : db_(db)
+{
+}
+
+LockWaits::~LockWaits() = default;
+
+void LockWaits::watch(DbConnection& conn)
+{
+    if (db_.engine() != Engine::SQLite)
+        return;
+    // The same library the Qt driver runs on: the driver links the system's
+    // SQLite, and so do the tests.
+    const QVariant handle = conn.database().driver()->handle();
+    sqlite3* h = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+        ? *static_cast<sqlite3* const*>(handle.data())
+        : nullptr;
+    if (!h)
+        qFatal("no SQLite handle to watch");
+    sqlite3_busy_handler(
+        h,
+        [](void* counter, int tries) -> int {
+            static_cast<std::atomic<int>*>(counter)->fetch_add(1);
+            if (tries >= 10000)
+                return 0;   // about ten seconds, as the connection's busy timeout
+            sqlite3_sleep(1);
+            return 1;
+        },
+        &busy_);
+}
+
+bool LockWaits::someoneWaits()
+{
+    if (db_.engine() == Engine::SQLite)
+        return busy_.load() > 0;
+    try {
+        if (!monitor_) {
+            monitor_ = std::make_unique<DbConnection>();
+            QString error;
+            if (!db_.open(*monitor_, &error))
+                throw DbError(error);
+        }
+        return monitor_->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                               "AND cardinality(pg_blocking_pids(pid)) > 0"))
+                   .toInt()
+            > 0;
+    } catch (const DbError& e) {
+        qWarning("cannot see the sessions of %s: %s", qPrintable(db_.name()), qPrintable(e.message()));
+        monitor_.reset();
+        return false;
+    }
 }
 
 bool TempDatabase::open(DbConnection& conn, QString* error) const

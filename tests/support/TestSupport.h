@@ -12,6 +12,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 #include <memory>
 
 Q_DECLARE_METATYPE(Engine)
@@ -64,6 +65,26 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
     bool ok_ = false;
     QString error_;
+};
+
+// Lets a test see that a connection has met a lock another connection holds
+// and waits for it, instead of waiting a while and guessing.
+class LockWaits {
+public:
+    explicit LockWaits(const TempDatabase& db);
+    ~LockWaits();
+    // SQLite: counts the waits of this open connection, from now until it is
+    // closed; call on the connection's own thread. Its busy handler then waits
+    // as the busy timeout does. (PostgreSQL needs no call.)
+    void watch(DbConnection& conn);
+    // True while (PostgreSQL) a session on the database waits for a lock, or
+    // once (SQLite) a watched connection has found the database locked.
+    bool someoneWaits();
+
+private:
+    const TempDatabase& db_;
+    std::atomic<int> busy_{0};
+    std::unique_ptr<DbConnection> monitor_;
 };
 
 // Opens the shared connection on a fresh database of the current engine,
