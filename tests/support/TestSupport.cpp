@@ -64,58 +64,6 @@ QString uniqueSuffix()
         .arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
 }
 
-bool alive(DbConnection& db)
-{
-    try {
-        db.scalar(QStringLiteral("SELECT 1"));
-        return true;
-    } catch (const DbError&) {
-        return false;
-    }
-}
-
-// Runs `work` on a connection to the server's maintenance database. The main
-// thread keeps its connection for the whole run (each connection costs the
-// server a new process); another thread opens one for the call.
-template <class Work>
-void onServer(Work work)
-{
-    const bool mainThread = QCoreApplication::instance()
-        && QThread::currentThread() == QCoreApplication::instance()->thread();
-    if (!mainThread) {
-        DbConnection admin;
-        QString error;
-        if (!admin.openPostgres(postgresServer(), &error))
-            throw DbError(error);
-        work(admin);
-        return;
-    }
-    static DbConnection* kept = nullptr;
-    if (!kept) {
-        kept = new DbConnection(QStringLiteral("korvant_test_server"));
-        qAddPostRoutine([] {
-            delete kept;
-            kept = nullptr;
-        });
-    }
-    for (int attempt = 0;; ++attempt) {
-        if (!kept->isOpen()) {
-            QString error;
-            if (!kept->openPostgres(postgresServer(), &error))
-                throw DbError(error);
-        }
-        try {
-            work(*kept);
-            return;
-        } catch (const DbError&) {
-            // A connection the server has closed is opened again, once.
-            if (attempt > 0 || alive(*kept))
-                throw;
-            kept->close();
-        }
-    }
-}
-
 // Drops databases on a thread of its own: a drop waits for the server to end
 // the sessions still on the database, and the tests need not wait with it.
 // The drops are all done before the program ends, and before a database of
@@ -124,11 +72,7 @@ class Dropper {
 public:
     static Dropper& instance()
     {
-        static Dropper* d = [] {
-            auto* made = new Dropper;
-            qAddPostRoutine([] { instance().finish(); });
-            return made;
-        }();
+        static Dropper* d = new Dropper;
         return *d;
     }
 
@@ -136,11 +80,17 @@ public:
     {
         {
             const std::lock_guard lock(mutex_);
-            if (!thread_.joinable())
-                thread_ = std::thread([this] { run(); });
-            waiting_.push_back(name);
+            if (!stopping_) {
+                if (!thread_.joinable())
+                    thread_ = std::thread([this] { run(); });
+                waiting_.push_back(name);
+                wake_.notify_all();
+                return;
+            }
         }
-        wake_.notify_all();
+        // After the thread has ended, a drop is done at once.
+        DbConnection admin;
+        dropOn(admin, name);
     }
 
     // Returns once no drop waits and none is running.
@@ -178,15 +128,20 @@ private:
                 waiting_.pop_front();
                 busy_ = true;
             }
-            try {
-                QString error;
-                if (!admin.isOpen() && !admin.openPostgres(postgresServer(), &error))
-                    throw DbError(error);
-                admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quotedIdentifier(name)));
-            } catch (const DbError& e) {
-                qWarning("cannot drop %s: %s", qPrintable(name), qPrintable(e.message()));
-                admin.close();
-            }
+            dropOn(admin, name);
+        }
+    }
+
+    static void dropOn(DbConnection& admin, const QString& name)
+    {
+        try {
+            QString error;
+            if (!admin.isOpen() && !admin.openPostgres(postgresServer(), &error))
+                throw DbError(error);
+            admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quotedIdentifier(name)));
+        } catch (const DbError& e) {
+            qWarning("cannot drop %s: %s", qPrintable(name), qPrintable(e.message()));
+            admin.close();
         }
     }
 
@@ -197,6 +152,92 @@ private:
     bool stopping_ = false;
     std::thread thread_;
 };
+
+// The database the rows of one test function share (openRowsDatabase).
+struct RowsDatabase {
+    QString key;
+    std::unique_ptr<TempDatabase> db;
+};
+
+RowsDatabase& rowsDatabase()
+{
+    static RowsDatabase r;
+    return r;
+}
+
+DbConnection*& keptServerConnection()
+{
+    static DbConnection* kept = nullptr;
+    return kept;
+}
+
+// Before the program ends: the kept database goes, every drop is done and
+// the kept server connection closes. Qt SQL lets its connections go in a
+// routine of its own at the same time; routines run in the reverse order of
+// their adding, so this one is added after Qt's (which listing the drivers
+// adds) to run while the connections still work.
+void atExit()
+{
+    static const bool registered = [] {
+        QSqlDatabase::drivers();
+        qAddPostRoutine([] {
+            rowsDatabase().db.reset();
+            Dropper::instance().finish();
+            delete keptServerConnection();
+            keptServerConnection() = nullptr;
+        });
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+bool alive(DbConnection& db)
+{
+    try {
+        db.scalar(QStringLiteral("SELECT 1"));
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+// Runs `work` on a connection to the server's maintenance database. The main
+// thread keeps its connection for the whole run (each connection costs the
+// server a new process); another thread opens one for the call.
+template <class Work>
+void onServer(Work work)
+{
+    const bool mainThread = QCoreApplication::instance()
+        && QThread::currentThread() == QCoreApplication::instance()->thread();
+    if (!mainThread) {
+        DbConnection admin;
+        QString error;
+        if (!admin.openPostgres(postgresServer(), &error))
+            throw DbError(error);
+        work(admin);
+        return;
+    }
+    atExit();
+    DbConnection*& kept = keptServerConnection();
+    if (!kept)
+        kept = new DbConnection(QStringLiteral("korvant_test_server"));
+    for (int attempt = 0;; ++attempt) {
+        if (!kept->isOpen()) {
+            QString error;
+            if (!kept->openPostgres(postgresServer(), &error))
+                throw DbError(error);
+        }
+        try {
+            work(*kept);
+            return;
+        } catch (const DbError&) {
+            // A connection the server has closed is opened again, once.
+            if (attempt > 0 || alive(*kept))
+                throw;
+            kept->close();
+        }
+    }
+}
 
 } // namespace
 
@@ -362,13 +403,49 @@ TempDatabase::TempDatabase(Engine engine, const QString& name)
 
 TempDatabase::~TempDatabase()
 {
-    if (engine_ == Engine::PostgreSQL && ok_)
+    if (engine_ == Engine::PostgreSQL && ok_) {
+        atExit();
         Dropper::instance().drop(name_);
+    }
 }
 
 QString TempDatabase::folder() const
 {
     return dir_ ? dir_->path() : QString();
+}
+
+bool openRowsDatabase(const std::function<void()>& fill, QString* error)
+{
+    atExit();
+    RowsDatabase& rows = rowsDatabase();
+    const Engine engine = currentEngine();
+    const QString key = QString::fromLatin1(QTest::currentTestFunction()) + u'|' + engineName(engine);
+    DbConnection& shared = DbConnection::shared();
+    if (rows.key == key && rows.db) {
+        const bool onIt = shared.isOpen() && shared.transactionDepth() == 0
+            && shared.databaseName() == (engine == Engine::SQLite ? rows.db->file() : rows.db->name());
+        return onIt || rows.db->open(shared, error);
+    }
+    rows.key.clear();
+    rows.db = std::make_unique<TempDatabase>(engine);
+    if (!rows.db->ok()) {
+        if (error)
+            *error = rows.db->error();
+        rows.db.reset();
+        return false;
+    }
+    if (!rows.db->open(shared, error)) {
+        rows.db.reset();
+        return false;
+    }
+    try {
+        fill();
+    } catch (...) {
+        rows.db.reset();
+        throw;
+    }
+    rows.key = key;
+    return true;
 }
 
 LockWaits::LockWaits(const TempDatabase& db)

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 Q_DECLARE_METATYPE(Engine)
@@ -96,5 +97,16 @@ private:
         QString openError_;                                                             \
         QVERIFY2(tmp.open(DbConnection::shared(), &openError_), qPrintable(openError_)); \
     }
+
+// For a data-driven test function whose rows only read: opens the shared
+// connection on a database made once for the function and engine, which
+// `fill` fills for the first row; the later rows read the same database.
+#define KORVANT_OPEN_SHARED_FOR_ROWS(fill)                                                    \
+    {                                                                                         \
+        QString rowsError_;                                                                   \
+        QVERIFY2(TestSupport::openRowsDatabase(fill, &rowsError_), qPrintable(rowsError_));    \
+    }
+
+bool openRowsDatabase(const std::function<void()>& fill, QString* error);
 
 } // namespace TestSupport
