@@ -12,7 +12,6 @@
 // says why on stderr (driver/StepScript.h).
 
 #include "app/frmMDIKorvant.h"
-#include "app/frmSplashScreen.h"
 #include "core/forms/ItemRunner.h"
 #include "core/report/frmViewReport.h"
 #include "driver/StepScript.h"

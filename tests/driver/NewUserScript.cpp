@@ -14,7 +14,6 @@
 #include "accounts/frmPartyInfo.h"
 #include "accounts/frmPartySearch.h"
 #include "app/frmMDIKorvant.h"
-#include "app/frmSplashScreen.h"
 #include "core/data/Lookups.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/ItemRunner.h"
