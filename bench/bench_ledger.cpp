@@ -22,31 +22,31 @@
 // DELETE (--services: these alone).
 
 #include "accounts/LedgerReports.h"
+#include "bench/LedgerYear.h"
 #include "core/data/DbConnection.h"
 #include "core/data/Money.h"
 #include "core/data/RunState.h"
 #include "core/data/Schema.h"
-#include "core/forms/Events.h"
-#include "core/forms/LookupBoxes.h"
-#include "core/forms/MaskBox.h"
-#include "core/forms/Seams.h"
 #include "core/report/ReportLaunch.h"
 #include "core/report/frmViewReport.h"
 #include "reports/FinancialReports.h"
 #include "reports/ReportDefinitions.h"
+#include "vouchers/VoucherReports.h"
+#include "core/forms/Events.h"
+#include "core/forms/LookupBoxes.h"
+#include "core/forms/MaskBox.h"
+#include "core/forms/Seams.h"
 #include "services/ServiceEntries.h"
 #include "services/frmModifyOtherServices.h"
 #include "services/frmOtherServices.h"
-#include "support/LedgerGenerator.h"
-#include "vouchers/VoucherReports.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTextStream>
@@ -56,16 +56,11 @@
 #include <functional>
 #include <random>
 
+using namespace LedgerYear;
+
 namespace {
 
 QTextStream out(stdout);
-
-using LedgerGenerator::Account;
-using LedgerGenerator::Cash;
-using LedgerGenerator::Generator;
-using LedgerGenerator::Posting;
-using LedgerGenerator::YearEnd;
-using LedgerGenerator::YearStart;
 
 struct Case {
     QString name;
@@ -223,6 +218,7 @@ void run(const QString& engine, DbConnection& db, const Generator& g, int runs, 
          }},
     };
     const QList<Case>& chosen = financialOnly ? financial : cases + financial;
+
 
     for (const Case& c : chosen) {
         QList<double> times;
@@ -508,7 +504,7 @@ int main(int argc, char** argv)
     // which closes itself at exit: create it first.
     (void)QSqlDatabase::connectionNames();
 
-    Generator g(postings, {heavy, false, 1.0});
+    Generator g(postings, heavy);
     QElapsedTimer clock;
     clock.start();
     g.run();
@@ -536,7 +532,7 @@ int main(int argc, char** argv)
             // A larger page cache while the rows go in; the program's own
             // connections keep the default.
             DbConnection::shared().exec(QStringLiteral("PRAGMA cache_size = -262144"));
-            LedgerGenerator::fill(DbConnection::shared(), g);
+            fill(DbConnection::shared(), g);
             DbConnection::shared().exec(QStringLiteral("PRAGMA cache_size = -2000"));
             out << "SQLite filled in " << clock.elapsed() << " ms" << Qt::endl;
         }
@@ -564,7 +560,7 @@ int main(int argc, char** argv)
         target.database = name;
         if (DbConnection::shared().openPostgres(target, &error)) {
             clock.restart();
-            LedgerGenerator::fill(DbConnection::shared(), g);
+            fill(DbConnection::shared(), g);
             // What autovacuum does on its own once the rows are in. A vacuum
             // marks the pages all-visible (which index-only scans rely on)
             // only once no session of the server holds an older snapshot:

@@ -36,3 +36,10 @@ std::unique_ptr<Report> crProfitAndLossPartyWise();
 
 // Journal vouchers (JournalVoucherDefinition.cpp).
 std::unique_ptr<Report> crJournalVoucher();
+
+// The spare-parts store (StockDefinitions.cpp).
+std::unique_ptr<Report> crItemCoding();
+std::unique_ptr<Report> crStockPurchase();
+std::unique_ptr<Report> crStockIssue();
+std::unique_ptr<Report> crStockSummary();
+std::unique_ptr<Report> crLedgerOfStock();

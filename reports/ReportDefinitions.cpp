@@ -30,6 +30,12 @@ const QList<QPair<QString, Builder>>& definitions()
         {QStringLiteral("crCashAndBankUptoDate"), &crCashAndBankUptoDate},
         {QStringLiteral("crJournalVoucher"), &crJournalVoucher},
         {QStringLiteral("crLedgerOfAccountLink"), &crLedgerOfAccountLink},
+        // The spare-parts store.
+        {QStringLiteral("crItemCoding"), &crItemCoding},
+        {QStringLiteral("crStockPurchase"), &crStockPurchase},
+        {QStringLiteral("crStockIssue"), &crStockIssue},
+        {QStringLiteral("crStockSummary"), &crStockSummary},
+        {QStringLiteral("crLedgerOfStock"), &crLedgerOfStock},
     };
     return table;
 }

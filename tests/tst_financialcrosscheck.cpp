@@ -16,7 +16,7 @@
 #include "core/report/ReportLaunch.h"
 #include "core/report/ReportLayout.h"
 #include "reports/FinancialReports.h"
-#include "support/LedgerGenerator.h"
+#include "bench/LedgerYear.h"
 #include "support/TestSupport.h"
 #include "vouchers/VoucherReports.h"
 
@@ -28,8 +28,8 @@
 
 namespace {
 
-using LedgerGenerator::YearEnd;
-using LedgerGenerator::YearStart;
+using LedgerYear::YearEnd;
+using LedgerYear::YearStart;
 
 // The launch bound (parameters written, rows read) with its texts and
 // selection, as ShowReport prepares it.
@@ -129,15 +129,17 @@ void TstFinancialCrossCheck::reportsAgreeWithTheLedgers()
 {
     KORVANT_OPEN_SHARED(tmp);
     DbConnection& db = DbConnection::shared();
-    LedgerGenerator::Generator g(6000, {false, true, 0.1});
+    LedgerYear::Generator g(6000, false);
+    g.balanced = true;
+    g.chart = 0.1;
     g.run();
-    LedgerGenerator::fill(db, g);
+    LedgerYear::fill(db, g);
 
     // The trial balance up to date: each row the account's ledger for the year.
     ReportLaunch tb = bound(TrialBalanceLaunch(TrialBalanceReport::WithoutContact));
     const std::map<QString, ReportRow> rows = rowsByCode(*tb.report);
     int posted = 0;
-    for (const LedgerGenerator::Account& a : g.accounts) {
+    for (const LedgerYear::Account& a : g.accounts) {
         QVERIFY2(rows.count(a.code), qPrintable(a.code));
         const ReportRow& row = rows.at(a.code);
         const LedgerFigures l = ledgerOf(a.code, a.name, YearStart, YearEnd);
@@ -168,7 +170,7 @@ void TstFinancialCrossCheck::reportsAgreeWithTheLedgers()
                                    std::pair{QDate(2026, 6, 1), QDate(2026, 6, 30)}, std::pair{YearStart, YearEnd}}) {
         ReportLaunch ptb = bound(TrialBalanceLaunch(TrialBalanceReport::BetweenTwoDates, from, to));
         const std::map<QString, ReportRow> prow = rowsByCode(*ptb.report);
-        for (const LedgerGenerator::Account& a : g.accounts) {
+        for (const LedgerYear::Account& a : g.accounts) {
             const ReportRow& row = prow.at(a.code);
             const LedgerFigures l = ledgerOf(a.code, a.name, from, to);
             QCOMPARE(row.money(QStringLiteral("OpeningBalance")), l.broughtForward);
@@ -207,7 +209,7 @@ void TstFinancialCrossCheck::reportsAgreeWithTheLedgers()
 
     // The cash row is the cash book's closing cash.
     ReportLaunch cash = bound(CashAndBankUptoDateLaunch());
-    const Money cashRow = rowsByCode(*cash.report).at(LedgerGenerator::Cash).money(QStringLiteral("PartyBalance"));
+    const Money cashRow = rowsByCode(*cash.report).at(LedgerYear::Cash).money(QStringLiteral("PartyBalance"));
     ReportLaunch book = bound(CashBookLaunch(YearStart, YearEnd));
     QCOMPARE(cashRow, printedSum(*book.report, QStringLiteral("CashAmount")));
 
@@ -217,7 +219,7 @@ void TstFinancialCrossCheck::reportsAgreeWithTheLedgers()
                            "PartyCR, PartyBalance, PartyDesc) VALUES ('IV', 1, ?, ?, 'ANY', ?, 0, ?, 'UNBALANCED'), "
                            "('IV', 1, ?, ?, 'ANY', 0, ?, ?, 'UNBALANCED')"),
             {Dates::toDb(QDate(2026, 5, 20)), g.accounts.first().code, Money::fromRaw(1234567).toDb(),
-             Money::fromRaw(1234567).toDb(), Dates::toDb(QDate(2026, 5, 20)), LedgerGenerator::Cash,
+             Money::fromRaw(1234567).toDb(), Dates::toDb(QDate(2026, 5, 20)), LedgerYear::Cash,
              Money::fromRaw(1000000).toDb(), Money::fromRaw(-1000000).toDb()});
     ReportLaunch crash = bound(VoucherCrashReportLaunch(YearStart, YearEnd));
     Money crashDifference;
