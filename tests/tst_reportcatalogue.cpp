@@ -13,6 +13,7 @@
 #include "reports/LedgerReportTexts.h"
 #include "reports/ReportDefinitions.h"
 #include "reports/ReportStyle.h"
+#include "reports/StockReportTexts.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -23,6 +24,7 @@
 
 namespace T = LedgerReportTexts;
 namespace F = FinancialReportTexts;
+namespace S = StockReportTexts;
 
 namespace {
 
@@ -38,11 +40,15 @@ struct Entry {
     QString source;             // empty: opened by nothing
     QString subreportSource;
     QStringList selected;       // the fields the openers' selections test
+    // The page sections: the stock listings name them TSection1 and TSection2.
+    QString pageHeader = QStringLiteral("PageHeaderSection1");
+    QString pageFooter = QStringLiteral("PageFooterSection1");
 };
 
 QList<Entry> catalogue()
 {
     const QStringList period{T::DateFrom, T::DateTo};
+    const QString tHeader = QStringLiteral("TSection1"), tFooter = QStringLiteral("TSection2");
     return {
         {QStringLiteral("crChartOfAccount"), 1, LedgerSummary, true, {}, QStringLiteral("ChartOfAccount"),
          QStringLiteral("LedgerLink"), {}},
@@ -73,6 +79,15 @@ QList<Entry> catalogue()
          QStringLiteral("ProfitAndLoss"), {}, {QStringLiteral("PartyBalance")}},
         {QStringLiteral("crProfitAndLossPartyWise"), 1, {}, false, period + QStringList{T::Title},
          QStringLiteral("ProfitAndLossPartyWise"), {}, {QStringLiteral("VDate")}},
+        {QStringLiteral("crItemCoding"), 0, {}, false, {}, QStringLiteral("ItemCoding"), {}, {}},
+        {QStringLiteral("crStockPurchase"), 0, {}, false, {S::DateFrom, S::DateTo}, QStringLiteral("Stock"), {},
+         {QStringLiteral("VDate"), QStringLiteral("PartyName"), QStringLiteral("ItemName")}, tHeader, tFooter},
+        {QStringLiteral("crStockIssue"), 0, {}, false, {S::DateFrom, S::DateTo}, QStringLiteral("StockIssue"), {},
+         {QStringLiteral("VDate"), QStringLiteral("VehicleNo"), QStringLiteral("IssuedBy"), QStringLiteral("ItemName")},
+         tHeader, tFooter},
+        {QStringLiteral("crStockSummary"), 0, {}, false, {}, QStringLiteral("StockSummary"), {}, {}, tHeader, tFooter},
+        {QStringLiteral("crLedgerOfStock"), 1, {}, false, {S::ItemName, S::DateFrom, S::DateTo},
+         QStringLiteral("StockLedger"), {}, {}},
     };
 }
 
@@ -164,9 +179,8 @@ void TstReportCatalogue::definitionsHoldWhatTheirOpenersUse()
         QCOMPARE(r->name(), e.name);
 
         // The sections every definition has, and a pair per group.
-        QStringList sections{QStringLiteral("ReportHeaderSection1"), QStringLiteral("PageHeaderSection1"),
-                             QStringLiteral("DetailSection1"), QStringLiteral("ReportFooterSection1"),
-                             QStringLiteral("PageFooterSection1")};
+        QStringList sections{QStringLiteral("ReportHeaderSection1"), e.pageHeader, QStringLiteral("DetailSection1"),
+                             QStringLiteral("ReportFooterSection1"), e.pageFooter};
         for (int g = 1; g <= e.groups; ++g)
             sections << QStringLiteral("GroupHeaderSection%1").arg(g) << QStringLiteral("GroupFooterSection%1").arg(g);
         for (const QString& s : sections)
@@ -185,7 +199,7 @@ void TstReportCatalogue::definitionsHoldWhatTheirOpenersUse()
             h(ev);
             return !ev.pictures().value(ReportStyle::LogoPicture).isNull();
         };
-        QVERIFY2(loads(*r, QStringLiteral("PageHeaderSection1")), what);
+        QVERIFY2(loads(*r, e.pageHeader), what);
 
         // The sub-report, and its own logo handler where it has one.
         QCOMPARE(r->subreportNames(), e.subreport.isEmpty() ? QStringList() : QStringList{e.subreport});
