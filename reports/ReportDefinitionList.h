@@ -21,3 +21,11 @@ std::unique_ptr<Report> crSingleVoucher();
 std::unique_ptr<Report> crCashBook();
 std::unique_ptr<Report> crVoucherListing();
 std::unique_ptr<Report> crVoucherCrashReport();
+
+// Service invoices and register, hotel, vehicle and alert reports
+// (ServiceDefinitions.cpp).
+std::unique_ptr<Report> crOtherServicesInvoice();
+std::unique_ptr<Report> crOtherServicesRegister();
+std::unique_ptr<Report> crHotelReport();
+std::unique_ptr<Report> crVehicleReport();
+std::unique_ptr<Report> crAlertReport();

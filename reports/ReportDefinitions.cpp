@@ -21,6 +21,12 @@ const QList<QPair<QString, Builder>>& definitions()
         {QStringLiteral("crCashBook"), &crCashBook},
         {QStringLiteral("crVoucherListing"), &crVoucherListing},
         {QStringLiteral("crVoucherCrashReport"), &crVoucherCrashReport},
+        // Service ledger, registers and alerts.
+        {QStringLiteral("crOtherServicesInvoice"), &crOtherServicesInvoice},
+        {QStringLiteral("crOtherServicesRegister"), &crOtherServicesRegister},
+        {QStringLiteral("crHotelReport"), &crHotelReport},
+        {QStringLiteral("crVehicleReport"), &crVehicleReport},
+        {QStringLiteral("crAlertReport"), &crAlertReport},
     };
     return table;
 }
