@@ -23,6 +23,11 @@
 #include "services/frmOtherServicesInvoice.h"
 #include "services/frmVehicle.h"
 #include "services/frmVehicleReport.h"
+#include "stock/StockReports.h"
+#include "stock/frmItemCoding.h"
+#include "stock/frmStock.h"
+#include "stock/frmStockIssue.h"
+#include "stock/frmStockReports.h"
 #include "vouchers/frmJournalVoucher.h"
 #include "vouchers/frmPrintVoucher.h"
 
@@ -756,15 +761,15 @@ void frmMDIKorvant::mnuEnterVehicleDetail_Click() { OpenVehicle(EntryMode::Enter
 void frmMDIKorvant::mnuModifyVehicleDetail_Click() { OpenVehicle(EntryMode::Modify); }
 void frmMDIKorvant::mnuDeleteVehicleDetail_Click() { OpenVehicle(EntryMode::Delete); }
 void frmMDIKorvant::mnuViewVehicleReport_Click() { OpenVehicleReport(); }
-void frmMDIKorvant::mnuItemCoding_Click() {}
-void frmMDIKorvant::mnuViewItemCoding_Click() {}
-void frmMDIKorvant::mnuEnterStockReceive_Click() {}
-void frmMDIKorvant::mnuModifyStockReceive_Click() {}
-void frmMDIKorvant::mnuDeleteStockReceive_Click() {}
-void frmMDIKorvant::mnuEnterStockIssue_Click() {}
-void frmMDIKorvant::mnuModifyStockIssue_Click() {}
-void frmMDIKorvant::mnuDeleteStockIssue_Click() {}
-void frmMDIKorvant::mnuViewStockReports_Click() {}
+void frmMDIKorvant::mnuItemCoding_Click() { OpenItemCoding(); }
+void frmMDIKorvant::mnuViewItemCoding_Click() { PrintItemCoding(); }
+void frmMDIKorvant::mnuEnterStockReceive_Click() { OpenStockReceive(EntryMode::Enter); }
+void frmMDIKorvant::mnuModifyStockReceive_Click() { OpenStockReceive(EntryMode::Modify); }
+void frmMDIKorvant::mnuDeleteStockReceive_Click() { OpenStockReceive(EntryMode::Delete); }
+void frmMDIKorvant::mnuEnterStockIssue_Click() { OpenStockIssue(EntryMode::Enter); }
+void frmMDIKorvant::mnuModifyStockIssue_Click() { OpenStockIssue(EntryMode::Modify); }
+void frmMDIKorvant::mnuDeleteStockIssue_Click() { OpenStockIssue(EntryMode::Delete); }
+void frmMDIKorvant::mnuViewStockReports_Click() { OpenStockReports(); }
 void frmMDIKorvant::mnuCreateAlert_Click() { OpenAlert(EntryMode::Enter); }
 void frmMDIKorvant::mnuModifyAlert_Click() { OpenAlert(EntryMode::Modify); }
 void frmMDIKorvant::mnuDeleteAlert_Click() { OpenAlert(EntryMode::Delete); }

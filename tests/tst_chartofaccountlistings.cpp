@@ -283,6 +283,7 @@ void TstChartOfAccountListings::eachLaunchReadsItsOwnParameters()
     std::atomic<bool> done{false};
     QStringList seenByB;
     QString errorB;
+    TestSupport::LockWaits waits(tmp);
     std::unique_ptr<DbTransaction> txA = std::make_unique<DbTransaction>(a, true);
     ReportParams pa;
     pa.PartyCode = QStringLiteral("14-00-000");
@@ -294,6 +295,7 @@ void TstChartOfAccountListings::eachLaunchReadsItsOwnParameters()
         if (!tmp.open(conn, &err)) {
             errorB = err;
         } else {
+            waits.watch(conn);
             try {
                 seenByB = probeLaunch(conn, QStringLiteral("17-00-000"), QStringLiteral("17-99-999"));
             } catch (const DbError& e) {
@@ -303,8 +305,8 @@ void TstChartOfAccountListings::eachLaunchReadsItsOwnParameters()
         }
         done = true;
     });
-    QTest::qWait(700);
-    const bool waited = !done;
+    // B meets A's lock and is still waiting (no early return: B must be joined).
+    const bool waited = QTest::qWaitFor([&] { return waits.someoneWaits() || done; }) && !done;
     QStringList seenByA;
     const ReportTable rows = ReadReportSource(QStringLiteral("ParamProbe"), a);
     for (int r = 0; r < rows.rowCount(); ++r)

@@ -151,7 +151,6 @@ void startScript()
     s.user = args[at + 4];
     s.password = args[at + 5];
     s.showReport = args.value(at + 6) == QLatin1String("report");
-    frmSplashScreen::progressMilliseconds() = 0;
     later([s] { new Runner(s); });
 }
 
