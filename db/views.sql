@@ -485,6 +485,7 @@ FROM (
       AND t.VDate <= (SELECT MAX(q.EDate) FROM tblQVClientInfo q)
 ) l;
 
+-- ---------------------------------------------------------------------------
 -- Service invoices and register, the hotel and vehicle registers, alerts.
 -- ---------------------------------------------------------------------------
 
