@@ -77,7 +77,7 @@ public:
     static constexpr int ButtonWidth = 1350;
     static constexpr int ButtonHeight = 495;
     static constexpr int LabelLeft = 120;
-    static constexpr int BoxLeft = 1740;       // each caption ends 60 before its box
+    static constexpr int BoxLeft = 2040;       // each caption ends 60 before its box
     static constexpr int RecordNoWidth = 960;
     static constexpr int NumberTypingLimit = 35;
     static constexpr int RemarksTypingLimit = 100;

@@ -22,9 +22,9 @@ namespace {
 // the buttons on the left and the grid on the right.
 constexpr int OuterWidth = 11280;
 constexpr int LeftWidth = 5100;
-constexpr int TitleHeight = 1000;
+constexpr int TitleHeight = 1200;
 constexpr int FieldsTop = RegisterWindow::Margin + TitleHeight + 120;
-constexpr int RowStep = 360;
+constexpr int RowStep = 350;
 constexpr int BoxHeight = 315;
 constexpr int Rows = 14;
 constexpr int FieldsHeight = 160 + Rows * RowStep + 60;
