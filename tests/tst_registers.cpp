@@ -359,11 +359,16 @@ void TstRegisters::hostileTextsStoredVerbatimAndMatchedLiterally()
         v.remarks = t;
         numbers << SaveHotel(h).recordNo;
         QCOMPARE(SaveVehicle(v).recordNo, numbers.last());
+        Alert a = alert(t, Day, AlertText::Process);
+        a.remarks = t;
+        QCOMPARE(SaveAlert(a).recordNo, numbers.last());
     }
     for (int i = 0; i < texts.size(); ++i) {
         const HotelRecord h = *HotelNumbered(numbers[i]);
         const VehicleRecord v = *VehicleNumbered(numbers[i]);
-        for (const QString& stored : {h.location, h.remarks, h.hotelType, v.type, v.model, v.remarks, v.vehicleNo})
+        const Alert a = *AlertNumbered(numbers[i]);
+        for (const QString& stored :
+             {h.location, h.remarks, h.hotelType, v.type, v.model, v.remarks, v.vehicleNo, a.subject, a.remarks})
             QCOMPARE(stored, texts[i]);
         // The location is matched as the database compares, never as a pattern.
         QCOMPARE(column(HotelGridRows(texts[i]), 0), QStringList{QString::number(numbers[i])});
@@ -384,6 +389,9 @@ void TstRegisters::hostileTextsStoredVerbatimAndMatchedLiterally()
     QCOMPARE(typesFor(QStringLiteral("bus")), (QStringList{QStringLiteral("BUS"), QStringLiteral("mini bus")}));
     QCOMPARE(typesFor(QString()).size(), texts.size());
     QCOMPARE(typesFor(QStringLiteral("NO SUCH TYPE")), QStringList());
+    // Each subject once in the alert list, as stored.
+    QCOMPARE(AlertSubjects().size(), texts.size());
+    QVERIFY(AlertSubjects().contains(QStringLiteral("' OR '1'='1")));
 }
 
 void TstRegisters::hotelGridByLocation()

@@ -35,6 +35,7 @@
 #include "core/report/ReportLaunch.h"
 #include "core/report/ReportLayout.h"
 #include "core/report/frmViewReport.h"
+#include "reports/ReportDefinitions.h"
 #include "services/Alerts.h"
 #include "services/Registers.h"
 #include "services/ServiceReports.h"
@@ -214,6 +215,7 @@ private slots:
         fixtureDb_.reset();
     }
 
+    void definitionsHoldWhatTheirOpenersUse();
     void reportsMatchExpectedText_data();
     void reportsMatchExpectedText();
     void filtersAreTextNotPatterns_data();
@@ -251,6 +253,43 @@ void TstServiceReports::initTestCase()
     if (!qEnvironmentVariable("KORVANT_KEEP_PDF").isEmpty())
         QFile::copy(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("../app/Logo.jpg")),
                     ReportLogo::path());
+}
+
+void TstServiceReports::definitionsHoldWhatTheirOpenersUse()
+{
+    struct Entry {
+        const char* name;
+        int groups;
+        const char* logoSection;
+        QStringList texts;
+    };
+    const QString from = QStringLiteral("txtDateFrom"), to = QStringLiteral("txtDateTo"),
+                  title = QStringLiteral("txtTitle");
+    const QList<Entry> catalogue{
+        {"crOtherServicesInvoice", 0, "ReportHeaderSection1", {}},
+        {"crOtherServicesRegister", 1, "PageHeaderSection1", {from, to}},
+        {"crHotelReport", 1, "PageHeaderSection1", {from, to, title}},
+        {"crVehicleReport", 0, "PageHeaderSection1", {title}},
+        {"crAlertReport", 1, "PageHeaderSection1", {title}},
+    };
+    for (const Entry& e : catalogue) {
+        const std::unique_ptr<Report> r = createReport(QString::fromLatin1(e.name));
+        QVERIFY2(r, e.name);
+        QCOMPARE(r->groupCount(), e.groups);
+        QStringList sections{QStringLiteral("ReportHeaderSection1"), QStringLiteral("PageHeaderSection1"),
+                             QStringLiteral("DetailSection1"), QStringLiteral("ReportFooterSection1"),
+                             QStringLiteral("PageFooterSection1")};
+        for (int g = 1; g <= e.groups; ++g)
+            sections << QStringLiteral("GroupHeaderSection%1").arg(g) << QStringLiteral("GroupFooterSection%1").arg(g);
+        for (const QString& s : sections)
+            QVERIFY2(r->section(s), qPrintable(QString::fromLatin1(e.name) + u' ' + s));
+        // The logo is loaded where the definition says: the invoice's in its report header only.
+        QVERIFY2(r->formatHandler(QString::fromLatin1(e.logoSection)), e.name);
+        QCOMPARE(bool(r->formatHandler(QStringLiteral("PageHeaderSection1"))),
+                 QLatin1String(e.logoSection) == QLatin1String("PageHeaderSection1"));
+        for (const QString& t : e.texts)
+            QVERIFY2(r->hasTextObject(t), qPrintable(QString::fromLatin1(e.name) + u' ' + t));
+    }
 }
 
 void TstServiceReports::reportsMatchExpectedText_data()
