@@ -287,6 +287,25 @@ void TstRegisterWindows::itemsPrepareTheirWindows()
         // The window's focus is in the first date (the application's, once it is active).
         QCOMPARE(inv->focusWidget(), static_cast<QWidget*>(inv->mskInvoiceDateFrom));
     }
+    // Minimised with its short caption; restored borderless, the vehicle
+    // window's images still in the corners of its title frame.
+    const QHash<QString, QString> shortCaptions{{QStringLiteral("frmOtherServicesInvoice"), InvoiceText::Caption},
+                                                {QStringLiteral("frmOtherServiceRegister"), ServiceRegisterText::Caption},
+                                                {QStringLiteral("frmHotel"), HotelText::Caption},
+                                                {QStringLiteral("frmHotelReport"), HotelReportText::Caption},
+                                                {QStringLiteral("frmVehicle"), VehicleText::Caption},
+                                                {QStringLiteral("frmVehicleReport"), VehicleReportText::Caption},
+                                                {QStringLiteral("frmAlert"), AlertWindowText::Caption}};
+    const QPoint corner = w->imgCancel->pos();
+    QTest::mouseClick(w->imgMinimize, Qt::LeftButton);
+    QVERIFY(sub->isMinimized());
+    QCOMPARE(sub->windowTitle(), shortCaptions.value(window));
+    sub->showNormal();
+    QVERIFY(sub->windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(w->imgCancel->pos(), corner);
+    if (window == QLatin1String("frmVehicle"))
+        QCOMPARE(w->imgCancel->parentWidget(), w->findChild<QFrame*>(QStringLiteral("frTitle")));
+
     QVERIFY(seams.shown.isEmpty());
     unloadAll();
     frmMDIKorvant::unload();
