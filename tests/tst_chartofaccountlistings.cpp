@@ -136,6 +136,7 @@ private slots:
     void ledgerSummaryFollowsTheDecimals_data();
     void ledgerSummaryFollowsTheDecimals();
     void viewerOpensMaximisedAndEscapeClosesIt();
+    void closedViewerGivesTheActivationBack();
     void viewerDialogsOpenOverTheViewer();
 
 private:
@@ -524,6 +525,31 @@ void TstChartOfAccountListings::viewerOpensMaximisedAndEscapeClosesIt()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QTRY_VERIFY(open.isNull());
     QVERIFY(TestSupport::openViewers().isEmpty());
+}
+
+void TstChartOfAccountListings::closedViewerGivesTheActivationBack()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    ScriptedSeams seams;
+    // The window the report is printed from, active; no window manager
+    // hands the activation on.
+    QWidget opener;
+    opener.setWindowTitle(QStringLiteral("OPENER"));
+    opener.show();
+    opener.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&opener));
+    QPointer<frmViewReport> first = PrintChartOfAccountNameWise();
+    QVERIFY(QTest::qWaitForWindowActive(first));
+    // A viewer opened from another viewer gives the activation to that one.
+    QPointer<frmViewReport> second = PrintChartOfAccountAccountWise();
+    QVERIFY(QTest::qWaitForWindowActive(second));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(second.isNull());
+    QTRY_COMPARE(QApplication::activeWindow(), first.data());
+    first->close();
+    QTRY_VERIFY(first.isNull());
+    QTRY_COMPARE(QApplication::activeWindow(), &opener);
 }
 
 void TstChartOfAccountListings::viewerDialogsOpenOverTheViewer()

@@ -8,7 +8,6 @@
 #include "core/data/Settings.h"
 
 #include <QRegularExpression>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -67,23 +66,25 @@ void TstPasswords::cleanup()
 
 void TstPasswords::useSetting(const QString& cost)
 {
-    QSettings s(dir_.filePath(QStringLiteral("korvant.ini")), QSettings::IniFormat);
-    s.setValue(QStringLiteral("Security/PasswordCost"), cost);
-    s.sync();
+    // Written as a user writes the file: the value is what follows "=".
+    QFile f(dir_.filePath(QStringLiteral("korvant.ini")));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("[Security]\nPasswordCost=" + cost.toUtf8() + "\n");
 }
 
 void TstPasswords::shippedCostIsProductionCost()
 {
     const QString shipped = QStringLiteral(KORVANT_SHIPPED_DEFAULTS);
     QVERIFY(QFileInfo::exists(shipped));
-    const QString name = QSettings(shipped, QSettings::IniFormat).value(QStringLiteral("Security/PasswordCost")).toString();
+    // The shipped settings alone, read as the program reads them.
+    qputenv("KORVANT_DEFAULTS", shipped.toUtf8());
+    const QString name = Settings::passwordCost();
     const std::optional<Passwords::Cost> cost = Passwords::costNamed(name);
     QVERIFY2(cost, qPrintable(name));
     QVERIFY(cost->opsLimit >= crypto_pwhash_OPSLIMIT_INTERACTIVE);
     QVERIFY(cost->memLimit >= crypto_pwhash_MEMLIMIT_INTERACTIVE);
 
-    // A hash made under the shipped settings alone carries that cost.
-    qputenv("KORVANT_DEFAULTS", shipped.toUtf8());
+    // A hash made under them carries that cost.
     const QString hash = Passwords::hash(QStringLiteral("Secret#1"));
     const Encoded e = parametersOf(hash);
     QCOMPARE(e.algorithm, QStringLiteral("argon2id"));
