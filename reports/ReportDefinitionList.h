@@ -43,3 +43,11 @@ std::unique_ptr<Report> crStockPurchase();
 std::unique_ptr<Report> crStockIssue();
 std::unique_ptr<Report> crStockSummary();
 std::unique_ptr<Report> crLedgerOfStock();
+
+// Service invoices and register, hotel, vehicle and alert reports
+// (ServiceDefinitions.cpp).
+std::unique_ptr<Report> crOtherServicesInvoice();
+std::unique_ptr<Report> crOtherServicesRegister();
+std::unique_ptr<Report> crHotelReport();
+std::unique_ptr<Report> crVehicleReport();
+std::unique_ptr<Report> crAlertReport();

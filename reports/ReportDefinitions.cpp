@@ -36,6 +36,12 @@ const QList<QPair<QString, Builder>>& definitions()
         {QStringLiteral("crStockIssue"), &crStockIssue},
         {QStringLiteral("crStockSummary"), &crStockSummary},
         {QStringLiteral("crLedgerOfStock"), &crLedgerOfStock},
+        // Service ledger, registers and alerts.
+        {QStringLiteral("crOtherServicesInvoice"), &crOtherServicesInvoice},
+        {QStringLiteral("crOtherServicesRegister"), &crOtherServicesRegister},
+        {QStringLiteral("crHotelReport"), &crHotelReport},
+        {QStringLiteral("crVehicleReport"), &crVehicleReport},
+        {QStringLiteral("crAlertReport"), &crAlertReport},
     };
     return table;
 }

@@ -130,7 +130,14 @@ void TstNewUser::firstSessionEndToEnd()
         server = pg.port > 0 ? pg.host + u':' + QString::number(pg.port) : pg.host;
         if (!pg.user.isEmpty())
             env.insert(QStringLiteral("PGUSER"), pg.user);
-        database = QStringLiteral("KorvantNewUser_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+        // A name of this year, as the database tool expects it: the closing
+        // date comes from the year in the name, so the unique tail must not
+        // hold four digits of its own (a random hex tail once read "4821").
+        QString tail = QUuid::createUuid().toString(QUuid::Id128).left(12);
+        for (QChar& c : tail)
+            if (c.isDigit())
+                c = QChar(u'g' + c.digitValue());
+        database = QStringLiteral("Korvant%1_NewUser_").arg(today.year()) + tail;
         createArgs = {QStringLiteral("--postgres"), database, QStringLiteral("--host"), pg.host};
         if (pg.port > 0)
             createArgs << QStringLiteral("--port") << QString::number(pg.port);
