@@ -103,7 +103,6 @@ private:
 void TstPartyReports::initTestCase()
 {
     qputenv("KORVANT_CONFIG", dir_.filePath(QStringLiteral("none.ini")).toUtf8());
-    QFile::remove(ReportLogo::path());
 }
 
 void TstPartyReports::init()

@@ -43,6 +43,8 @@ struct Entry {
     // The page sections: the stock listings name them TSection1 and TSection2.
     QString pageHeader = QStringLiteral("PageHeaderSection1");
     QString pageFooter = QStringLiteral("PageFooterSection1");
+    // The number of the first group pair (the ledger of all accounts has pair 2 alone).
+    int firstGroupPair = 1;
 };
 
 QList<Entry> catalogue()
@@ -88,6 +90,18 @@ QList<Entry> catalogue()
         {QStringLiteral("crStockSummary"), 0, {}, false, {}, QStringLiteral("StockSummary"), {}, {}, tHeader, tFooter},
         {QStringLiteral("crLedgerOfStock"), 1, {}, false, {S::ItemName, S::DateFrom, S::DateTo},
          QStringLiteral("StockLedger"), {}, {}},
+        // Party lists, positions and the ledger of all accounts.
+        {QStringLiteral("crPayableUptoDate"), 1, {}, false, {T::Title}, QStringLiteral("PayableUptoDate"), {}, {}},
+        {QStringLiteral("crReceivableUptoDate"), 1, {}, false, {T::Title}, QStringLiteral("ReceivableUptoDate"), {}, {}},
+        {QStringLiteral("crCreditList"), 1, {}, false, period, QStringLiteral("CreditList"), {}, {}},
+        {QStringLiteral("crDebitList"), 1, {}, false, period, QStringLiteral("DebitList"), {}, {}},
+        {QStringLiteral("crPartyPosition"), 1, {}, false, period, QStringLiteral("PartyPosition"), {}, {}},
+        {QStringLiteral("crPartyPositionByName"), 0, {}, false, {}, QStringLiteral("PartyPosition"), {}, {}},
+        {QStringLiteral("crPartyPositionSingleDate"), 1, {}, false, {}, QStringLiteral("PartyPositionSingleDate"), {}, {}},
+        {QStringLiteral("crPartyPositionSingleDateByName"), 0, {}, false, {}, QStringLiteral("PartyPositionSingleDate"),
+         {}, {}},
+        {QStringLiteral("crLedgerOfAccountAll"), 1, {}, false, period, QStringLiteral("LedgerAllParty"), {}, {},
+         QStringLiteral("PageHeaderSection1"), QStringLiteral("PageFooterSection1"), 2},
     };
 }
 
@@ -181,7 +195,7 @@ void TstReportCatalogue::definitionsHoldWhatTheirOpenersUse()
         // The sections every definition has, and a pair per group.
         QStringList sections{QStringLiteral("ReportHeaderSection1"), e.pageHeader, QStringLiteral("DetailSection1"),
                              QStringLiteral("ReportFooterSection1"), e.pageFooter};
-        for (int g = 1; g <= e.groups; ++g)
+        for (int g = e.firstGroupPair; g < e.firstGroupPair + e.groups; ++g)
             sections << QStringLiteral("GroupHeaderSection%1").arg(g) << QStringLiteral("GroupFooterSection%1").arg(g);
         for (const QString& s : sections)
             QVERIFY2(r->section(s), qPrintable(e.name + u' ' + s));
