@@ -615,50 +615,9 @@ WHERE t.PartyCode >= (SELECT MAX(r.CodeFrom) FROM PartyCodeRange r)
   AND t.PartyCode <= (SELECT MAX(r.CodeTo) FROM PartyCodeRange r)
   AND t.Postings > 0;
 
--- The ledger of every account of the code range from SDate to EDate, each
--- as Ledger gives it for one: the balance brought forward (LineKind 0,
--- dated SDate, under the account's current name), then the opening row
--- (LineKind 1) and the voucher lines (LineKind 2) of the period. An account
--- with nothing brought forward and no posting in the period is left out.
--- Read in the order PartyCode, VDate, LineKind, SrNo, the database gives
--- the rows as the report prints them, through the postings' code and date index.
-CREATE VIEW LedgerAllParty AS
-SELECT 0 AS LineKind,
-       NULL AS SrNo,
-       (SELECT MAX(q.SDate) FROM tblQVClientInfo q) AS VDate,
-       '' AS VoucherType,
-       0 AS VoucherNo,
-       '' AS InvoiceNo,
-       m.PartyCode AS PartyCode,
-       COALESCE(p.PartyName, (SELECT n.PartyName FROM tblPartyBalance n WHERE n.PartyCode = m.PartyCode
-                              ORDER BY n.VDate DESC LIMIT 1)) AS PartyName,
-       'BALANCE BROUGHT FORWARD' AS PartyDesc,
-       0 AS PartyDR,
-       0 AS PartyCR,
-       m.OpeningBalance AS PartyBalance
-FROM PartyMovementOfPeriod m
-LEFT JOIN tblPartyInfo p ON p.PartyCode = m.PartyCode
-WHERE m.PartyCode >= (SELECT MAX(r.CodeFrom) FROM PartyCodeRange r)
-  AND m.PartyCode <= (SELECT MAX(r.CodeTo) FROM PartyCodeRange r)
-  AND (m.OpeningBalance <> 0 OR m.Postings > 0)
-UNION ALL
-SELECT CASE WHEN b.VoucherNo = 0 THEN 1 ELSE 2 END AS LineKind,
-       b.SrNo AS SrNo,
-       b.VDate AS VDate,
-       b.VoucherType AS VoucherType,
-       b.VoucherNo AS VoucherNo,
-       b.InvoiceNo AS InvoiceNo,
-       b.PartyCode AS PartyCode,
-       b.PartyName AS PartyName,
-       b.PartyDesc AS PartyDesc,
-       b.PartyDR AS PartyDR,
-       b.PartyCR AS PartyCR,
-       b.PartyBalance AS PartyBalance
-FROM tblPartyBalance b
-WHERE b.PartyCode >= (SELECT MAX(r.CodeFrom) FROM PartyCodeRange r)
-  AND b.PartyCode <= (SELECT MAX(r.CodeTo) FROM PartyCodeRange r)
-  AND b.VDate >= (SELECT MAX(q.SDate) FROM tblQVClientInfo q)
-  AND b.VDate <= (SELECT MAX(q.EDate) FROM tblQVClientInfo q);
+-- The ledger of every account of the code range, LedgerAllParty, is in
+-- partyledger.sqlite.sql and partyledger.postgres.sql: each engine keeps
+-- its rows in the report's order without sorting them in its own way.
 
 -- ---------------------------------------------------------------------------
 -- The spare-parts store: the item list, receipts and issues with their

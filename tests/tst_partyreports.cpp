@@ -18,6 +18,7 @@
 #include "core/report/ReportLayout.h"
 #include "core/report/frmViewReport.h"
 #include "reports/PartyReports.h"
+#include "reports/ReportDefinitions.h"
 #include "support/FinancialFixture.h"
 #include "support/GuiSupport.h"
 #include "support/TestSupport.h"
@@ -37,6 +38,13 @@
 Q_DECLARE_METATYPE(std::function<ReportLaunch()>)
 
 using FinancialFixture::fixture;
+
+namespace {
+std::unique_ptr<Report> createLedgerAll()
+{
+    return createReport(QStringLiteral("crLedgerOfAccountAll"));
+}
+} // namespace
 
 namespace {
 
@@ -94,6 +102,7 @@ private slots:
     void launchesWriteTheirParameters();
     void streamedLedgerIsTheWholeLayout();
     void streamedLedgerHoldsNothingOfTheSharedConnection();
+    void streamRefusesRowsOutOfOrder();
     void pdfPagesReadAsPrinted();
 
 private:
@@ -397,6 +406,52 @@ void TstPartyReports::streamedLedgerHoldsNothingOfTheSharedConnection()
     frmViewReport* again = ShowReport(everyAccount());
     QVERIFY(again && again->crViewer->layOutAllPages());
     QVERIFY(again->crViewer->pages().text().contains(QStringLiteral("SAVED WHILE THE LEDGER WAS OPEN")));
+}
+
+namespace {
+
+class ListRows : public ReportRowSource {
+public:
+    explicit ListRows(QList<QVariantList> rows) : rows_(std::move(rows)) {}
+    QString source() const override { return QStringLiteral("LedgerAllParty"); }
+    QStringList columns() const override
+    {
+        return {"LineKind", "SrNo", "VDate", "VoucherType", "VoucherNo", "InvoiceNo", "PartyCode", "PartyName",
+                "PartyDesc", "PartyDR", "PartyCR", "PartyBalance"};
+    }
+    bool next(QVariantList& row) override
+    {
+        if (rows_.isEmpty())
+            return false;
+        row = rows_.takeFirst();
+        return true;
+    }
+private:
+    QList<QVariantList> rows_;
+};
+
+} // namespace
+
+void TstPartyReports::streamRefusesRowsOutOfOrder()
+{
+    // An account's rows apart, or the accounts out of order, would give
+    // pages that are not the report's: the stream stops with a message.
+    auto line = [](const char* code, int srNo) {
+        return QVariantList{2, srNo, QStringLiteral("2026-01-05"), "JV", srNo, "", code, "A", "LINE", 0, 0, 0};
+    };
+    for (const auto& rows : {QList<QVariantList>{line("17-10-001", 1), line("14-10-001", 2)},
+                             QList<QVariantList>{line("14-10-001", 1), line("17-10-001", 2), line("14-10-001", 3)}}) {
+        auto r = createLedgerAll();
+        r->SetDataSource(ReportTable(ListRows({}).columns(), QStringLiteral("LedgerAllParty")));
+        ReportStream s(*r, std::make_unique<ListRows>(rows), 1);
+        QVERIFY_THROWS_EXCEPTION(ReportError, s.layOutAll());
+    }
+    // In order, it lays out.
+    auto r = createLedgerAll();
+    r->SetDataSource(ReportTable(ListRows({}).columns(), QStringLiteral("LedgerAllParty")));
+    ReportStream s(*r, std::make_unique<ListRows>(QList<QVariantList>{line("14-10-001", 1), line("17-10-001", 2)}), 1);
+    s.layOutAll();
+    QVERIFY(s.done() && s.pages().text().contains(QStringLiteral("TOTAL 17-10-001")));
 }
 
 void TstPartyReports::pdfPagesReadAsPrinted()

@@ -425,15 +425,3 @@ QString Report::toText() const
 {
     return format().text();
 }
-
-QList<QPair<QString, bool>> Report::orderFields() const
-{
-    QList<QPair<QString, bool>> out;
-    for (const ReportGroup& g : groups_) {
-        if (g.key)
-            return {};
-        out.append({g.field, g.descending});
-    }
-    out.append(sortFields_);
-    return out;
-}

@@ -387,10 +387,6 @@ public:
     // The same over other rows of the report's source (a part of them read
     // in turn, ReportStream).
     std::vector<int> orderedRows(const ReportTable& table) const;
-    // The fields the rows are ordered by: the groups' fields, outermost
-    // first, then the sort fields, each with its direction; empty when a
-    // group is keyed by a computed key.
-    QList<QPair<QString, bool>> orderFields() const;
 
 private:
     QString name_;

@@ -168,12 +168,22 @@ void BindReport(ReportLaunch& launch, DbConnection& db)
 namespace {
 
 // The rows of a source read through a connection of their own, inside one
-// snapshot, which ends (and the connection closes) with the last row.
+// snapshot, which ends (and the connection closes) with the last row. On
+// PostgreSQL through a cursor of the server, fetched a batch at a time: the
+// server then plans for the first rows, and sends no more than are asked for.
 class CursorRows : public ReportRowSource {
 public:
-    CursorRows(std::unique_ptr<DbConnection> conn, QSqlQuery query, const QString& source)
-        : conn_(std::move(conn)), query_(std::move(query)), source_(source)
+    // Opens the read; throws DbError.
+    CursorRows(std::unique_ptr<DbConnection> conn, const QString& source)
+        : conn_(std::move(conn)), source_(source), server_(!conn_->isSqlite())
     {
+        // The source's name is a plain name (checked by the caller).
+        if (server_) {
+            conn_->exec(QStringLiteral("DECLARE korvant_stream NO SCROLL CURSOR FOR SELECT * FROM ") + source_);
+            query_ = conn_->cursor(FetchBatch);
+        } else {
+            query_ = conn_->cursor(QStringLiteral("SELECT * FROM ") + source_);
+        }
         const QSqlRecord rec = query_.record();
         for (int i = 0; i < rec.count(); ++i)
             columns_ << rec.fieldName(i);
@@ -186,13 +196,25 @@ public:
     {
         if (!conn_)
             return false;
-        if (!query_.next()) {
+        bool got = query_.next();
+        if (!got && !query_.lastError().isValid() && server_ && batchRows_ > 0) {
+            batchRows_ = 0;
+            try {
+                query_ = conn_->cursor(FetchBatch);
+            } catch (const DbError& e) {
+                close();
+                throw ReportSourceError(source_, e.message());
+            }
+            got = query_.next();
+        }
+        if (!got) {
             const QSqlError e = query_.lastError();
             close();
             if (e.isValid())
                 throw ReportSourceError(source_, e.text());
             return false;
         }
+        ++batchRows_;
         row.clear();
         for (int i = 0; i < columns_.size(); ++i)
             row << query_.value(i);
@@ -200,6 +222,8 @@ public:
     }
 
 private:
+    static inline const QString FetchBatch = QStringLiteral("FETCH FORWARD 500 FROM korvant_stream");
+
     void close()
     {
         if (!conn_)
@@ -215,8 +239,10 @@ private:
     }
 
     std::unique_ptr<DbConnection> conn_;
-    QSqlQuery query_;
     QString source_;
+    bool server_;
+    QSqlQuery query_;
+    int batchRows_ = 0;
     QStringList columns_;
 };
 
@@ -244,14 +270,6 @@ std::unique_ptr<ReportStream> StreamReport(ReportLaunch& launch, DbConnection& d
     ReportStream::check(report);
     if (!isPlainName(launch.source))
         throw ReportSourceError(launch.source, QStringLiteral("not a data source name"));
-    QStringList order;
-    for (const auto& f : report.orderFields()) {
-        if (!isPlainName(f.first))
-            throw ReportError(QStringLiteral("The report %1 is ordered by %2, which is not a field name.")
-                                  .arg(report.name(), f.first));
-        order << f.first + (f.second ? QStringLiteral(" DESC") : QString());
-    }
-
     auto conn = std::make_unique<DbConnection>();
     QString error;
     if (!conn->openLike(db, &error))
@@ -278,16 +296,12 @@ std::unique_ptr<ReportStream> StreamReport(ReportLaunch& launch, DbConnection& d
                                     QStringLiteral("the report parameters were changed by another workstation "
                                                    "each time they were written"));
     }
-    QSqlQuery q;
+    std::unique_ptr<CursorRows> rows;
     try {
-        QString sql = QStringLiteral("SELECT * FROM ") + launch.source;
-        if (!order.isEmpty())
-            sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
-        q = conn->cursor(sql);
+        rows = std::make_unique<CursorRows>(std::move(conn), launch.source);
     } catch (const DbError& e) {
         throw ReportSourceError(launch.source, e.message());
     }
-    auto rows = std::make_unique<CursorRows>(std::move(conn), std::move(q), launch.source);
     report.SetDataSource(ReportTable(rows->columns(), launch.source));
     FillReportHeader(report);
     return std::make_unique<ReportStream>(report, std::move(rows), partRows);

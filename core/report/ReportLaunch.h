@@ -116,9 +116,10 @@ struct ReportLaunch {
 void BindReport(ReportLaunch& launch, DbConnection& db);
 
 // A streamed launch's reading: the parameter row is written and committed
-// on `db`; a connection of the stream's own then reads the source in the
-// report's order (ORDER BY its group and sort fields) inside one snapshot
-// that holds the parameters just written (read again, and written again
+// on `db`; a connection of the stream's own then reads the source, which
+// gives its rows in the order of the report's outermost group (its view
+// ends with that ORDER BY, so the database need not sort them all before
+// the first), inside one snapshot that holds the parameters just written (read again, and written again
 // should another workstation have changed them meanwhile). Nothing of
 // `db` (transaction, lock) is held while the rows are read; the snapshot
 // ends with the last row, or when the stream goes. The report is bound to

@@ -1283,6 +1283,9 @@ struct ReportStream::Impl {
     int partRows;
     QStringList columns;
     int groupColumn = -1;          // the outermost group's field; -1 without groups
+    bool descending = false;
+    QVariant lastKey;              // the outermost group of the row read last
+    bool seen = false;
     std::optional<QVariantList> held;
     bool done = false;
 
@@ -1291,25 +1294,30 @@ struct ReportStream::Impl {
     void readPart()
     {
         auto part = std::make_shared<ReportTable>(columns, source->source());
-        QVariant lastKey;
         if (held) {
-            if (groupColumn >= 0)
-                lastKey = held->value(groupColumn);
             part->appendRow(*held);
             held.reset();
         }
         QVariantList row;
         bool more = true;
         while ((more = source->next(row))) {
-            if (part->rowCount() >= partRows) {
-                const QVariant key = groupColumn >= 0 ? row.value(groupColumn) : QVariant();
-                if (groupColumn < 0 || ReportValue::compare(key, lastKey) != 0) {
-                    held = row;
-                    break;
-                }
+            bool newGroup = false;
+            if (groupColumn >= 0) {
+                const QVariant key = row.value(groupColumn);
+                const int c = ReportValue::compare(key, lastKey);
+                // The rows of a group come together and the groups in the
+                // report's order, or the pages would not be the report's.
+                if (seen && (descending ? c > 0 : c < 0))
+                    throw ReportError(QStringLiteral("The rows of %1 are not in the order of the report %2.")
+                                          .arg(source->source(), report.name()));
+                newGroup = !seen || c != 0;
+                lastKey = key;
+                seen = true;
             }
-            if (groupColumn >= 0)
-                lastKey = row.value(groupColumn);
+            if (part->rowCount() >= partRows && (groupColumn < 0 || newGroup)) {
+                held = row;
+                break;
+            }
             part->appendRow(row);
         }
         if (part->rowCount() > 0)
@@ -1329,6 +1337,7 @@ ReportStream::ReportStream(const Report& report, std::unique_ptr<ReportRowSource
     d_->columns = d_->source->columns();
     if (report.groupCount() > 0) {
         const QString field = report.group(1).field;
+        d_->descending = report.group(1).descending;
         for (int i = 0; i < d_->columns.size(); ++i)
             if (d_->columns[i].compare(field, Qt::CaseInsensitive) == 0)
                 d_->groupColumn = i;

@@ -82,8 +82,9 @@ public:
     QStringList overflows() const;
 };
 
-// The rows of a report read in turn, already in the report's order of its
-// outermost groups (ReportStream).
+// The rows of a report read in turn, the rows of each outermost group
+// together and the groups in the report's order (ReportStream; within a
+// group the report orders them).
 class ReportRowSource {
 public:
     virtual ~ReportRowSource() = default;
