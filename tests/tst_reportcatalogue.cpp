@@ -43,6 +43,8 @@ struct Entry {
     // The page sections: the stock listings name them TSection1 and TSection2.
     QString pageHeader = QStringLiteral("PageHeaderSection1");
     QString pageFooter = QStringLiteral("PageFooterSection1");
+    // The section whose handler loads the logo; empty: the page header.
+    QString logoSection = {};
     // The number of the first group pair (the ledger of all accounts has pair 2 alone).
     int firstGroupPair = 1;
 };
@@ -90,6 +92,17 @@ QList<Entry> catalogue()
         {QStringLiteral("crStockSummary"), 0, {}, false, {}, QStringLiteral("StockSummary"), {}, {}, tHeader, tFooter},
         {QStringLiteral("crLedgerOfStock"), 1, {}, false, {S::ItemName, S::DateFrom, S::DateTo},
          QStringLiteral("StockLedger"), {}, {}},
+        // The invoice's letterhead stands in its report header, logo and all.
+        {QStringLiteral("crOtherServicesInvoice"), 0, {}, false, {}, QStringLiteral("OtherServicesInvoice"), {},
+         {QStringLiteral("ServiceDate"), QStringLiteral("VoucherNo"), QStringLiteral("InvoiceNo")},
+         QStringLiteral("PageHeaderSection1"), QStringLiteral("PageFooterSection1"), QStringLiteral("ReportHeaderSection1")},
+        {QStringLiteral("crOtherServicesRegister"), 1, {}, false, period, QStringLiteral("OtherServicesRegister"), {}, {}},
+        {QStringLiteral("crHotelReport"), 1, {}, false, period + QStringList{T::Title}, QStringLiteral("HotelReport"), {},
+         {QStringLiteral("VDate"), QStringLiteral("HotelName"), QStringLiteral("Location")}},
+        {QStringLiteral("crVehicleReport"), 0, {}, false, {T::Title}, QStringLiteral("VehicleReport"), {},
+         {QStringLiteral("VehicleNo"), QStringLiteral("Model"), QStringLiteral("Type"), QStringLiteral("Company")}},
+        {QStringLiteral("crAlertReport"), 1, {}, false, {T::Title}, QStringLiteral("AlertReport"), {},
+         {QStringLiteral("Status")}},
         // Party lists, positions and the ledger of all accounts.
         {QStringLiteral("crPayableUptoDate"), 1, {}, false, {T::Title}, QStringLiteral("PayableUptoDate"), {}, {}},
         {QStringLiteral("crReceivableUptoDate"), 1, {}, false, {T::Title}, QStringLiteral("ReceivableUptoDate"), {}, {}},
@@ -101,7 +114,7 @@ QList<Entry> catalogue()
         {QStringLiteral("crPartyPositionSingleDateByName"), 0, {}, false, {}, QStringLiteral("PartyPositionSingleDate"),
          {}, {}},
         {QStringLiteral("crLedgerOfAccountAll"), 1, {}, false, period, QStringLiteral("LedgerAllParty"), {}, {},
-         QStringLiteral("PageHeaderSection1"), QStringLiteral("PageFooterSection1"), 2},
+         QStringLiteral("PageHeaderSection1"), QStringLiteral("PageFooterSection1"), {}, 2},
     };
 }
 
@@ -213,7 +226,7 @@ void TstReportCatalogue::definitionsHoldWhatTheirOpenersUse()
             h(ev);
             return !ev.pictures().value(ReportStyle::LogoPicture).isNull();
         };
-        QVERIFY2(loads(*r, e.pageHeader), what);
+        QVERIFY2(loads(*r, e.logoSection.isEmpty() ? e.pageHeader : e.logoSection), what);
 
         // The sub-report, and its own logo handler where it has one.
         QCOMPARE(r->subreportNames(), e.subreport.isEmpty() ? QStringList() : QStringList{e.subreport});
