@@ -15,6 +15,7 @@
 // a PostgreSQL database as well. --plans prints the plans of the streamed
 // read and of the two position sources.
 
+#include "bench/BenchSupport.h"
 #include "bench/LedgerYear.h"
 #include "core/data/DbConnection.h"
 #include "core/data/RunState.h"
@@ -28,38 +29,19 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QThread>
-#include <QUuid>
 #include <algorithm>
 #include <functional>
 
 using namespace LedgerYear;
+using namespace Bench;
 
 namespace {
 
-QTextStream out(stdout);
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v[v.size() / 2];
-}
+QTextStream& out = Bench::Output();
 
 QString ms(double v)
 {
     return QString::number(v, 'f', v < 10 ? 1 : 0) + QStringLiteral(" ms");
-}
-
-void printPlan(DbConnection& db, const QString& sql)
-{
-    out << "  " << sql << Qt::endl;
-    const QString statement = (db.isSqlite() ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + sql;
-    try {
-        for (const QSqlRecord& r : db.rows(statement))
-            out << "    " << (db.isSqlite() ? r.value(3).toString() : r.value(0).toString()) << Qt::endl;
-    } catch (const DbError& e) {
-        out << "    (no plan: " << e.message() << ")" << Qt::endl;
-    }
 }
 
 // From the launch to the viewer painting its first page.
@@ -113,7 +95,7 @@ void run(const QString& engine, DbConnection& db, int runs, bool plans)
                 firstPage(ledger, &pages);
             }
         }
-        out << engine << " | ledger of all accounts, every code, the year | first page " << ms(median(first))
+        out << engine << " | ledger of all accounts, every code, the year | first page " << ms(Median(first))
             << " | every page laid out " << ms(all.value(0)) << " (one run) | median of " << runs << Qt::endl;
     }
     const QString from = QStringLiteral("14-00-000"), to = QStringLiteral("19-99-999");
@@ -145,21 +127,21 @@ void run(const QString& engine, DbConnection& db, int runs, bool plans)
             source << readSource(c.params, c.source, &rows);
             first << firstPage(c.launch);
         }
-        out << engine << " | " << c.name << " | " << rows << " rows | source " << ms(median(source)) << " | first page "
-            << ms(median(first)) << " | median of " << runs << Qt::endl;
+        out << engine << " | " << c.name << " | " << rows << " rows | source " << ms(Median(source)) << " | first page "
+            << ms(Median(first)) << " | median of " << runs << Qt::endl;
     }
     if (plans) {
         WriteReportParams({YearStart, YearEnd, QStringLiteral("00-00-000"), QStringLiteral("99-99-999"), {}, {}, {}}, db);
         // As the stream reads it: on PostgreSQL through a cursor.
         if (db.isSqlite()) {
-            printPlan(db, QStringLiteral("SELECT * FROM LedgerAllParty"));
+            PrintPlan(db, QStringLiteral("SELECT * FROM LedgerAllParty"));
         } else {
             DbTransaction tx(db);
-            printPlan(db, QStringLiteral("DECLARE plan_only NO SCROLL CURSOR FOR SELECT * FROM LedgerAllParty"));
+            PrintPlan(db, QStringLiteral("DECLARE plan_only NO SCROLL CURSOR FOR SELECT * FROM LedgerAllParty"));
         }
         WriteReportParams(period, db);
-        printPlan(db, QStringLiteral("SELECT * FROM PartyPosition"));
-        printPlan(db, QStringLiteral("SELECT * FROM PartyPositionSingleDate"));
+        PrintPlan(db, QStringLiteral("SELECT * FROM PartyPosition"));
+        PrintPlan(db, QStringLiteral("SELECT * FROM PartyPositionSingleDate"));
     }
 }
 
@@ -168,38 +150,20 @@ void run(const QString& engine, DbConnection& db, int runs, bool plans)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    int postings = 1000000, runs = 11;
-    bool plans = false;
-    QList<int> numbers;
-    for (int i = 1; i < argc; ++i) {
-        const QString a = QString::fromLocal8Bit(argv[i]);
-        if (a == QLatin1String("--plans"))
-            plans = true;
-        else
-            numbers << a.toInt();
-    }
-    if (numbers.size() > 0)
-        postings = numbers[0];
-    if (numbers.size() > 1)
-        runs = numbers[1];
+    const Arguments args = ParseArguments(argc, argv, 1000000, 11);
     rt().ReportZoom = 100;
     rt().TodayDate = YearEnd;
     rt().CurrentUserName = QStringLiteral("BENCH");
     (void)QSqlDatabase::connectionNames();
 
-    Generator g(postings, false);
+    Generator g(args.postings, false);
     g.run();
     out << "generated " << g.rows.size() << " postings" << Qt::endl;
 
     QTemporaryDir dir;
     {
-        const QString file = dir.filePath(QStringLiteral("KorvantBench.db"));
-        QString error;
-        if (!Schema::createSqlite(file, QStringLiteral("ADMIN"), QStringLiteral("Bench#1"), &error)
-            || !DbConnection::shared().openSqlite(file, &error)) {
-            out << "cannot create the database: " << error << Qt::endl;
+        if (!OpenNewSqlite(dir.filePath(QStringLiteral("KorvantBench.db"))))
             return 1;
-        }
         DbConnection& db = DbConnection::shared();
         QElapsedTimer clock;
         clock.start();
@@ -208,43 +172,25 @@ int main(int argc, char** argv)
         db.exec(QStringLiteral("PRAGMA cache_size = -2000"));
         db.exec(QStringLiteral("ANALYZE"));
         out << "SQLite filled in " << clock.elapsed() << " ms" << Qt::endl;
-        run(QStringLiteral("SQLite"), db, runs, plans);
+        run(QStringLiteral("SQLite"), db, args.runs, args.plans);
         db.close();
     }
 
-    const QString host = qEnvironmentVariable("KORVANT_TEST_PG_HOST");
-    if (!host.isEmpty()) {
-        PgTarget server;
-        server.host = host;
-        server.port = qEnvironmentVariable("KORVANT_TEST_PG_PORT").isEmpty() ? -1 : qEnvironmentVariable("KORVANT_TEST_PG_PORT").toInt();
-        server.user = qEnvironmentVariable("KORVANT_TEST_PG_USER");
-        server.database = QStringLiteral("postgres");
-        const QString name = QStringLiteral("KorvantBench_") + QUuid::createUuid().toString(QUuid::Id128).left(8);
-        QString error;
-        if (!Schema::createPostgres(server, name, QStringLiteral("ADMIN"), QStringLiteral("Bench#1"), &error)) {
-            out << "cannot create the PostgreSQL database: " << error << Qt::endl;
+    if (const std::optional<PgTarget> server = TestServer()) {
+        const std::optional<PgTarget> target = CreateBenchDatabase(*server);
+        if (!target)
             return 1;
-        }
-        PgTarget target = server;
-        target.database = name;
-        if (DbConnection::shared().openPostgres(target, &error)) {
+        QString error;
+        if (DbConnection::shared().openPostgres(*target, &error)) {
             DbConnection& db = DbConnection::shared();
             fill(db, g);
-            // What autovacuum does once the rows are in (see bench_ledger).
-            for (int attempt = 0; attempt < 30; ++attempt) {
-                db.exec(QStringLiteral("VACUUM ANALYZE"));
-                const QSqlRecord r = db.rows(QStringLiteral(
-                    "SELECT relpages, relallvisible FROM pg_class WHERE relname = 'tblpartybalance'")).value(0);
-                if (r.value(1).toLongLong() >= r.value(0).toLongLong())
-                    break;
-                QThread::sleep(2);
-            }
-            run(QStringLiteral("PostgreSQL"), db, runs, plans);
+            VacuumUntilVisible(db, QStringLiteral("tblpartybalance"));
+            run(QStringLiteral("PostgreSQL"), db, args.runs, args.plans);
             db.close();
         } else {
             out << error << Qt::endl;
         }
-        Schema::dropPostgres(server, name, nullptr);
+        Schema::dropPostgres(*server, target->database, nullptr);
     }
     return 0;
 }
