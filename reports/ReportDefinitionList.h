@@ -21,3 +21,6 @@ std::unique_ptr<Report> crSingleVoucher();
 std::unique_ptr<Report> crCashBook();
 std::unique_ptr<Report> crVoucherListing();
 std::unique_ptr<Report> crVoucherCrashReport();
+
+// The cash receipt (ReceiptDefinitions.cpp).
+std::unique_ptr<Report> crCashReceipt();

@@ -21,6 +21,8 @@ const QList<QPair<QString, Builder>>& definitions()
         {QStringLiteral("crCashBook"), &crCashBook},
         {QStringLiteral("crVoucherListing"), &crVoucherListing},
         {QStringLiteral("crVoucherCrashReport"), &crVoucherCrashReport},
+        // The cash receipt.
+        {QStringLiteral("crCashReceipt"), &crCashReceipt},
     };
     return table;
 }
