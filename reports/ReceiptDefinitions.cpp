@@ -63,13 +63,15 @@ std::unique_ptr<Report> crCashReceipt()
 
     // The voucher and the party, from the first line.
     ReportSection& rh = r->addSection(ReportArea::ReportHeader, 44);
-    rh.label(QStringLiteral("VOUCHER #:"), QRectF(0, 4, 66, 12)).font(8, true).color(Ink);
+    const auto noRow = [](const ReportContext& c) { return !c.row.isValid(); };
+    rh.label(QStringLiteral("VOUCHER #:"), QRectF(0, 4, 66, 12)).font(8, true).color(Ink).suppressIf(noRow);
     rh.formula(QStringLiteral("VoucherRef"), voucherOf, QRectF(68, 4, 120, 12)).font(9.5, true);
-    rh.label(QStringLiteral("DATE:"), QRectF(w - 170, 4, 66, 12)).right().font(8, true).color(Ink);
+    rh.label(QStringLiteral("DATE:"), QRectF(w - 170, 4, 66, 12)).right().font(8, true).color(Ink).suppressIf(noRow);
     rh.field(QStringLiteral("VDate"), QRectF(w - 96, 4, 96, 12)).asDate().font(9.5, true);
-    rh.label(QStringLiteral("PARTY:"), QRectF(0, 20, 66, 12)).font(8, true).color(Ink);
+    rh.label(QStringLiteral("PARTY:"), QRectF(0, 20, 66, 12)).font(8, true).color(Ink).suppressIf(noRow);
     rh.formula(QStringLiteral("Party"), partyOf, QRectF(68, 20, w - 68, 12)).font(9.5, true);
-    rh.label(QStringLiteral("NO POSTING OF THE PARTY IN THIS VOUCHER"), QRectF(0, 20, w, 12))
+    // A party with no line in the voucher: the receipt says so and prints empty.
+    rh.label(QStringLiteral("NO POSTING OF THE PARTY IN THIS VOUCHER"), QRectF(0, 12, w, 12))
         .center().size(9).italic().color(Muted)
         .suppressIf([](const ReportContext& c) { return c.row.isValid(); });
     addCaptions(r->addSection(ReportArea::ReportHeader, 18), cols, 2);

@@ -371,7 +371,7 @@ void TstAccountModification::checks_data()
     row("account changed elsewhere", Gamma, GammaCode, Gamma, QStringLiteral("5"), d, true, phone.arg(GammaCode),
         ModifyRefusal::ChangedElsewhere);
     row("opening row changed elsewhere", Gamma, GammaCode, Gamma, QStringLiteral("5"), d, true,
-        QStringLiteral("UPDATE tblPartyBalance SET PartyDesc = 'OPENING' WHERE VoucherNo = 0 AND PartyCode = '%1'")
+        QStringLiteral("UPDATE tblPartyBalance SET UserName = 'ELSEWHERE' WHERE VoucherNo = 0 AND PartyCode = '%1'")
             .arg(GammaCode),
         ModifyRefusal::ChangedElsewhere);
     row("code of another account", Gamma, AlphaCode, Gamma, QStringLiteral("5"), d, true, {},
@@ -620,7 +620,7 @@ void TstAccountModification::windowShowsTheAccountFound()
 
     // The name search on leaving the new name.
     enter(w->txtPartyName);
-    w->txtPartyName->setText(QStringLiteral("TRAV"));
+    w->txtPartyName->setText(QStringLiteral("GAMM"));
     enter(w->txtPartyAddress);
     QCOMPARE(w->dgPartyInfo->rowCount(), 1);
     QCOMPARE(w->dgPartyInfo->text(0, 0), GammaCode);
@@ -645,6 +645,7 @@ void TstAccountModification::windowModifiesOnlyTheAccountShown()
     // emptied and no account is shown, so the cash account cannot be re-coded.
     lookUp(w, QStringLiteral("CASH IN HAND"));
     QCOMPARE(w->mskOldPartyCode->Text(), QStringLiteral("19-10-001"));
+    w->mskMDate->setMaskText(QStringLiteral("01/01/2024"));
     seams.clear();
     QVERIFY(Events::of(w->cmdPartyModify)->activate());
     QCOMPARE(seams.texts(), QStringList{ModPartyInfoText::Protected});
@@ -708,13 +709,19 @@ void TstAccountModification::windowModifyAndAfter()
     QVERIFY(TestSupport::comboItems(w->cmbPartyName).contains(Customers));
     QCOMPARE(w->cmbPartyName->currentText(), QString());
     QCOMPARE(TestSupport::focusName(), QStringLiteral("cmbPartyName"));
-    // A second Modify needs the account looked up again.
+    // A second Modify needs the account looked up again: leaving the empty
+    // list finds nothing and empties the boxes, the date box too.
+    seams.clear();
+    QVERIFY(!Events::of(w->cmdPartyModify)->activate());
+    QCOMPARE(seams.texts(), QStringList{DateText::DateMissing});
+    w->mskMDate->setMaskText(QStringLiteral("01/01/2024"));
     seams.clear();
     QVERIFY(Events::of(w->cmdPartyModify)->activate());
     QCOMPARE(seams.texts(), QStringList{ModPartyInfoText::NoAccount});
 
     // Refusals keep the boxes and put the focus on the box at fault.
     lookUp(w, NewName);
+    enter(w->txtPartyName);
     w->txtPartyName->setText(Alpha);
     seams.clear();
     QVERIFY(Events::of(w->cmdPartyModify)->activate());
