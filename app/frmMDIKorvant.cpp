@@ -18,6 +18,11 @@
 #include "core/forms/Seams.h"
 #include "services/frmModifyOtherServices.h"
 #include "services/frmOtherServices.h"
+#include "stock/StockReports.h"
+#include "stock/frmItemCoding.h"
+#include "stock/frmStock.h"
+#include "stock/frmStockIssue.h"
+#include "stock/frmStockReports.h"
 #include "vouchers/frmCashReceipt.h"
 #include "vouchers/frmJournalVoucher.h"
 #include "vouchers/frmPrintVoucher.h"
@@ -753,15 +758,15 @@ void frmMDIKorvant::mnuEnterVehicleDetail_Click() {}
 void frmMDIKorvant::mnuModifyVehicleDetail_Click() {}
 void frmMDIKorvant::mnuDeleteVehicleDetail_Click() {}
 void frmMDIKorvant::mnuViewVehicleReport_Click() {}
-void frmMDIKorvant::mnuItemCoding_Click() {}
-void frmMDIKorvant::mnuViewItemCoding_Click() {}
-void frmMDIKorvant::mnuEnterStockReceive_Click() {}
-void frmMDIKorvant::mnuModifyStockReceive_Click() {}
-void frmMDIKorvant::mnuDeleteStockReceive_Click() {}
-void frmMDIKorvant::mnuEnterStockIssue_Click() {}
-void frmMDIKorvant::mnuModifyStockIssue_Click() {}
-void frmMDIKorvant::mnuDeleteStockIssue_Click() {}
-void frmMDIKorvant::mnuViewStockReports_Click() {}
+void frmMDIKorvant::mnuItemCoding_Click() { OpenItemCoding(); }
+void frmMDIKorvant::mnuViewItemCoding_Click() { PrintItemCoding(); }
+void frmMDIKorvant::mnuEnterStockReceive_Click() { OpenStockReceive(EntryMode::Enter); }
+void frmMDIKorvant::mnuModifyStockReceive_Click() { OpenStockReceive(EntryMode::Modify); }
+void frmMDIKorvant::mnuDeleteStockReceive_Click() { OpenStockReceive(EntryMode::Delete); }
+void frmMDIKorvant::mnuEnterStockIssue_Click() { OpenStockIssue(EntryMode::Enter); }
+void frmMDIKorvant::mnuModifyStockIssue_Click() { OpenStockIssue(EntryMode::Modify); }
+void frmMDIKorvant::mnuDeleteStockIssue_Click() { OpenStockIssue(EntryMode::Delete); }
+void frmMDIKorvant::mnuViewStockReports_Click() { OpenStockReports(); }
 void frmMDIKorvant::mnuCreateAlert_Click() {}
 void frmMDIKorvant::mnuModifyAlert_Click() {}
 void frmMDIKorvant::mnuDeleteAlert_Click() {}

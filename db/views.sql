@@ -312,3 +312,175 @@ FROM (SELECT a.VoucherType AS VoucherType, a.VoucherNo AS VoucherNo, a.VDate AS 
       GROUP BY a.VoucherType, a.VoucherNo, a.VDate
       HAVING SUM(a.PartyDR) <> SUM(a.PartyCR)) t
 JOIN tblPartyBalance b ON b.VoucherType = t.VoucherType AND b.VoucherNo = t.VoucherNo AND b.VDate = t.VDate;
+
+-- ---------------------------------------------------------------------------
+-- The spare-parts store: the item list, receipts and issues with their
+-- items, the stock summary and the ledger of one item.
+-- ---------------------------------------------------------------------------
+
+-- The coded items.
+CREATE VIEW ItemCoding AS
+SELECT i.ItemCode AS ItemCode,
+       i.ItemName AS ItemName,
+       i.UnitType AS UnitType,
+       i.VehicleType AS VehicleType
+FROM tblItemCoding i;
+
+-- Receipt lines, each with its item's name, unit and vehicle type.
+CREATE VIEW Stock AS
+SELECT s.SrNo AS SrNo,
+       s.VoucherType AS VoucherType,
+       s.VoucherNo AS VoucherNo,
+       s.BillNo AS BillNo,
+       s.VDate AS VDate,
+       s.ItemCode AS ItemCode,
+       i.ItemName AS ItemName,
+       i.UnitType AS UnitType,
+       i.VehicleType AS VehicleType,
+       s.PartyName AS PartyName,
+       s.Quantity AS Quantity,
+       s.Rate AS Rate,
+       s.Amount AS Amount,
+       s.ReceivedBy AS ReceivedBy,
+       s.Remarks AS Remarks,
+       s.UserName AS UserName,
+       s.EntryDate AS EntryDate
+FROM tblStock s
+LEFT JOIN tblItemCoding i ON i.ItemCode = s.ItemCode;
+
+-- Issue lines, each with its item's name, unit and vehicle type.
+CREATE VIEW StockIssue AS
+SELECT x.VoucherType AS VoucherType,
+       x.VoucherNo AS VoucherNo,
+       x.BillNo AS BillNo,
+       x.VDate AS VDate,
+       x.ItemCode AS ItemCode,
+       i.ItemName AS ItemName,
+       i.UnitType AS UnitType,
+       i.VehicleType AS VehicleType,
+       x.VehicleNo AS VehicleNo,
+       x.Issue AS Issue,
+       x.Rate AS Rate,
+       x.Amount AS Amount,
+       x.IssuedBy AS IssuedBy,
+       x.Remarks AS Remarks,
+       x.PartyName AS PartyName,
+       x.UserName AS UserName,
+       x.EntryDate AS EntryDate
+FROM tblStockIssue x
+LEFT JOIN tblItemCoding i ON i.ItemCode = x.ItemCode;
+
+-- The stock up to date: one row per item, items never moved included, with
+-- the quantities and amounts received and issued over every line and the
+-- balance on hand (received less issued; below 0 when more was issued than
+-- received).
+CREATE VIEW StockSummary AS
+SELECT i.ItemCode AS ItemCode,
+       i.ItemName AS ItemName,
+       i.UnitType AS UnitType,
+       i.VehicleType AS VehicleType,
+       COALESCE(r.Received, 0) AS Received,
+       COALESCE(r.ReceivedAmount, 0) AS ReceivedAmount,
+       COALESCE(x.Issued, 0) AS Issued,
+       COALESCE(x.IssuedAmount, 0) AS IssuedAmount,
+       COALESCE(r.Received, 0) - COALESCE(x.Issued, 0) AS Balance
+FROM tblItemCoding i
+LEFT JOIN (SELECT s.ItemCode AS ItemCode,
+                  CAST(SUM(s.Quantity) AS BIGINT) AS Received,
+                  CAST(SUM(s.Amount) AS BIGINT) AS ReceivedAmount
+           FROM tblStock s GROUP BY s.ItemCode) r ON r.ItemCode = i.ItemCode
+LEFT JOIN (SELECT t.ItemCode AS ItemCode,
+                  CAST(SUM(t.Issue) AS BIGINT) AS Issued,
+                  CAST(SUM(t.Amount) AS BIGINT) AS IssuedAmount
+           FROM tblStockIssue t GROUP BY t.ItemCode) x ON x.ItemCode = i.ItemCode;
+
+-- The ledger of the item named PartyName from SDate to EDate: first the
+-- balance brought forward (received less issued before SDate, LineKind 0),
+-- then every receipt (LineKind 1) and issue (LineKind 2) of the period, by
+-- date, on a day the receipts first, then by number. LineNo is that order;
+-- Movement is what a line adds to the stock (the balance brought forward
+-- itself on its own line), Balance the stock on hand after each line. PartyName is the supplier
+-- of a receipt and the vehicle number of an issue. A name that is no item's
+-- gives the balance brought forward alone, at 0.
+CREATE VIEW StockLedger AS
+SELECT l.LineKind AS LineKind,
+       ROW_NUMBER() OVER (ORDER BY CASE WHEN l.LineKind = 0 THEN 0 ELSE 1 END, l.VDate, l.LineKind, l.VoucherNo)
+           AS LineNo,
+       l.VDate AS VDate,
+       l.VoucherType AS VoucherType,
+       l.VoucherNo AS VoucherNo,
+       l.BillNo AS BillNo,
+       l.PartyName AS PartyName,
+       l.ItemCode AS ItemCode,
+       l.ItemName AS ItemName,
+       l.UnitType AS UnitType,
+       l.Received AS Received,
+       l.Issued AS Issued,
+       l.Rate AS Rate,
+       l.Amount AS Amount,
+       l.Movement AS Movement,
+       SUM(l.Movement) OVER (ORDER BY CASE WHEN l.LineKind = 0 THEN 0 ELSE 1 END, l.VDate, l.LineKind, l.VoucherNo
+                             ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS Balance
+FROM (
+    SELECT 0 AS LineKind,
+           q.SDate AS VDate,
+           '' AS VoucherType,
+           0 AS VoucherNo,
+           '' AS BillNo,
+           'BALANCE B/F' AS PartyName,
+           COALESCE(i.ItemCode, '') AS ItemCode,
+           COALESCE(i.ItemName, q.PartyName) AS ItemName,
+           COALESCE(i.UnitType, '') AS UnitType,
+           0 AS Received,
+           0 AS Issued,
+           0 AS Rate,
+           0 AS Amount,
+           COALESCE((SELECT CAST(SUM(s.Quantity) AS BIGINT) FROM tblStock s
+                     WHERE s.ItemCode = i.ItemCode AND s.VDate < q.SDate), 0)
+           - COALESCE((SELECT CAST(SUM(t.Issue) AS BIGINT) FROM tblStockIssue t
+                       WHERE t.ItemCode = i.ItemCode AND t.VDate < q.SDate), 0) AS Movement
+    FROM tblQVClientInfo q
+    LEFT JOIN tblItemCoding i ON i.ItemName = q.PartyName
+    UNION ALL
+    SELECT 1 AS LineKind,
+           s.VDate AS VDate,
+           s.VoucherType AS VoucherType,
+           s.VoucherNo AS VoucherNo,
+           s.BillNo AS BillNo,
+           s.PartyName AS PartyName,
+           s.ItemCode AS ItemCode,
+           i.ItemName AS ItemName,
+           i.UnitType AS UnitType,
+           s.Quantity AS Received,
+           0 AS Issued,
+           s.Rate AS Rate,
+           s.Amount AS Amount,
+           s.Quantity AS Movement
+    FROM tblStock s
+    JOIN tblItemCoding i ON i.ItemCode = s.ItemCode
+    WHERE s.ItemCode = (SELECT MIN(c.ItemCode) FROM tblItemCoding c
+                        WHERE c.ItemName = (SELECT MAX(q.PartyName) FROM tblQVClientInfo q))
+      AND s.VDate >= (SELECT MAX(q.SDate) FROM tblQVClientInfo q)
+      AND s.VDate <= (SELECT MAX(q.EDate) FROM tblQVClientInfo q)
+    UNION ALL
+    SELECT 2 AS LineKind,
+           t.VDate AS VDate,
+           t.VoucherType AS VoucherType,
+           t.VoucherNo AS VoucherNo,
+           t.BillNo AS BillNo,
+           t.VehicleNo AS PartyName,
+           t.ItemCode AS ItemCode,
+           i.ItemName AS ItemName,
+           i.UnitType AS UnitType,
+           0 AS Received,
+           t.Issue AS Issued,
+           t.Rate AS Rate,
+           t.Amount AS Amount,
+           0 - t.Issue AS Movement
+    FROM tblStockIssue t
+    JOIN tblItemCoding i ON i.ItemCode = t.ItemCode
+    WHERE t.ItemCode = (SELECT MIN(c.ItemCode) FROM tblItemCoding c
+                        WHERE c.ItemName = (SELECT MAX(q.PartyName) FROM tblQVClientInfo q))
+      AND t.VDate >= (SELECT MAX(q.SDate) FROM tblQVClientInfo q)
+      AND t.VDate <= (SELECT MAX(q.EDate) FROM tblQVClientInfo q)
+) l;

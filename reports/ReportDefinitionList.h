@@ -22,5 +22,12 @@ std::unique_ptr<Report> crCashBook();
 std::unique_ptr<Report> crVoucherListing();
 std::unique_ptr<Report> crVoucherCrashReport();
 
+// The spare-parts store (StockDefinitions.cpp).
+std::unique_ptr<Report> crItemCoding();
+std::unique_ptr<Report> crStockPurchase();
+std::unique_ptr<Report> crStockIssue();
+std::unique_ptr<Report> crStockSummary();
+std::unique_ptr<Report> crLedgerOfStock();
+
 // The cash receipt (ReceiptDefinitions.cpp).
 std::unique_ptr<Report> crCashReceipt();

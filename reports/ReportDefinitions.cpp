@@ -21,6 +21,12 @@ const QList<QPair<QString, Builder>>& definitions()
         {QStringLiteral("crCashBook"), &crCashBook},
         {QStringLiteral("crVoucherListing"), &crVoucherListing},
         {QStringLiteral("crVoucherCrashReport"), &crVoucherCrashReport},
+        // The spare-parts store.
+        {QStringLiteral("crItemCoding"), &crItemCoding},
+        {QStringLiteral("crStockPurchase"), &crStockPurchase},
+        {QStringLiteral("crStockIssue"), &crStockIssue},
+        {QStringLiteral("crStockSummary"), &crStockSummary},
+        {QStringLiteral("crLedgerOfStock"), &crLedgerOfStock},
         // The cash receipt.
         {QStringLiteral("crCashReceipt"), &crCashReceipt},
     };

@@ -4,10 +4,11 @@ namespace ReportStyle {
 
 namespace H = ReportHeaderObjects;
 
-ReportSection& addLetterhead(Report& r, const QString& title, const QString& titleObject)
+ReportSection& addLetterhead(Report& r, const QString& title, const QString& titleObject,
+                             const QString& sectionName)
 {
     const double w = r.bodyWidth();
-    ReportSection& s = r.addSection(ReportArea::PageHeader, 100);
+    ReportSection& s = r.addSection(ReportArea::PageHeader, 100, sectionName);
     s.picture(LogoPicture, QRectF(0, 0, 64, 60));
     const double tx = 72, tw = w - 2 * tx, half = tw / 2;
     s.text(H::QVClientName, QString(), QRectF(tx, 0, tw, 20)).center().font(15, true).color(Ink);
@@ -26,10 +27,10 @@ ReportSection& addLetterhead(Report& r, const QString& title, const QString& tit
     return s;
 }
 
-ReportSection& addPageFooter(Report& r)
+ReportSection& addPageFooter(Report& r, const QString& sectionName)
 {
     const double w = r.bodyWidth();
-    ReportSection& s = r.addSection(ReportArea::PageFooter, 30);
+    ReportSection& s = r.addSection(ReportArea::PageFooter, 30, sectionName);
     s.line(0, 6, w).lineWidth(0.4).color(Rule);
     s.text(H::QVCompanyName, QString(), QRectF(0, 9, w / 2 - 40, 10)).size(7).color(Muted);
     s.text(H::QVContact, QString(), QRectF(0, 18, w / 2 - 40, 10)).size(7).color(Muted);

@@ -23,11 +23,13 @@ inline const QString LogoPicture = QStringLiteral("picLogo");
 // The letterhead as the report's first page-header section: the logo (read
 // by the section's format handler on every page), the seven header lines,
 // the title and the print date. With titleObject the title is a named text
-// object the opener may set; otherwise it is fixed. Returns the section.
-ReportSection& addLetterhead(Report& r, const QString& title, const QString& titleObject = {});
+// object the opener may set; otherwise it is fixed. Returns the section,
+// named sectionName when given (its format handler is registered under it).
+ReportSection& addLetterhead(Report& r, const QString& title, const QString& titleObject = {},
+                             const QString& sectionName = {});
 
 // The page foot: developer and contact lines, the FullName line, "Page n of m".
-ReportSection& addPageFooter(Report& r);
+ReportSection& addPageFooter(Report& r, const QString& sectionName = {});
 
 // One column of a listing: its caption and what it shows.
 struct Column {

@@ -237,6 +237,40 @@ int RenameAccountPostings(const QString& oldCode, const QString& newCode, const 
                    {newCode, newName, oldCode});
 }
 
+qint64 InsertRecordedLine(const VoucherKey& voucher, const PostingLine& line, qint64 recordNo,
+                          const QString& careOf, DbConnection& db)
+{
+    checkVoucherKey(voucher);
+    refuseNegative(line.amount);
+    const RowAmounts a = RowAmounts::of(line.amount, line.side);
+    return insertReturningSrNo(
+        db,
+        QStringLiteral("INSERT INTO tblPartyBalance (RecordNo, VoucherType, VoucherNo, InvoiceNo, VDate, PartyCode, "
+                       "PartyName, PartyDR, PartyCR, PartyBalance, PartyDesc, CareOf, UserName, EntryDate) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {QVariant::fromValue<qlonglong>(recordNo), voucher.type, QVariant::fromValue<qlonglong>(voucher.number),
+         text(line.invoiceNo), Dates::toDb(voucher.date), line.partyCode, line.partyName, a.dr.toDb(), a.cr.toDb(),
+         a.balance.toDb(), text(line.desc), text(careOf), text(rt().CurrentUserName), Dates::toDb(rt().TodayDate)});
+}
+
+QList<RecordedLine> RecordedLinesOf(const QString& type, qint64 number, DbConnection& db)
+{
+    QList<RecordedLine> out;
+    QSqlQuery q = db.cursor(QStringLiteral("SELECT SrNo, PartyCode, PartyDR, PartyCR, CareOf FROM tblPartyBalance "
+                                           "WHERE VoucherType = ? AND VoucherNo = ? ORDER BY SrNo"),
+                            {type, QVariant::fromValue<qlonglong>(number)});
+    while (q.next())
+        out.append({q.value(0).toLongLong(), q.value(1).toString(), Money::fromDb(q.value(2)),
+                    Money::fromDb(q.value(3)), q.value(4).toString()});
+    return out;
+}
+
+int DeleteRecordedLines(const QString& type, qint64 number, DbConnection& db)
+{
+    return db.exec(QStringLiteral("DELETE FROM tblPartyBalance WHERE VoucherType = ? AND VoucherNo = ?"),
+                   {type, QVariant::fromValue<qlonglong>(number)});
+}
+
 QString LedgerBalance::shown() const
 {
     return amount().toPlainString() + u' ' + sideText();

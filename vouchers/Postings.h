@@ -142,6 +142,37 @@ qint64 InsertOpeningRow(const QString& partyCode, const QString& partyName, cons
                         Side side, const std::optional<QString>& careOf = std::nullopt,
                         DbConnection& db = DbConnection::shared());
 
+// ---- Recorded lines: the postings of a register that numbers its own
+// records (stock issues "SI"): voucher lines that also carry the record's
+// number (RecordNo) and a care-of name, found and removed by voucher type
+// and number alone, whatever their date.
+
+namespace StockPostings {
+// The account every stock issue credits.
+inline const QString ExpenseCode = QStringLiteral("20-10-002");
+inline const QString ExpenseName = QStringLiteral("STOCK EXPENSE ACCOUNT");
+} // namespace StockPostings
+
+// A recorded line as it stands in the ledger.
+struct RecordedLine {
+    qint64 srNo = 0;
+    QString partyCode;
+    Money dr;
+    Money cr;
+    QString careOf;
+};
+
+// Inserts a voucher line with its record number and care-of name; returns
+// its SrNo. Refuses what InsertVoucherLine refuses.
+qint64 InsertRecordedLine(const VoucherKey& voucher, const PostingLine& line, qint64 recordNo,
+                          const QString& careOf, DbConnection& db = DbConnection::shared());
+
+// The lines of a voucher type and number, in the order they were written.
+QList<RecordedLine> RecordedLinesOf(const QString& type, qint64 number, DbConnection& db = DbConnection::shared());
+
+// Removes the lines of a voucher type and number; returns how many.
+int DeleteRecordedLines(const QString& type, qint64 number, DbConnection& db = DbConnection::shared());
+
 // The SrNo of an account's opening row, if it has one.
 std::optional<qint64> OpeningRowOf(const QString& partyCode, DbConnection& db = DbConnection::shared());
 
