@@ -74,15 +74,16 @@ Panel makePanel(QWidget* window, const QString& outer, const QString& titleFrame
     Twips::setGeometry(p.titleFrame, Margin, Margin, InnerWidth, TitleFrameHeight);
     p.title = MakeTitle(p.titleFrame, title, titleText);
 
-    rowLabel(p.outer, QStringLiteral("DATE:"), 0);
-    p.date = MakeMask(p.outer, QStringLiteral("msk%1Date").arg(m), MaskBox::DateMask);
-    Twips::setGeometry(p.date, BoxLeft, rowTop(0), 1350, BoxHeight);
+    // The name first, where the focus starts: it finds the code.
+    rowLabel(p.outer, QStringLiteral("PARTY NAME:"), 0);
+    p.name = MakeCombo(p.outer, QStringLiteral("cmb%1PartyName").arg(m), true);
+    Twips::setGeometry(p.name, BoxLeft, rowTop(0), BoxWidth, BoxHeight);
     rowLabel(p.outer, QStringLiteral("PARTY CODE:"), 1);
     p.code = MakeMask(p.outer, QStringLiteral("msk%1PartyCode").arg(m), MaskBox::CodeMask);
     Twips::setGeometry(p.code, BoxLeft, rowTop(1), 1350, BoxHeight);
-    rowLabel(p.outer, QStringLiteral("PARTY NAME:"), 2);
-    p.name = MakeCombo(p.outer, QStringLiteral("cmb%1PartyName").arg(m), true);
-    Twips::setGeometry(p.name, BoxLeft, rowTop(2), BoxWidth, BoxHeight);
+    rowLabel(p.outer, QStringLiteral("DATE:"), 2);
+    p.date = MakeMask(p.outer, QStringLiteral("msk%1Date").arg(m), MaskBox::DateMask);
+    Twips::setGeometry(p.date, BoxLeft, rowTop(2), 1350, BoxHeight);
     rowLabel(p.outer, QStringLiteral("BALANCE:"), 3);
     p.balance = new QLineEdit(p.outer);
     p.balance->setObjectName(QStringLiteral("txt%1Balance").arg(m));
@@ -207,7 +208,7 @@ frmOpeningBalance::frmOpeningBalance()
     cmdCancel = button(frButton1, QStringLiteral("cmdCancel"), QStringLiteral("CANCEL"));
     frOuterModifyBalance->hide();
 
-    QWidget* newOrder[] = {mskDate, cmbPartyName, mskPartyCode, txtBalance, cmbDBCR, cmdOpeningBalance, cmdAddParty};
+    QWidget* newOrder[] = {cmbPartyName, mskPartyCode, mskDate, txtBalance, cmbDBCR, cmdOpeningBalance, cmdAddParty};
     for (size_t i = 1; i < std::size(newOrder); ++i)
         setTabOrder(newOrder[i - 1], newOrder[i]);
     QWidget* modifyOrder[] = {cmbMPartyName, mskMPartyCode, mskMDate, txtMBalance, cmbMDBCR, cmdModifyBalance,

@@ -5,7 +5,7 @@
 // read them, and the ledger of an account opened to its first page.
 //
 //   QT_QPA_PLATFORM=offscreen KORVANT_DEFAULTS=app/korvant-defaults.ini
-//   build/bench/bench_ledger [postings] [runs] [--plans] [--heavy] [--pdf folder]
+//   build/bench/bench_ledger [postings] [runs] [--plans] [--heavy] [--services | --accounts] [--pdf folder]
 //
 // With KORVANT_TEST_PG_HOST (and _PORT, _USER) set the same runs are made on
 // a PostgreSQL database as well. --plans prints the query plan of each read;
@@ -16,7 +16,12 @@
 // After the reports, the service windows are timed on that ledger: SAVE of
 // a new entry, the load of an entry by its voucher number, MODIFY and
 // DELETE (--services: these alone).
+// Then the chart of accounts: a code and name change of the busiest account
+// with its service entries (the whole cascade, committed), and the search
+// of postings by narration and by amount, a few hundred found and every
+// posting (--accounts: these alone).
 
+#include "accounts/AccountModification.h"
 #include "accounts/LedgerReports.h"
 #include "bench/LedgerYear.h"
 #include "core/data/DbConnection.h"
@@ -34,6 +39,10 @@
 #include "services/ServiceEntries.h"
 #include "services/frmModifyOtherServices.h"
 #include "services/frmOtherServices.h"
+#include "vouchers/PostingSearch.h"
+#include "vouchers/frmSearch.h"
+#include "core/forms/DataGrid.h"
+#include <QRadioButton>
 
 #include <QApplication>
 #include <QComboBox>
@@ -391,13 +400,130 @@ void runServices(const QString& engine, DbConnection& db, const Generator& g, in
     }
 }
 
+// ---- The chart of accounts: the modification's cascade and the search of
+// postings, each through what the window calls.
+
+void runAccounts(const QString& engine, DbConnection& db, int runs, bool plans)
+{
+    db.exec(QStringLiteral("DELETE FROM tblClosingDate"));
+    db.exec(QStringLiteral("INSERT INTO tblClosingDate (ClosingDate) VALUES (?)"), {Dates::toDb(YearStart.addDays(-1))});
+    rt().CurrentUserName = QStringLiteral("BENCH");
+
+    // The busiest account the window may change (the cash account and the
+    // fixed income and stock accounts are not changed).
+    const QSqlRecord busiest = db.rows(QStringLiteral(
+        "SELECT PartyCode, COUNT(*) FROM tblPartyBalance WHERE PartyCode NOT IN ('19-10-001', '20-10-001', '20-10-002') "
+        "GROUP BY PartyCode ORDER BY 2 DESC LIMIT 1")).value(0);
+    const QString code = busiest.value(0).toString();
+    const QString name = db.scalar(QStringLiteral("SELECT PartyName FROM tblPartyInfo WHERE PartyCode = ?"), {code}).toString();
+    const int services = db.scalar(QStringLiteral("SELECT COUNT(*) FROM tblOtherServices WHERE PartyCode = ? "
+                                                  "OR AgentCode = ? OR IncomeCode = ?"),
+                                   {code, code, code}).toInt();
+    out << engine << ": the busiest account " << code << " " << name << ", " << busiest.value(1).toInt()
+        << " postings, " << services << " service entries" << Qt::endl;
+
+    // Back and forth between two codes and names, a run each way.
+    const QString otherCode = code.left(6) + QStringLiteral("999");
+    QList<double> load, modify;
+    QString from = code, fromName = name;
+    for (int i = 0; i < runs; ++i) {
+        const QString to = from == code ? otherCode : code;
+        const QString toName = from == code ? name + QStringLiteral(" X") : name;
+        QElapsedTimer t;
+        t.start();
+        const std::optional<Accounts::LoadedAccount> a = Accounts::LoadAccountByName(fromName);
+        load << t.nsecsElapsed() / 1e6;
+        Accounts::AccountChange c;
+        c.code = to;
+        c.name = toName;
+        c.careOf = a->careOf;
+        c.paymentTerm = QString::number(a->paymentTerm);
+        c.creditLimit = QString::number(a->creditLimit);
+        c.balanceText = Accounts::ShownBalance(*a->opening);
+        c.side = a->opening->shownSide();
+        c.openingDate = a->opening->date;
+        t.restart();
+        const Accounts::ModifyResult r = Accounts::ModifyAccount(a, c);
+        modify << t.nsecsElapsed() / 1e6;
+        if (r.refusal != Accounts::ModifyRefusal::None || i == 0)
+            out << "  modify: refusal " << int(r.refusal) << ", " << r.postings << " postings, " << r.serviceRows
+                << " service pairs" << Qt::endl;
+        from = to;
+        fromName = toName;
+    }
+    out << QStringLiteral("  %1 | load of the account | median %2 ms, worst %3 ms")
+               .arg(engine).arg(median(load), 0, 'f', 1).arg(*std::max_element(load.begin(), load.end()), 0, 'f', 1)
+        << Qt::endl;
+    out << QStringLiteral("  %1 | MODIFY, code and name, committed | median %2 ms, worst %3 ms")
+               .arg(engine).arg(median(modify), 0, 'f', 1).arg(*std::max_element(modify.begin(), modify.end()), 0, 'f', 1)
+        << Qt::endl;
+
+    // The search, through the window's own handler.
+    frmSearch* w = frmSearch::instance();
+    // An amount text that finds a few hundred postings.
+    QString amountText;
+    int amountCount = 0;
+    for (const char* candidate : {"12345", "23456", "34567", "4567.", "1234.5", "9876"}) {
+        const PostingSearch::Query q = PostingSearch::ByAmount(QString::fromLatin1(candidate), 2);
+        amountCount = db.scalar(QStringLiteral("SELECT COUNT(*) FROM (") + q.sql + QStringLiteral(") x"), q.params).toInt();
+        amountText = QString::fromLatin1(candidate);
+        if (amountCount >= 100 && amountCount <= 1000)
+            break;
+    }
+    struct SearchCase {
+        QString label;
+        QString text;
+        bool byAmount;
+    };
+    const QList<SearchCase> cases{{QStringLiteral("BY NAME \"OPENING\""), QStringLiteral("OPENING"), false},
+                                  {QStringLiteral("BY AMOUNT \"%1\"").arg(amountText), amountText, true},
+                                  {QStringLiteral("BY NAME, empty (every posting)"), QString(), false},
+                                  {QStringLiteral("BY AMOUNT, empty (every posting)"), QString(), true}};
+    for (const SearchCase& c : cases) {
+        w->txtSearch->setText(c.text);
+        (c.byAmount ? w->optSearchByAmount : w->optSearchByName)->setChecked(true);
+        QList<double> times;
+        const int searchRuns = c.text.isEmpty() ? std::min(runs, 3) : runs;
+        for (int i = 0; i < searchRuns; ++i) {
+            w->dgSearch->clearRows();
+            QElapsedTimer t;
+            t.start();
+            w->Search();
+            times << t.nsecsElapsed() / 1e6;
+        }
+        out << QStringLiteral("  %1 | search %2 | %3 rows | median %4 ms, worst %5 ms")
+                   .arg(engine, c.label)
+                   .arg(w->dgSearch->rowCount())
+                   .arg(median(times), 0, 'f', 1)
+                   .arg(*std::max_element(times.begin(), times.end()), 0, 'f', 1)
+            << Qt::endl;
+    }
+    w->Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    if (plans) {
+        out << "Plans, the cascade:" << Qt::endl;
+        printStatementPlan(db, QStringLiteral("UPDATE tblPartyBalance SET PartyCode = ?, PartyName = ? WHERE PartyCode = ?"),
+                           {otherCode, name, code});
+        for (const char* column : {"PartyCode", "AgentCode", "IncomeCode"})
+            printStatementPlan(db, QStringLiteral("UPDATE tblOtherServices SET %1 = ? WHERE %1 = ?").arg(QLatin1String(column)),
+                               {otherCode, code});
+        printStatementPlan(db, QStringLiteral("UPDATE tblDBCR SET PartyCode = ? WHERE PartyCode = ?"), {otherCode, code});
+        out << "Plans, the search:" << Qt::endl;
+        const PostingSearch::Query byName = PostingSearch::ByNarration(QStringLiteral("OPENING"));
+        printStatementPlan(db, byName.sql, byName.params);
+        const PostingSearch::Query byAmount = PostingSearch::ByAmount(amountText, 2);
+        printStatementPlan(db, byAmount.sql, byAmount.params);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     int postings = 1000000, runs = 5;
-    bool plans = false, heavy = false, servicesOnly = false;
+    bool plans = false, heavy = false, servicesOnly = false, accountsOnly = false;
     QString pdfFolder;
     QList<int> numbers;
     for (int i = 1; i < argc; ++i) {
@@ -408,6 +534,8 @@ int main(int argc, char** argv)
             heavy = true;
         else if (a == QLatin1String("--services"))
             servicesOnly = true;
+        else if (a == QLatin1String("--accounts"))
+            accountsOnly = true;
         else if (a == QLatin1String("--pdf") && i + 1 < argc)
             pdfFolder = QString::fromLocal8Bit(argv[++i]);
         else
@@ -455,9 +583,12 @@ int main(int argc, char** argv)
             DbConnection::shared().exec(QStringLiteral("PRAGMA cache_size = -2000"));
             out << "SQLite filled in " << clock.elapsed() << " ms" << Qt::endl;
         }
-        if (!servicesOnly)
+        if (!servicesOnly && !accountsOnly)
             run(QStringLiteral("SQLite"), DbConnection::shared(), g, runs, plans, pdfFolder);
-        runServices(QStringLiteral("SQLite"), DbConnection::shared(), g, runs, plans);
+        if (!accountsOnly)
+            runServices(QStringLiteral("SQLite"), DbConnection::shared(), g, runs, plans);
+        if (!servicesOnly)
+            runAccounts(QStringLiteral("SQLite"), DbConnection::shared(), runs, plans);
         DbConnection::shared().close();
     }
 
@@ -492,9 +623,12 @@ int main(int argc, char** argv)
                 QThread::sleep(2);
             }
             out << "PostgreSQL filled in " << clock.elapsed() << " ms" << Qt::endl;
-            if (!servicesOnly)
+            if (!servicesOnly && !accountsOnly)
                 run(QStringLiteral("PostgreSQL"), DbConnection::shared(), g, runs, plans, {});
-            runServices(QStringLiteral("PostgreSQL"), DbConnection::shared(), g, runs, plans);
+            if (!accountsOnly)
+                runServices(QStringLiteral("PostgreSQL"), DbConnection::shared(), g, runs, plans);
+            if (!servicesOnly)
+                runAccounts(QStringLiteral("PostgreSQL"), DbConnection::shared(), runs, plans);
             DbConnection::shared().close();
         } else {
             out << error << Qt::endl;

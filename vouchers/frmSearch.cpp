@@ -32,14 +32,15 @@ constexpr int OuterHeight = GridTop + GridHeight + Margin;
 constexpr int ButtonWidth = 1350;
 constexpr int ButtonHeight = 495;
 
-// The amount column is wide enough for the largest amount with four
-// decimals and a sign: a figure is never cut.
+// The code, date and amount columns are wide enough for their widest
+// figure (the largest amount with four decimals and a sign): a figure is
+// never cut. The narration takes what is left.
 const QList<DataGrid::Column> GridColumns{
-    {QStringLiteral("A/C CODE"), 1000, Qt::AlignCenter},
-    {QStringLiteral("A/C NAME"), 2150},
-    {QStringLiteral("DATE"), 1100, Qt::AlignCenter, true},
-    {QStringLiteral("AMOUNT"), 1600, Qt::AlignCenter, false, true},
-    {QStringLiteral("DESC"), 5050},
+    {QStringLiteral("A/C CODE"), 1200, Qt::AlignCenter},
+    {QStringLiteral("A/C NAME"), 2050},
+    {QStringLiteral("DATE"), 1300, Qt::AlignCenter, true},
+    {QStringLiteral("AMOUNT"), 2100, Qt::AlignCenter, false, true},
+    {QStringLiteral("DESC"), 4250},
 };
 
 } // namespace
