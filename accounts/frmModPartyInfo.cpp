@@ -334,6 +334,7 @@ void frmModPartyInfo::cmdPartyModify_Click()
     c.balanceText = txtMBalance->text();
     c.side = sideFromText(cmbMDBCR->currentText()).value_or(Side::DR);
     c.openingDate = DateOf(mskMDate);
+    rt().WorkingDate = c.openingDate;
 
     Accounts::ModifyResult result;
     try {

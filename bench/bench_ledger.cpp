@@ -409,10 +409,12 @@ void runAccounts(const QString& engine, DbConnection& db, int runs, bool plans)
     db.exec(QStringLiteral("INSERT INTO tblClosingDate (ClosingDate) VALUES (?)"), {Dates::toDb(YearStart.addDays(-1))});
     rt().CurrentUserName = QStringLiteral("BENCH");
 
-    // The busiest account the window may change (the cash account and the
-    // fixed income and stock accounts are not changed).
+    // The busiest account with service entries (the window changes neither
+    // the cash account nor the fixed income and stock accounts).
     const QSqlRecord busiest = db.rows(QStringLiteral(
         "SELECT PartyCode, COUNT(*) FROM tblPartyBalance WHERE PartyCode NOT IN ('19-10-001', '20-10-001', '20-10-002') "
+        "AND PartyCode IN (SELECT PartyCode FROM tblOtherServices UNION SELECT AgentCode FROM tblOtherServices "
+        "UNION SELECT IncomeCode FROM tblOtherServices) "
         "GROUP BY PartyCode ORDER BY 2 DESC LIMIT 1")).value(0);
     const QString code = busiest.value(0).toString();
     const QString name = db.scalar(QStringLiteral("SELECT PartyName FROM tblPartyInfo WHERE PartyCode = ?"), {code}).toString();
@@ -463,7 +465,7 @@ void runAccounts(const QString& engine, DbConnection& db, int runs, bool plans)
     // An amount text that finds a few hundred postings.
     QString amountText;
     int amountCount = 0;
-    for (const char* candidate : {"12345", "23456", "34567", "4567.", "1234.5", "9876"}) {
+    for (const char* candidate : {"987", "876", "765", "654", "9876", "8765"}) {
         const PostingSearch::Query q = PostingSearch::ByAmount(QString::fromLatin1(candidate), 2);
         amountCount = db.scalar(QStringLiteral("SELECT COUNT(*) FROM (") + q.sql + QStringLiteral(") x"), q.params).toInt();
         amountText = QString::fromLatin1(candidate);

@@ -24,6 +24,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -159,6 +161,8 @@ void TstPostingSearch::byAmount_data()
                                         QStringLiteral("HOTEL ROOM@-500.005")};
     QTest::newRow("the sign") << QStringLiteral("-4") << 2 << QStringList{QStringLiteral("HOTEL ROOM@-4499.995")};
     // Rounded half to even as shown: -4499.995 is -4500.00, -500.005 is -500.00.
+    QTest::newRow("rounded up, digits only") << QStringLiteral("4500") << 2
+                                             << QStringList{QStringLiteral("HOTEL ROOM@-4499.995")};
     QTest::newRow("rounded as shown") << QStringLiteral("4500.00") << 2
                                       << QStringList{QStringLiteral("HOTEL ROOM@-4499.995")};
     QTest::newRow("four decimals") << QStringLiteral("500.0050") << 4
@@ -189,6 +193,27 @@ void TstPostingSearch::amountTextAgreesWithTheGrid()
                                  "PartyDR, PartyCR, PartyBalance) VALUES ('JV', 1, ?, ?, 'X', ?, ?, ?)"),
                   {Dates::toDb(Day), AlphaCode, QVariant::fromValue<qlonglong>(r > 0 ? r : 0),
                    QVariant::fromValue<qlonglong>(r < 0 ? -r : 0), QVariant::fromValue<qlonglong>(r)});
+    // The search finds exactly the amounts whose shown text holds the text
+    // (digits alone take a quicker first test, which must let them all through).
+    for (int d = 0; d <= 4; ++d) {
+        for (const char* text : {"0", "5", "05", "50", "00", "99", "125", "1", "-", ".", "0.0", "_5", "9999"}) {
+            const QString t = QString::fromLatin1(text);
+            QSet<qint64> expected;
+            for (qint64 r : raws) {
+                const Money m = Money::fromRaw(r);
+                QString shown = m.toFixedString(d);
+                const bool hit = t == QLatin1String("_5") ? shown.indexOf(QRegularExpression(QStringLiteral(".5"))) >= 0
+                                                           : shown.contains(t);
+                if (hit)
+                    expected.insert(r);
+            }
+            QSet<qint64> found;
+            const PostingSearch::Query q = PostingSearch::ByAmount(t, d);
+            for (const QSqlRecord& rec : db().rows(q.sql, q.params))
+                found.insert(rec.value(3).toLongLong());
+            QVERIFY2(found == expected, qPrintable(QStringLiteral("%1 decimals, \"%2\"").arg(d).arg(t)));
+        }
+    }
     for (int d = 0; d <= 4; ++d) {
         for (const QSqlRecord& rec :
              db().rows(QStringLiteral("SELECT PartyBalance, ") + PostingSearch::AmountText(QStringLiteral("PartyBalance"), d)

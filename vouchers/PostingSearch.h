@@ -25,8 +25,8 @@ Query ByNarration(const QString& text);
 // The amounts tested as text with `decimals` places (0 to 4), rounded half
 // to even, a minus sign before a negative one, no thousands separators:
 // the text of the grid's amount column (Money::toFixedString). So "500"
-// finds 500, 1500 and -500 alike.
-Query ByAmount(const QString& text, int decimals);
+// finds 500, 1500 and -500 alike. An empty text lists every posting.
+Query ByAmount(const QString& text, int decimals, Engine engine = DbConnection::shared().engine());
 
 // The SQL expression that writes an amount column (raw ten-thousandths) as
 // ByAmount tests it, on both engines.
