@@ -16,8 +16,16 @@
 #include "core/forms/Events.h"
 #include "core/forms/ItemRunner.h"
 #include "core/forms/Seams.h"
+#include "services/ServiceReports.h"
+#include "services/frmAlert.h"
+#include "services/frmHotel.h"
+#include "services/frmHotelReport.h"
 #include "services/frmModifyOtherServices.h"
+#include "services/frmOtherServiceRegister.h"
 #include "services/frmOtherServices.h"
+#include "services/frmOtherServicesInvoice.h"
+#include "services/frmVehicle.h"
+#include "services/frmVehicleReport.h"
 #include "stock/StockReports.h"
 #include "stock/frmItemCoding.h"
 #include "stock/frmStock.h"
@@ -748,16 +756,16 @@ void frmMDIKorvant::mnuASingleCareOfRecoveryReport_Click() {}
 void frmMDIKorvant::mnuComparisonReports_Click() {}
 void frmMDIKorvant::mnuEnterOtherServices_Click() { OpenOtherServices(); }
 void frmMDIKorvant::mnuModifyOtherServices_Click() { OpenModifyOtherServices(); }
-void frmMDIKorvant::mnuOtherServicesInvoice_Click() {}
-void frmMDIKorvant::mnuPrintOtherServicesRegister_Click() {}
-void frmMDIKorvant::mnuEnterHotelDetail_Click() {}
-void frmMDIKorvant::mnuModifyHotelDetail_Click() {}
-void frmMDIKorvant::mnuDeleteHotelDetail_Click() {}
-void frmMDIKorvant::mnuViewHotelReports_Click() {}
-void frmMDIKorvant::mnuEnterVehicleDetail_Click() {}
-void frmMDIKorvant::mnuModifyVehicleDetail_Click() {}
-void frmMDIKorvant::mnuDeleteVehicleDetail_Click() {}
-void frmMDIKorvant::mnuViewVehicleReport_Click() {}
+void frmMDIKorvant::mnuOtherServicesInvoice_Click() { OpenOtherServicesInvoice(); }
+void frmMDIKorvant::mnuPrintOtherServicesRegister_Click() { OpenOtherServiceRegister(); }
+void frmMDIKorvant::mnuEnterHotelDetail_Click() { OpenHotel(EntryMode::Enter); }
+void frmMDIKorvant::mnuModifyHotelDetail_Click() { OpenHotel(EntryMode::Modify); }
+void frmMDIKorvant::mnuDeleteHotelDetail_Click() { OpenHotel(EntryMode::Delete); }
+void frmMDIKorvant::mnuViewHotelReports_Click() { OpenHotelReport(); }
+void frmMDIKorvant::mnuEnterVehicleDetail_Click() { OpenVehicle(EntryMode::Enter); }
+void frmMDIKorvant::mnuModifyVehicleDetail_Click() { OpenVehicle(EntryMode::Modify); }
+void frmMDIKorvant::mnuDeleteVehicleDetail_Click() { OpenVehicle(EntryMode::Delete); }
+void frmMDIKorvant::mnuViewVehicleReport_Click() { OpenVehicleReport(); }
 void frmMDIKorvant::mnuItemCoding_Click() { OpenItemCoding(); }
 void frmMDIKorvant::mnuViewItemCoding_Click() { PrintItemCoding(); }
 void frmMDIKorvant::mnuEnterStockReceive_Click() { OpenStockReceive(EntryMode::Enter); }
@@ -767,11 +775,11 @@ void frmMDIKorvant::mnuEnterStockIssue_Click() { OpenStockIssue(EntryMode::Enter
 void frmMDIKorvant::mnuModifyStockIssue_Click() { OpenStockIssue(EntryMode::Modify); }
 void frmMDIKorvant::mnuDeleteStockIssue_Click() { OpenStockIssue(EntryMode::Delete); }
 void frmMDIKorvant::mnuViewStockReports_Click() { OpenStockReports(); }
-void frmMDIKorvant::mnuCreateAlert_Click() {}
-void frmMDIKorvant::mnuModifyAlert_Click() {}
-void frmMDIKorvant::mnuDeleteAlert_Click() {}
-void frmMDIKorvant::mnuViewProcessAlert_Click() {}
-void frmMDIKorvant::mnuViewCompleteAlert_Click() {}
+void frmMDIKorvant::mnuCreateAlert_Click() { OpenAlert(EntryMode::Enter); }
+void frmMDIKorvant::mnuModifyAlert_Click() { OpenAlert(EntryMode::Modify); }
+void frmMDIKorvant::mnuDeleteAlert_Click() { OpenAlert(EntryMode::Delete); }
+void frmMDIKorvant::mnuViewProcessAlert_Click() { PrintAlerts(AlertText::Process); }
+void frmMDIKorvant::mnuViewCompleteAlert_Click() { PrintAlerts(AlertText::Complete); }
 void frmMDIKorvant::mnuSearchCommand_Click() { OpenSearch(); }
 void frmMDIKorvant::mnuUBackUp_Click() {}
 void frmMDIKorvant::mnuUNewUser_Click() {}

@@ -45,12 +45,6 @@ std::function<void()>& frmSplashScreen::handOver()
     return f;
 }
 
-int& frmSplashScreen::progressMilliseconds()
-{
-    static int ms = 400;
-    return ms;
-}
-
 frmSplashScreen::frmSplashScreen()
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
 {
@@ -277,14 +271,15 @@ void frmSplashScreen::chkPrivacy_Click()
 
 void frmSplashScreen::runProgress()
 {
-    // Shows activity for a moment; the window repaints and stays responsive.
-    // The bar runs over half the window's inner height, one unit at a time.
+    // Shows activity for a moment (StartUp/ProgressMilliseconds); the window
+    // repaints and stays responsive. The bar runs over half the window's
+    // inner height, one unit at a time.
     const int maximum = qMax(1, contentsRect().height() / 2);
     pgbSplashScreen->setRange(0, maximum);
     pgbSplashScreen->setValue(0);
     QElapsedTimer clock;
     clock.start();
-    const qint64 total = qMax(0, progressMilliseconds());
+    const qint64 total = Settings::startUpProgressMilliseconds();
     for (int unit = 1; unit <= maximum && !exitRequested_; ++unit) {
         const qint64 due = total * unit / maximum;
         while (clock.elapsed() < due && !exitRequested_) {

@@ -23,8 +23,6 @@ public:
     // window is shown modally. The program sets it once at start; tests
     // record the hand-over.
     static std::function<void()>& handOver();
-    // Milliseconds the progress run lasts (tests shorten it).
-    static int& progressMilliseconds();
 
     QComboBox* cmbType;
     QComboBox* cmbServer;

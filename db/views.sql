@@ -484,3 +484,67 @@ FROM (
       AND t.VDate >= (SELECT MAX(q.SDate) FROM tblQVClientInfo q)
       AND t.VDate <= (SELECT MAX(q.EDate) FROM tblQVClientInfo q)
 ) l;
+
+-- ---------------------------------------------------------------------------
+-- Service invoices and register, the hotel and vehicle registers, alerts.
+-- ---------------------------------------------------------------------------
+
+-- The service entries an invoice prints: those the invoice window lists
+-- (voucher type "OS", remark "OK" or "XOOK"), each with the address and
+-- phone of its receivable account as the chart holds them now.
+CREATE VIEW OtherServicesInvoice AS
+SELECT s.RecordNo AS RecordNo,
+       s.VoucherType AS VoucherType,
+       s.VoucherNo AS VoucherNo,
+       s.InvoiceNo AS InvoiceNo,
+       s.ServiceDate AS ServiceDate,
+       s.PartyCode AS PartyCode,
+       s.PartyName AS PartyName,
+       COALESCE(p.PartyAddress, '') AS PartyAddress,
+       COALESCE(p.PartyPhone, '') AS PartyPhone,
+       s.Service AS Service,
+       s.ServiceAmount AS ServiceAmount,
+       s.CareOf AS CareOf,
+       s.UserName AS UserName
+FROM tblOtherServices s
+LEFT JOIN tblPartyInfo p ON p.PartyCode = s.PartyCode
+WHERE s.VoucherType = 'OS' AND s.Remarks IN ('OK', 'XOOK');
+
+-- The service entries dated from SDate to EDate, both included, with the
+-- margin of each (received less paid).
+CREATE VIEW OtherServicesRegister AS
+SELECT s.RecordNo AS RecordNo,
+       s.VoucherNo AS VoucherNo,
+       s.InvoiceNo AS InvoiceNo,
+       s.ServiceDate AS ServiceDate,
+       s.PartyCode AS PartyCode,
+       s.PartyName AS PartyName,
+       s.AgentCode AS AgentCode,
+       s.AgentName AS AgentName,
+       s.Service AS Service,
+       s.ServiceAmount AS ServiceAmount,
+       s.AgentAmount AS AgentAmount,
+       s.ServiceAmount - s.AgentAmount AS Margin,
+       s.CareOf AS CareOf,
+       s.UserName AS UserName,
+       s.Remarks AS Remarks
+FROM tblOtherServices s
+WHERE s.ServiceDate >= (SELECT MAX(q.SDate) FROM tblQVClientInfo q)
+  AND s.ServiceDate <= (SELECT MAX(q.EDate) FROM tblQVClientInfo q);
+
+-- The hotel register as stored.
+CREATE VIEW HotelReport AS
+SELECT RecordNo, HotelName, HotelCode, VDate, Location, HotelType, Rooms, Beds, StartDate, EndDate, Rent,
+       Remarks, CareOf, UserName, EntryDate
+FROM tblHotel;
+
+-- The vehicle register as stored.
+CREATE VIEW VehicleReport AS
+SELECT RecordNo, VehicleNo, VehicleCode, Model, Type, Company, PurchaseDate, Price, Seats, License, Insurance,
+       Inspection, Transport, Remarks, CareOf, UserName, EntryDate
+FROM tblVehicle;
+
+-- The alerts as stored; the reports select by Status.
+CREATE VIEW AlertReport AS
+SELECT SrNo, Subject, AlertDate, EventDate, Amount, Remarks, Status, UserName, EntryDate
+FROM tblAlert;

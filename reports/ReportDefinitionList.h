@@ -31,3 +31,10 @@ std::unique_ptr<Report> crLedgerOfStock();
 
 // The cash receipt (ReceiptDefinitions.cpp).
 std::unique_ptr<Report> crCashReceipt();
+// Service invoices and register, hotel, vehicle and alert reports
+// (ServiceDefinitions.cpp).
+std::unique_ptr<Report> crOtherServicesInvoice();
+std::unique_ptr<Report> crOtherServicesRegister();
+std::unique_ptr<Report> crHotelReport();
+std::unique_ptr<Report> crVehicleReport();
+std::unique_ptr<Report> crAlertReport();

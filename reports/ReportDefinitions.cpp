@@ -29,6 +29,12 @@ const QList<QPair<QString, Builder>>& definitions()
         {QStringLiteral("crLedgerOfStock"), &crLedgerOfStock},
         // The cash receipt.
         {QStringLiteral("crCashReceipt"), &crCashReceipt},
+        // Service ledger, registers and alerts.
+        {QStringLiteral("crOtherServicesInvoice"), &crOtherServicesInvoice},
+        {QStringLiteral("crOtherServicesRegister"), &crOtherServicesRegister},
+        {QStringLiteral("crHotelReport"), &crHotelReport},
+        {QStringLiteral("crVehicleReport"), &crVehicleReport},
+        {QStringLiteral("crAlertReport"), &crAlertReport},
     };
     return table;
 }

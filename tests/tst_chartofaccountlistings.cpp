@@ -136,6 +136,7 @@ private slots:
     void ledgerSummaryFollowsTheDecimals_data();
     void ledgerSummaryFollowsTheDecimals();
     void viewerOpensMaximisedAndEscapeClosesIt();
+    void closedViewerGivesTheActivationBack();
     void viewerDialogsOpenOverTheViewer();
 
 private:
@@ -283,6 +284,7 @@ void TstChartOfAccountListings::eachLaunchReadsItsOwnParameters()
     std::atomic<bool> done{false};
     QStringList seenByB;
     QString errorB;
+    TestSupport::LockWaits waits(tmp);
     std::unique_ptr<DbTransaction> txA = std::make_unique<DbTransaction>(a, true);
     ReportParams pa;
     pa.PartyCode = QStringLiteral("14-00-000");
@@ -294,6 +296,7 @@ void TstChartOfAccountListings::eachLaunchReadsItsOwnParameters()
         if (!tmp.open(conn, &err)) {
             errorB = err;
         } else {
+            waits.watch(conn);
             try {
                 seenByB = probeLaunch(conn, QStringLiteral("17-00-000"), QStringLiteral("17-99-999"));
             } catch (const DbError& e) {
@@ -303,8 +306,8 @@ void TstChartOfAccountListings::eachLaunchReadsItsOwnParameters()
         }
         done = true;
     });
-    QTest::qWait(700);
-    const bool waited = !done;
+    // B meets A's lock and is still waiting (no early return: B must be joined).
+    const bool waited = QTest::qWaitFor([&] { return waits.someoneWaits() || done; }) && !done;
     QStringList seenByA;
     const ReportTable rows = ReadReportSource(QStringLiteral("ParamProbe"), a);
     for (int r = 0; r < rows.rowCount(); ++r)
@@ -522,6 +525,31 @@ void TstChartOfAccountListings::viewerOpensMaximisedAndEscapeClosesIt()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QTRY_VERIFY(open.isNull());
     QVERIFY(TestSupport::openViewers().isEmpty());
+}
+
+void TstChartOfAccountListings::closedViewerGivesTheActivationBack()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    ScriptedSeams seams;
+    // The window the report is printed from, active; no window manager
+    // hands the activation on.
+    QWidget opener;
+    opener.setWindowTitle(QStringLiteral("OPENER"));
+    opener.show();
+    opener.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&opener));
+    QPointer<frmViewReport> first = PrintChartOfAccountNameWise();
+    QVERIFY(QTest::qWaitForWindowActive(first));
+    // A viewer opened from another viewer gives the activation to that one.
+    QPointer<frmViewReport> second = PrintChartOfAccountAccountWise();
+    QVERIFY(QTest::qWaitForWindowActive(second));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(second.isNull());
+    QTRY_COMPARE(QApplication::activeWindow(), first.data());
+    first->close();
+    QTRY_VERIFY(first.isNull());
+    QTRY_COMPARE(QApplication::activeWindow(), &opener);
 }
 
 void TstChartOfAccountListings::viewerDialogsOpenOverTheViewer()

@@ -218,11 +218,12 @@ void TstChartOfAccounts::nameSearch()
 {
     QFETCH(QString, typed);
     QFETCH(QStringList, codes);
-    KORVANT_OPEN_SHARED(tmp);
-    addAccount(QStringLiteral("14-10-003"), QStringLiteral("50% TOURS"));
-    addAccount(QStringLiteral("14-10-001"), QStringLiteral("O'BRIEN AIR"));
-    addAccount(QStringLiteral("14-10-004"), QStringLiteral("A\\B TRAVEL"));
-    addAccount(QStringLiteral("14-10-002"), QStringLiteral("ALPHA AIR"));
+    KORVANT_OPEN_SHARED_FOR_ROWS([] {
+        addAccount(QStringLiteral("14-10-003"), QStringLiteral("50% TOURS"));
+        addAccount(QStringLiteral("14-10-001"), QStringLiteral("O'BRIEN AIR"));
+        addAccount(QStringLiteral("14-10-004"), QStringLiteral("A\\B TRAVEL"));
+        addAccount(QStringLiteral("14-10-002"), QStringLiteral("ALPHA AIR"));
+    });
     const Rows rows = AccountsNameLike(typed);
     QCOMPARE(codesOf(rows), codes);   // by code
     if (!rows.isEmpty())

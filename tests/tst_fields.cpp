@@ -824,7 +824,7 @@ private slots:
 
         f->cmbSearch->showPopup();
         QTRY_VERIFY(f->cmbSearch->view()->isVisible());
-        QTest::qWait(20);
+        QTRY_COMPARE(QApplication::activePopupWidget(), f->cmbSearch->view()->window());
         f->cmbSearch->hidePopup();
         QTRY_COMPARE(QApplication::focusWidget(), f->cmbSearch);
         QCOMPARE(got, 1);

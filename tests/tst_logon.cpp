@@ -145,8 +145,8 @@ void TstLogOn::refusesWithOneMessage()
 {
     QFETCH(QString, typed);
     QFETCH(QString, password);
-    KORVANT_OPEN_SHARED(tmp);
-    addUser(QStringLiteral("CLERK"), QStringLiteral(" pass word "), QStringLiteral("COMMON USER"));
+    KORVANT_OPEN_SHARED_FOR_ROWS(
+        [] { addUser(QStringLiteral("CLERK"), QStringLiteral(" pass word "), QStringLiteral("COMMON USER")); });
     ScriptedSeams seams;
 
     frmLogOn* w = openLogOn();

@@ -125,8 +125,7 @@ void TstLookups::getPartyCode()
 {
     QFETCH(QString, typed);
     QFETCH(QString, code);
-    KORVANT_OPEN_SHARED(tmp);
-    addChart();
+    KORVANT_OPEN_SHARED_FOR_ROWS(addChart);
     Form form;
     form.code->setMaskText(QStringLiteral("20-10-001"));   // a stale code is replaced either way
     form.name->setEditText(typed);
@@ -153,8 +152,7 @@ void TstLookups::getPartyName()
 {
     QFETCH(QString, typed);
     QFETCH(QString, name);
-    KORVANT_OPEN_SHARED(tmp);
-    addChart();
+    KORVANT_OPEN_SHARED_FOR_ROWS(addChart);
     Form form;
     FillPartyNames(form.name);
     form.name->setEditText(QStringLiteral("SOMETHING TYPED"));
@@ -188,8 +186,7 @@ void TstLookups::checkPartyName()
 {
     QFETCH(QString, typed);
     QFETCH(bool, found);
-    KORVANT_OPEN_SHARED(tmp);
-    addChart();
+    KORVANT_OPEN_SHARED_FOR_ROWS(addChart);
     ScriptedSeams seams;
     Form form;
     QVERIFY(form.shown());

@@ -141,7 +141,6 @@ void TstStartup::initTestCase()
     dataFolder_ = tmp_.filePath(QStringLiteral("data"));
     QVERIFY(QDir().mkpath(dataFolder_));
     qputenv("KORVANT_CONFIG", config_.toLocal8Bit());
-    frmSplashScreen::progressMilliseconds() = 20;
     frmSplashScreen::handOver() = [this] {
         ++handOvers_;
         if (inHandOver_)

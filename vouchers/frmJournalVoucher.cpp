@@ -246,11 +246,11 @@ frmJournalVoucher::frmJournalVoucher()
     // Row 0: date, type, number, invoice number.
     makeLabel(f, QStringLiteral("DATE"), Margin, rowTop(0), FieldLabelWidth);
     mskDate = makeMask(f, "mskDate", MaskBox::DateMask, FieldLeft, rowTop(0), 1200);
-    makeLabel(f, QStringLiteral("TYPE"), 2820, rowTop(0), 540);
-    cmbVoucherType = makeCombo(f, "cmbVoucherType", false, 3420, rowTop(0), 780);
-    makeLabel(f, QStringLiteral("VOUCHER #"), 4260, rowTop(0), 1020);
-    txtVoucherNo = makeText(f, "txtVoucherNo", VoucherNoLength, 5340, rowTop(0), 1140);
-    makeLabel(f, QStringLiteral("INVOICE #"), 6540, rowTop(0), 900);
+    makeLabel(f, QStringLiteral("TYPE"), 2800, rowTop(0), 520);
+    cmbVoucherType = makeCombo(f, "cmbVoucherType", false, 3360, rowTop(0), 720);
+    makeLabel(f, QStringLiteral("VOUCHER #"), 4100, rowTop(0), 1200);
+    txtVoucherNo = makeText(f, "txtVoucherNo", VoucherNoLength, 5340, rowTop(0), 1080);
+    makeLabel(f, QStringLiteral("INVOICE #"), 6440, rowTop(0), 1020);
     txtInvoiceNo = makeText(f, "txtInvoiceNo", InvoiceNoLength, 7500, rowTop(0), FieldRight - 7500);
     // Row 1: party name and code.
     makeLabel(f, QStringLiteral("PARTY NAME"), Margin, rowTop(1), FieldLabelWidth);

@@ -24,4 +24,12 @@ QString containing(const QString& text)
     return u'%' + pattern(text) + u'%';
 }
 
+QString containingLiterally(const QString& text)
+{
+    QString p = pattern(text);
+    p.replace(u'%', QStringLiteral("\\%"));
+    p.replace(u'_', QStringLiteral("\\_"));
+    return u'%' + p + u'%';
+}
+
 } // namespace Like

@@ -3,7 +3,8 @@
 // backslash as its escape character (PostgreSQL's default; SQLite has none
 // unless told), and a pattern made here doubles every backslash of the text,
 // so a backslash typed in a search finds a backslash on both engines. "%"
-// and "_" are left as they are: the searches offer them as wildcards.
+// and "_" are left as they are where a search offers them as wildcards;
+// containingLiterally escapes them where it does not.
 //
 //   db.rows("SELECT ... WHERE " + Like::condition("Name") + " ORDER BY Name",
 //           {Like::containing(typed)});
@@ -20,5 +21,9 @@ QString notCondition(const QString& column);
 QString pattern(const QString& text);
 // A pattern that finds the text anywhere in a value.
 QString containing(const QString& text);
+// A pattern that finds the text anywhere in a value, every character of it
+// standing for itself: "%" and "_" are escaped too, so a typed "%" finds a
+// "%" and nothing else.
+QString containingLiterally(const QString& text);
 
 } // namespace Like

@@ -156,4 +156,16 @@ ReportHeader reportHeader()
     return h;
 }
 
+QString passwordCost()
+{
+    return value(QStringLiteral("Security/PasswordCost"), QStringLiteral("interactive"));
+}
+
+int startUpProgressMilliseconds()
+{
+    bool ok = false;
+    const int ms = value(QStringLiteral("StartUp/ProgressMilliseconds"), QStringLiteral("400")).toInt(&ok);
+    return ok ? qMax(0, ms) : 400;
+}
+
 } // namespace Settings

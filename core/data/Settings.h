@@ -1,7 +1,8 @@
 #pragma once
 // Settings the program holds outside the database: the server names of the
 // start-up window, the data folder, the online endpoint, login and TLS, the
-// master code pair and the report header lines. Read from the user's
+// master code pair, the report header lines, the cost of password hashes and
+// the length of the start-up window's progress run. Read from the user's
 // korvant.ini, falling back to korvant-defaults.ini beside the program.
 //
 // The user's file: $KORVANT_CONFIG if set, else <config folder>/korvant/korvant.ini.
@@ -55,5 +56,12 @@ struct ReportHeader {
     QString developerLine, contactLine;
 };
 ReportHeader reportHeader();
+
+// Security/PasswordCost: the name of the cost new password hashes are made
+// with (Passwords::costNamed reads it); "interactive" when missing.
+QString passwordCost();
+// StartUp/ProgressMilliseconds: how long the start-up window's progress run
+// lasts, 400 when missing; never below 0.
+int startUpProgressMilliseconds();
 
 } // namespace Settings

@@ -4,14 +4,55 @@
 #include "core/data/Money.h"
 #include "core/forms/Fields.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QSqlField>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+
+namespace {
+
+// The font in which a text fits a width: the given one, or a smaller size of
+// it (a figure is never cut or elided; a long name shrinks too rather than
+// lose its end).
+QFont fittingFont(QFont font, const QString& text, qreal width)
+{
+    const qreal needed = QFontMetricsF(font).horizontalAdvance(text);
+    if (needed <= width || needed <= 0 || width <= 0)
+        return font;
+    const qreal scale = width / needed;
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * scale);
+    else
+        font.setPixelSize(qMax(1, int(font.pixelSize() * scale)));
+    return font;
+}
+
+class FittingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* w = opt.widget;
+        QStyle* style = w ? w->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+        opt.font = fittingFont(opt.font, opt.text, opt.rect.width() - 2 * margin);
+        opt.fontMetrics = QFontMetrics(opt.font);
+        opt.textElideMode = Qt::ElideNone;
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
+    }
+};
+
+} // namespace
 
 QString gridText(const QVariant& v)
 {
@@ -62,6 +103,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (role == Qt::FontRole && orientation == Qt::Horizontal)
+        return headerFonts_.value(section);
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Vertical)
@@ -101,6 +144,12 @@ void GridModel::setCaptions(const QStringList& captions)
     emit headerDataChanged(Qt::Horizontal, 0, qMax(0, int(names_.size()) - 1));
 }
 
+void GridModel::setHeaderFonts(const QVector<QVariant>& fonts)
+{
+    headerFonts_ = fonts;
+    emit headerDataChanged(Qt::Horizontal, 0, qMax(0, int(names_.size()) - 1));
+}
+
 void GridModel::setFormats(const QVector<Format>& formats)
 {
     formats_ = formats;
@@ -127,6 +176,7 @@ DataGrid::DataGrid(QWidget* parent)
     view_->horizontalHeader()->setSectionsMovable(false);
     view_->verticalHeader()->setDefaultSectionSize(20);
     view_->verticalHeader()->setFixedWidth(16);
+    view_->setItemDelegate(new FittingDelegate(view_));
     layout->addWidget(caption_);
     layout->addWidget(view_);
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -205,12 +255,20 @@ void DataGrid::applyColumns()
     }
     model_.setCaptions(captions);
     model_.setFormats(formats);
+    // A caption wider than its column is set smaller, never cut.
+    QVector<QVariant> headerFonts(columns_.size());
+    const QFont headerFont = view_->horizontalHeader()->font();
     for (int c = 0; c < columns_.size(); ++c) {
         const Column& col = columns_[c];
         view_->setColumnHidden(c, col.widthTwips <= 0);
-        if (col.widthTwips > 0)
-            view_->setColumnWidth(c, col.widthTwips / 15);
+        if (col.widthTwips <= 0)
+            continue;
+        view_->setColumnWidth(c, col.widthTwips / 15);
+        const QFont f = fittingFont(headerFont, col.caption, col.widthTwips / 15 - 8);
+        if (f != headerFont)
+            headerFonts[c] = f;
     }
+    model_.setHeaderFonts(headerFonts);
 }
 
 int DataGrid::rowCount() const { return model_.rowCount(); }

@@ -1,7 +1,9 @@
 #pragma once
 // The read-only grid: a caption bar over a table of rows read from the
 // database. It only displays: nothing typed in it is written anywhere,
-// columns cannot be resized by the user, and widths are set in twips.
+// columns cannot be resized by the user, and widths are set in twips. A
+// text wider than its cell, a caption wider than its column, is set in a
+// smaller font: a figure is never cut or elided.
 
 #include "core/data/DbConnection.h"
 
@@ -29,6 +31,8 @@ public:
     void clearRows();
     void setCaptions(const QStringList& captions);
     void setFormats(const QVector<Format>& formats);
+    // Per column, the caption's font where it differs from the header's.
+    void setHeaderFonts(const QVector<QVariant>& fonts);
     QVariant value(int row, int column) const;
     QString text(int row, int column) const;
 
@@ -36,6 +40,7 @@ private:
     QStringList names_;
     QStringList captions_;
     QVector<Format> formats_;
+    QVector<QVariant> headerFonts_;
     QVector<QVector<QVariant>> rows_;
 };
 

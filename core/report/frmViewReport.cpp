@@ -3,6 +3,8 @@
 #include "core/forms/Events.h"
 #include "core/forms/Seams.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -421,9 +423,18 @@ void frmViewReport::Form_Load()
 
 void frmViewReport::Show()
 {
+    if (QWidget* active = QApplication::activeWindow(); active && active != this)
+        opener_ = active;
     showMaximized();
     raise();
     activateWindow();
+}
+
+void frmViewReport::closeEvent(QCloseEvent* e)
+{
+    QWidget::closeEvent(e);
+    if (e->isAccepted() && isActiveWindow() && opener_ && opener_->isVisible())
+        opener_->activateWindow();
 }
 
 void frmViewReport::cmdPrintSetting_Click()

@@ -11,6 +11,7 @@
 #include "core/report/ReportLayout.h"
 
 #include <QAbstractScrollArea>
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -109,4 +110,13 @@ public:
 
     ReportViewer* crViewer;
     QPushButton* cmdPrintSetting;
+
+protected:
+    // Closed while active, the viewer gives the activation back to the
+    // window it was opened from, so typing goes on there (a window manager
+    // does this too, but the program must not depend on one).
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    QPointer<QWidget> opener_;
 };

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <functional>
 #include <memory>
 
 Q_DECLARE_METATYPE(Engine)
@@ -30,8 +32,20 @@ void addEngineRows();
 Engine currentEngine();
 QString engineName(Engine e);
 
+// The template every TempDatabase of the engine is a copy of, made once by
+// Schema::createSqlite / createPostgres and kept for later runs: an SQLite
+// file in $KORVANT_TEST_TEMPLATES (the build's tests/templates; else the
+// temporary folder), a PostgreSQL template database "korvant_test_template_*"
+// that takes no connections (drop an old one with ALTER DATABASE ... IS_TEMPLATE
+// false, then DROP DATABASE). Its name carries a hash of the schema, the
+// administrator and the password cost, so a changed schema makes a new one.
+// Returns the file or database name, or an empty text and the error.
+QString sqliteTemplate(QString* error);
+QString postgresTemplate(QString* error);
+
 // A new account-year database with the schema, the first-use rows and the
-// administrator ADMIN / Secret#1. Dropped (or deleted) when destroyed.
+// administrator ADMIN / Secret#1, copied from the engine's template.
+// Dropped (or deleted) when destroyed.
 class TempDatabase {
 public:
     explicit TempDatabase(Engine engine, const QString& name = {});
@@ -54,6 +68,26 @@ private:
     QString error_;
 };
 
+// Lets a test see that a connection has met a lock another connection holds
+// and waits for it, instead of waiting a while and guessing.
+class LockWaits {
+public:
+    explicit LockWaits(const TempDatabase& db);
+    ~LockWaits();
+    // SQLite: counts the waits of this open connection, from now until it is
+    // closed; call on the connection's own thread. Its busy handler then waits
+    // as the busy timeout does. (PostgreSQL needs no call.)
+    void watch(DbConnection& conn);
+    // True while (PostgreSQL) a session on the database waits for a lock, or
+    // once (SQLite) a watched connection has found the database locked.
+    bool someoneWaits();
+
+private:
+    const TempDatabase& db_;
+    std::atomic<int> busy_{0};
+    std::unique_ptr<DbConnection> monitor_;
+};
+
 // Opens the shared connection on a fresh database of the current engine,
 // failing the test when it cannot.
 #define KORVANT_OPEN_SHARED(tmp)                                                        \
@@ -63,5 +97,16 @@ private:
         QString openError_;                                                             \
         QVERIFY2(tmp.open(DbConnection::shared(), &openError_), qPrintable(openError_)); \
     }
+
+// For a data-driven test function whose rows only read: opens the shared
+// connection on a database made once for the function and engine, which
+// `fill` fills for the first row; the later rows read the same database.
+#define KORVANT_OPEN_SHARED_FOR_ROWS(fill)                                                    \
+    {                                                                                         \
+        QString rowsError_;                                                                   \
+        QVERIFY2(TestSupport::openRowsDatabase(fill, &rowsError_), qPrintable(rowsError_));    \
+    }
+
+bool openRowsDatabase(const std::function<void()>& fill, QString* error);
 
 } // namespace TestSupport

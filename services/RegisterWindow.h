@@ -1,0 +1,144 @@
+#pragma once
+// What the hotel, vehicle and alert windows share: records kept beside a
+// grid to pick from, one window for the enter, modify and delete items.
+//
+//  - The opener sets the title and makes exactly one of SAVE, MODIFY and
+//    DELETE visible (core/forms/EntryModes.h); nothing else is reset.
+//  - The record box shows the number the next record will probably get (a
+//    preview; the save settles the number), or the number of the record
+//    picked in the grid.
+//  - A click on a grid row loads that record into the boxes and keeps it as
+//    the pick, apart from the record box: MODIFY and DELETE act on the pick
+//    alone, as it was picked, and are refused with none. SAVE after a pick
+//    stores a copy under a new number. After every write the pick is
+//    dropped, the grid and lists are read again and the record box shows
+//    the next number.
+//  - SAVE and MODIFY run their checks when activated (click, Enter, Space),
+//    before the Click writes; the window's own checks follow the record
+//    number and the pick.
+//  - CANCEL hides the window with everything in it; the close image
+//    unloads it.
+//
+// A window derives from TaskWindowOf<frmX> and from this, builds the shared
+// controls with the builders below and answers the hooks.
+
+#include "core/forms/EntryModes.h"
+#include "services/Registers.h"
+
+#include <QString>
+
+class DataGrid;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+class TaskWindow;
+
+class RegisterWindow {
+public:
+    QFrame* frOuter = nullptr;
+    QFrame* frTitle = nullptr;
+    QLabel* lblTitle = nullptr;
+    QFrame* Frame4 = nullptr;        // the fields
+    QFrame* frButton = nullptr;
+    QLineEdit* txtRecordNo = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdModify = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    DataGrid* dg = nullptr;
+
+    // The opener of an enter, modify or delete item: the title, one button,
+    // then the window shown and brought to the front.
+    void OpenIn(EntryMode mode, const QString& title);
+
+    // The next record number into the record box.
+    void ShowNextRecordNo();
+
+    // A click on a grid row: that record loaded and picked. A grid without
+    // rows changes nothing.
+    void dg_Click();
+    // The next number, then the window's checks.
+    bool cmdSave_Check();
+    void cmdSave_Click();
+    // A record picked, then the window's checks.
+    bool cmdModify_Check();
+    void cmdModify_Click();
+    // A record picked.
+    bool cmdDelete_Check();
+    void cmdDelete_Click();
+    // Hides the window; it keeps everything.
+    void cmdCancel_Click();
+
+    // The design, in twips.
+    static constexpr int Margin = 120;
+    static constexpr int ButtonFrameHeight = 780;
+    static constexpr int ButtonWidth = 1350;
+    static constexpr int ButtonHeight = 495;
+    static constexpr int LabelLeft = 120;
+    static constexpr int BoxLeft = 2040;       // each caption ends 60 before its box
+    static constexpr int RecordNoWidth = 960;
+    static constexpr int NumberTypingLimit = 35;
+    static constexpr int RemarksTypingLimit = 100;
+
+protected:
+    struct Texts {
+        QString added;      // after a save or a modification
+        QString deleted;
+    };
+    RegisterWindow(TaskWindow* window, Texts texts);
+    virtual ~RegisterWindow() = default;
+
+    // Builders. The button frame with SAVE, MODIFY and DELETE at one place
+    // and CANCEL beside them; the grid; a caption and its box on a row of
+    // the fields frame; the locked record box.
+    void buildButtons(QWidget* parent, int left, int top, int width);
+    void buildGrid(QWidget* parent, int left, int top, int width, int height);
+    QLabel* fieldLabel(const QString& text, int top, int height);
+    void buildRecordNo(int top, int height);
+    // The buttons' places (on load): SAVE, MODIFY, DELETE and CANCEL as a
+    // centred pair.
+    void placeButtons();
+    // Wires the buttons, the grid and the record box.
+    void bindRegister();
+
+    // A digits box: the field routines, Enter to the next box, digits only,
+    // its typing limit, "0" when left empty, on to the next box once full.
+    static void bindDigits(QLineEdit* box);
+    // A free-text box with its typing limit, on to the next box once full.
+    static void bindRemarks(QLineEdit* box);
+    // The value of a digits box; a value beyond `largest` is refused with
+    // the message naming the box (`what`) and the focus on it.
+    static bool checkWhole(QLineEdit* box, const QString& what, qint64 largest, qint64& value);
+    // Shows an amount of whole units as digits.
+    static QString wholeText(const Money& m);
+    // Widens the grid's figure columns to their widest figure, so none is
+    // cut; the design widths stay where they suffice.
+    void fitFigures(const QList<int>& columns);
+
+    // Hooks.
+    virtual qint64 nextRecordNumber() = 0;
+    virtual bool hasPick() const = 0;
+    // Loads the stored record of the number into the boxes and keeps it as
+    // the pick; false when it is no longer stored.
+    virtual bool pickRecord(qint64 recordNo) = 0;
+    virtual void dropPick() = 0;
+    // The window's checks of SAVE and MODIFY, in order; a failure shows its
+    // message and moves the focus.
+    virtual bool checkEntry() = 0;
+    virtual RegisterWrite saveRecord() = 0;
+    virtual RegisterWrite modifyRecord() = 0;
+    virtual RegisterWrite deleteRecord() = 0;
+    // After a write: the grid and lists read again, in the window's order.
+    virtual void refreshAfterWrite() = 0;
+    // After a write: the boxes the window empties, and the focus.
+    virtual void resetAfterWrite() = 0;
+
+    TaskWindow* window_;
+
+private:
+    bool refusePickless();
+    void write(RegisterWrite (RegisterWindow::*op)(), const QString& success);
+    Texts texts_;
+};
