@@ -138,7 +138,7 @@ frmModPartyInfo::frmModPartyInfo()
     txtCurrency = textBox(frParty, "txtCurrency", 10, 10, BoxLeft, 1350);
 
     fieldLabel(frParty, QStringLiteral("PAYMENT TERM:"), 11);
-    txtPaymentTerm = textBox(frParty, "txtPaymentTerm", 3, 11, BoxLeft, 900);
+    txtPaymentTerm = textBox(frParty, "txtPaymentTerm", 3, 11, BoxLeft, 720);
     txtPaymentTerm->setText(QStringLiteral("0"));
     fieldLabel(frParty, QStringLiteral("CREDIT LIMIT:"), 11, 3000, 1380);
     txtCreditLimit = textBox(frParty, "txtCreditLimit", 10, 11, 4470, BoxLeft + BoxWidth - 4470);

@@ -36,6 +36,7 @@ constexpr int BoxLeft = 2160;
 constexpr int BoxHeight = 330;
 constexpr int NameWidth = 3600;
 constexpr int DateWidth = 1350;
+constexpr int NumberWidth = 1650;   // eleven digits with room to spare
 constexpr int GridLeft = 6180;
 constexpr int GridWidth = InnerWidth + Margin - GridLeft - 120;
 constexpr int Rows = 8;
@@ -91,7 +92,7 @@ frmCashReceipt::frmCashReceipt()
     txtVoucherNo = new QLineEdit(frOuter);
     txtVoucherNo->setObjectName(QStringLiteral("txtVoucherNo"));
     Events::of(txtVoucherNo)->MaxLength = 11;
-    Twips::setGeometry(txtVoucherNo, BoxLeft, rowTop(6), DateWidth, BoxHeight);
+    Twips::setGeometry(txtVoucherNo, BoxLeft, rowTop(6), NumberWidth, BoxHeight);
     rowLabel(frOuter, QStringLiteral("DATE:"), 7);
     mskDate = MakeMask(frOuter, QStringLiteral("mskDate"), MaskBox::DateMask);
     Twips::setGeometry(mskDate, BoxLeft, rowTop(7), DateWidth, BoxHeight);
