@@ -42,12 +42,12 @@
 #include "vouchers/PostingSearch.h"
 #include "vouchers/frmSearch.h"
 #include "core/forms/DataGrid.h"
-#include <QRadioButton>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -409,56 +409,79 @@ void runAccounts(const QString& engine, DbConnection& db, int runs, bool plans)
     db.exec(QStringLiteral("INSERT INTO tblClosingDate (ClosingDate) VALUES (?)"), {Dates::toDb(YearStart.addDays(-1))});
     rt().CurrentUserName = QStringLiteral("BENCH");
 
-    // The busiest account with service entries (the window changes neither
-    // the cash account nor the fixed income and stock accounts).
-    const QSqlRecord busiest = db.rows(QStringLiteral(
+    // The busiest account, and the busiest one with service entries (the
+    // window changes neither the cash account nor the fixed income and
+    // stock accounts).
+    const QString anyAccount = QStringLiteral(
+        "SELECT PartyCode, COUNT(*) FROM tblPartyBalance WHERE PartyCode NOT IN ('19-10-001', '20-10-001', '20-10-002') "
+        "GROUP BY PartyCode ORDER BY 2 DESC LIMIT 1");
+    const QString withServices = QStringLiteral(
         "SELECT PartyCode, COUNT(*) FROM tblPartyBalance WHERE PartyCode NOT IN ('19-10-001', '20-10-001', '20-10-002') "
         "AND PartyCode IN (SELECT PartyCode FROM tblOtherServices UNION SELECT AgentCode FROM tblOtherServices "
         "UNION SELECT IncomeCode FROM tblOtherServices) "
-        "GROUP BY PartyCode ORDER BY 2 DESC LIMIT 1")).value(0);
-    const QString code = busiest.value(0).toString();
-    const QString name = db.scalar(QStringLiteral("SELECT PartyName FROM tblPartyInfo WHERE PartyCode = ?"), {code}).toString();
-    const int services = db.scalar(QStringLiteral("SELECT COUNT(*) FROM tblOtherServices WHERE PartyCode = ? "
-                                                  "OR AgentCode = ? OR IncomeCode = ?"),
-                                   {code, code, code}).toInt();
-    out << engine << ": the busiest account " << code << " " << name << ", " << busiest.value(1).toInt()
-        << " postings, " << services << " service entries" << Qt::endl;
-
-    // Back and forth between two codes and names, a run each way.
-    const QString otherCode = code.left(6) + QStringLiteral("999");
-    QList<double> load, modify;
-    QString from = code, fromName = name;
-    for (int i = 0; i < runs; ++i) {
-        const QString to = from == code ? otherCode : code;
-        const QString toName = from == code ? name + QStringLiteral(" X") : name;
-        QElapsedTimer t;
-        t.start();
-        const std::optional<Accounts::LoadedAccount> a = Accounts::LoadAccountByName(fromName);
-        load << t.nsecsElapsed() / 1e6;
-        Accounts::AccountChange c;
-        c.code = to;
-        c.name = toName;
-        c.careOf = a->careOf;
-        c.paymentTerm = QString::number(a->paymentTerm);
-        c.creditLimit = QString::number(a->creditLimit);
-        c.balanceText = Accounts::ShownBalance(*a->opening);
-        c.side = a->opening->shownSide();
-        c.openingDate = a->opening->date;
-        t.restart();
-        const Accounts::ModifyResult r = Accounts::ModifyAccount(a, c);
-        modify << t.nsecsElapsed() / 1e6;
-        if (r.refusal != Accounts::ModifyRefusal::None || i == 0)
-            out << "  modify: refusal " << int(r.refusal) << ", " << r.postings << " postings, " << r.serviceRows
-                << " service pairs" << Qt::endl;
-        from = to;
-        fromName = toName;
+        "GROUP BY PartyCode ORDER BY 2 DESC LIMIT 1");
+    QStringList codes;
+    for (const QString& sql : {anyAccount, withServices}) {
+        const QString c = db.rows(sql).value(0).value(0).toString();
+        if (!codes.contains(c))
+            codes << c;
     }
-    out << QStringLiteral("  %1 | load of the account | median %2 ms, worst %3 ms")
-               .arg(engine).arg(median(load), 0, 'f', 1).arg(*std::max_element(load.begin(), load.end()), 0, 'f', 1)
-        << Qt::endl;
-    out << QStringLiteral("  %1 | MODIFY, code and name, committed | median %2 ms, worst %3 ms")
-               .arg(engine).arg(median(modify), 0, 'f', 1).arg(*std::max_element(modify.begin(), modify.end()), 0, 'f', 1)
-        << Qt::endl;
+    QString planCode, planOther, planName;
+    for (const QString& code : codes) {
+        const QString name =
+            db.scalar(QStringLiteral("SELECT PartyName FROM tblPartyInfo WHERE PartyCode = ?"), {code}).toString();
+        const int postings =
+            db.scalar(QStringLiteral("SELECT COUNT(*) FROM tblPartyBalance WHERE PartyCode = ?"), {code}).toInt();
+        const int services = db.scalar(QStringLiteral("SELECT COUNT(*) FROM tblOtherServices WHERE PartyCode = ? "
+                                                      "OR AgentCode = ? OR IncomeCode = ?"),
+                                       {code, code, code})
+                                 .toInt();
+        out << engine << ": account " << code << " " << name << ", " << postings << " postings, " << services
+            << " service entries" << Qt::endl;
+
+        // Back and forth between two codes and names, a run each way.
+        const QString otherCode = code.left(6) + QStringLiteral("999");
+        planCode = code;
+        planOther = otherCode;
+        planName = name;
+        QList<double> load, modify;
+        QString from = code, fromName = name;
+        for (int i = 0; i < runs; ++i) {
+            const QString to = from == code ? otherCode : code;
+            const QString toName = from == code ? name + QStringLiteral(" X") : name;
+            QElapsedTimer t;
+            t.start();
+            const std::optional<Accounts::LoadedAccount> a = Accounts::LoadAccountByName(fromName);
+            load << t.nsecsElapsed() / 1e6;
+            Accounts::AccountChange c;
+            c.code = to;
+            c.name = toName;
+            c.careOf = a->careOf;
+            c.paymentTerm = QString::number(a->paymentTerm);
+            c.creditLimit = QString::number(a->creditLimit);
+            c.balanceText = Accounts::ShownBalance(*a->opening);
+            c.side = a->opening->shownSide();
+            c.openingDate = a->opening->date;
+            t.restart();
+            const Accounts::ModifyResult r = Accounts::ModifyAccount(a, c);
+            modify << t.nsecsElapsed() / 1e6;
+            if (r.refusal != Accounts::ModifyRefusal::None || i == 0)
+                out << "  modify: refusal " << int(r.refusal) << ", " << r.postings << " postings, " << r.serviceRows
+                    << " service pairs" << Qt::endl;
+            from = to;
+            fromName = toName;
+        }
+        out << QStringLiteral("  %1 | load of the account | median %2 ms, worst %3 ms")
+                   .arg(engine)
+                   .arg(median(load), 0, 'f', 1)
+                   .arg(*std::max_element(load.begin(), load.end()), 0, 'f', 1)
+            << Qt::endl;
+        out << QStringLiteral("  %1 | MODIFY, code and name, committed | median %2 ms, worst %3 ms")
+                   .arg(engine)
+                   .arg(median(modify), 0, 'f', 1)
+                   .arg(*std::max_element(modify.begin(), modify.end()), 0, 'f', 1)
+            << Qt::endl;
+    }
 
     // The search, through the window's own handler.
     frmSearch* w = frmSearch::instance();
@@ -506,11 +529,11 @@ void runAccounts(const QString& engine, DbConnection& db, int runs, bool plans)
     if (plans) {
         out << "Plans, the cascade:" << Qt::endl;
         printStatementPlan(db, QStringLiteral("UPDATE tblPartyBalance SET PartyCode = ?, PartyName = ? WHERE PartyCode = ?"),
-                           {otherCode, name, code});
+                           {planOther, planName, planCode});
         for (const char* column : {"PartyCode", "AgentCode", "IncomeCode"})
             printStatementPlan(db, QStringLiteral("UPDATE tblOtherServices SET %1 = ? WHERE %1 = ?").arg(QLatin1String(column)),
-                               {otherCode, code});
-        printStatementPlan(db, QStringLiteral("UPDATE tblDBCR SET PartyCode = ? WHERE PartyCode = ?"), {otherCode, code});
+                               {planOther, planCode});
+        printStatementPlan(db, QStringLiteral("UPDATE tblDBCR SET PartyCode = ? WHERE PartyCode = ?"), {planOther, planCode});
         out << "Plans, the search:" << Qt::endl;
         const PostingSearch::Query byName = PostingSearch::ByNarration(QStringLiteral("OPENING"));
         printStatementPlan(db, byName.sql, byName.params);
