@@ -298,7 +298,7 @@ void TstPartyTotals::totalsFollowEveryKindOfWrite_()
 
     // More vouchers over the year, then the end of the year at 30/06/2026:
     // the postings up to the date go, but opening rows and service entries,
-    // and each account's balance comes back as an opening row.
+    // and each account's balance is carried into its one opening row.
     for (int i = 1; i <= 6; ++i)
         insertRows(VoucherTypes::Journal, i, QDate(2026, i, 15), {{Rent, "100.10", "0"}, {Bank, "0", "100.10"}});
     insertRows(VoucherTypes::OtherServices, 2, QDate(2026, 5, 5), {{Customer, "10", "0"}, {Income, "0", "10"}}, 8);
@@ -314,10 +314,20 @@ void TstPartyTotals::totalsFollowEveryKindOfWrite_()
                 {Dates::toDb(yearEnd)});
         for (const QSqlRecord& r : balances) {
             const qint64 b = r.value(1).toLongLong();
+            // An account has one opening row: one it has takes the balance in,
+            // an account without one gets one.
+            const QVariant d = Dates::toDb(yearEnd.addDays(1));
+            if (db.exec(QStringLiteral("UPDATE tblPartyBalance SET VDate = ?, PartyBalance = PartyBalance + ?, "
+                                       "PartyDR = CASE WHEN PartyBalance + ? > 0 THEN PartyBalance + ? ELSE 0 END, "
+                                       "PartyCR = CASE WHEN PartyBalance + ? < 0 THEN -(PartyBalance + ?) ELSE 0 END "
+                                       "WHERE PartyCode = ? AND VoucherType = 'JV' AND VoucherNo = 0"),
+                        {d, b, b, b, b, b, r.value(0)})
+                > 0)
+                continue;
             db.exec(QStringLiteral("INSERT INTO tblPartyBalance (VoucherType, VoucherNo, VDate, PartyCode, PartyName, "
                                    "PartyDR, PartyCR, PartyBalance, PartyDesc) VALUES ('JV', 0, ?, ?, ?, ?, ?, ?, ?)"),
-                    {Dates::toDb(yearEnd.addDays(1)), r.value(0), QStringLiteral("CARRIED"), b > 0 ? b : 0,
-                     b < 0 ? -b : 0, b, Postings::OpeningDesc});
+                    {d, r.value(0), QStringLiteral("CARRIED"), b > 0 ? b : 0, b < 0 ? -b : 0, b,
+                     Postings::OpeningDesc});
         }
         tx.commit();
     }

@@ -11,6 +11,7 @@
 #include "core/report/ReportLayout.h"
 #include "reports/FinancialReportTexts.h"
 #include "reports/LedgerReportTexts.h"
+#include "reports/ReceiptReportTexts.h"
 #include "reports/ReportDefinitions.h"
 #include "reports/ReportStyle.h"
 #include "reports/StockReportTexts.h"
@@ -25,6 +26,7 @@
 namespace T = LedgerReportTexts;
 namespace F = FinancialReportTexts;
 namespace S = StockReportTexts;
+namespace R = ReceiptReportTexts;
 
 namespace {
 
@@ -101,6 +103,11 @@ QList<Entry> catalogue()
          {QStringLiteral("VehicleNo"), QStringLiteral("Model"), QStringLiteral("Type"), QStringLiteral("Company")}},
         {QStringLiteral("crAlertReport"), 1, {}, false, {T::Title}, QStringLiteral("AlertReport"), {},
          {QStringLiteral("Status")}},
+        // The receipt's letterhead has a second logo, loaded by the same handler.
+        {QStringLiteral("crCashReceipt"), 0, {}, false,
+         {R::HeaderName, R::HeaderAddress, R::HeaderPhone, R::HeaderEmail, R::Title, R::Title2},
+         QStringLiteral("SingleVoucher"), {},
+         {QStringLiteral("PartyCode"), QStringLiteral("VoucherType"), QStringLiteral("VoucherNo"), QStringLiteral("VDate")}},
     };
 }
 
