@@ -87,8 +87,10 @@ void StoreRights(const QString& userName, const QStringList& withheld)
     DbTransaction tx(db(), true);
     LockNumbering(db(), {RightsLock});
     db().exec(QStringLiteral("DELETE FROM tblUserRights WHERE USERNAME = ?"), {userName});
-    db().exec(QStringLiteral("INSERT INTO tblUserRights (USERNAME, Menu) VALUES (?, ?)"),
-              {userName, withheld.join(QLatin1Char(','))});
+    // An empty list is an empty text, never NULL.
+    QString menu(QLatin1String(""));
+    menu += withheld.join(QLatin1Char(','));
+    db().exec(QStringLiteral("INSERT INTO tblUserRights (USERNAME, Menu) VALUES (?, ?)"), {userName, menu});
     tx.commit();
 }
 

@@ -15,6 +15,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <algorithm>
+#include <limits>
+
 namespace UserRights {
 
 const QList<Box>& Boxes()
@@ -120,9 +123,9 @@ const QList<Tab>& Tabs()
 namespace {
 
 // Where each box shows: in its frame the boxes stand in the main menu's
-// order, each indented by its depth in the menu, so that the two "ORDER BY
-// NAME" boxes, say, each stand under their own title. (The control order,
-// which the stored list follows, is another.)
+// order, each indented by its depth in the menu below the frame's first
+// level, so that the two "ORDER BY NAME" boxes, say, each stand under their
+// own title. (The control order, which the stored list follows, is another.)
 struct Place {
     const char* name;
     int depth;
@@ -224,9 +227,12 @@ frmUserRights::frmUserRights()
         auto& list = it.value();
         std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         const int width = Twips::width(frames.value(it.key()));
+        int top = std::numeric_limits<int>::max();
+        for (const auto& entry : list)
+            top = std::min(top, depthOf.value(entry.second->objectName()));
         for (int row = 0; row < list.size(); ++row) {
             QCheckBox* c = list[row].second;
-            const int indent = depthOf.value(c->objectName()) * IndentStep;
+            const int indent = (depthOf.value(c->objectName()) - top) * IndentStep;
             Twips::setGeometry(c, indent, BoxTop + row * BoxStep, width - indent, BoxHeight);
         }
     }
