@@ -12,6 +12,7 @@
 #include "core/forms/Seams.h"
 
 #include <QButtonGroup>
+#include <QProxyStyle>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +39,19 @@ constexpr int OuterHeight = ButtonFrameTop + ButtonFrameHeight + Margin;
 constexpr int ButtonWidth = 1350;
 constexpr int ButtonHeight = 390;
 
+// The password boxes show "*" for each character, whatever the style's own
+// mask character.
+class AsteriskStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
 int rowTop(int row)
 {
     return FirstRowTop + row * RowStep;
@@ -49,9 +63,10 @@ QLineEdit* makeBox(QWidget* parent, const QString& name, int row, bool password)
     box->setObjectName(name);
     Twips::setGeometry(box, BoxLeft, rowTop(row), BoxWidth, BoxHeight);
     if (password) {
+        auto* style = new AsteriskStyle();
+        style->setParent(box);
+        box->setStyle(style);
         box->setEchoMode(QLineEdit::Password);
-        // "*" for each character, whatever the style's own mask character.
-        box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     }
     return box;
 }

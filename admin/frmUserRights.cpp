@@ -159,21 +159,24 @@ const Place MenuOrder[] = {
     {"mnuUUpdateUser", 1}, {"mnuUEnterCareOf", 1}, {"mnuUClosingDate", 1}, {"mnuEndYearProcessing", 1},
 };
 
-// The design, in twips.
-constexpr int OuterWidth = 11400;
+// The design, in twips. The outer frame leaves the window's close and
+// minimise images clear.
+constexpr int OuterWidth = 10800;
+constexpr int OuterHeight = 7000;
 constexpr int Margin = 120;
 constexpr int InnerWidth = OuterWidth - 2 * Margin;
 constexpr int TitleFrameHeight = 810;
 constexpr int TabTop = TitleFrameHeight + 2 * Margin;
-constexpr int TabHeight = 5400;
-constexpr int ButtonFrameTop = TabTop + TabHeight + Margin;
 constexpr int ButtonFrameHeight = 780;
-constexpr int OuterHeight = ButtonFrameTop + ButtonFrameHeight + Margin;
+constexpr int ButtonFrameTop = OuterHeight - Margin - ButtonFrameHeight;
+constexpr int TabHeight = ButtonFrameTop - Margin - TabTop;
 constexpr int ButtonWidth = 1350;
 constexpr int ButtonHeight = 390;
-constexpr int BoxTop = 90;
-constexpr int BoxStep = 315;
-constexpr int BoxHeight = 300;
+constexpr int FrameTop = 60;
+constexpr int FrameHeight = TabHeight - 420;
+constexpr int BoxTop = 60;
+constexpr int BoxStep = 285;
+constexpr int BoxHeight = 285;
 constexpr int IndentStep = 240;
 
 } // namespace
@@ -199,12 +202,8 @@ frmUserRights::frmUserRights()
     for (const UserRights::Tab& tab : UserRights::Tabs()) {
         auto* page = new QWidget(tabMenu);
         tabMenu->addTab(page, QString::fromLatin1(tab.caption));
-        const int width = (InnerWidth - 2 * Margin - 60) / 3;
-        for (int i = 0; i < tab.frames.size(); ++i) {
-            QFrame* f = MakeFrame(page, tab.frames[i], false);
-            Twips::setGeometry(f, Margin + i * width, Margin, width, TabHeight - 600);
-            frames.insert(tab.frames[i], f);
-        }
+        for (const QString& name : tab.frames)
+            frames.insert(name, MakeFrame(page, name, false));
     }
 
     QHash<QString, int> menuPos;
@@ -223,17 +222,41 @@ frmUserRights::frmUserRights()
         boxes << c;
         inFrame[frameName].append({menuPos.value(name), c});
     }
+    // The boxes' places in their frame, and the width each frame needs to
+    // show its captions whole.
+    QHash<QString, int> needed;
     for (auto it = inFrame.begin(); it != inFrame.end(); ++it) {
         auto& list = it.value();
         std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        const int width = Twips::width(frames.value(it.key()));
         int top = std::numeric_limits<int>::max();
         for (const auto& entry : list)
             top = std::min(top, depthOf.value(entry.second->objectName()));
+        int width = 0;
         for (int row = 0; row < list.size(); ++row) {
             QCheckBox* c = list[row].second;
             const int indent = (depthOf.value(c->objectName()) - top) * IndentStep;
-            Twips::setGeometry(c, indent, BoxTop + row * BoxStep, width - indent, BoxHeight);
+            Twips::setGeometry(c, indent, BoxTop + row * BoxStep, 0, BoxHeight);
+            width = std::max(width, indent + Twips::fromPixels(c->sizeHint().width()));
+        }
+        needed.insert(it.key(), width);
+    }
+    // A tab's frames share its width: each gets what it needs and an even
+    // part of what is left; the boxes span their frame.
+    const int pageWidth = InnerWidth - 2 * Margin;
+    for (const UserRights::Tab& tab : UserRights::Tabs()) {
+        int spare = pageWidth;
+        for (const QString& name : tab.frames)
+            spare -= needed.value(name);
+        const int share = std::max(0, spare) / 3;
+        int left = Margin / 2;
+        for (const QString& name : tab.frames) {
+            QFrame* f = frames.value(name);
+            // Whole pixels, so that neighbouring frames never share one.
+            const int width = (needed.value(name) + share) / Twips::PerPixel * Twips::PerPixel;
+            Twips::setGeometry(f, left, FrameTop, width, FrameHeight);
+            for (const auto& entry : inFrame.value(name))
+                Twips::setWidth(entry.second, width - Twips::left(entry.second));
+            left += width;
         }
     }
 

@@ -186,7 +186,7 @@ void TstAdminWindows::userWindowBoxesAndLife()
     w->txtPassword->setFocus();
     QTest::keyClicks(w->txtPassword, QStringLiteral(" a'B;\"1.5 "));
     QCOMPARE(w->txtPassword->text(), QStringLiteral(" a'B;\"1.5 "));
-    QCOMPARE(w->txtPassword->echoMode(), QLineEdit::Password);
+    QCOMPARE(w->txtPassword->displayText(), QString(10, u'*'));
     w->optCommonUser->setFocus();
     QCOMPARE(w->txtPassword->text(), QStringLiteral(" a'B;\"1.5 "));
     // Enter on COMMON USER goes to ADMINISTRATOR.
@@ -265,7 +265,11 @@ void TstAdminWindows::rightsBoxesAreTheMenuItems()
                 continue;
             QWidget* frame = c->parentWidget();
             QVERIFY2(frame->rect().contains(c->geometry()), qPrintable(c->objectName()));
-            QVERIFY2(c->sizeHint().width() <= c->width(), qPrintable(c->objectName()));
+            QVERIFY2(c->sizeHint().width() <= c->width(),
+                     qPrintable(QStringLiteral("%1 needs %2, has %3")
+                                    .arg(c->objectName())
+                                    .arg(c->sizeHint().width())
+                                    .arg(c->width())));
             const QRect onTab(c->mapTo(r, QPoint(0, 0)), c->size());
             for (const QRect& other : taken)
                 QVERIFY2(!other.intersects(onTab), qPrintable(c->objectName()));
