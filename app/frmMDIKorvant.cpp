@@ -7,6 +7,7 @@
 #include "accounts/frmOpeningBalance.h"
 #include "accounts/frmPartyInfo.h"
 #include "accounts/frmPartySearch.h"
+#include "admin/frmIdentification.h"
 #include "app/Program.h"
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
@@ -732,7 +733,7 @@ void frmMDIKorvant::mnuPDebitCreditAccount_Click() { OpenDBCRAccount(); }
 void frmMDIKorvant::mnuPChartOfAccountAccountWise_Click() { PrintChartOfAccountAccountWise(); }
 void frmMDIKorvant::mnuPChartOfAccountNameWise_Click() { PrintChartOfAccountNameWise(); }
 void frmMDIKorvant::mnuPOpeningBalance_Click() { OpenOpeningBalance(); }
-void frmMDIKorvant::mnuPModifyBalance_Click() {}
+void frmMDIKorvant::mnuPModifyBalance_Click() { OpenIdentification(RiskyItem::ModifyBalance); }
 void frmMDIKorvant::mnuPSingleVoucher_Click() { OpenPrintVoucher(); }
 void frmMDIKorvant::mnuCashReceipt_Click() { OpenCashReceipt(); }
 void frmMDIKorvant::mnuPMultipleVoucher_Click() { OpenPrintVoucherByDates(); }
@@ -784,10 +785,10 @@ void frmMDIKorvant::mnuSearchCommand_Click() { OpenSearch(); }
 void frmMDIKorvant::mnuUBackUp_Click() {}
 void frmMDIKorvant::mnuUNewUser_Click() {}
 void frmMDIKorvant::mnuUChangePassword_Click() {}
-void frmMDIKorvant::mnuUUpdateUser_Click() {}
+void frmMDIKorvant::mnuUUpdateUser_Click() { OpenIdentification(RiskyItem::UpdateUser); }
 void frmMDIKorvant::mnuUEnterCareOf_Click() { OpenCareOf(); }
-void frmMDIKorvant::mnuUClosingDate_Click() {}
-void frmMDIKorvant::mnuEndYearProcessing_Click() {}
+void frmMDIKorvant::mnuUClosingDate_Click() { OpenIdentification(RiskyItem::ClosingDate); }
+void frmMDIKorvant::mnuEndYearProcessing_Click() { OpenIdentification(RiskyItem::EndYearProcessing); }
 void frmMDIKorvant::mnuADalmorix_Click() {}
 
 // ------------------------------------------------------------- Menu rights
