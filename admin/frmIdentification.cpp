@@ -2,6 +2,7 @@
 
 #include "accounts/frmOpeningBalance.h"
 #include "admin/frmClosingDate.h"
+#include "admin/frmUser.h"
 #include "core/data/DateRules.h"
 #include "core/data/DbConnection.h"
 #include "core/data/Users.h"
@@ -163,6 +164,7 @@ void frmIdentification::cmdUpdateUserOkay_Click()
     if (!CheckUser(true))
         return;
     Unload();
+    frmUser::PresetUpdateUser();
 }
 
 void frmIdentification::cmdCancel_Click()

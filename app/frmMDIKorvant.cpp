@@ -7,7 +7,10 @@
 #include "accounts/frmOpeningBalance.h"
 #include "accounts/frmPartyInfo.h"
 #include "accounts/frmPartySearch.h"
+#include "admin/BackupCommand.h"
+#include "admin/frmAboutDalmorix.h"
 #include "admin/frmIdentification.h"
+#include "admin/frmUser.h"
 #include "app/Program.h"
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
@@ -782,14 +785,14 @@ void frmMDIKorvant::mnuDeleteAlert_Click() { OpenAlert(EntryMode::Delete); }
 void frmMDIKorvant::mnuViewProcessAlert_Click() { PrintAlerts(AlertText::Process); }
 void frmMDIKorvant::mnuViewCompleteAlert_Click() { PrintAlerts(AlertText::Complete); }
 void frmMDIKorvant::mnuSearchCommand_Click() { OpenSearch(); }
-void frmMDIKorvant::mnuUBackUp_Click() {}
-void frmMDIKorvant::mnuUNewUser_Click() {}
-void frmMDIKorvant::mnuUChangePassword_Click() {}
+void frmMDIKorvant::mnuUBackUp_Click() { BackUpDatabase(); }
+void frmMDIKorvant::mnuUNewUser_Click() { OpenNewUser(); }
+void frmMDIKorvant::mnuUChangePassword_Click() { OpenChangePassword(); }
 void frmMDIKorvant::mnuUUpdateUser_Click() { OpenIdentification(RiskyItem::UpdateUser); }
 void frmMDIKorvant::mnuUEnterCareOf_Click() { OpenCareOf(); }
 void frmMDIKorvant::mnuUClosingDate_Click() { OpenIdentification(RiskyItem::ClosingDate); }
 void frmMDIKorvant::mnuEndYearProcessing_Click() { OpenIdentification(RiskyItem::EndYearProcessing); }
-void frmMDIKorvant::mnuADalmorix_Click() {}
+void frmMDIKorvant::mnuADalmorix_Click() { ShowAbout(); }
 
 // ------------------------------------------------------------- Menu rights
 

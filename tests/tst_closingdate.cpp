@@ -7,6 +7,7 @@
 #include "admin/ClosingDate.h"
 #include "admin/frmClosingDate.h"
 #include "admin/frmIdentification.h"
+#include "admin/frmUser.h"
 #include "core/data/DateRules.h"
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
@@ -113,6 +114,8 @@ private slots:
             frmClosingDate::instance()->Unload();
         if (frmOpeningBalance::exists())
             frmOpeningBalance::instance()->Unload();
+        if (frmUser::exists())
+            frmUser::instance()->Unload();
         settle();
     }
 
@@ -188,6 +191,9 @@ void TstClosingDate::identification()
                  risky == RiskyItem::EndYearProcessing);
         break;
     case RiskyItem::UpdateUser:
+        QVERIFY(frmUser::exists());
+        QVERIFY(frmUser::instance()->cmdUpdateUser->isVisible());
+        QCOMPARE(frmUser::instance()->windowTitle(), IdentificationText::UpdateUserTitle);
         break;
     }
 }
