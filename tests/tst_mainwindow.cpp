@@ -6,6 +6,7 @@
 // and ADD A/C of the voucher window under the rights of CREATE ACCOUNT.
 
 #include "accounts/frmPartyInfo.h"
+#include "admin/frmAboutDalmorix.h"
 #include "app/Program.h"
 #include "app/frmMDIKorvant.h"
 #include "core/data/Dates.h"
@@ -246,7 +247,10 @@ void TstMainWindow::everyItemRunsItsOwnHandler()
     }
     QCOMPARE(items, 69);
 
-    // F1 is ABOUT's shortcut key.
+    // F1 is ABOUT's shortcut key. The About box the loop opened is modal:
+    // closed first, so the key reaches the main window.
+    if (frmAboutDalmorix::exists())
+        frmAboutDalmorix::instance()->cmdOk_Click();
     runs.clear();
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
