@@ -36,11 +36,16 @@ void lockLedger(DbConnection& db)
 // Below this many rows a delete keeps the indexes as they are.
 constexpr qint64 RebuildFloor = 20000;
 
+// The index the ledger's totals triggers find an account's month through:
+// kept while the rows go, or each month's last date would cost a scan.
+const QString KeptIndex = QStringLiteral("ix_PartyBalance_Party_Date");
+
 // Deletes the rows of `table` that `where` selects, `count` of `total`. On
-// SQLite, when they are a large share of the table, its indexes are dropped
-// first and built again from their stored definitions afterwards, inside the
-// same transaction: one build costs far less than taking each row out of
-// every index. PostgreSQL leaves its indexes to the next vacuum anyway.
+// SQLite, when they are a large share of the table, its indexes (but the
+// one the totals triggers read) are dropped first and built again from
+// their stored definitions afterwards, inside the same transaction: one
+// build costs far less than taking each row out of every index. PostgreSQL
+// leaves its indexes to the next vacuum anyway.
 qint64 deleteRows(DbConnection& db, const QString& table, const QString& where, const Params& params, qint64 count,
                   qint64 total)
 {
@@ -48,8 +53,8 @@ qint64 deleteRows(DbConnection& db, const QString& table, const QString& where, 
     if (!db.isSqlite() || count < RebuildFloor || count * 4 < total)
         return db.exec(del, params);
     const Rows indexes = db.rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' "
-                                                "AND tbl_name = ? AND sql IS NOT NULL ORDER BY name"),
-                                 {table});
+                                                "AND tbl_name = ? AND sql IS NOT NULL AND name <> ? ORDER BY name"),
+                                 {table, KeptIndex});
     for (const QSqlRecord& i : indexes)
         db.exec(QStringLiteral("DROP INDEX \"%1\"").arg(i.value(0).toString().replace(u'"', QStringLiteral("\"\""))));
     const qint64 deleted = db.exec(del, params);

@@ -20,6 +20,10 @@
 #include "core/forms/Events.h"
 #include "core/forms/ItemRunner.h"
 #include "core/forms/Seams.h"
+#include "reports/FinancialReports.h"
+#include "reports/frmBalanceSheet.h"
+#include "reports/frmProfitAndLoss.h"
+#include "reports/frmTrialBalance.h"
 #include "services/ServiceReports.h"
 #include "services/frmAlert.h"
 #include "services/frmHotel.h"
@@ -740,13 +744,13 @@ void frmMDIKorvant::mnuPModifyBalance_Click() { OpenIdentification(RiskyItem::Mo
 void frmMDIKorvant::mnuPSingleVoucher_Click() { OpenPrintVoucher(); }
 void frmMDIKorvant::mnuCashReceipt_Click() { OpenCashReceipt(); }
 void frmMDIKorvant::mnuPMultipleVoucher_Click() { OpenPrintVoucherByDates(); }
-void frmMDIKorvant::mnuCashAndBanksUptoDate_Click() {}
+void frmMDIKorvant::mnuCashAndBanksUptoDate_Click() { PrintCashAndBankUptoDate(); }
 void frmMDIKorvant::mnuRecordTracking_Click() { OpenPrintVoucherByDates(); }
 void frmMDIKorvant::mnuVVoucherListing_Click() { OpenPrintVoucherByDates(); }
 void frmMDIKorvant::mnuDebitList_Click() {}
 void frmMDIKorvant::mnuCreditList_Click() {}
-void frmMDIKorvant::mnuTrialBalance_Click() {}
-void frmMDIKorvant::mnuBalanceSheet_Click() {}
+void frmMDIKorvant::mnuTrialBalance_Click() { OpenTrialBalance(); }
+void frmMDIKorvant::mnuBalanceSheet_Click() { OpenBalanceSheet(); }
 void frmMDIKorvant::mnuPPartyPositionAccountWise_Click() {}
 void frmMDIKorvant::mnuPPartyPositionNameWise_Click() {}
 void frmMDIKorvant::mnuPPartyPositionSingleDateAccountWise_Click() {}
@@ -754,7 +758,7 @@ void frmMDIKorvant::mnuPPartyPositionSingleDateNameWise_Click() {}
 void frmMDIKorvant::mnuPPLedgerOfAccount_Click() { OpenLedgerOfAccount(); }
 void frmMDIKorvant::mnuLedgerOfAccountByVoucher_Click() { OpenLedgerOfAccountByVoucher(); }
 void frmMDIKorvant::mnuAllPartyLedger_Click() {}
-void frmMDIKorvant::mnuPPProfitAndLoss_Click() {}
+void frmMDIKorvant::mnuPPProfitAndLoss_Click() { OpenProfitAndLoss(); }
 void frmMDIKorvant::mnuAAllCareOfRecoveryReport_Click() {}
 void frmMDIKorvant::mnuASingleCareOfRecoveryReport_Click() {}
 void frmMDIKorvant::mnuComparisonReports_Click() {}

@@ -3,13 +3,15 @@
 #include "core/data/Dates.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace LedgerYear {
 
-QList<Account> makeAccounts()
+QList<Account> makeAccounts(double share)
 {
     QList<Account> a;
-    auto range = [&](const char* group, int from, int count, const char* what) {
+    auto range = [&](const char* group, int from, int whole, const char* what) {
+        const int count = std::max(2, int(std::lround(whole * share)));
         for (int i = 0; i < count; ++i)
             a.append({QStringLiteral("%1-%2").arg(QLatin1String(group)).arg(from + i, 3, 10, QChar(u'0')),
                       QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(from + i), 1});
@@ -27,12 +29,15 @@ QList<Account> makeAccounts()
 
 void fill(DbConnection& db, const Generator& g)
 {
-    DbTransaction tx(db, true);
-    for (const Account& a : g.accounts) {
-        if (a.code == Cash)
-            continue;
-        db.exec(QStringLiteral("INSERT INTO tblPartyInfo (PartyCode, PartyName, PartyDesc) VALUES (?, ?, ?)"),
-                {a.code, a.name, QStringLiteral("BENCHMARK")});
+    {
+        DbTransaction tx(db, true);
+        for (const Account& a : g.accounts) {
+            if (a.code == Cash)
+                continue;
+            db.exec(QStringLiteral("INSERT INTO tblPartyInfo (PartyCode, PartyName, PartyDesc) VALUES (?, ?, ?)"),
+                    {a.code, a.name, QStringLiteral("BENCHMARK")});
+        }
+        tx.commit();
     }
     const QStringList columns{"VoucherType", "VoucherNo", "InvoiceNo", "VDate", "PartyCode", "PartyName", "PartyDR",
                               "PartyCR", "PartyBalance", "PartyDesc", "CareOf", "UserName", "EntryDate",
@@ -40,8 +45,19 @@ void fill(DbConnection& db, const Generator& g)
     // Small batches: the SQLite driver looks up each placeholder by number,
     // at a cost that grows with the number of placeholders in the statement.
     const int batch = 25;
+    // A thousand postings a transaction, as a year of vouchers arrives in
+    // many: a totals row rewritten by a committed transaction leaves its old
+    // version for PostgreSQL to prune, where one transaction for the year
+    // would leave a million versions of the totals in the table.
+    const size_t perTransaction = 1000;
     QString one = QStringLiteral("(") + QStringLiteral("?, ").repeated(columns.size() - 1) + QStringLiteral("?)");
+    std::optional<DbTransaction> tx;
     for (size_t start = 0; start < g.rows.size(); start += batch) {
+        if (start % perTransaction == 0) {
+            if (tx)
+                tx->commit();
+            tx.emplace(db, true);
+        }
         const size_t end = std::min(g.rows.size(), start + batch);
         Params p;
         p.reserve(int(end - start) * columns.size());
@@ -80,7 +96,8 @@ void fill(DbConnection& db, const Generator& g)
                     QStringList(int(end - start), one).join(u','),
                 p);
     }
-    tx.commit();
+    if (tx)
+        tx->commit();
 }
 
 } // namespace LedgerYear

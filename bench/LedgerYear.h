@@ -2,7 +2,9 @@
 // The ledger benchmarks' year: about 1,000 accounts and a year of vouchers
 // drawn from a fixed seed until the ledger holds the number of postings
 // asked for (see docs/performance.md), and the load of it into an
-// account-year database. Shared by bench_ledger and bench_stock.
+// account-year database. Shared by bench_ledger and bench_stock, and by the
+// tests that check reports on a generated ledger (at test size, with books
+// that balance and a smaller chart).
 
 #include "core/data/DbConnection.h"
 
@@ -43,14 +45,20 @@ struct Posting {
     QVariant recordNo;
 };
 
-// The chart: parties, cash and banks, income and expense accounts, vehicles.
-QList<Account> makeAccounts();
+// The chart: parties, cash and banks, income and expense accounts, vehicles;
+// `share` of the full chart's 991 accounts (each group keeps two at least).
+QList<Account> makeAccounts(double share = 1.0);
 
 class Generator {
 public:
     Generator(int postings, bool heavyMix) : heavy(heavyMix), target_(postings) {}
 
     bool heavy = false;
+    // Books that balance: the opening rows add up to nothing and no voucher
+    // is left unbalanced.
+    bool balanced = false;
+    // The share of the full chart (makeAccounts).
+    double chart = 1.0;
 
     QList<Account> accounts;
     int cash = -1;
@@ -60,7 +68,7 @@ public:
 
     void run()
     {
-        accounts = makeAccounts();
+        accounts = makeAccounts(chart);
         accounts.append({Cash, QStringLiteral("CASH IN HAND"), 1});
         cash = int(accounts.size()) - 1;
         // Some accounts are busy, most are not: weights fall off with the rank.
@@ -87,6 +95,16 @@ public:
             p.desc = QStringLiteral("OPENING BALANCE");
             p.entry = YearStart;
             rows.push_back(p);
+        }
+        if (balanced) {
+            // The cash in hand is what the other opening rows leave over.
+            qint64 others = 0;
+            for (const Posting& p : rows)
+                if (p.account != cash)
+                    others += p.dr - p.cr;
+            Posting& c = rows[size_t(cash)];
+            c.dr = others < 0 ? -others : 0;
+            c.cr = others > 0 ? others : 0;
         }
         // Vouchers until the target is reached, then dated in number order.
         struct Voucher { QString type; size_t first; size_t count; };
@@ -214,7 +232,8 @@ private:
             line(type, counter, paid ? 0 : total, paid ? total : 0, desc);
             return;
         }
-        // Journal vouchers balance; the rare IV is left unbalanced.
+        // Journal vouchers balance; the rare IV is left unbalanced (not in
+        // balanced books, where every voucher balances).
         qint64 net = 0;
         for (int i = 0; i < n - 1; ++i) {
             const qint64 a = amount();
@@ -222,9 +241,12 @@ private:
             net += dr ? a : -a;
             line(type, pick(any), dr ? a : 0, dr ? 0 : a, QStringLiteral("ADJUSTMENT"));
         }
-        if (net == 0)
+        if (net == 0) {
+            if (balanced)
+                return;
             net = 100;
-        const qint64 last = std::llabs(net) + (type == QLatin1String("IV") ? 500000 : 0);
+        }
+        const qint64 last = std::llabs(net) + (type == QLatin1String("IV") && !balanced ? 500000 : 0);
         line(type, pick(any), net < 0 ? last : 0, net < 0 ? 0 : last, QStringLiteral("ADJUSTMENT"));
     }
 
@@ -233,8 +255,8 @@ private:
     QHash<QString, std::vector<int>> classes_;
 };
 
-// Loads the generator's accounts and postings into the database, in one
-// transaction of multi-row inserts.
+// Loads the generator's accounts, postings and service entries into the
+// database in multi-row inserts, a thousand postings a transaction.
 void fill(DbConnection& db, const Generator& g);
 
 } // namespace LedgerYear

@@ -240,8 +240,8 @@ int main(int argc, char** argv)
         server.user = qEnvironmentVariable("KORVANT_TEST_PG_USER");
         server.database = QStringLiteral("postgres");
         const QString tail = QUuid::createUuid().toString(QUuid::Id128).left(8);
-        const QString base = QStringLiteral("korvantbench_base_") + tail;
-        const QString copy = QStringLiteral("korvantbench_run_") + tail;
+        const QString base = QStringLiteral("KorvantBench_base_") + tail;
+        const QString copy = QStringLiteral("KorvantBench_run_") + tail;
         QString error;
         if (!Schema::createPostgres(server, base, QStringLiteral("ADMIN"), QStringLiteral("Bench#1"), &error)) {
             out << "cannot create the PostgreSQL database: " << error << Qt::endl;
@@ -279,7 +279,7 @@ int main(int argc, char** argv)
                 // An autovacuum worker on the template makes the copy wait a little.
                 for (int attempt = 0;; ++attempt) {
                     try {
-                        admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(copy, base));
+                        admin.exec(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\"").arg(copy, base));
                         break;
                     } catch (const DbError& e) {
                         if (attempt == 30) {
@@ -303,7 +303,7 @@ int main(int argc, char** argv)
                     if (ms >= 0)
                         times[i] << ms;
                 }
-                admin.exec(QStringLiteral("DROP DATABASE %1").arg(copy));
+                admin.exec(QStringLiteral("DROP DATABASE \"%1\"").arg(copy));
             }
         report(QStringLiteral("PostgreSQL"), times);
         admin.close();

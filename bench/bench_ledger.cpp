@@ -1,16 +1,20 @@
-// How quickly the ledger reports read their data: an account-year database
-// filled with a ledger of a year (about 1,000 accounts and 1,000,000
-// postings in vouchers of 2 to 20 lines), then every data source of the
-// ledger, voucher printing and the voucher listings read as their launches
-// read them, and the ledger of an account opened to its first page.
+// How quickly the ledger and financial reports read their data: an
+// account-year database filled with a ledger of a year (about 1,000
+// accounts and 1,000,000 postings in vouchers of 2 to 20 lines), then every
+// data source of the ledger, voucher printing, the voucher listings, the
+// trial balances, balance sheet, profit and loss and cash and banks read as
+// their launches read them, those reports opened to their first page, and
+// for comparison the per-account sums taken from the postings themselves.
 //
 //   QT_QPA_PLATFORM=offscreen KORVANT_DEFAULTS=app/korvant-defaults.ini
-//   build/bench/bench_ledger [postings] [runs] [--plans] [--heavy] [--services | --accounts] [--pdf folder]
+//   build/bench/bench_ledger [postings] [runs] [--plans] [--heavy] [--financial | --services | --accounts] [--pdf folder]
 //
 // With KORVANT_TEST_PG_HOST (and _PORT, _USER) set the same runs are made on
 // a PostgreSQL database as well. --plans prints the query plan of each read;
-// --heavy draws a ledger with more and longer cash vouchers; --pdf writes the
-// ledger of an account for a month and the cash book of a day as PDF.
+// --heavy draws a ledger with more and longer cash vouchers; --financial
+// runs the financial reports alone; --pdf writes the ledger of an account
+// for a month, the cash book of a day, the trial balance, the complete
+// balance sheet and the profit and loss of a month as PDF.
 //
 // The "OS" vouchers are service entries, each with its tblOtherServices row.
 // After the reports, the service windows are timed on that ledger: SAVE of
@@ -30,6 +34,7 @@
 #include "core/data/Schema.h"
 #include "core/report/ReportLaunch.h"
 #include "core/report/frmViewReport.h"
+#include "reports/FinancialReports.h"
 #include "reports/ReportDefinitions.h"
 #include "vouchers/VoucherReports.h"
 #include "core/forms/Events.h"
@@ -57,6 +62,7 @@
 #include <QUuid>
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <functional>
 #include <random>
 
@@ -88,6 +94,10 @@ void printPlan(DbConnection& db, ReportLaunch& l)
     const QString where = l.preselect ? l.selection.sqlCondition(values) : QString();
     statements.append({QStringLiteral("SELECT * FROM ") + l.source + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where), values});
     for (const SubreportSource& sub : l.subreports) {
+        if (!sub.linkedRowsOnly) {
+            statements.append({QStringLiteral("SELECT * FROM ") + sub.source, {}});
+            continue;
+        }
         const ReportObject* o = l.report->findObject(sub.subreport);
         QStringList keys, on;
         for (int i = 0; i < o->links().size(); ++i) {
@@ -123,7 +133,8 @@ void printPlan(DbConnection& db, ReportLaunch& l)
     }
 }
 
-void run(const QString& engine, DbConnection& db, const Generator& g, int runs, bool plans, const QString& pdfFolder)
+void run(const QString& engine, DbConnection& db, const Generator& g, int runs, bool plans, const QString& pdfFolder,
+         bool financialOnly)
 {
     // The accounts: one of about the average number of postings, the busiest
     // party and the cash account.
@@ -188,8 +199,38 @@ void run(const QString& engine, DbConnection& db, const Generator& g, int runs, 
              l = VoucherCrashReportLaunch(YearStart, YearEnd);
          }},
     };
+    const QDate june(2026, 6, 1), juneEnd(2026, 6, 30);
+    const QList<Case> financial{
+        {QStringLiteral("TrialBalanceUptoDate + LedgerLink"), [](ReportLaunch& l) {
+             l = TrialBalanceLaunch(TrialBalanceReport::WithoutContact);
+         }},
+        {QStringLiteral("TrialBalanceSummary + LedgerLink, June"), [&](ReportLaunch& l) {
+             l = TrialBalanceLaunch(TrialBalanceReport::BetweenTwoDates, june, juneEnd);
+         }},
+        {QStringLiteral("TrialBalanceSummary + LedgerLink, 10 June to 20 July"), [&](ReportLaunch& l) {
+             l = TrialBalanceLaunch(TrialBalanceReport::BetweenTwoDates, QDate(2026, 6, 10), QDate(2026, 7, 20));
+         }},
+        {QStringLiteral("TrialBalanceSummary + LedgerLink, year"), [](ReportLaunch& l) {
+             l = TrialBalanceLaunch(TrialBalanceReport::BetweenTwoDates, YearStart, YearEnd);
+         }},
+        {QStringLiteral("ProfitAndLoss, June"), [&](ReportLaunch& l) {
+             l = ProfitAndLossLaunch(ProfitAndLossReport::ProfitAndLoss, june, juneEnd);
+         }},
+        {QStringLiteral("ProfitAndLoss, year"), [](ReportLaunch& l) {
+             l = ProfitAndLossLaunch(ProfitAndLossReport::ProfitAndLoss, YearStart, YearEnd);
+         }},
+        {QStringLiteral("TrialBalanceUptoDate, complete balance sheet"), [](ReportLaunch& l) {
+             l = BalanceSheetLaunch(BalanceSheetReport::Complete);
+         }},
+        {QStringLiteral("CashAndBankUptoDate"), [](ReportLaunch& l) { l = CashAndBankUptoDateLaunch(); }},
+        {QStringLiteral("ProfitAndLossPartyWise, June"), [&](ReportLaunch& l) {
+             l = ProfitAndLossLaunch(ProfitAndLossReport::PartyWise, june, juneEnd);
+         }},
+    };
+    const QList<Case>& chosen = financialOnly ? financial : cases + financial;
 
-    for (const Case& c : cases) {
+
+    for (const Case& c : chosen) {
         QList<double> times;
         int rows = 0, subRows = 0;
         for (int i = 0; i < runs; ++i) {
@@ -211,7 +252,7 @@ void run(const QString& engine, DbConnection& db, const Generator& g, int runs, 
         }
         out << engine << " | " << c.name << " | " << rows << " rows";
         if (subRows)
-            out << " + " << subRows << " voucher lines";
+            out << " + " << subRows << " sub-report rows";
         out << " | " << QString::number(median(times), 'f', 1) << " ms" << Qt::endl;
         if (plans) {
             ReportLaunch l;
@@ -220,39 +261,78 @@ void run(const QString& engine, DbConnection& db, const Generator& g, int runs, 
         }
     }
 
-    // The ledger of the typical account for the year, from the launch to the
-    // viewer painting its first page.
-    QList<double> first;
-    int pages = 0;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        frmViewReport* v = ShowReport(LedgerOfAccountLaunch(ta.code, ta.name, YearStart, YearEnd));
-        if (!v)
-            break;
-        v->grab();
-        first << t.nsecsElapsed() / 1e6;
-        pages = v->crViewer->pageCount();
-        v->close();
-        QCoreApplication::processEvents();
+    // From the launch to the viewer painting its first page (rows read, the
+    // whole report laid out, the window shown).
+    QList<QPair<QString, std::function<ReportLaunch()>>> firstPages{
+        {QStringLiteral("Ledger of the typical account, year"),
+         [&] { return LedgerOfAccountLaunch(ta.code, ta.name, YearStart, YearEnd); }},
+        {QStringLiteral("Cash book, one month"), [] { return CashBookLaunch(QDate(2026, 6, 1), QDate(2026, 6, 30)); }},
+    };
+    if (financialOnly)
+        firstPages.clear();
+    firstPages.append({
+        {QStringLiteral("Trial balance up to date with the ledger summary"),
+         [] { return TrialBalanceLaunch(TrialBalanceReport::WithoutContact); }},
+        {QStringLiteral("Trial balance without closing with the ledger summary"),
+         [] { return TrialBalanceLaunch(TrialBalanceReport::WithoutClosing); }},
+        {QStringLiteral("Trial balance of June with the ledger summary"),
+         [&] { return TrialBalanceLaunch(TrialBalanceReport::BetweenTwoDates, june, juneEnd); }},
+        {QStringLiteral("Trial balance of the year with the ledger summary"),
+         [] { return TrialBalanceLaunch(TrialBalanceReport::BetweenTwoDates, YearStart, YearEnd); }},
+        {QStringLiteral("Profit and loss, June"),
+         [&] { return ProfitAndLossLaunch(ProfitAndLossReport::ProfitAndLoss, june, juneEnd); }},
+        {QStringLiteral("Profit and loss, year"),
+         [] { return ProfitAndLossLaunch(ProfitAndLossReport::ProfitAndLoss, YearStart, YearEnd); }},
+        {QStringLiteral("Complete balance sheet"), [] { return BalanceSheetLaunch(BalanceSheetReport::Complete); }},
+        {QStringLiteral("Cash and banks up to date"), [] { return CashAndBankUptoDateLaunch(); }},
+        {QStringLiteral("Profit and loss party wise, June"),
+         [&] { return ProfitAndLossLaunch(ProfitAndLossReport::PartyWise, june, juneEnd); }},
+    });
+    // Beside the time on the clock, the processor time the program spent
+    // (the machine the benchmark shares may keep it waiting for a processor).
+    for (const auto& fp : firstPages) {
+        QList<double> first, cpu;
+        int pages = 0;
+        for (int i = 0; i < runs; ++i) {
+            QElapsedTimer t;
+            t.start();
+            const std::clock_t c = std::clock();
+            frmViewReport* v = ShowReport(fp.second());
+            if (!v)
+                break;
+            v->grab();
+            first << t.nsecsElapsed() / 1e6;
+            cpu << double(std::clock() - c) * 1000.0 / CLOCKS_PER_SEC;
+            pages = v->crViewer->pageCount();
+            v->close();
+            QCoreApplication::processEvents();
+        }
+        out << engine << " | " << fp.first << ", first page on screen | " << pages << " pages | "
+            << QString::number(median(first), 'f', 0) << " ms | processor " << QString::number(median(cpu), 'f', 0)
+            << " ms" << Qt::endl;
     }
-    out << engine << " | Ledger of the typical account, year, first page on screen | " << pages << " pages | "
-        << QString::number(median(first), 'f', 0) << " ms" << Qt::endl;
-    QList<double> cashFirst;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        frmViewReport* v = ShowReport(CashBookLaunch(QDate(2026, 6, 1), QDate(2026, 6, 30)));
-        if (!v)
-            break;
-        v->grab();
-        cashFirst << t.nsecsElapsed() / 1e6;
-        pages = v->crViewer->pageCount();
-        v->close();
-        QCoreApplication::processEvents();
+
+    // For comparison, not a report: the same per-account sums taken from the
+    // postings themselves, as the views would without the monthly totals.
+    const QList<QPair<QString, QString>> reference{
+        {QStringLiteral("per-account debits, credits and balance summed over the postings"),
+         QStringLiteral("SELECT PartyCode, SUM(PartyDR), SUM(PartyCR), SUM(PartyBalance) FROM tblPartyBalance "
+                        "GROUP BY PartyCode")},
+        {QStringLiteral("the same with the count and the last date (the ledger summary)"),
+         QStringLiteral("SELECT PartyCode, COUNT(*), MAX(VDate), SUM(PartyDR), SUM(PartyCR), SUM(PartyBalance) "
+                        "FROM tblPartyBalance GROUP BY PartyCode")},
+    };
+    for (const auto& ref : reference) {
+        QList<double> times;
+        for (int i = 0; i < runs; ++i) {
+            QElapsedTimer t;
+            t.start();
+            const Rows r = db.rows(ref.second);
+            times << t.nsecsElapsed() / 1e6;
+        }
+        out << engine << " | reference: " << ref.first << " | " << QString::number(median(times), 'f', 1) << " ms"
+            << Qt::endl;
     }
-    out << engine << " | Cash book, one month, first page on screen | " << pages << " pages | "
-        << QString::number(median(cashFirst), 'f', 0) << " ms" << Qt::endl;
 
     // The ledger of the typical account for a month and the cash book of a
     // day as PDF, to be looked at.
@@ -262,6 +342,11 @@ void run(const QString& engine, DbConnection& db, const Generator& g, int runs, 
                  return LedgerOfAccountLaunch(a.code, a.name, QDate(2026, 6, 1), QDate(2026, 6, 30));
              }},
             {QStringLiteral("cashbook"), [](const Account&) { return CashBookLaunch(QDate(2026, 6, 15), QDate(2026, 6, 15)); }},
+            {QStringLiteral("trialbalance"), [](const Account&) { return TrialBalanceLaunch(TrialBalanceReport::WithoutContact); }},
+            {QStringLiteral("completesheet"), [](const Account&) { return BalanceSheetLaunch(BalanceSheetReport::Complete); }},
+            {QStringLiteral("profitandloss"), [](const Account&) {
+                 return ProfitAndLossLaunch(ProfitAndLossReport::ProfitAndLoss, QDate(2026, 6, 1), QDate(2026, 6, 30));
+             }},
         };
         for (const auto& p : prints) {
             frmViewReport* v = ShowReport(p.second(ta));
@@ -525,7 +610,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     int postings = 1000000, runs = 5;
-    bool plans = false, heavy = false, servicesOnly = false, accountsOnly = false;
+    bool plans = false, heavy = false, financialOnly = false, servicesOnly = false, accountsOnly = false;
     QString pdfFolder;
     QList<int> numbers;
     for (int i = 1; i < argc; ++i) {
@@ -534,6 +619,8 @@ int main(int argc, char** argv)
             plans = true;
         else if (a == QLatin1String("--heavy"))
             heavy = true;
+        else if (a == QLatin1String("--financial"))
+            financialOnly = true;
         else if (a == QLatin1String("--services"))
             servicesOnly = true;
         else if (a == QLatin1String("--accounts"))
@@ -586,10 +673,10 @@ int main(int argc, char** argv)
             out << "SQLite filled in " << clock.elapsed() << " ms" << Qt::endl;
         }
         if (!servicesOnly && !accountsOnly)
-            run(QStringLiteral("SQLite"), DbConnection::shared(), g, runs, plans, pdfFolder);
-        if (!accountsOnly)
+            run(QStringLiteral("SQLite"), DbConnection::shared(), g, runs, plans, pdfFolder, financialOnly);
+        if (!financialOnly && !accountsOnly)
             runServices(QStringLiteral("SQLite"), DbConnection::shared(), g, runs, plans);
-        if (!servicesOnly)
+        if (!financialOnly && !servicesOnly)
             runAccounts(QStringLiteral("SQLite"), DbConnection::shared(), runs, plans);
         DbConnection::shared().close();
     }
@@ -626,10 +713,10 @@ int main(int argc, char** argv)
             }
             out << "PostgreSQL filled in " << clock.elapsed() << " ms" << Qt::endl;
             if (!servicesOnly && !accountsOnly)
-                run(QStringLiteral("PostgreSQL"), DbConnection::shared(), g, runs, plans, {});
-            if (!accountsOnly)
+                run(QStringLiteral("PostgreSQL"), DbConnection::shared(), g, runs, plans, {}, financialOnly);
+            if (!financialOnly && !accountsOnly)
                 runServices(QStringLiteral("PostgreSQL"), DbConnection::shared(), g, runs, plans);
-            if (!servicesOnly)
+            if (!financialOnly && !servicesOnly)
                 runAccounts(QStringLiteral("PostgreSQL"), DbConnection::shared(), runs, plans);
             DbConnection::shared().close();
         } else {

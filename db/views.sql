@@ -23,21 +23,35 @@ SELECT p.PartyCode AS PartyCode,
 FROM tblPartyInfo p
 LEFT JOIN tblPartyInfo g ON g.PartyCode = SUBSTR(p.PartyCode, 1, 6) || '000';
 
--- The ledger behind each account: its postings to date, summed. One row per
--- account that has postings; the account's name is its current one.
+-- Every account's postings to date, summed from its monthly totals, with
+-- the date of its latest posting.
+CREATE VIEW PartyTotalsUptoDate AS
+SELECT t.PartyCode AS PartyCode,
+       CAST(SUM(t.Postings) AS BIGINT) AS Postings,
+       MAX(t.LastDate) AS LastDate,
+       CAST(SUM(t.PartyDR) AS BIGINT) AS PartyDR,
+       CAST(SUM(t.PartyCR) AS BIGINT) AS PartyCR,
+       CAST(SUM(t.PartyBalance) AS BIGINT) AS PartyBalance
+FROM tblPartyTotals t
+GROUP BY t.PartyCode;
+
+-- The ledger behind each account: its postings to date, summed (from the
+-- monthly totals, tblPartyTotals). One row per account that has postings;
+-- the account's name is its current one, or for a code that is in no
+-- account the name of its latest posting.
 CREATE VIEW LedgerLink AS
-SELECT b.PartyCode AS PartyCode,
-       COALESCE(MAX(p.PartyName), MAX(b.PartyName)) AS PartyName,
-       SUBSTR(b.PartyCode, 1, 2) AS ClassCode,
-       COUNT(*) AS Postings,
-       MIN(b.VDate) AS FirstDate,
-       MAX(b.VDate) AS LastDate,
-       CAST(SUM(b.PartyDR) AS BIGINT) AS PartyDR,
-       CAST(SUM(b.PartyCR) AS BIGINT) AS PartyCR,
-       CAST(SUM(b.PartyBalance) AS BIGINT) AS PartyBalance
-FROM tblPartyBalance b
-LEFT JOIN tblPartyInfo p ON p.PartyCode = b.PartyCode
-GROUP BY b.PartyCode;
+SELECT t.PartyCode AS PartyCode,
+       COALESCE(p.PartyName, (SELECT n.PartyName FROM tblPartyBalance n WHERE n.PartyCode = t.PartyCode
+                              ORDER BY n.VDate DESC LIMIT 1)) AS PartyName,
+       SUBSTR(t.PartyCode, 1, 2) AS ClassCode,
+       t.Postings AS Postings,
+       t.LastDate AS LastDate,
+       t.PartyDR AS PartyDR,
+       t.PartyCR AS PartyCR,
+       t.PartyBalance AS PartyBalance
+FROM PartyTotalsUptoDate t
+LEFT JOIN tblPartyInfo p ON p.PartyCode = t.PartyCode
+WHERE t.Postings > 0;
 
 -- ---------------------------------------------------------------------------
 -- The ledger of an account, voucher printing and the voucher listings.
@@ -312,6 +326,185 @@ FROM (SELECT a.VoucherType AS VoucherType, a.VoucherNo AS VoucherNo, a.VDate AS 
       GROUP BY a.VoucherType, a.VoucherNo, a.VDate
       HAVING SUM(a.PartyDR) <> SUM(a.PartyCR)) t
 JOIN tblPartyBalance b ON b.VoucherType = t.VoucherType AND b.VoucherNo = t.VoucherNo AND b.VDate = t.VDate;
+
+-- ---------------------------------------------------------------------------
+-- Trial balances, balance sheet, profit and loss, cash and banks. They add
+-- up the monthly totals of tblPartyTotals (db/totals.sql), never a year of
+-- postings. Balance-sheet accounts are classes 10 to 19, profit-and-loss
+-- accounts every code from 20-00-000 on, cash and banks class 19. An
+-- account appears under its current name; a code that is in no account
+-- (a trial balance never drops a posting) under the name of its latest
+-- posting.
+-- ---------------------------------------------------------------------------
+
+-- Every account of the chart and every code with postings, with its
+-- postings to date: their number, debits, credits and balance, the balance
+-- again split into a debit and a credit column.
+CREATE VIEW TrialBalanceUptoDate AS
+SELECT a.PartyCode AS PartyCode,
+       COALESCE(p.PartyName, (SELECT n.PartyName FROM tblPartyBalance n WHERE n.PartyCode = a.PartyCode
+                              ORDER BY n.VDate DESC LIMIT 1)) AS PartyName,
+       SUBSTR(a.PartyCode, 1, 2) AS ClassCode,
+       SUBSTR(a.PartyCode, 1, 5) AS GroupCode,
+       g.PartyName AS GroupName,
+       CASE WHEN a.PartyCode LIKE '__-__-000' THEN 1 ELSE 0 END AS IsGroup,
+       CASE WHEN a.PartyCode >= '20-00-000' THEN 1 ELSE 0 END AS IsProfitAndLoss,
+       COALESCE(p.PartyPhone, '') AS PartyPhone,
+       COALESCE(p.CareOf, '') AS CareOf,
+       a.Postings AS Postings,
+       a.PartyDR AS PartyDR,
+       a.PartyCR AS PartyCR,
+       a.PartyBalance AS PartyBalance,
+       CASE WHEN a.PartyBalance > 0 THEN a.PartyBalance ELSE 0 END AS DebitBalance,
+       CASE WHEN a.PartyBalance < 0 THEN 0 - a.PartyBalance ELSE 0 END AS CreditBalance
+FROM (SELECT u.PartyCode AS PartyCode, CAST(SUM(u.Postings) AS BIGINT) AS Postings,
+             CAST(SUM(u.PartyDR) AS BIGINT) AS PartyDR, CAST(SUM(u.PartyCR) AS BIGINT) AS PartyCR,
+             CAST(SUM(u.PartyBalance) AS BIGINT) AS PartyBalance
+      FROM (SELECT t.PartyCode AS PartyCode, t.Postings AS Postings, t.PartyDR AS PartyDR, t.PartyCR AS PartyCR,
+                   t.PartyBalance AS PartyBalance
+            FROM tblPartyTotals t
+            UNION ALL
+            SELECT c.PartyCode, 0, 0, 0, 0 FROM tblPartyInfo c) u
+      GROUP BY u.PartyCode) a
+LEFT JOIN tblPartyInfo p ON p.PartyCode = a.PartyCode
+LEFT JOIN tblPartyInfo g ON g.PartyCode = SUBSTR(a.PartyCode, 1, 6) || '000'
+WHERE a.Postings <> 0 OR p.PartyCode IS NOT NULL;
+
+-- Per code, the postings dated before SDate ("Before") and those dated up
+-- to EDate ("End"): the totals of the months before SMonth (EMonth, see
+-- ReportPeriod), and the postings from that month's first day up to the
+-- day, read through the date index; a period from the first of a month to
+-- the last of a month reads no posting at all.
+CREATE VIEW PartyTotalsOfPeriod AS
+SELECT m.PartyCode AS PartyCode,
+       CAST(SUM(m.BeforePostings) AS BIGINT) AS BeforePostings,
+       CAST(SUM(m.BeforeDR) AS BIGINT) AS BeforeDR,
+       CAST(SUM(m.BeforeCR) AS BIGINT) AS BeforeCR,
+       CAST(SUM(m.BeforeBalance) AS BIGINT) AS BeforeBalance,
+       CAST(SUM(m.EndPostings) AS BIGINT) AS EndPostings,
+       CAST(SUM(m.EndDR) AS BIGINT) AS EndDR,
+       CAST(SUM(m.EndCR) AS BIGINT) AS EndCR,
+       CAST(SUM(m.EndBalance) AS BIGINT) AS EndBalance
+FROM (SELECT t.PartyCode AS PartyCode,
+             CASE WHEN t.VMonth < (SELECT MAX(r.SMonth) FROM ReportPeriod r) THEN t.Postings ELSE 0 END AS BeforePostings,
+             CASE WHEN t.VMonth < (SELECT MAX(r.SMonth) FROM ReportPeriod r) THEN t.PartyDR ELSE 0 END AS BeforeDR,
+             CASE WHEN t.VMonth < (SELECT MAX(r.SMonth) FROM ReportPeriod r) THEN t.PartyCR ELSE 0 END AS BeforeCR,
+             CASE WHEN t.VMonth < (SELECT MAX(r.SMonth) FROM ReportPeriod r) THEN t.PartyBalance ELSE 0 END AS BeforeBalance,
+             CASE WHEN t.VMonth < (SELECT MAX(r.EMonth) FROM ReportPeriod r) THEN t.Postings ELSE 0 END AS EndPostings,
+             CASE WHEN t.VMonth < (SELECT MAX(r.EMonth) FROM ReportPeriod r) THEN t.PartyDR ELSE 0 END AS EndDR,
+             CASE WHEN t.VMonth < (SELECT MAX(r.EMonth) FROM ReportPeriod r) THEN t.PartyCR ELSE 0 END AS EndCR,
+             CASE WHEN t.VMonth < (SELECT MAX(r.EMonth) FROM ReportPeriod r) THEN t.PartyBalance ELSE 0 END AS EndBalance
+      FROM tblPartyTotals t
+      WHERE t.VMonth < (SELECT MAX(r.SMonth) FROM ReportPeriod r)
+         OR t.VMonth < (SELECT MAX(r.EMonth) FROM ReportPeriod r)
+      UNION ALL
+      SELECT b.PartyCode, 1, b.PartyDR, b.PartyCR, b.PartyBalance, 0, 0, 0, 0
+      FROM tblPartyBalance b
+      WHERE b.VDate >= (SELECT MAX(r.SMonth) FROM ReportPeriod r)
+        AND b.VDate < (SELECT MAX(r.SDate) FROM ReportPeriod r)
+      UNION ALL
+      SELECT b.PartyCode, 0, 0, 0, 0, 1, b.PartyDR, b.PartyCR, b.PartyBalance
+      FROM tblPartyBalance b
+      WHERE b.VDate >= (SELECT MAX(r.EMonth) FROM ReportPeriod r)
+        AND b.VDate <= (SELECT MAX(r.EDate) FROM ReportPeriod r)) m
+GROUP BY m.PartyCode;
+
+-- Per code, the balance brought forward from before SDate (and the number
+-- of postings it holds), the number, debits and credits of the postings
+-- from SDate to EDate (none when SDate comes after EDate), and the balance
+-- at the close of the period.
+CREATE VIEW PartyMovementOfPeriod AS
+SELECT s.PartyCode AS PartyCode,
+       s.BeforePostings AS BeforePostings,
+       s.BeforeBalance AS OpeningBalance,
+       CASE WHEN s.Ordered = 1 THEN s.EndPostings - s.BeforePostings ELSE 0 END AS Postings,
+       CASE WHEN s.Ordered = 1 THEN s.EndDR - s.BeforeDR ELSE 0 END AS PartyDR,
+       CASE WHEN s.Ordered = 1 THEN s.EndCR - s.BeforeCR ELSE 0 END AS PartyCR,
+       CASE WHEN s.Ordered = 1 THEN s.EndBalance ELSE s.BeforeBalance END AS ClosingBalance
+FROM (SELECT t.*,
+             CASE WHEN (SELECT MAX(r.SDate) FROM ReportPeriod r) <= (SELECT MAX(r.EDate) FROM ReportPeriod r)
+                  THEN 1 ELSE 0 END AS Ordered
+      FROM PartyTotalsOfPeriod t) s;
+
+-- The trial balance of the period SDate to EDate: every account of the
+-- chart and every code with postings up to EDate, with the balance
+-- brought forward, the period's debits and credits and the closing
+-- balance, each balance also split into a debit and a credit column.
+CREATE VIEW TrialBalanceSummary AS
+SELECT a.PartyCode AS PartyCode,
+       COALESCE(p.PartyName, (SELECT n.PartyName FROM tblPartyBalance n WHERE n.PartyCode = a.PartyCode
+                              ORDER BY n.VDate DESC LIMIT 1)) AS PartyName,
+       SUBSTR(a.PartyCode, 1, 2) AS ClassCode,
+       SUBSTR(a.PartyCode, 1, 5) AS GroupCode,
+       g.PartyName AS GroupName,
+       CASE WHEN a.PartyCode LIKE '__-__-000' THEN 1 ELSE 0 END AS IsGroup,
+       CASE WHEN a.PartyCode >= '20-00-000' THEN 1 ELSE 0 END AS IsProfitAndLoss,
+       a.OpeningBalance AS OpeningBalance,
+       CASE WHEN a.OpeningBalance > 0 THEN a.OpeningBalance ELSE 0 END AS OpeningDebit,
+       CASE WHEN a.OpeningBalance < 0 THEN 0 - a.OpeningBalance ELSE 0 END AS OpeningCredit,
+       a.Postings AS Postings,
+       a.PartyDR AS PartyDR,
+       a.PartyCR AS PartyCR,
+       a.ClosingBalance AS PartyBalance,
+       CASE WHEN a.ClosingBalance > 0 THEN a.ClosingBalance ELSE 0 END AS DebitBalance,
+       CASE WHEN a.ClosingBalance < 0 THEN 0 - a.ClosingBalance ELSE 0 END AS CreditBalance
+FROM (SELECT u.PartyCode AS PartyCode, CAST(SUM(u.OpeningBalance) AS BIGINT) AS OpeningBalance,
+             CAST(SUM(u.Postings) AS BIGINT) AS Postings, CAST(SUM(u.PartyDR) AS BIGINT) AS PartyDR,
+             CAST(SUM(u.PartyCR) AS BIGINT) AS PartyCR, CAST(SUM(u.ClosingBalance) AS BIGINT) AS ClosingBalance,
+             CAST(SUM(u.Moved) AS BIGINT) AS Moved
+      FROM (SELECT m.PartyCode AS PartyCode, m.OpeningBalance AS OpeningBalance, m.Postings AS Postings,
+                   m.PartyDR AS PartyDR, m.PartyCR AS PartyCR, m.ClosingBalance AS ClosingBalance,
+                   m.BeforePostings + m.Postings AS Moved
+            FROM PartyMovementOfPeriod m
+            UNION ALL
+            SELECT c.PartyCode, 0, 0, 0, 0, 0, 0 FROM tblPartyInfo c) u
+      GROUP BY u.PartyCode) a
+LEFT JOIN tblPartyInfo p ON p.PartyCode = a.PartyCode
+LEFT JOIN tblPartyInfo g ON g.PartyCode = SUBSTR(a.PartyCode, 1, 6) || '000'
+WHERE a.Moved <> 0 OR p.PartyCode IS NOT NULL;
+
+-- The profit and loss of the period SDate to EDate: a row per
+-- profit-and-loss account with postings in the period, with their debits,
+-- credits and net (PartyBalance: below 0 a net income, above 0 a net
+-- expense).
+CREATE VIEW ProfitAndLoss AS
+SELECT m.PartyCode AS PartyCode,
+       COALESCE(p.PartyName, (SELECT n.PartyName FROM tblPartyBalance n WHERE n.PartyCode = m.PartyCode
+                              ORDER BY n.VDate DESC LIMIT 1)) AS PartyName,
+       SUBSTR(m.PartyCode, 1, 2) AS ClassCode,
+       m.Postings AS Postings,
+       m.PartyDR AS PartyDR,
+       m.PartyCR AS PartyCR,
+       m.PartyDR - m.PartyCR AS PartyBalance
+FROM PartyMovementOfPeriod m
+LEFT JOIN tblPartyInfo p ON p.PartyCode = m.PartyCode
+WHERE m.PartyCode >= '20-00-000' AND m.Postings > 0;
+
+-- The postings from SDate to EDate on the profit-and-loss accounts, each
+-- with its voucher and narration, under its account's current name.
+CREATE VIEW ProfitAndLossPartyWise AS
+SELECT b.SrNo AS SrNo,
+       b.VDate AS VDate,
+       b.VoucherType AS VoucherType,
+       b.VoucherNo AS VoucherNo,
+       b.InvoiceNo AS InvoiceNo,
+       b.PartyCode AS PartyCode,
+       COALESCE(p.PartyName, b.PartyName) AS PartyName,
+       SUBSTR(b.PartyCode, 1, 2) AS ClassCode,
+       b.PartyDesc AS PartyDesc,
+       b.PartyDR AS PartyDR,
+       b.PartyCR AS PartyCR,
+       b.PartyBalance AS PartyBalance
+FROM tblPartyBalance b
+LEFT JOIN tblPartyInfo p ON p.PartyCode = b.PartyCode
+WHERE b.VDate >= (SELECT MAX(q.SDate) FROM tblQVClientInfo q)
+  AND b.VDate <= (SELECT MAX(q.EDate) FROM tblQVClientInfo q)
+  AND b.PartyCode >= '20-00-000';
+
+-- The cash and bank accounts (class 19) with their postings to date.
+CREATE VIEW CashAndBankUptoDate AS
+SELECT * FROM TrialBalanceUptoDate
+WHERE PartyCode >= '19-00-000' AND PartyCode <= '19-99-999';
 
 -- ---------------------------------------------------------------------------
 -- The spare-parts store: the item list, receipts and issues with their

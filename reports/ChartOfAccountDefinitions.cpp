@@ -4,6 +4,7 @@
 // ledger summary, the sub-report LinkLedgerOfAccountLink, reads LedgerLink
 // and prints its amounts in the decimals of the rounding settings.
 
+#include "reports/LedgerLinkSubreport.h"
 #include "reports/ReportDefinitionList.h"
 #include "reports/ReportStyle.h"
 #include "reports/VoucherReportParts.h"
@@ -36,20 +37,35 @@ QString className(const QString& classCode)
     return {};
 }
 
-// The ledger summary printed after the chart by code: every listed account
-// with postings, by class, with its debits, credits and balance to date.
-std::unique_ptr<Report> linkLedgerOfAccountLink(double width)
+} // namespace
+
+// The ledger summary printed after the chart by code and the trial
+// balances: every listed account with postings, by class, with its
+// debits, credits and balance to date.
+std::unique_ptr<Report> LinkLedgerOfAccountLink(double width, bool logoHandler)
 {
     auto r = std::make_unique<Report>(QStringLiteral("LinkLedgerOfAccountLink"));
     const QString p = QStringLiteral("LinkLedgerOfAccountLink_");
+    // On a portrait page the columns stand as the chart has them; a wider
+    // host (the landscape trial balances) gives the amounts room for the
+    // largest figures, from the right edge.
+    double postX = 212, dateX = 262, drX = 316, crX = 386, balX = 456, amountW = 66, balW = width - 456;
+    if (width > 600) {
+        amountW = balW = 104;
+        balX = width - balW;
+        crX = balX - 6 - amountW;
+        drX = crX - 6 - amountW;
+        dateX = drX - 58;
+        postX = dateX - 50;
+    }
     const QList<Column> cols{
         {QStringLiteral("CODE"), QStringLiteral("PartyCode"), 0, 56},
-        {QStringLiteral("ACCOUNT NAME"), QStringLiteral("PartyName"), 60, 150},
-        {QStringLiteral("POSTINGS"), QStringLiteral("Postings"), 212, 42, Kind::Number},
-        {QStringLiteral("LAST DATE"), QStringLiteral("LastDate"), 262, 52, Kind::Date},
-        {QStringLiteral("DEBIT"), QStringLiteral("PartyDR"), 316, 66, Kind::Money},
-        {QStringLiteral("CREDIT"), QStringLiteral("PartyCR"), 386, 66, Kind::Money},
-        {QStringLiteral("BALANCE"), QStringLiteral("PartyBalance"), 456, width - 456, Kind::MoneyDrCr},
+        {QStringLiteral("ACCOUNT NAME"), QStringLiteral("PartyName"), 60, postX - 62},
+        {QStringLiteral("POSTINGS"), QStringLiteral("Postings"), postX, 42, Kind::Number},
+        {QStringLiteral("LAST DATE"), QStringLiteral("LastDate"), dateX, 52, Kind::Date},
+        {QStringLiteral("DEBIT"), QStringLiteral("PartyDR"), drX, amountW, Kind::Money},
+        {QStringLiteral("CREDIT"), QStringLiteral("PartyCR"), crX, amountW, Kind::Money},
+        {QStringLiteral("BALANCE"), QStringLiteral("PartyBalance"), balX, balW, Kind::MoneyDrCr},
     };
     ReportGroup& byClass = r->addGroup(QStringLiteral("ClassCode"));
     byClass.repeatHeader = true;
@@ -64,7 +80,8 @@ std::unique_ptr<Report> linkLedgerOfAccountLink(double width)
         .center().size(8).color(Muted);
     rh2.text(ReportHeaderObjects::QVClientName, QString(), QRectF(60, 29, width - 120, 10)).center().size(7.5).color(Muted);
     rh2.line(0, 44, width).lineWidth(1.2).color(Ink);
-    r->onFormat(rh2.name(), ReportLogo::handler({LogoPicture}));
+    if (logoHandler)
+        r->onFormat(rh2.name(), ReportLogo::handler({LogoPicture}));
 
     ReportSection& gh = r->addSection(ReportArea::GroupHeader, 38, p + QStringLiteral("GroupHeaderSection1"), 1);
     gh.formula(QStringLiteral("ClassTitle"), [](const ReportRow& row) {
@@ -78,32 +95,30 @@ std::unique_ptr<Report> linkLedgerOfAccountLink(double width)
     addFields(d, cols, 0.5);
 
     ReportSection& gf = r->addSection(ReportArea::GroupFooter, 24, p + QStringLiteral("GroupFooterSection1"), 1);
-    gf.line(212, 2, width).lineWidth(0.5).color(Rule);
+    gf.line(postX, 2, width).lineWidth(0.5).color(Rule);
     gf.formula(QStringLiteral("ClassTotal"), [](const ReportRow& row) {
         return QStringLiteral("TOTAL CLASS %1").arg(row.text(QStringLiteral("ClassCode")));
     }, QRectF(60, 5, 150, 12)).font(8, true).color(Ink);
-    gf.summary(Op::Sum, QStringLiteral("Postings"), QRectF(212, 5, 42, 12)).asNumber().font(8, true);
-    gf.summary(Op::Sum, QStringLiteral("PartyDR"), QRectF(316, 5, 66, 12)).font(8, true);
-    gf.summary(Op::Sum, QStringLiteral("PartyCR"), QRectF(386, 5, 66, 12)).font(8, true);
-    gf.summary(Op::Sum, QStringLiteral("PartyBalance"), QRectF(456, 5, width - 456, 12)).drCr().font(8, true);
+    gf.summary(Op::Sum, QStringLiteral("Postings"), QRectF(postX, 5, 42, 12)).asNumber().font(8, true);
+    gf.summary(Op::Sum, QStringLiteral("PartyDR"), QRectF(drX, 5, amountW, 12)).font(8, true);
+    gf.summary(Op::Sum, QStringLiteral("PartyCR"), QRectF(crX, 5, amountW, 12)).font(8, true);
+    gf.summary(Op::Sum, QStringLiteral("PartyBalance"), QRectF(balX, 5, balW, 12)).drCr().font(8, true);
 
     ReportSection& rf1 = r->addSection(ReportArea::ReportFooter, 30, p + QStringLiteral("ReportFooterSection1"));
     rf1.line(0, 4, width).lineWidth(1.0).color(Ink);
     rf1.label(QStringLiteral("GRAND TOTAL"), QRectF(60, 8, 150, 14)).font(9, true).color(Ink);
-    rf1.summary(Op::Sum, QStringLiteral("Postings"), QRectF(212, 8, 42, 14)).asNumber().font(8.5, true);
-    rf1.summary(Op::Sum, QStringLiteral("PartyDR"), QRectF(316, 8, 66, 14)).font(8.5, true);
-    rf1.summary(Op::Sum, QStringLiteral("PartyCR"), QRectF(386, 8, 66, 14)).font(8.5, true);
-    rf1.summary(Op::Sum, QStringLiteral("PartyBalance"), QRectF(456, 8, width - 456, 14)).drCr().font(8.5, true);
-    rf1.line(316, 24, width).lineWidth(0.5).color(Ink);
-    rf1.line(316, 26, width).lineWidth(0.5).color(Ink);
+    rf1.summary(Op::Sum, QStringLiteral("Postings"), QRectF(postX, 8, 42, 14)).asNumber().font(8.5, true);
+    rf1.summary(Op::Sum, QStringLiteral("PartyDR"), QRectF(drX, 8, amountW, 14)).font(8.5, true);
+    rf1.summary(Op::Sum, QStringLiteral("PartyCR"), QRectF(crX, 8, amountW, 14)).font(8.5, true);
+    rf1.summary(Op::Sum, QStringLiteral("PartyBalance"), QRectF(balX, 8, balW, 14)).drCr().font(8.5, true);
+    rf1.line(drX, 24, width).lineWidth(0.5).color(Ink);
+    rf1.line(drX, 26, width).lineWidth(0.5).color(Ink);
 
     ReportSection& rf2 = r->addSection(ReportArea::ReportFooter, 18, p + QStringLiteral("ReportFooterSection2"));
     rf2.label(QStringLiteral("Balance is debit less credit: Dr a debit balance, Cr a credit balance."),
               QRectF(0, 4, width, 11)).size(7).italic().color(Muted);
     return r;
 }
-
-} // namespace
 
 std::unique_ptr<Report> crChartOfAccount()
 {
@@ -159,7 +174,7 @@ std::unique_ptr<Report> crChartOfAccount()
 
     // The ledger summary of the listed accounts, on pages of its own.
     ReportSection& rf2 = r->addSection(ReportArea::ReportFooter, 2);
-    r->addSubreport(linkLedgerOfAccountLink(w));
+    r->addSubreport(LinkLedgerOfAccountLink(w, true));
     rf2.subreport(QStringLiteral("LinkLedgerOfAccountLink"), QRectF(0, 0, w, 2))
         .link(QStringLiteral("PartyCode"), QStringLiteral("PartyCode"));
 

@@ -22,6 +22,21 @@ std::unique_ptr<Report> crCashBook();
 std::unique_ptr<Report> crVoucherListing();
 std::unique_ptr<Report> crVoucherCrashReport();
 
+// Trial balances, balance sheet, cash and banks, the ledger summary
+// (TrialBalanceDefinitions.cpp).
+std::unique_ptr<Report> crTrialBalance();
+std::unique_ptr<Report> crTrialBalanceUptoDate();
+std::unique_ptr<Report> crTrialBalanceWithoutContact();
+std::unique_ptr<Report> crCashAndBankUptoDate();
+std::unique_ptr<Report> crLedgerOfAccountLink();
+
+// Profit and loss (ProfitAndLossDefinitions.cpp).
+std::unique_ptr<Report> crProfitAndLoss();
+std::unique_ptr<Report> crProfitAndLossPartyWise();
+
+// Journal vouchers (JournalVoucherDefinition.cpp).
+std::unique_ptr<Report> crJournalVoucher();
+
 // The spare-parts store (StockDefinitions.cpp).
 std::unique_ptr<Report> crItemCoding();
 std::unique_ptr<Report> crStockPurchase();

@@ -21,6 +21,15 @@ const QList<QPair<QString, Builder>>& definitions()
         {QStringLiteral("crCashBook"), &crCashBook},
         {QStringLiteral("crVoucherListing"), &crVoucherListing},
         {QStringLiteral("crVoucherCrashReport"), &crVoucherCrashReport},
+        // Trial balances, balance sheet, profit and loss, cash and banks.
+        {QStringLiteral("crTrialBalance"), &crTrialBalance},
+        {QStringLiteral("crTrialBalanceUptoDate"), &crTrialBalanceUptoDate},
+        {QStringLiteral("crTrialBalanceWithoutContact"), &crTrialBalanceWithoutContact},
+        {QStringLiteral("crProfitAndLoss"), &crProfitAndLoss},
+        {QStringLiteral("crProfitAndLossPartyWise"), &crProfitAndLossPartyWise},
+        {QStringLiteral("crCashAndBankUptoDate"), &crCashAndBankUptoDate},
+        {QStringLiteral("crJournalVoucher"), &crJournalVoucher},
+        {QStringLiteral("crLedgerOfAccountLink"), &crLedgerOfAccountLink},
         // The spare-parts store.
         {QStringLiteral("crItemCoding"), &crItemCoding},
         {QStringLiteral("crStockPurchase"), &crStockPurchase},

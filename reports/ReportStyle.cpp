@@ -7,6 +7,10 @@ namespace H = ReportHeaderObjects;
 ReportSection& addLetterhead(Report& r, const QString& title, const QString& titleObject,
                              const QString& sectionName)
 {
+    // Every definition has a report header (ReportHeaderSection1), empty
+    // where the definition puts nothing there.
+    if (r.sections(ReportArea::ReportHeader).isEmpty())
+        r.addSection(ReportArea::ReportHeader, 0);
     const double w = r.bodyWidth();
     ReportSection& s = r.addSection(ReportArea::PageHeader, 100, sectionName);
     s.picture(LogoPicture, QRectF(0, 0, 64, 60));

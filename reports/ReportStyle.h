@@ -20,7 +20,8 @@ inline const QColor Rule(0x9a, 0xa5, 0xb1);      // thin rules
 // The name of the logo picture object in every letterhead.
 inline const QString LogoPicture = QStringLiteral("picLogo");
 
-// The letterhead as the report's first page-header section: the logo (read
+// The letterhead as the report's first page-header section (and an empty
+// report header, where the report has none yet): the logo (read
 // by the section's format handler on every page), the seven header lines,
 // the title and the print date. With titleObject the title is a named text
 // object the opener may set; otherwise it is fixed. Returns the section,

@@ -149,6 +149,7 @@ QString entriesAfter(const QDate& d)
 QString everything()
 {
     return tablesDump() + u'\n' + dump(QStringLiteral("SELECT * FROM tblClosingDate")) + u'\n'
+           + dump(QStringLiteral("SELECT * FROM tblPartyTotals ORDER BY PartyCode, VMonth")) + u'\n'
            + dump(db().isSqlite() ? QStringLiteral("SELECT name, sql FROM sqlite_master WHERE tbl_name IN "
                                                    "('tblPartyBalance', 'tblOtherServices') ORDER BY name")
                                   : QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE tablename IN "
@@ -179,6 +180,12 @@ QString foldFault(const QDate& d, const QMap<QString, qint64>& atDate, const QMa
         return QStringLiteral("the balances at the date changed");
     if (balances() != atEnd)
         return QStringLiteral("the balances at the end changed");
+    // The monthly totals the financial reports read follow the ledger.
+    if (dump(QStringLiteral("SELECT PartyCode, CAST(SUM(PartyBalance) AS BIGINT), CAST(SUM(Postings) AS BIGINT) FROM tblPartyTotals "
+                            "GROUP BY PartyCode HAVING SUM(Postings) > 0 ORDER BY PartyCode"))
+        != dump(QStringLiteral("SELECT PartyCode, CAST(SUM(PartyBalance) AS BIGINT), COUNT(*) FROM tblPartyBalance "
+                               "GROUP BY PartyCode ORDER BY PartyCode")))
+        return QStringLiteral("the monthly totals differ from the ledger");
     const Rows rows = db().rows(QStringLiteral("SELECT PartyCode, VoucherType, VoucherNo, VDate, PartyDR, PartyCR, "
                                                "PartyDesc FROM tblPartyBalance WHERE VDate <= ?"),
                                 {Dates::toDb(d)});

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QStringList>
@@ -351,7 +352,13 @@ QSqlQuery DbConnection::cursor(const QString& sql, const Params& params)
 
 void DbConnection::execScript(const QString& script)
 {
-    // Statements end with ";" at the end of a line; "--" starts a comment line.
+    // Statements end with ";" at the end of a line; "--" starts a comment
+    // line. A ";" inside a dollar-quoted body ($$ ... $$, PostgreSQL's
+    // functions) or inside an SQLite trigger's BEGIN ... END does not end
+    // the statement: the trigger ends with the line that ends in "END;".
+    static const QRegularExpression triggerBody(QStringLiteral("^\\s*CREATE\\s+TRIGGER\\b.*\\bBEGIN\\b"),
+                                                QRegularExpression::CaseInsensitiveOption
+                                                    | QRegularExpression::DotMatchesEverythingOption);
     QString current;
     const QStringList lines = script.split(u'\n');
     for (const QString& raw : lines) {
@@ -359,12 +366,16 @@ void DbConnection::execScript(const QString& script)
         if (line.isEmpty() || line.startsWith(QStringLiteral("--")))
             continue;
         current += raw + u'\n';
-        if (line.endsWith(u';')) {
-            QString stmt = current.trimmed();
-            stmt.chop(1);
-            exec(stmt);
-            current.clear();
-        }
+        if (!line.endsWith(u';'))
+            continue;
+        if (current.count(QStringLiteral("$$")) % 2 != 0)
+            continue;
+        if (triggerBody.match(current).hasMatch() && !line.endsWith(QStringLiteral("END;"), Qt::CaseInsensitive))
+            continue;
+        QString stmt = current.trimmed();
+        stmt.chop(1);
+        exec(stmt);
+        current.clear();
     }
     if (!current.trimmed().isEmpty())
         exec(current.trimmed());

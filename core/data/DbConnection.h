@@ -79,7 +79,8 @@ public:
     // A forward-only query, already executed, for reading large results row by row.
     QSqlQuery cursor(const QString& sql, const Params& params = {});
 
-    // Runs several statements of a schema script (";" at line end separates).
+    // Runs several statements of a schema script (";" at line end separates;
+    // not inside a $$ body or an SQLite trigger's BEGIN ... END).
     void execScript(const QString& script);
 
     // Transactions. Prefer DbTransaction, which rolls back on any exit but

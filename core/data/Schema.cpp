@@ -44,6 +44,15 @@ QString fileText(const QString& name)
     return QString::fromUtf8(f.readAll());
 }
 
+bool forEngine(const QString& file, Engine engine)
+{
+    if (file.endsWith(QStringLiteral(".sqlite.sql")))
+        return engine == Engine::SQLite;
+    if (file.endsWith(QStringLiteral(".postgres.sql")))
+        return engine == Engine::PostgreSQL;
+    return true;
+}
+
 QStringList files()
 {
     QStringList out;
@@ -62,7 +71,8 @@ void apply(DbConnection& db)
         db.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
     DbTransaction tx(db);
     for (const QString& f : files())
-        db.execScript(translate(fileText(f), db.engine()));
+        if (forEngine(f, db.engine()))
+            db.execScript(translate(fileText(f), db.engine()));
     tx.commit();
 }
 

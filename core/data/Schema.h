@@ -14,6 +14,10 @@ namespace Schema {
 QString translate(const QString& sql, Engine engine);
 // The schema files in the order they are applied.
 QStringList files();
+// Whether a schema file applies to the engine: "x.sqlite.sql" and
+// "x.postgres.sql" hold what only one engine can say (its triggers), every
+// other file is for both.
+bool forEngine(const QString& file, Engine engine);
 // The text of one schema file.
 QString fileText(const QString& name);
 

@@ -1,0 +1,23 @@
+#include "core/data/Clock.h"
+
+namespace Clock {
+
+namespace {
+QDate& fixed()
+{
+    static QDate d;
+    return d;
+}
+} // namespace
+
+QDate today()
+{
+    return fixed().isValid() ? fixed() : QDate::currentDate();
+}
+
+void setToday(const QDate& date)
+{
+    fixed() = date;
+}
+
+} // namespace Clock

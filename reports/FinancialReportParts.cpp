@@ -1,0 +1,69 @@
+#include "reports/FinancialReportParts.h"
+
+#include "reports/FinancialReportTexts.h"
+#include "reports/ReportStyle.h"
+#include "reports/VoucherReportParts.h"
+
+namespace FinancialReportParts {
+
+QString classTitle(const QString& classCode)
+{
+    const int c = classCode.toInt();
+    QString name;
+    if (c >= 10 && c <= 12)
+        name = QStringLiteral("BALANCE SHEET SUMMARY");
+    else if (c == 14)
+        name = QStringLiteral("AIRLINES AND AGENTS");
+    else if (c == 17 || c == 18)
+        name = QStringLiteral("CUSTOMERS");
+    else if (c == 19)
+        name = QStringLiteral("CASH AND BANKS");
+    else if (c == 20)
+        name = QStringLiteral("INCOME");
+    else if (c == 21)
+        name = QStringLiteral("EXPENSES");
+    return QStringLiteral("CLASS %1").arg(classCode) + (name.isEmpty() ? QString() : QStringLiteral("  ") + name);
+}
+
+ReportObject& amountField(ReportSection& s, const QString& field, double x, double y, double width, double size)
+{
+    return s.field(field, QRectF(x, y, width, 12)).asMoney().size(size);
+}
+
+ReportObject& amountSum(ReportSection& s, const QString& field, double x, double y, double width, double size)
+{
+    return s.summary(ReportObject::SummaryOp::Sum, field, QRectF(x, y, width, 13)).asMoney().font(size, true);
+}
+
+Money printedSum(const Report& r, const QString& field, const std::function<bool(const ReportRow&)>& counts)
+{
+    Money sum;
+    if (!r.hasData())
+        return sum;
+    for (int row : r.orderedRows()) {
+        const ReportRow rr(&r.data(), row);
+        if (!counts || counts(rr))
+            sum += rr.money(field);
+    }
+    return sum;
+}
+
+void addProfitOrLossLine(ReportSection& s, const Report* r, const QString& balanceField,
+                         std::function<bool(const ReportRow&)> counts, double captionX, double captionWidth,
+                         double amountX, double y, const QString& wording)
+{
+    namespace F = FinancialReportTexts;
+    // Income is credited: a net below zero is a profit.
+    auto net = [r, balanceField, counts] { return printedSum(*r, balanceField, counts); };
+    s.formula(F::ProfitOrLossCaption, [net, wording](const ReportRow&) {
+        const Money n = net();
+        if (n.isZero())
+            return QStringLiteral("NO PROFIT OR LOSS") + wording;
+        return (n.isNegative() ? QStringLiteral("NET PROFIT") : QStringLiteral("NET LOSS")) + wording;
+    }, QRectF(captionX, y, captionWidth, 14)).font(9.5, true).color(ReportStyle::Ink);
+    s.formula(F::ProfitOrLossAmount, [net](const ReportRow&) {
+        return net().abs().toFixedString(VoucherReportParts::amountDecimals(), true);
+    }, QRectF(amountX, y, AmountWidth, 14)).right().font(9.5, true);
+}
+
+} // namespace FinancialReportParts

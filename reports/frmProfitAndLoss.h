@@ -1,0 +1,86 @@
+#pragma once
+// The window "PROFIT & LOSS": three frame sets at one place, one per menu
+// item (profit and loss, credit list, debit list); the item shows its own
+// and hides the other two. The profit-and-loss frame prints the daily
+// income, the daily expense, the profit and loss or the party-wise profit
+// and loss of a period; its dates are checked when the print button is
+// activated. The credit- and debit-list frames are laid out and loaded
+// here; their options, dates and prints belong to the debit and credit
+// lists, which fill Frame5 and Frame4 and wire cmdPrintCreditList and
+// cmdPrintDebitList. CANCEL of the profit and loss and of the debit list
+// hides the window (typed values stay); CANCEL of the credit list and the
+// close image unload it.
+
+#include "core/forms/TaskWindow.h"
+
+class MaskBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace ProfitAndLossText {
+inline const QString Caption = QStringLiteral("PROFIT & LOSS");
+inline const QString ShortCaption = QStringLiteral("PROFIT AND LOSS");
+inline const QString ProfitAndLossTitle = QStringLiteral("PROFIT/LOSS");
+inline const QString CreditListTitle = QStringLiteral("CREDIT LIST");
+inline const QString DebitListTitle = QStringLiteral("DEBIT LIST");
+} // namespace ProfitAndLossText
+
+class frmProfitAndLoss : public TaskWindowOf<frmProfitAndLoss> {
+    Q_OBJECT
+    friend TaskWindowOf<frmProfitAndLoss>;
+    frmProfitAndLoss();
+
+public:
+    // Profit and loss.
+    QFrame* frOuterProfitAndLoss;
+    QFrame* frProfitAndLoss;
+    QLabel* lblProfitAndLoss;
+    QFrame* Frame3;
+    QRadioButton* optIncom;
+    QRadioButton* optExpense;
+    QRadioButton* optProfitAndLoss;
+    QRadioButton* optProfitAndLossPartyWise;
+    MaskBox* mskDateFrom;
+    MaskBox* mskDateTo;
+    QFrame* frButton;
+    QPushButton* cmdProfitAndLoss;
+    QPushButton* cmdCancel;
+
+    // Credit list.
+    QFrame* frOuterCreditList;
+    QFrame* frCreditList;
+    QLabel* lblCreditList;
+    QFrame* Frame5;
+    QFrame* frButtonCreditList;
+    QPushButton* cmdPrintCreditList;
+    QPushButton* cmdCancelCreditList;
+
+    // Debit list.
+    QFrame* frOuterDebitList;
+    QFrame* frDebitList;
+    QLabel* lblDebitList;
+    QFrame* Frame4;
+    QFrame* frButtonDebitList;
+    QPushButton* cmdPrintDebitList;
+    QPushButton* cmdCancelDebit;
+
+    void Form_Load() override;
+
+    // The date check, run when the print button is activated (click, Enter,
+    // Space) before its Click; false stops the print.
+    bool cmdProfitAndLoss_Check();
+    void cmdProfitAndLoss_Click();
+    void cmdCancel_Click();
+    void cmdCancelDebit_Click();
+    void cmdCancelCreditList_Click();
+};
+
+// The main window's routine: hides the three frame sets (profit and loss,
+// debit list, credit list, in that order); its first touch loads the window.
+void HideProfitAndLossFrames();
+
+// PROFIT AND LOSS: the profit-and-loss frame, titled "PROFIT/LOSS" in a
+// window captioned "PROFIT & LOSS", shown modeless and brought to the front.
+void OpenProfitAndLoss();

@@ -1,0 +1,251 @@
+// The financial reports against the ledgers, on a generated year of books
+// that balance (the ledger benchmark's generator at test size, its fixed
+// seed), on both engines: each up-to-date trial balance row is its
+// account's ledger closing balance for the year and the totals are the
+// postings'; the period trial balance's figures are the ledgers' for the
+// period; the complete sheet balances and its profit line is the year's
+// profit and loss, which is the daily income and expense together and the
+// party-wise total; the cash row is the cash book's closing cash; one
+// unbalanced voucher makes the trial balances' difference the crash
+// report's.
+
+#include "accounts/LedgerReports.h"
+#include "core/data/DbConnection.h"
+#include "core/data/RunState.h"
+#include "core/forms/Seams.h"
+#include "core/report/ReportLaunch.h"
+#include "core/report/ReportLayout.h"
+#include "reports/FinancialReports.h"
+#include "bench/LedgerYear.h"
+#include "support/TestSupport.h"
+#include "vouchers/VoucherReports.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <map>
+
+namespace {
+
+using LedgerYear::YearEnd;
+using LedgerYear::YearStart;
+
+// The launch bound (parameters written, rows read) with its texts and
+// selection, as ShowReport prepares it.
+ReportLaunch bound(ReportLaunch l)
+{
+    BindReport(l, DbConnection::shared());
+    for (const auto& t : l.texts)
+        l.report->SetText(t.first, t.second);
+    l.report->setRecordSelection(l.selection);
+    return l;
+}
+
+// The sum of a money field over the rows the report prints.
+Money printedSum(const Report& r, const QString& field, const std::function<bool(const ReportRow&)>& when = {})
+{
+    Money s;
+    for (int row : r.orderedRows()) {
+        const ReportRow rr(&r.data(), row);
+        if (!when || when(rr))
+            s += rr.money(field);
+    }
+    return s;
+}
+
+// Every printed row of a report by its account code.
+std::map<QString, ReportRow> rowsByCode(const Report& r)
+{
+    std::map<QString, ReportRow> out;
+    for (int row : r.orderedRows()) {
+        const ReportRow rr(&r.data(), row);
+        out.emplace(rr.text(QStringLiteral("PartyCode")), rr);
+    }
+    return out;
+}
+
+// An account's ledger of a period: the balance brought forward, the
+// period's debits and credits, the closing balance.
+struct LedgerFigures {
+    Money broughtForward, debits, credits, closing;
+};
+
+LedgerFigures ledgerOf(const QString& code, const QString& name, const QDate& from, const QDate& to)
+{
+    ReportLaunch l = bound(LedgerOfAccountLaunch(code, name, from, to));
+    const Report& r = *l.report;
+    auto broughtForward = [](const ReportRow& row) { return row.number(QStringLiteral("LineKind")) == 0; };
+    return {printedSum(r, QStringLiteral("PartyBalance"), broughtForward), printedSum(r, QStringLiteral("PartyDR")),
+            printedSum(r, QStringLiteral("PartyCR")), printedSum(r, QStringLiteral("PartyBalance"))};
+}
+
+Money postingsSum(const QString& column)
+{
+    // The column is this test's own; the sum is added up here, not by the database.
+    Money s;
+    for (const QSqlRecord& r : DbConnection::shared().rows(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM tblPartyBalance")))
+        s += Money::fromDb(r.value(0));
+    return s;
+}
+
+QString amount(Money m)
+{
+    return m.abs().toFixedString(2, true);
+}
+
+bool isProfitAndLoss(const ReportRow& row)
+{
+    return row.number(QStringLiteral("IsProfitAndLoss")) != 0;
+}
+
+} // namespace
+
+class TstFinancialCrossCheck : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase_data() { TestSupport::addEngineRows(); }
+    void initTestCase();
+    void init()
+    {
+        rt().reset();
+        rt().TodayDate = QDate(2027, 1, 5);
+        rt().ReportZoom = 100;
+    }
+
+    void reportsAgreeWithTheLedgers();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void TstFinancialCrossCheck::initTestCase()
+{
+    qputenv("KORVANT_CONFIG", dir_.filePath(QStringLiteral("none.ini")).toUtf8());
+    QFile::remove(ReportLogo::path());
+}
+
+void TstFinancialCrossCheck::reportsAgreeWithTheLedgers()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    LedgerYear::Generator g(6000, false);
+    g.balanced = true;
+    g.chart = 0.1;
+    g.run();
+    LedgerYear::fill(db, g);
+
+    // The trial balance up to date: each row the account's ledger for the year.
+    ReportLaunch tb = bound(TrialBalanceLaunch(TrialBalanceReport::WithoutContact));
+    const std::map<QString, ReportRow> rows = rowsByCode(*tb.report);
+    int posted = 0;
+    for (const LedgerYear::Account& a : g.accounts) {
+        QVERIFY2(rows.count(a.code), qPrintable(a.code));
+        const ReportRow& row = rows.at(a.code);
+        const LedgerFigures l = ledgerOf(a.code, a.name, YearStart, YearEnd);
+        QCOMPARE(l.broughtForward, Money());
+        QCOMPARE(row.money(QStringLiteral("PartyBalance")), l.closing);
+        QCOMPARE(row.money(QStringLiteral("PartyDR")), l.debits);
+        QCOMPARE(row.money(QStringLiteral("PartyCR")), l.credits);
+        QCOMPARE(row.money(QStringLiteral("DebitBalance")) - row.money(QStringLiteral("CreditBalance")), l.closing);
+        posted += row.number(QStringLiteral("Postings")) > 0 ? 1 : 0;
+    }
+    QCOMPARE(posted, int(g.accounts.size()));
+    // Its totals are every posting's, and they agree.
+    const Money debits = postingsSum(QStringLiteral("PartyDR")), credits = postingsSum(QStringLiteral("PartyCR"));
+    QCOMPARE(debits, credits);
+    QCOMPARE(printedSum(*tb.report, QStringLiteral("PartyDR")), debits);
+    QCOMPARE(printedSum(*tb.report, QStringLiteral("PartyCR")), credits);
+    const Money debitBalances = printedSum(*tb.report, QStringLiteral("DebitBalance"));
+    QCOMPARE(printedSum(*tb.report, QStringLiteral("CreditBalance")), debitBalances);
+    const QString tbText = tb.report->toText();
+    QVERIFY(tbText.contains(QRegularExpression(QStringLiteral("TOTAL +%1 +%1 +%2 +%2\n")
+                                                   .arg(QRegularExpression::escape(amount(debits)),
+                                                        QRegularExpression::escape(amount(debitBalances))))));
+    QVERIFY(tbText.contains(QRegularExpression(QStringLiteral("DIFFERENCE \\(DEBIT LESS CREDIT\\) +0\\.00\n"))));
+
+    // The period trial balance: each row the account's ledger of the period
+    // (from and to the middle of a month, a whole month, the year).
+    for (const auto& [from, to] : {std::pair{QDate(2026, 3, 17), QDate(2026, 8, 9)},
+                                   std::pair{QDate(2026, 6, 1), QDate(2026, 6, 30)}, std::pair{YearStart, YearEnd}}) {
+        ReportLaunch ptb = bound(TrialBalanceLaunch(TrialBalanceReport::BetweenTwoDates, from, to));
+        const std::map<QString, ReportRow> prow = rowsByCode(*ptb.report);
+        for (const LedgerYear::Account& a : g.accounts) {
+            const ReportRow& row = prow.at(a.code);
+            const LedgerFigures l = ledgerOf(a.code, a.name, from, to);
+            QCOMPARE(row.money(QStringLiteral("OpeningBalance")), l.broughtForward);
+            QCOMPARE(row.money(QStringLiteral("PartyDR")), l.debits);
+            QCOMPARE(row.money(QStringLiteral("PartyCR")), l.credits);
+            QCOMPARE(row.money(QStringLiteral("PartyBalance")), l.closing);
+        }
+        QCOMPARE(printedSum(*ptb.report, QStringLiteral("PartyDR")), printedSum(*ptb.report, QStringLiteral("PartyCR")));
+        QCOMPARE(printedSum(*ptb.report, QStringLiteral("DebitBalance")),
+                 printedSum(*ptb.report, QStringLiteral("CreditBalance")));
+    }
+
+    // The complete sheet balances; its profit line is the year's profit and loss.
+    ReportLaunch sheet = bound(BalanceSheetLaunch(BalanceSheetReport::Complete));
+    QCOMPARE(printedSum(*sheet.report, QStringLiteral("DebitBalance")),
+             printedSum(*sheet.report, QStringLiteral("CreditBalance")));
+    const Money sheetProfit = printedSum(*sheet.report, QStringLiteral("PartyBalance"), isProfitAndLoss);
+    ReportLaunch pl = bound(ProfitAndLossLaunch(ProfitAndLossReport::ProfitAndLoss, YearStart, YearEnd));
+    const Money year = printedSum(*pl.report, QStringLiteral("PartyBalance"));
+    QCOMPARE(sheetProfit, year);
+    QVERIFY(!year.isZero());
+    const QString caption = year.isNegative() ? QStringLiteral("NET PROFIT") : QStringLiteral("NET LOSS");
+    QVERIFY(sheet.report->toText().contains(QRegularExpression(
+        caption + QStringLiteral(" OF THE PROFIT AND LOSS ACCOUNTS +") + QRegularExpression::escape(amount(year)) + u'\n')));
+    QVERIFY(pl.report->toText().contains(QRegularExpression(
+        caption + QStringLiteral(" FOR THE PERIOD +") + QRegularExpression::escape(amount(year)) + u'\n')));
+    // ... which is the daily income and the daily expense together, and the party-wise total.
+    ReportLaunch income = bound(ProfitAndLossLaunch(ProfitAndLossReport::DailyIncom, YearStart, YearEnd));
+    ReportLaunch expense = bound(ProfitAndLossLaunch(ProfitAndLossReport::DailyExpense, YearStart, YearEnd));
+    const Money incomeTotal = printedSum(*income.report, QStringLiteral("PartyBalance"));
+    const Money expenseTotal = printedSum(*expense.report, QStringLiteral("PartyBalance"));
+    QVERIFY(incomeTotal.isNegative() && !expenseTotal.isNegative());
+    QCOMPARE(incomeTotal + expenseTotal, year);
+    ReportLaunch partyWise = bound(ProfitAndLossLaunch(ProfitAndLossReport::PartyWise, YearStart, YearEnd));
+    QCOMPARE(printedSum(*partyWise.report, QStringLiteral("PartyBalance")), year);
+
+    // The cash row is the cash book's closing cash.
+    ReportLaunch cash = bound(CashAndBankUptoDateLaunch());
+    const Money cashRow = rowsByCode(*cash.report).at(LedgerYear::Cash).money(QStringLiteral("PartyBalance"));
+    ReportLaunch book = bound(CashBookLaunch(YearStart, YearEnd));
+    QCOMPARE(cashRow, printedSum(*book.report, QStringLiteral("CashAmount")));
+
+    // One voucher that does not balance: the trial balances' difference is
+    // the crash report's.
+    db.exec(QStringLiteral("INSERT INTO tblPartyBalance (VoucherType, VoucherNo, VDate, PartyCode, PartyName, PartyDR, "
+                           "PartyCR, PartyBalance, PartyDesc) VALUES ('IV', 1, ?, ?, 'ANY', ?, 0, ?, 'UNBALANCED'), "
+                           "('IV', 1, ?, ?, 'ANY', 0, ?, ?, 'UNBALANCED')"),
+            {Dates::toDb(QDate(2026, 5, 20)), g.accounts.first().code, Money::fromRaw(1234567).toDb(),
+             Money::fromRaw(1234567).toDb(), Dates::toDb(QDate(2026, 5, 20)), LedgerYear::Cash,
+             Money::fromRaw(1000000).toDb(), Money::fromRaw(-1000000).toDb()});
+    ReportLaunch crash = bound(VoucherCrashReportLaunch(YearStart, YearEnd));
+    Money crashDifference;
+    std::map<QString, Money> perVoucher;
+    for (int row : crash.report->orderedRows()) {
+        const ReportRow rr(&crash.report->data(), row);
+        perVoucher[rr.text(QStringLiteral("VoucherType")) + QString::number(rr.number(QStringLiteral("VoucherNo")))]
+            = rr.money(QStringLiteral("Difference"));
+    }
+    QCOMPARE(int(perVoucher.size()), 1);
+    for (const auto& [k, d] : perVoucher)
+        crashDifference += d;
+    QCOMPARE(crashDifference, Money::fromRaw(234567));
+    for (auto launch : {std::function<ReportLaunch()>([] { return TrialBalanceLaunch(TrialBalanceReport::WithoutContact); }),
+                        std::function<ReportLaunch()>([] { return TrialBalanceLaunch(TrialBalanceReport::WithoutClosing); }),
+                        std::function<ReportLaunch()>([] {
+                            return TrialBalanceLaunch(TrialBalanceReport::BetweenTwoDates, YearStart, YearEnd);
+                        })}) {
+        ReportLaunch after = bound(launch());
+        const Money difference = printedSum(*after.report, QStringLiteral("DebitBalance"))
+            - printedSum(*after.report, QStringLiteral("CreditBalance"));
+        QCOMPARE(difference, crashDifference);
+        QVERIFY(after.report->toText().contains(QRegularExpression(
+            QStringLiteral("DIFFERENCE \\(DEBIT LESS CREDIT\\) +") + QRegularExpression::escape(amount(difference)) + u'\n')));
+    }
+}
+
+QTEST_MAIN(TstFinancialCrossCheck)
+#include "tst_financialcrosscheck.moc"

@@ -1,0 +1,467 @@
+// The trial balances, balance sheets, profit and loss and cash and banks
+// through the whole launch, on both engines: the text of each report on a
+// small ledger against expected files whose figures were worked by hand;
+// the up-to-date sources read nothing of the parameter row and the period
+// ones only its dates; amounts as large as an entry box takes fit their
+// columns; the PDF of a trial balance, the complete sheet and the profit
+// and loss read as printed.
+//
+// KORVANT_UPDATE_EXPECTED=1 rewrites the expected files from the output.
+// KORVANT_KEEP_PDF=<folder> keeps the PDFs there (printed with the logo).
+
+#include "core/data/DbConnection.h"
+#include "core/data/RunState.h"
+#include "core/forms/Seams.h"
+#include "core/report/ReportLaunch.h"
+#include "core/report/ReportLayout.h"
+#include "core/report/frmViewReport.h"
+#include "reports/FinancialReportTexts.h"
+#include "reports/FinancialReports.h"
+#include "reports/LedgerReportTexts.h"
+#include "support/GuiSupport.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+Q_DECLARE_METATYPE(std::function<ReportLaunch()>)
+
+namespace {
+
+void addAccount(DbConnection& db, const QString& code, const QString& name, const QString& careOf = {},
+                const QString& phone = {})
+{
+    db.exec(QStringLiteral("INSERT INTO tblPartyInfo (PartyCode, PartyName, PartyDesc, CareOf, PartyPhone) "
+                           "VALUES (?, ?, ?, ?, ?)"),
+            {code, name, QStringLiteral(""), careOf + QStringLiteral(""), phone + QStringLiteral("")});
+}
+
+struct Line {
+    const char* code;
+    const char* dr;
+    const char* cr;
+};
+
+void voucher(DbConnection& db, const QString& type, qint64 no, const QDate& date, const QList<Line>& lines,
+             const QString& desc)
+{
+    for (const Line& l : lines) {
+        const Money d = *Money::parse(QString::fromLatin1(l.dr));
+        const Money c = *Money::parse(QString::fromLatin1(l.cr));
+        const QString code = QString::fromLatin1(l.code);
+        const QString name = db.scalar(QStringLiteral("SELECT PartyName FROM tblPartyInfo WHERE PartyCode = ?"),
+                                       {code}).toString();
+        db.exec(QStringLiteral("INSERT INTO tblPartyBalance (VoucherType, VoucherNo, VDate, PartyCode, PartyName, "
+                               "PartyDR, PartyCR, PartyBalance, PartyDesc, UserName, EntryDate) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {type, no, Dates::toDb(date), code, name, d.toDb(), c.toDb(), (d - c).toDb(), desc,
+                 QStringLiteral("ADMIN"), Dates::toDb(date)});
+    }
+}
+
+// A small office's first quarter: eighteen postings over classes 10 to 21,
+// the cash account and a bank. By hand, to date: debit balances 50,250.00
+// (equipment 12,000.00, O'BRIEN 500.00, cash 8,079.25, bank 28,750.00, rent
+// 800.50, electricity 120.25), credit balances 50,250.00 (capital 50,000.00,
+// service income 250.00); the airline and the sales account net to nil; the
+// profit-and-loss accounts to a loss of 670.75.
+void fixture(DbConnection& db)
+{
+    DbTransaction tx(db);
+    db.exec(QStringLiteral("INSERT INTO tblClosingDate (ClosingDate) VALUES (?)"), {Dates::toDb(QDate(2025, 12, 31))});
+    addAccount(db, QStringLiteral("10-10-001"), QStringLiteral("OWNER'S CAPITAL"));
+    addAccount(db, QStringLiteral("12-10-001"), QStringLiteral("OFFICE EQUIPMENT"));
+    addAccount(db, QStringLiteral("14-10-001"), QStringLiteral("EMIRATES AIRLINE"), QStringLiteral("AHMED"),
+               QStringLiteral("042-111-2233"));
+    addAccount(db, QStringLiteral("17-10-001"), QStringLiteral("O'BRIEN & SONS"), QStringLiteral("BILAL"),
+               QStringLiteral("0300-1234567"));
+    addAccount(db, QStringLiteral("19-10-000"), QStringLiteral("CASH"));
+    addAccount(db, QStringLiteral("19-20-000"), QStringLiteral("BANKS"));
+    addAccount(db, QStringLiteral("19-20-001"), QStringLiteral("CITY BANK"));
+    addAccount(db, QStringLiteral("21-10-001"), QStringLiteral("OFFICE RENT"));
+    addAccount(db, QStringLiteral("21-10-002"), QStringLiteral("ELECTRICITY"));
+    const QDate open(2026, 1, 1);
+    const QString opening = QStringLiteral("OPENING BALANCE");
+    voucher(db, QStringLiteral("JV"), 0, open, {{"10-10-001", "0", "50000"}}, opening);
+    voucher(db, QStringLiteral("JV"), 0, open, {{"12-10-001", "12000", "0"}}, opening);
+    voucher(db, QStringLiteral("JV"), 0, open, {{"19-10-001", "8000", "0"}}, opening);
+    voucher(db, QStringLiteral("JV"), 0, open, {{"19-20-001", "30000", "0"}}, opening);
+    voucher(db, QStringLiteral("OS"), 1, QDate(2026, 1, 3),
+            {{"17-10-001", "1500", "0"}, {"14-10-001", "0", "1250"}, {"20-10-012", "0", "250"}},
+            QStringLiteral("TICKET DXB-LHR"));
+    voucher(db, QStringLiteral("CR"), 1, QDate(2026, 1, 10), {{"17-10-001", "0", "1000"}, {"19-10-001", "1000", "0"}},
+            QStringLiteral("RECEIVED"));
+    voucher(db, QStringLiteral("CP"), 1, QDate(2026, 1, 31),
+            {{"21-10-001", "800.50", "0"}, {"21-10-002", "120.25", "0"}, {"19-10-001", "0", "920.75"}},
+            QStringLiteral("JANUARY BILLS"));
+    voucher(db, QStringLiteral("BP"), 1, QDate(2026, 2, 5), {{"14-10-001", "1250", "0"}, {"19-20-001", "0", "1250"}},
+            QStringLiteral("PAID BY CHEQUE"));
+    voucher(db, QStringLiteral("JV"), 1, QDate(2026, 2, 20), {{"17-10-001", "400", "0"}, {"20-10-001", "0", "400"}},
+            QStringLiteral("EXTRA BAGGAGE SOLD"));
+    voucher(db, QStringLiteral("JV"), 2, QDate(2026, 3, 5), {{"20-10-001", "400", "0"}, {"17-10-001", "0", "400"}},
+            QStringLiteral("EXTRA BAGGAGE REFUNDED"));
+    tx.commit();
+}
+
+const QDate Jan1(2026, 1, 1);
+const QDate Mar31(2026, 3, 31);
+
+QString pdfText(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The parameter row's columns, as text.
+QStringList parameterRow()
+{
+    const QSqlRecord r = DbConnection::shared().rows(QStringLiteral(
+        "SELECT SDate, EDate, PartyCode, PartyCode1, PartyName, VoucherType, CareOf FROM tblQVClientInfo")).value(0);
+    QStringList out{Dates::show(Dates::fromDb(r.value(0))), Dates::show(Dates::fromDb(r.value(1)))};
+    for (int i = 2; i < 7; ++i)
+        out << r.value(i).toString();
+    return out;
+}
+
+// Every row of a source, as text, in its code order.
+QStringList sourceRows(const QString& source)
+{
+    const ReportTable t = ReadReportSource(source, DbConnection::shared());
+    QStringList out;
+    for (int r = 0; r < t.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < t.columns().size(); ++c)
+            cells << ReportValue::text(t.value(r, c));
+        out << cells.join(u'|');
+    }
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+class TstFinancialReports : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase_data() { TestSupport::addEngineRows(); }
+    void initTestCase();
+    void init();
+    void cleanup() { TestSupport::closeViewers(); }
+
+    void reportsMatchExpectedText_data();
+    void reportsMatchExpectedText();
+    void sourcesReadOnlyTheirParameters();
+    void periodReversedOrEmpty();
+    void largestAmountsFitTheirColumns_data();
+    void largestAmountsFitTheirColumns();
+    void totalsOpeningAPageHaveTheirCaptions_data();
+    void totalsOpeningAPageHaveTheirCaptions();
+    void pdfPagesReadAsPrinted();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void TstFinancialReports::initTestCase()
+{
+    qputenv("KORVANT_CONFIG", dir_.filePath(QStringLiteral("none.ini")).toUtf8());
+    QFile::remove(ReportLogo::path());
+    if (!qEnvironmentVariable("KORVANT_KEEP_PDF").isEmpty())
+        QFile::copy(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("../app/Logo.jpg")),
+                    ReportLogo::path());
+}
+
+void TstFinancialReports::init()
+{
+    rt().reset();
+    rt().TodayDate = QDate(2026, 3, 14);
+    rt().ReportZoom = 100;
+}
+
+void TstFinancialReports::reportsMatchExpectedText_data()
+{
+    QTest::addColumn<std::function<ReportLaunch()>>("launch");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("expectedFile");
+    auto row = [](const char* name, std::function<ReportLaunch()> f, const char* caption, const char* file) {
+        QTest::newRow(name) << f << QString::fromLatin1(caption) << QString::fromLatin1(file);
+    };
+    row("trial balance without contact", [] { return TrialBalanceLaunch(TrialBalanceReport::WithoutContact); },
+        "REPORT", "trial-balance-without-contact.txt");
+    row("trial balance without closing", [] { return TrialBalanceLaunch(TrialBalanceReport::WithoutClosing); },
+        "REPORT", "trial-balance-without-closing.txt");
+    row("trial balance between two dates", [] {
+        return TrialBalanceLaunch(TrialBalanceReport::BetweenTwoDates, QDate(2026, 1, 15), QDate(2026, 2, 20));
+    }, "TRIAL BALANCE", "trial-balance-between-dates.txt");
+    row("balance sheet summary", [] { return BalanceSheetLaunch(BalanceSheetReport::Summary); },
+        "BALANCE SHEET SUMMARY", "balance-sheet-summary.txt");
+    row("balance sheet detail", [] { return BalanceSheetLaunch(BalanceSheetReport::Detail); },
+        "BALANCE SHEET DETAIL", "balance-sheet-detail.txt");
+    row("complete balance sheet", [] { return BalanceSheetLaunch(BalanceSheetReport::Complete); },
+        "COMPLETE BALANCE SHEET", "complete-balance-sheet.txt");
+    row("profit and loss", [] { return ProfitAndLossLaunch(ProfitAndLossReport::ProfitAndLoss, Jan1, Mar31); },
+        "PROFIT AND LOSS", "profit-and-loss.txt");
+    row("daily income", [] { return ProfitAndLossLaunch(ProfitAndLossReport::DailyIncom, Jan1, Mar31); },
+        "DAILY INCOM REPORT", "daily-income.txt");
+    row("daily expense", [] { return ProfitAndLossLaunch(ProfitAndLossReport::DailyExpense, Jan1, Mar31); },
+        "DAILY EXPENSE REPORT", "daily-expense.txt");
+    row("profit and loss party wise", [] {
+        return ProfitAndLossLaunch(ProfitAndLossReport::PartyWise, Jan1, Mar31);
+    }, "PROFIT AND LOSS PARTY WISE", "profit-and-loss-party-wise.txt");
+    row("cash and banks", [] { return CashAndBankUptoDateLaunch(); }, "REPORT", "cash-and-banks.txt");
+}
+
+void TstFinancialReports::reportsMatchExpectedText()
+{
+    QFETCH(std::function<ReportLaunch()>, launch);
+    QFETCH(QString, caption);
+    QFETCH(QString, expectedFile);
+    KORVANT_OPEN_SHARED(tmp);
+    fixture(DbConnection::shared());
+    ScriptedSeams seams;
+    frmViewReport* v = ShowReport(launch());
+    QVERIFY2(v, qPrintable(seams.last()));
+    QVERIFY(seams.shown.isEmpty());
+    QCOMPARE(v->windowTitle(), caption);
+    const QString text = v->crViewer->pages().text();
+    QVERIFY2(!text.contains(ReportPages::OverflowMark), qPrintable(text));
+    KORVANT_COMPARE_EXPECTED(text, expectedFile);
+}
+
+void TstFinancialReports::sourcesReadOnlyTheirParameters()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    fixture(db);
+    const QStringList upToDate{"TrialBalanceUptoDate", "CashAndBankUptoDate", "LedgerLink"};
+    QMap<QString, QStringList> before;
+    for (const QString& s : upToDate)
+        before[s] = sourceRows(s);
+    WriteReportParams({QDate(2026, 2, 1), QDate(2026, 2, 28), QStringLiteral("17-10-001"), QStringLiteral("99-99-999"),
+                       QStringLiteral("ANY NAME"), QStringLiteral("CP"), QStringLiteral("ANY")}, db);
+    const QStringList period = sourceRows(QStringLiteral("TrialBalanceSummary"));
+    const QStringList profit = sourceRows(QStringLiteral("ProfitAndLoss"));
+    // The up-to-date sources read no parameter at all.
+    for (const QString& s : upToDate)
+        QCOMPARE(sourceRows(s), before[s]);
+    // The period sources read the two dates alone.
+    WriteReportParams({std::nullopt, std::nullopt, QString(), QString(), QString(), QString(), QString()}, db);
+    QCOMPARE(sourceRows(QStringLiteral("TrialBalanceSummary")), period);
+    QCOMPARE(sourceRows(QStringLiteral("ProfitAndLoss")), profit);
+
+    // Each launch writes the period where its source takes one, and nothing else.
+    ScriptedSeams seams;
+    db.exec(QStringLiteral("UPDATE tblQVClientInfo SET SDate = NULL, EDate = NULL"));
+    WriteReportParams({std::nullopt, std::nullopt, QStringLiteral("17-10-001"), QStringLiteral("99-99-999"),
+                       QStringLiteral("ANY NAME"), QStringLiteral("CP"), QStringLiteral("ANY")}, db);
+    for (auto launch : {std::function<ReportLaunch()>([] { return TrialBalanceLaunch(TrialBalanceReport::WithoutContact); }),
+                        std::function<ReportLaunch()>([] { return TrialBalanceLaunch(TrialBalanceReport::WithoutClosing); }),
+                        std::function<ReportLaunch()>([] { return BalanceSheetLaunch(BalanceSheetReport::Complete); }),
+                        std::function<ReportLaunch()>([] { return CashAndBankUptoDateLaunch(); })}) {
+        QVERIFY(ShowReport(launch()));
+        QCOMPARE(parameterRow(), (QStringList{"__/__/____", "__/__/____", "17-10-001", "99-99-999", "ANY NAME", "CP", "ANY"}));
+    }
+    QVERIFY(ShowReport(TrialBalanceLaunch(TrialBalanceReport::BetweenTwoDates, QDate(2026, 1, 15), QDate(2026, 2, 20))));
+    QCOMPARE(parameterRow(), (QStringList{"15/01/2026", "20/02/2026", "17-10-001", "99-99-999", "ANY NAME", "CP", "ANY"}));
+    QVERIFY(ShowReport(ProfitAndLossLaunch(ProfitAndLossReport::PartyWise, QDate(2026, 3, 1), QDate(2026, 3, 31))));
+    QCOMPARE(parameterRow(), (QStringList{"01/03/2026", "31/03/2026", "17-10-001", "99-99-999", "ANY NAME", "CP", "ANY"}));
+    QVERIFY(seams.shown.isEmpty());
+}
+
+void TstFinancialReports::periodReversedOrEmpty()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    fixture(db);
+    // A period with its dates the wrong way round moves nothing: each
+    // account closes at the balance it brought forward from before the
+    // first date.
+    ReportLaunch l = TrialBalanceLaunch(TrialBalanceReport::BetweenTwoDates, QDate(2026, 2, 20), QDate(2026, 1, 15));
+    BindReport(l, db);
+    const ReportTable& t = l.report->data();
+    for (int r = 0; r < t.rowCount(); ++r) {
+        const ReportRow row(&t, r);
+        QCOMPARE(row.number(QStringLiteral("Postings")), 0);
+        QCOMPARE(row.money(QStringLiteral("PartyDR")), Money());
+        QCOMPARE(row.money(QStringLiteral("PartyCR")), Money());
+        QCOMPARE(row.money(QStringLiteral("PartyBalance")), row.money(QStringLiteral("OpeningBalance")));
+        if (row.text(QStringLiteral("PartyCode")) == QLatin1String("17-10-001"))
+            QCOMPARE(row.money(QStringLiteral("OpeningBalance")), *Money::parse(QStringLiteral("500")));
+    }
+    // No profit-and-loss account moves in a reversed or an empty period.
+    for (const auto& p : {qMakePair(Mar31, Jan1), qMakePair(QDate(2026, 8, 1), QDate(2026, 8, 31))}) {
+        ReportLaunch pl = ProfitAndLossLaunch(ProfitAndLossReport::ProfitAndLoss, p.first, p.second);
+        BindReport(pl, db);
+        QCOMPARE(pl.report->data().rowCount(), 0);
+    }
+    // An empty profit and loss still shows its total and says there is nothing.
+    ScriptedSeams seams;
+    frmViewReport* v = ShowReport(ProfitAndLossLaunch(ProfitAndLossReport::ProfitAndLoss, QDate(2026, 8, 1),
+                                                      QDate(2026, 8, 31)));
+    QVERIFY(v);
+    const QString text = v->crViewer->pages().text();
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("NET TOTAL +0\\.00 +0\\.00 +0\\.00\n"))), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("NO PROFIT OR LOSS FOR THE PERIOD")), qPrintable(text));
+}
+
+void TstFinancialReports::largestAmountsFitTheirColumns_data()
+{
+    QTest::addColumn<std::function<ReportLaunch()>>("launch");
+    QTest::addColumn<bool>("single");   // whether one posting's amount is printed alone
+    const QDate d(2026, 6, 30);
+    QTest::newRow("without contact") << std::function<ReportLaunch()>([] {
+        return TrialBalanceLaunch(TrialBalanceReport::WithoutContact);
+    }) << true;
+    QTest::newRow("without closing") << std::function<ReportLaunch()>([] {
+        return TrialBalanceLaunch(TrialBalanceReport::WithoutClosing);
+    }) << true;
+    QTest::newRow("between dates") << std::function<ReportLaunch()>([d] {
+        return TrialBalanceLaunch(TrialBalanceReport::BetweenTwoDates, QDate(2026, 6, 1), d);
+    }) << true;
+    QTest::newRow("profit and loss") << std::function<ReportLaunch()>([d] {
+        return ProfitAndLossLaunch(ProfitAndLossReport::ProfitAndLoss, QDate(2026, 6, 1), d);
+    }) << false;
+    QTest::newRow("party wise") << std::function<ReportLaunch()>([d] {
+        return ProfitAndLossLaunch(ProfitAndLossReport::PartyWise, QDate(2026, 6, 1), d);
+    }) << true;
+    QTest::newRow("cash and banks") << std::function<ReportLaunch()>([] { return CashAndBankUptoDateLaunch(); })
+                                    << true;
+}
+
+void TstFinancialReports::largestAmountsFitTheirColumns()
+{
+    QFETCH(std::function<ReportLaunch()>, launch);
+    QFETCH(bool, single);
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    addAccount(db, QStringLiteral("19-20-001"), QStringLiteral("CITY BANK"));
+    addAccount(db, QStringLiteral("21-10-001"), QStringLiteral("OFFICE RENT"));
+    // Two vouchers of the largest amount an entry box takes, on a bank, an
+    // expense and the cash account, printed in the four decimals the
+    // settings allow at most.
+    voucher(db, QStringLiteral("JV"), 1, QDate(2026, 6, 10), {{"21-10-001", "99999999999.9999", "0"},
+                                                               {"19-10-001", "0", "99999999999.9999"}},
+            QStringLiteral("LARGEST"));
+    voucher(db, QStringLiteral("JV"), 2, QDate(2026, 6, 11), {{"21-10-001", "99999999999.9999", "0"},
+                                                               {"19-20-001", "0", "99999999999.9999"}},
+            QStringLiteral("LARGEST"));
+    rt().ValueInPointsSetting = QStringLiteral("YES");
+    rt().DecimalsYesSetting = 4;
+    ScriptedSeams seams;
+    frmViewReport* v = ShowReport(launch());
+    QVERIFY(v);
+    const QString text = v->crViewer->pages().text();
+    // The amount and the total of the two, whole, in their columns.
+    if (single)
+        QVERIFY2(text.contains(QStringLiteral(" 99,999,999,999.9999")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("199,999,999,999.9998")), qPrintable(text));
+    QVERIFY2(!text.contains(ReportPages::OverflowMark), qPrintable(text));
+}
+
+void TstFinancialReports::totalsOpeningAPageHaveTheirCaptions_data()
+{
+    QTest::addColumn<std::function<ReportLaunch()>>("launch");
+    QTest::newRow("without contact") << std::function<ReportLaunch()>([] {
+        return TrialBalanceLaunch(TrialBalanceReport::WithoutContact);
+    });
+    QTest::newRow("without closing") << std::function<ReportLaunch()>([] {
+        return TrialBalanceLaunch(TrialBalanceReport::WithoutClosing);
+    });
+    QTest::newRow("between dates") << std::function<ReportLaunch()>([] {
+        return TrialBalanceLaunch(TrialBalanceReport::BetweenTwoDates, Jan1, Mar31);
+    });
+}
+
+void TstFinancialReports::totalsOpeningAPageHaveTheirCaptions()
+{
+    QFETCH(std::function<ReportLaunch()>, launch);
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    {
+        DbTransaction tx(db);
+        for (int i = 1; i <= 90; ++i) {
+            const QString code = QStringLiteral("21-10-%1").arg(i, 3, 10, QChar(u'0'));
+            addAccount(db, code, QStringLiteral("EXPENSE %1").arg(i));
+            voucher(db, QStringLiteral("CP"), i, QDate(2026, 2, 1), {{qPrintable(code), "10", "0"}, {"19-10-001", "0", "10"}},
+                    QStringLiteral("PAID"));
+        }
+        tx.commit();
+    }
+    ReportLaunch l = launch();
+    BindReport(l, db);
+    const QRegularExpression totals(QStringLiteral("^ *TOTAL +[0-9]"), QRegularExpression::MultilineOption);
+    // More and more accounts printed, until the totals open a page of their own.
+    for (int last = 1; last <= 90; ++last) {
+        l.report->setRecordSelection(ReportFilter::between(QStringLiteral("PartyCode"), QStringLiteral("19-00-000"),
+                                                           QStringLiteral("21-10-%1").arg(last, 3, 10, QChar(u'0'))));
+        const QString text = l.report->format().text();
+        for (const QString& page : text.split(u'\f')) {
+            const QRegularExpressionMatch m = totals.match(page);
+            if (!m.hasMatch() || page.contains(QStringLiteral("CLASS ")))
+                continue;
+            // The captions of its columns stand above the totals.
+            const QString above = page.left(m.capturedStart());
+            QVERIFY2(above.contains(QRegularExpression(QStringLiteral("DEBIT.*CREDIT"))), qPrintable(page));
+            return;
+        }
+    }
+    QFAIL("the totals never opened a page");
+}
+
+void TstFinancialReports::pdfPagesReadAsPrinted()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    KORVANT_OPEN_SHARED(tmp);
+    fixture(DbConnection::shared());
+    const QString keep = qEnvironmentVariable("KORVANT_KEEP_PDF");
+    const QString folder = keep.isEmpty() ? dir_.path() : keep;
+    struct Print {
+        QString file;
+        std::function<ReportLaunch()> launch;
+        QStringList lines;
+    };
+    const QList<Print> prints{
+        {QStringLiteral("trial-balance"), [] { return TrialBalanceLaunch(TrialBalanceReport::WithoutContact); },
+         {QStringLiteral("TRIAL BALANCE UPTO DATE"), QStringLiteral("CLASS 19  CASH AND BANKS"),
+          QStringLiteral("LEDGER SUMMARY OF ACCOUNTS")}},
+        {QStringLiteral("complete-balance-sheet"), [] { return BalanceSheetLaunch(BalanceSheetReport::Complete); },
+         {QStringLiteral("COMPLETE BALANCE SHEET"), QStringLiteral("NET LOSS OF THE PROFIT AND LOSS ACCOUNTS")}},
+        {QStringLiteral("profit-and-loss"), [] {
+             return ProfitAndLossLaunch(ProfitAndLossReport::ProfitAndLoss, Jan1, Mar31);
+         }, {QStringLiteral("PROFIT AND LOSS"), QStringLiteral("NET LOSS FOR THE PERIOD")}},
+        {QStringLiteral("daily-income"), [] { return ProfitAndLossLaunch(ProfitAndLossReport::DailyIncom, Jan1, Mar31); },
+         {QStringLiteral("NET INCOM")}},
+    };
+    for (const Print& p : prints) {
+        ScriptedSeams seams;
+        frmViewReport* v = ShowReport(p.launch());
+        QVERIFY(v);
+        const QString file = folder + u'/' + p.file + u'-' + TestSupport::engineName(TestSupport::currentEngine())
+            + QStringLiteral(".pdf");
+        QString error;
+        QVERIFY2(v->crViewer->exportPdf(file, &error), qPrintable(error));
+        // Words as the PDF's text gives them, blanks run together.
+        const QString text = pdfText(file).simplified();
+        QVERIFY2(!text.isEmpty(), qPrintable(file));
+        for (const QString& line : p.lines)
+            QVERIFY2(text.contains(line.simplified()), qPrintable(line + QStringLiteral("\n") + text));
+        // The daily reports leave the profit-or-loss line out of the paper too.
+        if (p.file == QLatin1String("daily-income"))
+            QVERIFY2(!text.contains(QStringLiteral("PROFIT")) && !text.contains(QStringLiteral("LOSS")), qPrintable(text));
+    }
+}
+
+QTEST_MAIN(TstFinancialReports)
+#include "tst_financialreports.moc"

@@ -1,0 +1,379 @@
+// The ledger's monthly totals (tblPartyTotals) against the postings, on
+// both engines, after each kind of write the program makes: a voucher
+// saved, modified (its date moved to another month) and deleted; opening
+// rows written and changed; service entries and stock issues written,
+// changed and removed; an account's code changed; the end of a year; data
+// removed after a date; a write rolled back; the whole ledger emptied. On
+// PostgreSQL, workstations writing at once in opposite account orders all
+// get through, and the totals stay exact.
+
+#include "admin/EndOfYear.h"
+#include "core/data/Dates.h"
+#include "core/data/DbConnection.h"
+#include "core/data/RunState.h"
+#include "services/ServiceEntries.h"
+#include "stock/Issues.h"
+#include "stock/Items.h"
+#include "support/TestSupport.h"
+#include "vouchers/Postings.h"
+#include "vouchers/Vouchers.h"
+#include "vouchers/WorkTable.h"
+
+#include <QTest>
+#include <barrier>
+#include <map>
+#include <thread>
+
+namespace {
+
+struct Sums {
+    qint64 postings = 0;
+    qint64 dr = 0;
+    qint64 cr = 0;
+    qint64 balance = 0;
+    QDate last;
+    bool operator==(const Sums&) const = default;
+};
+
+using ByMonth = std::map<QString, Sums>;
+
+QString keyOf(const QString& code, const QDate& date)
+{
+    return code.toUpper() + u'/' + date.toString(QStringLiteral("yyyy-MM"));
+}
+
+// What the totals table holds (counts, sums and the last date), its nil rows left out.
+ByMonth totals()
+{
+    ByMonth out;
+    for (const QSqlRecord& r : DbConnection::shared().rows(QStringLiteral(
+             "SELECT PartyCode, VMonth, Postings, PartyDR, PartyCR, PartyBalance, LastDate FROM tblPartyTotals"))) {
+        const QDate month = Dates::fromDb(r.value(1));
+        if (!month.isValid() || month.day() != 1)
+            qWarning("a totals row of no first day: %s", qPrintable(r.value(1).toString()));
+        const Sums s{r.value(2).toLongLong(), r.value(3).toLongLong(), r.value(4).toLongLong(), r.value(5).toLongLong(),
+                     Dates::fromDb(r.value(6))};
+        if (s.postings < 0)
+            qWarning("a totals row of fewer than no postings");
+        if (s != Sums())
+            out[keyOf(r.value(0).toString(), month)] = s;
+    }
+    return out;
+}
+
+// The same, added up here from the postings themselves.
+ByMonth fromPostings()
+{
+    ByMonth out;
+    for (const QSqlRecord& r : DbConnection::shared().rows(QStringLiteral(
+             "SELECT PartyCode, VDate, PartyDR, PartyCR, PartyBalance FROM tblPartyBalance"))) {
+        const QDate date = Dates::fromDb(r.value(1));
+        Sums& s = out[keyOf(r.value(0).toString(), date)];
+        ++s.postings;
+        if (!s.last.isValid() || date > s.last)
+            s.last = date;
+        s.dr += r.value(2).toLongLong();
+        s.cr += r.value(3).toLongLong();
+        s.balance += r.value(4).toLongLong();
+    }
+    return out;
+}
+
+QString describe(const ByMonth& m)
+{
+    QStringList out;
+    for (const auto& [k, s] : m)
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6").arg(k).arg(s.postings).arg(s.dr).arg(s.cr).arg(s.balance)
+                   .arg(Dates::show(s.last));
+    return out.join(u'\n');
+}
+
+#define COMPARE_TOTALS(when)                                                                            \
+    do {                                                                                                \
+        const ByMonth t_ = totals(), p_ = fromPostings();                                               \
+        QVERIFY2(t_ == p_, qPrintable(QStringLiteral(when) + QStringLiteral(":\ntotals\n") + describe(t_) \
+                                      + QStringLiteral("\npostings\n") + describe(p_)));                 \
+    } while (0)
+
+Money m(const char* text)
+{
+    return *Money::parse(QString::fromLatin1(text));
+}
+
+PostingLine lineOf(const QString& code, const char* name, const char* amount, Side side)
+{
+    PostingLine l;
+    l.partyCode = code;
+    l.partyName = QString::fromLatin1(name);
+    l.amount = m(amount);
+    l.side = side;
+    l.desc = QStringLiteral("LINE");
+    return l;
+}
+
+void addAccount(const QString& code, const QString& name)
+{
+    DbConnection::shared().exec(QStringLiteral("INSERT INTO tblPartyInfo (PartyCode, PartyName) VALUES (?, ?)"),
+                                {code, name});
+}
+
+// Rows as a subsystem without a row writer of its own here writes them: one
+// multi-row statement (service entries, stock issues, a year's openings).
+void insertRows(const QString& type, qint64 no, const QDate& date,
+                const QList<std::tuple<QString, const char*, const char*>>& lines, const QVariant& recordNo = {})
+{
+    QStringList marks;
+    Params values;
+    for (const auto& [code, dr, cr] : lines) {
+        marks << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        const Money d = m(dr), c = m(cr);
+        values << type << no << Dates::toDb(date) << code << (QStringLiteral("ACCOUNT ") + code) << d.toDb() << c.toDb()
+               << (d - c).toDb() << (no == 0 ? Postings::OpeningDesc : QStringLiteral("ENTRY"))
+               << (recordNo.isValid() ? recordNo : QVariant(QMetaType(QMetaType::LongLong)));
+    }
+    DbConnection::shared().exec(QStringLiteral("INSERT INTO tblPartyBalance (VoucherType, VoucherNo, VDate, PartyCode, "
+                                               "PartyName, PartyDR, PartyCR, PartyBalance, PartyDesc, RecordNo) VALUES ")
+                                    + marks.join(u','),
+                                values);
+}
+
+const QString Airline = QStringLiteral("14-10-001");
+const QString Customer = QStringLiteral("17-10-001");
+const QString Rent = QStringLiteral("21-10-001");
+const QString Vehicle = QStringLiteral("21-11-001");
+const QString Bank = QStringLiteral("19-20-001");
+const QString Income = QStringLiteral("20-10-012");
+
+} // namespace
+
+class TstPartyTotals : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase_data() { TestSupport::addEngineRows(); }
+    void init()
+    {
+        rt().reset();
+        rt().CurrentUserName = QStringLiteral("ADMIN");
+        rt().TodayDate = QDate(2026, 3, 14);
+    }
+
+    void totalsFollowEveryKindOfWrite();
+private:
+    void totalsFollowEveryKindOfWrite_();
+private slots:
+    void writersAtOnceNeitherDeadlockNorDrift();
+};
+
+void TstPartyTotals::totalsFollowEveryKindOfWrite()
+{
+    try { totalsFollowEveryKindOfWrite_(); } catch (const DbError& e) { QFAIL(qPrintable(e.message() + e.sql())); }
+}
+
+void TstPartyTotals::totalsFollowEveryKindOfWrite_()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    db.exec(QStringLiteral("INSERT INTO tblClosingDate (ClosingDate) VALUES (?)"), {Dates::toDb(QDate(2025, 12, 31))});
+    for (const auto& [code, name] : {std::pair{Airline, "EMIRATES"}, std::pair{Customer, "O'BRIEN"},
+                                     std::pair{Rent, "OFFICE RENT"}, std::pair{Vehicle, "VEHICLE LHR-101"},
+                                     std::pair{Bank, "CITY BANK"}})
+        addAccount(code, QString::fromLatin1(name));
+    COMPARE_TOTALS("an empty ledger");
+    QVERIFY(totals().empty());
+
+    // Opening rows, and one changed (the opening balance modified).
+    const qint64 opening = InsertOpeningRow(Customer, QStringLiteral("O'BRIEN"), QDate(2026, 1, 1), m("1500"), Side::DR);
+    InsertOpeningRow(Bank, QStringLiteral("CITY BANK"), QDate(2026, 1, 1), m("1500"), Side::CR);
+    COMPARE_TOTALS("opening rows");
+    db.exec(QStringLiteral("UPDATE tblPartyBalance SET PartyDR = ?, PartyCR = 0, PartyBalance = ? WHERE SrNo = ?"),
+            {m("1750.25").toDb(), m("1750.25").toDb(), opening});
+    COMPARE_TOTALS("an opening balance modified");
+
+    // A voucher saved, loaded, moved to another month with a line changed, and deleted.
+    WorkTable table;
+    const VoucherKey cp{VoucherTypes::CashPaid, 1, QDate(2026, 1, 31)};
+    table.addLine(cp, lineOf(Rent, "OFFICE RENT", "800.50", Side::DR));
+    table.addLine(cp, lineOf(Airline, "EMIRATES", "99.50", Side::DR));
+    Vouchers::SaveResult saved = Vouchers::SaveVoucher(table, {cp, 1, std::nullopt});
+    QCOMPARE(saved.refusal, Vouchers::Refusal::None);
+    COMPARE_TOTALS("a cash voucher saved");
+    const std::optional<Vouchers::Loaded> loaded = Vouchers::LoadForModify(table, saved.saved);
+    QVERIFY(loaded);
+    const VoucherKey moved{VoucherTypes::CashPaid, 1, QDate(2026, 2, 2)};
+    table.restampHeader(moved);
+    const QList<WorkLine> lines = table.lines();
+    QVERIFY(table.changeLine(lines.first().lineNo, lineOf(Rent, "OFFICE RENT", "900", Side::DR)));
+    QVERIFY(table.removeLine(lines.last().lineNo));
+    saved = Vouchers::SaveVoucher(table, {moved, 0, loaded});
+    QCOMPARE(saved.refusal, Vouchers::Refusal::None);
+    COMPARE_TOTALS("a voucher modified into another month");
+    QVERIFY(totals().count(keyOf(Airline, QDate(2026, 1, 1))) == 0);
+    const std::optional<Vouchers::Loaded> reloaded = Vouchers::LoadForModify(table, moved);
+    QVERIFY(reloaded);
+    QCOMPARE(Vouchers::DeleteVoucher(*reloaded).refusal, Vouchers::Refusal::None);
+    COMPARE_TOTALS("a voucher deleted");
+
+    // A service entry: receivable, payable and income lines, as its window
+    // saves them; then moved to the next month with new amounts.
+    ServiceEntry entry;
+    entry.recordNo = NextRecordNumber();
+    entry.voucherNo = 1;
+    entry.date = QDate(2026, 3, 3);
+    entry.partyCode = Customer;
+    entry.agentCode = Airline;
+    entry.incomeCode = Income;
+    entry.service = QStringLiteral("TICKET DXB-LHR");
+    entry.serviceAmount = m("1500");
+    entry.agentAmount = m("1250");
+    const ServiceResult service = SaveServiceEntry(entry);
+    QCOMPARE(service.refusal, ServiceRefusal::None);
+    COMPARE_TOTALS("a service entry");
+    std::optional<LoadedEntry> stored = LoadServiceEntry(service.voucherNo, service.recordNo);
+    QVERIFY(stored);
+    ServiceEntry edited = stored->entry;
+    edited.date = QDate(2026, 4, 1);
+    edited.serviceAmount = m("3000");
+    edited.agentAmount = m("2500");
+    QCOMPARE(ModifyServiceEntry(*stored, edited).refusal, ServiceRefusal::None);
+    COMPARE_TOTALS("a service entry modified");
+    // Stock issues, through the store's own writer: the vehicle debited, the
+    // stock expense credited; moved within its month, moved to another with
+    // a new quantity, and one removed.
+    AddItem({QStringLiteral("101"), QStringLiteral("BRAKE PAD"), QStringLiteral("PCS"), QStringLiteral("TRUCK")});
+    IssueEntry issue;
+    issue.billNo = QStringLiteral("B-7");
+    issue.date = QDate(2026, 3, 20);
+    issue.itemCode = QStringLiteral("101");
+    issue.itemName = QStringLiteral("BRAKE PAD");
+    issue.vehicleNo = QStringLiteral("LHR-101");
+    issue.quantity = 3;
+    issue.rate = m("40.25");
+    issue.issuedBy = QStringLiteral("ASLAM");
+    issue.partyCode = Vehicle;
+    issue.partyName = QStringLiteral("VEHICLE LHR-101");
+    const StockWrite issued = SaveIssue(issue, NextIssueNo());
+    QCOMPARE(issued.refusal, StockRefusal::None);
+    COMPARE_TOTALS("a stock issue");
+    issue.date = QDate(2026, 3, 5);
+    QCOMPARE(ModifyIssue(IssueNumbered(issued.number), issue).refusal, StockRefusal::None);
+    COMPARE_TOTALS("a stock issue moved to an earlier day of its month");
+    issue.date = QDate(2026, 5, 31);
+    issue.quantity = 7;
+    QCOMPARE(ModifyIssue(IssueNumbered(issued.number), issue).refusal, StockRefusal::None);
+    COMPARE_TOTALS("a stock issue moved");
+    issue.date = QDate(2026, 4, 10);
+    const StockWrite second = SaveIssue(issue, NextIssueNo());
+    QCOMPARE(second.refusal, StockRefusal::None);
+    QCOMPARE(DeleteIssue(IssueNumbered(second.number)).refusal, StockRefusal::None);
+    COMPARE_TOTALS("a stock issue removed");
+    // The latest posting of a month goes: the month's last date is the one before.
+    insertRows(VoucherTypes::Journal, 20, QDate(2026, 3, 10), {{Rent, "1", "0"}, {Bank, "0", "1"}});
+    insertRows(VoucherTypes::Journal, 21, QDate(2026, 3, 25), {{Rent, "2", "0"}, {Bank, "0", "2"}});
+    db.exec(QStringLiteral("DELETE FROM tblPartyBalance WHERE VoucherType = 'JV' AND VoucherNo = 21"));
+    COMPARE_TOTALS("the latest posting of a month deleted");
+    stored = LoadServiceEntry(service.voucherNo, service.recordNo);
+    QVERIFY(stored);
+    QCOMPARE(DeleteServiceEntry(*stored).refusal, ServiceRefusal::None);
+    COMPARE_TOTALS("a service entry deleted");
+    // A narration changed alone leaves every total as it was.
+    const ByMonth before = totals();
+    db.exec(QStringLiteral("UPDATE tblPartyBalance SET PartyDesc = 'CHANGED' WHERE VoucherNo > 0"));
+    QVERIFY(totals() == before);
+
+    // An account's code changed: its postings follow, in every month.
+    db.exec(QStringLiteral("UPDATE tblPartyBalance SET PartyCode = ?, PartyName = ? WHERE PartyCode = ?"),
+            {QStringLiteral("21-11-009"), QStringLiteral("VEHICLE LHR-109"), Vehicle});
+    COMPARE_TOTALS("a code changed");
+    QVERIFY(totals().count(keyOf(Vehicle, QDate(2026, 5, 1))) == 0);
+
+    // A write rolled back leaves the totals as they were.
+    const ByMonth kept = totals();
+    {
+        DbTransaction tx(db);
+        insertRows(VoucherTypes::Journal, 5, QDate(2026, 6, 1), {{Rent, "10", "0"}, {Bank, "0", "10"}});
+        db.exec(QStringLiteral("DELETE FROM tblPartyBalance WHERE PartyCode = ?"), {Customer});
+        // Left without a commit.
+    }
+    QVERIFY(totals() == kept);
+    COMPARE_TOTALS("a write rolled back");
+
+    // More vouchers over the year, then end-of-year processing at 30/06/2026
+    // (every account's rows up to the date folded into its opening row, the
+    // rest up to the date gone) and the removal of the data after 15/07/2026,
+    // each through its own rule.
+    for (int i = 1; i <= 6; ++i)
+        insertRows(VoucherTypes::Journal, i, QDate(2026, i, 15), {{Rent, "100.10", "0"}, {Bank, "0", "100.10"}});
+    insertRows(VoucherTypes::OtherServices, 2, QDate(2026, 5, 5), {{Customer, "10", "0"}, {Income, "0", "10"}}, 8);
+    insertRows(VoucherTypes::Journal, 7, QDate(2026, 8, 1), {{Rent, "5", "0"}, {Bank, "0", "5"}});
+    COMPARE_TOTALS("a year of vouchers");
+    QCOMPARE(EndOfYear::CloseYear(QDate(2026, 6, 30), QStringLiteral("ADMIN"), QDate(2026, 7, 1)).refusal,
+             EndOfYear::Result::Refusal::None);
+    COMPARE_TOTALS("the end of the year");
+    EndOfYear::RemoveDataAfter(QDate(2026, 7, 15));
+    COMPARE_TOTALS("data removed after a date");
+
+    // The whole ledger emptied (TRUNCATE where the engine has it).
+    if (db.isSqlite())
+        db.exec(QStringLiteral("DELETE FROM tblPartyBalance"));
+    else
+        db.exec(QStringLiteral("TRUNCATE tblPartyBalance"));
+    COMPARE_TOTALS("the ledger emptied");
+    QVERIFY(totals().empty());
+}
+
+void TstPartyTotals::writersAtOnceNeitherDeadlockNorDrift()
+{
+    if (TestSupport::currentEngine() != Engine::PostgreSQL)
+        QSKIP("SQLite has one writer at a time");
+    KORVANT_OPEN_SHARED(tmp);
+    for (const auto& [code, name] : {std::pair{Airline, "EMIRATES"}, std::pair{Customer, "O'BRIEN"},
+                                     std::pair{Rent, "OFFICE RENT"}, std::pair{Bank, "CITY BANK"}})
+        addAccount(code, QString::fromLatin1(name));
+    // Each workstation writes its vouchers line by line, half of them in one
+    // account order and half in the other, all on the same day: without
+    // one lock over the totals two of them would wait for each other.
+    constexpr int Workers = 4, Rounds = 15;
+    std::barrier sync(Workers);
+    std::vector<QStringList> errors(Workers);
+    std::vector<std::thread> threads;
+    for (int w = 0; w < Workers; ++w) {
+        threads.emplace_back([&, w] {
+            DbConnection conn(QStringLiteral("writer-%1").arg(w));
+            QString error;
+            if (!tmp.open(conn, &error)) {
+                errors[w] << error;
+                sync.arrive_and_drop();
+                return;
+            }
+            const QStringList order = w % 2 == 0 ? QStringList{Airline, Customer, Rent, Bank}
+                                                 : QStringList{Bank, Rent, Customer, Airline};
+            for (int r = 0; r < Rounds; ++r) {
+                sync.arrive_and_wait();
+                try {
+                    DbTransaction tx(conn);
+                    for (int i = 0; i < order.size(); ++i)
+                        conn.exec(QStringLiteral("INSERT INTO tblPartyBalance (VoucherType, VoucherNo, VDate, PartyCode, "
+                                                 "PartyName, PartyDR, PartyCR, PartyBalance) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                                  {QStringLiteral("JV"), w * 1000 + r + 1, Dates::toDb(QDate(2026, 4, 1)), order[i],
+                                   QStringLiteral("ANY"), i % 2 == 0 ? 100 : 0, i % 2 == 0 ? 0 : 100,
+                                   i % 2 == 0 ? 100 : -100});
+                    tx.commit();
+                } catch (const DbError& e) {
+                    errors[w] << e.message();
+                }
+            }
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    QStringList all;
+    for (const QStringList& e : errors)
+        all << e;
+    QCOMPARE(all, QStringList());
+    QCOMPARE(DbConnection::shared().scalar(QStringLiteral("SELECT COUNT(*) FROM tblPartyBalance")).toInt(),
+             Workers * Rounds * 4);
+    COMPARE_TOTALS("workstations writing at once");
+}
+
+QTEST_MAIN(TstPartyTotals)
+#include "tst_partytotals.moc"
