@@ -17,6 +17,7 @@
 // PostgreSQL as well. --plans prints the plans of the run's main statements.
 
 #include "admin/EndOfYear.h"
+#include "bench/BenchSupport.h"
 #include "bench/LedgerYear.h"
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
@@ -34,6 +35,7 @@
 #include <algorithm>
 #include <functional>
 
+using namespace Bench;
 using namespace LedgerYear;
 
 namespace {
@@ -51,13 +53,6 @@ struct Case {
 const QList<Case> Cases{{QStringLiteral("end of year up to 30/06"), false, MidYear},
                         {QStringLiteral("end of year up to 31/12"), false, YearEnd},
                         {QStringLiteral("removal after 30/06"), true, MidYear}};
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const qsizetype n = v.size();
-    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 QString sums(DbConnection& db, const QString& where, const Params& params = {})
 {
@@ -122,49 +117,28 @@ double runCase(DbConnection& db, const Case& c)
     return fault.isEmpty() ? ms : -1;
 }
 
-void printPlan(DbConnection& db, const QString& sql, const Params& values = {})
-{
-    out << "  " << sql << Qt::endl;
-    QString statement = sql;
-    Params bound = values;
-    if (!db.isSqlite()) {
-        // PostgreSQL explains no statement with parameters: the values are
-        // written in (for the plan only).
-        for (const QVariant& v : values)
-            statement.replace(statement.indexOf(u'?'), 1, u'\'' + v.toString() + u'\'');
-        bound.clear();
-    }
-    statement = (db.isSqlite() ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + statement;
-    try {
-        for (const QSqlRecord& r : db.rows(statement, bound))
-            out << "    " << (db.isSqlite() ? r.value(3).toString() : r.value(0).toString()) << Qt::endl;
-    } catch (const DbError& e) {
-        out << "    (no plan: " << e.message() << ")" << Qt::endl;
-    }
-}
-
 void plans(DbConnection& db)
 {
-    const QString d = Dates::toDb(MidYear).toString();
+    const QVariant d = Dates::toDb(MidYear);
     const QString balances = QStringLiteral("(SELECT PartyCode AS Code, SUM(PartyBalance) AS Total FROM "
                                             "tblPartyBalance WHERE VDate <= ? GROUP BY PartyCode)");
-    printPlan(db, QStringLiteral("UPDATE tblPartyBalance SET VDate = ?, PartyBalance = b.Total FROM %1 b WHERE "
+    PrintPlan(db, QStringLiteral("UPDATE tblPartyBalance SET VDate = ?, PartyBalance = b.Total FROM %1 b WHERE "
                                  "tblPartyBalance.PartyCode = b.Code AND tblPartyBalance.VoucherType = 'JV' AND "
                                  "tblPartyBalance.VoucherNo = 0")
                       .arg(balances),
               {d, d});
-    printPlan(db, QStringLiteral("SELECT b.Code FROM %1 b WHERE NOT EXISTS (SELECT 1 FROM tblPartyBalance o WHERE "
+    PrintPlan(db, QStringLiteral("SELECT b.Code FROM %1 b WHERE NOT EXISTS (SELECT 1 FROM tblPartyBalance o WHERE "
                                  "o.PartyCode = b.Code AND o.VoucherType = 'JV' AND o.VoucherNo = 0)")
                       .arg(balances),
               {d});
-    printPlan(db, QStringLiteral("DELETE FROM tblPartyBalance WHERE VDate <= ? AND VoucherNo <> 0"), {d});
-    printPlan(db, QStringLiteral("DELETE FROM tblPartyBalance WHERE VDate > ?"), {d});
+    PrintPlan(db, QStringLiteral("DELETE FROM tblPartyBalance WHERE VDate <= ? AND VoucherNo <> 0"), {d});
+    PrintPlan(db, QStringLiteral("DELETE FROM tblPartyBalance WHERE VDate > ?"), {d});
 }
 
 void report(const QString& engine, const QList<QList<double>>& times)
 {
     for (int i = 0; i < Cases.size(); ++i)
-        out << engine << " | " << Cases[i].name << " | median " << QString::number(median(times[i]), 'f', 0)
+        out << engine << " | " << Cases[i].name << " | median " << QString::number(Median(times[i]), 'f', 0)
             << " ms | " << times[i].size() << " runs" << Qt::endl;
 }
 

@@ -481,10 +481,10 @@ void runAccounts(const QString& engine, DbConnection& db, int runs, bool plans)
         fromName = toName;
     }
     out << QStringLiteral("  %1 | load of the account | median %2 ms, worst %3 ms")
-               .arg(engine).arg(median(load), 0, 'f', 1).arg(*std::max_element(load.begin(), load.end()), 0, 'f', 1)
+               .arg(engine).arg(Median(load), 0, 'f', 1).arg(*std::max_element(load.begin(), load.end()), 0, 'f', 1)
         << Qt::endl;
     out << QStringLiteral("  %1 | MODIFY, code and name, committed | median %2 ms, worst %3 ms")
-               .arg(engine).arg(median(modify), 0, 'f', 1).arg(*std::max_element(modify.begin(), modify.end()), 0, 'f', 1)
+               .arg(engine).arg(Median(modify), 0, 'f', 1).arg(*std::max_element(modify.begin(), modify.end()), 0, 'f', 1)
         << Qt::endl;
 
     // The search, through the window's own handler.
@@ -523,7 +523,7 @@ void runAccounts(const QString& engine, DbConnection& db, int runs, bool plans)
         out << QStringLiteral("  %1 | search %2 | %3 rows | median %4 ms, worst %5 ms")
                    .arg(engine, c.label)
                    .arg(w->dgSearch->rowCount())
-                   .arg(median(times), 0, 'f', 1)
+                   .arg(Median(times), 0, 'f', 1)
                    .arg(*std::max_element(times.begin(), times.end()), 0, 'f', 1)
             << Qt::endl;
     }
@@ -532,17 +532,17 @@ void runAccounts(const QString& engine, DbConnection& db, int runs, bool plans)
 
     if (plans) {
         out << "Plans, the cascade:" << Qt::endl;
-        printStatementPlan(db, QStringLiteral("UPDATE tblPartyBalance SET PartyCode = ?, PartyName = ? WHERE PartyCode = ?"),
+        PrintPlan(db, QStringLiteral("UPDATE tblPartyBalance SET PartyCode = ?, PartyName = ? WHERE PartyCode = ?"),
                            {otherCode, name, code});
         for (const char* column : {"PartyCode", "AgentCode", "IncomeCode"})
-            printStatementPlan(db, QStringLiteral("UPDATE tblOtherServices SET %1 = ? WHERE %1 = ?").arg(QLatin1String(column)),
+            PrintPlan(db, QStringLiteral("UPDATE tblOtherServices SET %1 = ? WHERE %1 = ?").arg(QLatin1String(column)),
                                {otherCode, code});
-        printStatementPlan(db, QStringLiteral("UPDATE tblDBCR SET PartyCode = ? WHERE PartyCode = ?"), {otherCode, code});
+        PrintPlan(db, QStringLiteral("UPDATE tblDBCR SET PartyCode = ? WHERE PartyCode = ?"), {otherCode, code});
         out << "Plans, the search:" << Qt::endl;
         const PostingSearch::Query byName = PostingSearch::ByNarration(QStringLiteral("OPENING"));
-        printStatementPlan(db, byName.sql, byName.params);
+        PrintPlan(db, byName.sql, byName.params);
         const PostingSearch::Query byAmount = PostingSearch::ByAmount(amountText, 2);
-        printStatementPlan(db, byAmount.sql, byAmount.params);
+        PrintPlan(db, byAmount.sql, byAmount.params);
     }
 }
 
