@@ -2,6 +2,7 @@
 
 #include "accounts/AccountModification.h"
 #include "core/data/Dates.h"
+#include "core/data/Numbering.h"
 
 namespace OpeningBalances {
 
@@ -55,6 +56,9 @@ Refusal SaveOpeningBalance(const QString& code, const QDate& date, const QString
     Money amount;
     try {
         DbTransaction tx(db, true);
+        // Under the journal's numbering lock, which end-of-year processing
+        // also holds, so the closing date read below is the one that stands.
+        LockNumbering(db, {VoucherTypes::Journal});
         QString name;
         if (const Refusal r = checkAccountAndDate(db, code, date, &name); r != Refusal::None)
             return r;
@@ -77,6 +81,9 @@ Refusal ModifyOpeningBalance(const QString& code, const std::optional<OpeningRow
 {
     try {
         DbTransaction tx(db, true);
+        // Under the journal's numbering lock, which end-of-year processing
+        // also holds, so the closing date read below is the one that stands.
+        LockNumbering(db, {VoucherTypes::Journal});
         QString name;
         if (const Refusal r = checkAccountAndDate(db, code, date, &name); r != Refusal::None)
             return r;

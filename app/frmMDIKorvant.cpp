@@ -9,6 +9,7 @@
 #include "accounts/frmPartySearch.h"
 #include "admin/BackupCommand.h"
 #include "admin/frmAboutDalmorix.h"
+#include "admin/frmIdentification.h"
 #include "admin/frmUser.h"
 #include "app/Program.h"
 #include "core/data/Dates.h"
@@ -739,7 +740,7 @@ void frmMDIKorvant::mnuPDebitCreditAccount_Click() { OpenDBCRAccount(); }
 void frmMDIKorvant::mnuPChartOfAccountAccountWise_Click() { PrintChartOfAccountAccountWise(); }
 void frmMDIKorvant::mnuPChartOfAccountNameWise_Click() { PrintChartOfAccountNameWise(); }
 void frmMDIKorvant::mnuPOpeningBalance_Click() { OpenOpeningBalance(); }
-void frmMDIKorvant::mnuPModifyBalance_Click() {}
+void frmMDIKorvant::mnuPModifyBalance_Click() { OpenIdentification(RiskyItem::ModifyBalance); }
 void frmMDIKorvant::mnuPSingleVoucher_Click() { OpenPrintVoucher(); }
 void frmMDIKorvant::mnuCashReceipt_Click() { OpenCashReceipt(); }
 void frmMDIKorvant::mnuPMultipleVoucher_Click() { OpenPrintVoucherByDates(); }
@@ -791,10 +792,10 @@ void frmMDIKorvant::mnuSearchCommand_Click() { OpenSearch(); }
 void frmMDIKorvant::mnuUBackUp_Click() { BackUpDatabase(); }
 void frmMDIKorvant::mnuUNewUser_Click() { OpenNewUser(); }
 void frmMDIKorvant::mnuUChangePassword_Click() { OpenChangePassword(); }
-void frmMDIKorvant::mnuUUpdateUser_Click() {}
+void frmMDIKorvant::mnuUUpdateUser_Click() { OpenIdentification(RiskyItem::UpdateUser); }
 void frmMDIKorvant::mnuUEnterCareOf_Click() { OpenCareOf(); }
-void frmMDIKorvant::mnuUClosingDate_Click() {}
-void frmMDIKorvant::mnuEndYearProcessing_Click() {}
+void frmMDIKorvant::mnuUClosingDate_Click() { OpenIdentification(RiskyItem::ClosingDate); }
+void frmMDIKorvant::mnuEndYearProcessing_Click() { OpenIdentification(RiskyItem::EndYearProcessing); }
 void frmMDIKorvant::mnuADalmorix_Click() { ShowAbout(); }
 
 // ------------------------------------------------------------- Menu rights
