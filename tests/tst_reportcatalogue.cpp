@@ -11,6 +11,7 @@
 #include "core/report/ReportLayout.h"
 #include "reports/FinancialReportTexts.h"
 #include "reports/LedgerReportTexts.h"
+#include "reports/ReceiptReportTexts.h"
 #include "reports/ReportDefinitions.h"
 #include "reports/ReportStyle.h"
 #include "reports/StockReportTexts.h"
@@ -25,6 +26,7 @@
 namespace T = LedgerReportTexts;
 namespace F = FinancialReportTexts;
 namespace S = StockReportTexts;
+namespace R = ReceiptReportTexts;
 
 namespace {
 
@@ -67,6 +69,11 @@ QList<Entry> catalogue()
         {QStringLiteral("crSingleVoucher"), 0, {}, false, {}, QStringLiteral("SingleVoucher"), {},
          {QStringLiteral("VoucherType"), QStringLiteral("VoucherNo"), QStringLiteral("VDate")}},
         {QStringLiteral("crJournalVoucher"), 2, {}, false, {}, {}, {}, {}},
+        {QStringLiteral("crCashReceipt"), 0, {}, false,
+         {ReceiptReportTexts::HeaderName, ReceiptReportTexts::HeaderAddress, ReceiptReportTexts::HeaderPhone,
+          ReceiptReportTexts::HeaderEmail, ReceiptReportTexts::Title, ReceiptReportTexts::Title2},
+         QStringLiteral("SingleVoucher"), {},
+         {QStringLiteral("PartyCode"), QStringLiteral("VoucherType"), QStringLiteral("VoucherNo"), QStringLiteral("VDate")}},
         {QStringLiteral("crCashBook"), 3, {}, false, period, QStringLiteral("CashVoucher"), {}, {}},
         {QStringLiteral("crVoucherListing"), 3, {}, false, period, QStringLiteral("VoucherListing"), {},
          {QStringLiteral("VDate"), QStringLiteral("VoucherType"), QStringLiteral("PartyCode"), QStringLiteral("EntryDate")}},
@@ -103,6 +110,11 @@ QList<Entry> catalogue()
          {QStringLiteral("VehicleNo"), QStringLiteral("Model"), QStringLiteral("Type"), QStringLiteral("Company")}},
         {QStringLiteral("crAlertReport"), 1, {}, false, {T::Title}, QStringLiteral("AlertReport"), {},
          {QStringLiteral("Status")}},
+        // The receipt's letterhead has a second logo, loaded by the same handler.
+        {QStringLiteral("crCashReceipt"), 0, {}, false,
+         {R::HeaderName, R::HeaderAddress, R::HeaderPhone, R::HeaderEmail, R::Title, R::Title2},
+         QStringLiteral("SingleVoucher"), {},
+         {QStringLiteral("PartyCode"), QStringLiteral("VoucherType"), QStringLiteral("VoucherNo"), QStringLiteral("VDate")}},
         // Party lists, positions and the ledger of all accounts.
         {QStringLiteral("crPayableUptoDate"), 1, {}, false, {T::Title}, QStringLiteral("PayableUptoDate"), {}, {}},
         {QStringLiteral("crReceivableUptoDate"), 1, {}, false, {T::Title}, QStringLiteral("ReceivableUptoDate"), {}, {}},
