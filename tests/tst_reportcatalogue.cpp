@@ -26,7 +26,6 @@
 namespace T = LedgerReportTexts;
 namespace F = FinancialReportTexts;
 namespace S = StockReportTexts;
-namespace R = ReceiptReportTexts;
 
 namespace {
 
@@ -108,11 +107,6 @@ QList<Entry> catalogue()
          {QStringLiteral("VehicleNo"), QStringLiteral("Model"), QStringLiteral("Type"), QStringLiteral("Company")}},
         {QStringLiteral("crAlertReport"), 1, {}, false, {T::Title}, QStringLiteral("AlertReport"), {},
          {QStringLiteral("Status")}},
-        // The receipt's letterhead has a second logo, loaded by the same handler.
-        {QStringLiteral("crCashReceipt"), 0, {}, false,
-         {R::HeaderName, R::HeaderAddress, R::HeaderPhone, R::HeaderEmail, R::Title, R::Title2},
-         QStringLiteral("SingleVoucher"), {},
-         {QStringLiteral("PartyCode"), QStringLiteral("VoucherType"), QStringLiteral("VoucherNo"), QStringLiteral("VDate")}},
     };
 }
 
