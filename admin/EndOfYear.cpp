@@ -36,16 +36,11 @@ void lockLedger(DbConnection& db)
 // Below this many rows a delete keeps the indexes as they are.
 constexpr qint64 RebuildFloor = 20000;
 
-// The index the ledger's totals triggers find an account's month through:
-// kept while the rows go, or each month's last date would cost a scan.
-const QString KeptIndex = QStringLiteral("ix_PartyBalance_Party_Date");
-
 // Deletes the rows of `table` that `where` selects, `count` of `total`. On
-// SQLite, when they are a large share of the table, its indexes (but the
-// one the totals triggers read) are dropped first and built again from
-// their stored definitions afterwards, inside the same transaction: one
-// build costs far less than taking each row out of every index. PostgreSQL
-// leaves its indexes to the next vacuum anyway.
+// SQLite, when they are a large share of the table, its indexes are dropped
+// first and built again from their stored definitions afterwards, inside the
+// same transaction: one build costs far less than taking each row out of
+// every index. PostgreSQL leaves its indexes to the next vacuum anyway.
 qint64 deleteRows(DbConnection& db, const QString& table, const QString& where, const Params& params, qint64 count,
                   qint64 total)
 {
@@ -53,13 +48,55 @@ qint64 deleteRows(DbConnection& db, const QString& table, const QString& where, 
     if (!db.isSqlite() || count < RebuildFloor || count * 4 < total)
         return db.exec(del, params);
     const Rows indexes = db.rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' "
-                                                "AND tbl_name = ? AND sql IS NOT NULL AND name <> ? ORDER BY name"),
-                                 {table, KeptIndex});
+                                                "AND tbl_name = ? AND sql IS NOT NULL ORDER BY name"),
+                                 {table});
     for (const QSqlRecord& i : indexes)
         db.exec(QStringLiteral("DROP INDEX \"%1\"").arg(i.value(0).toString().replace(u'"', QStringLiteral("\"\""))));
     const qint64 deleted = db.exec(del, params);
     for (const QSqlRecord& i : indexes)
         db.exec(i.value(1).toString());
+    return deleted;
+}
+
+// Deletes the postings that `where` selects. On SQLite the totals' delete
+// trigger would look up its month's last date again for every posting that
+// goes, which costs more than the delete itself on a year's ledger. The run
+// sets that trigger aside for its one delete instead and sums the months the
+// delete touched again from what is left, in the same transaction: the
+// totals end exactly as the trigger would have left them (a month with no
+// posting left keeps its row, with zeros and no last date).
+qint64 deletePostings(DbConnection& db, const QString& where, const Params& params, qint64 count, qint64 total)
+{
+    const QString table = QStringLiteral("tblPartyBalance");
+    if (!db.isSqlite())
+        return deleteRows(db, table, where, params, count, total);
+    const QSqlRecord span =
+        db.rows(QStringLiteral("SELECT MIN(VDate), MAX(VDate) FROM tblPartyBalance WHERE ") + where, params).first();
+    if (span.isNull(0))
+        return 0;
+    const QString trigger =
+        db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?"),
+                  {QStringLiteral("trPartyTotals_Delete")})
+            .toString();
+    if (trigger.isEmpty())
+        throw DbError(QStringLiteral("The ledger's totals trigger trPartyTotals_Delete is missing."));
+    db.exec(QStringLiteral("DROP TRIGGER trPartyTotals_Delete"));
+    const qint64 deleted = deleteRows(db, table, where, params, count, total);
+    db.exec(trigger);
+    const Params months{span.value(0), span.value(1)};
+    db.exec(QStringLiteral("UPDATE tblPartyTotals SET Postings = 0, PartyDR = 0, PartyCR = 0, PartyBalance = 0, "
+                           "LastDate = NULL WHERE VMonth >= date(?, 'start of month') "
+                           "AND VMonth <= date(?, 'start of month')"),
+            months);
+    db.exec(QStringLiteral("INSERT INTO tblPartyTotals (PartyCode, VMonth, Postings, PartyDR, PartyCR, PartyBalance, "
+                           "LastDate) SELECT PartyCode, substr(VDate, 1, 8) || '01', COUNT(*), SUM(PartyDR), "
+                           "SUM(PartyCR), SUM(PartyBalance), MAX(VDate) FROM tblPartyBalance "
+                           "WHERE VDate >= date(?, 'start of month') AND VDate < date(?, 'start of month', '+1 month') "
+                           "GROUP BY PartyCode, substr(VDate, 1, 8) || '01' "
+                           "ON CONFLICT (PartyCode, VMonth) DO UPDATE SET Postings = excluded.Postings, "
+                           "PartyDR = excluded.PartyDR, PartyCR = excluded.PartyCR, "
+                           "PartyBalance = excluded.PartyBalance, LastDate = excluded.LastDate"),
+            months);
     return deleted;
 }
 
@@ -171,9 +208,8 @@ Result CloseYear(const QDate& upTo, const QString& userName, const QDate& today,
                                 .first();
     if (!gone.isNull(1))
         result.lastSrNo = gone.value(1).toLongLong();
-    result.postingsDeleted =
-        deleteRows(db, QStringLiteral("tblPartyBalance"), carried, {d}, gone.value(0).toLongLong(),
-                   countOf(db, QStringLiteral("SELECT COUNT(*) FROM tblPartyBalance")));
+    result.postingsDeleted = deletePostings(db, carried, {d}, gone.value(0).toLongLong(),
+                                            countOf(db, QStringLiteral("SELECT COUNT(*) FROM tblPartyBalance")));
     tell(progress, 5, CloseStages);
 
     tx.commit();
@@ -198,9 +234,8 @@ Result RemoveDataAfter(const QDate& after, const Progress& progress, DbConnectio
         db.rows(QStringLiteral("SELECT COUNT(*), MAX(SrNo) FROM tblPartyBalance WHERE VDate > ?"), {r}).first();
     if (!gone.isNull(1))
         result.lastSrNo = gone.value(1).toLongLong();
-    result.postingsDeleted =
-        deleteRows(db, QStringLiteral("tblPartyBalance"), QStringLiteral("VDate > ?"), {r}, gone.value(0).toLongLong(),
-                   countOf(db, QStringLiteral("SELECT COUNT(*) FROM tblPartyBalance")));
+    result.postingsDeleted = deletePostings(db, QStringLiteral("VDate > ?"), {r}, gone.value(0).toLongLong(),
+                                            countOf(db, QStringLiteral("SELECT COUNT(*) FROM tblPartyBalance")));
     tell(progress, 3, RemoveStages);
 
     tx.commit();
