@@ -22,6 +22,8 @@
 #include "core/forms/Seams.h"
 #include "reports/FinancialReports.h"
 #include "reports/frmBalanceSheet.h"
+#include "reports/frmPartyLedgerAll.h"
+#include "reports/frmPartyPosition.h"
 #include "reports/frmProfitAndLoss.h"
 #include "reports/frmTrialBalance.h"
 #include "services/ServiceReports.h"
@@ -747,17 +749,17 @@ void frmMDIKorvant::mnuPMultipleVoucher_Click() { OpenPrintVoucherByDates(); }
 void frmMDIKorvant::mnuCashAndBanksUptoDate_Click() { PrintCashAndBankUptoDate(); }
 void frmMDIKorvant::mnuRecordTracking_Click() { OpenPrintVoucherByDates(); }
 void frmMDIKorvant::mnuVVoucherListing_Click() { OpenPrintVoucherByDates(); }
-void frmMDIKorvant::mnuDebitList_Click() {}
-void frmMDIKorvant::mnuCreditList_Click() {}
+void frmMDIKorvant::mnuDebitList_Click() { OpenDebitList(); }
+void frmMDIKorvant::mnuCreditList_Click() { OpenCreditList(); }
 void frmMDIKorvant::mnuTrialBalance_Click() { OpenTrialBalance(); }
 void frmMDIKorvant::mnuBalanceSheet_Click() { OpenBalanceSheet(); }
-void frmMDIKorvant::mnuPPartyPositionAccountWise_Click() {}
-void frmMDIKorvant::mnuPPartyPositionNameWise_Click() {}
-void frmMDIKorvant::mnuPPartyPositionSingleDateAccountWise_Click() {}
-void frmMDIKorvant::mnuPPartyPositionSingleDateNameWise_Click() {}
+void frmMDIKorvant::mnuPPartyPositionAccountWise_Click() { OpenPartyPosition(false); }
+void frmMDIKorvant::mnuPPartyPositionNameWise_Click() { OpenPartyPosition(true); }
+void frmMDIKorvant::mnuPPartyPositionSingleDateAccountWise_Click() { OpenPartyPositionSingleDate(false); }
+void frmMDIKorvant::mnuPPartyPositionSingleDateNameWise_Click() { OpenPartyPositionSingleDate(true); }
 void frmMDIKorvant::mnuPPLedgerOfAccount_Click() { OpenLedgerOfAccount(); }
 void frmMDIKorvant::mnuLedgerOfAccountByVoucher_Click() { OpenLedgerOfAccountByVoucher(); }
-void frmMDIKorvant::mnuAllPartyLedger_Click() {}
+void frmMDIKorvant::mnuAllPartyLedger_Click() { OpenPartyLedgerAll(); }
 void frmMDIKorvant::mnuPPProfitAndLoss_Click() { OpenProfitAndLoss(); }
 void frmMDIKorvant::mnuAAllCareOfRecoveryReport_Click() {}
 void frmMDIKorvant::mnuASingleCareOfRecoveryReport_Click() {}

@@ -411,8 +411,8 @@ GROUP BY m.PartyCode;
 
 -- Per code, the balance brought forward from before SDate (and the number
 -- of postings it holds), the number, debits and credits of the postings
--- from SDate to EDate (none when SDate comes after EDate), and the balance
--- at the close of the period.
+-- from SDate to EDate (none when SDate comes after EDate), the balance
+-- at the close of the period, and the number of postings up to EDate.
 CREATE VIEW PartyMovementOfPeriod AS
 SELECT s.PartyCode AS PartyCode,
        s.BeforePostings AS BeforePostings,
@@ -420,7 +420,8 @@ SELECT s.PartyCode AS PartyCode,
        CASE WHEN s.Ordered = 1 THEN s.EndPostings - s.BeforePostings ELSE 0 END AS Postings,
        CASE WHEN s.Ordered = 1 THEN s.EndDR - s.BeforeDR ELSE 0 END AS PartyDR,
        CASE WHEN s.Ordered = 1 THEN s.EndCR - s.BeforeCR ELSE 0 END AS PartyCR,
-       CASE WHEN s.Ordered = 1 THEN s.EndBalance ELSE s.BeforeBalance END AS ClosingBalance
+       CASE WHEN s.Ordered = 1 THEN s.EndBalance ELSE s.BeforeBalance END AS ClosingBalance,
+       s.EndPostings AS EndPostings
 FROM (SELECT t.*,
              CASE WHEN (SELECT MAX(r.SDate) FROM ReportPeriod r) <= (SELECT MAX(r.EDate) FROM ReportPeriod r)
                   THEN 1 ELSE 0 END AS Ordered
@@ -505,6 +506,118 @@ WHERE b.VDate >= (SELECT MAX(q.SDate) FROM tblQVClientInfo q)
 CREATE VIEW CashAndBankUptoDate AS
 SELECT * FROM TrialBalanceUptoDate
 WHERE PartyCode >= '19-00-000' AND PartyCode <= '19-99-999';
+
+-- ---------------------------------------------------------------------------
+-- Party reports: the payable and receivable lists, the credit and debit
+-- lists of a period, the party positions and the ledger of all accounts.
+-- Parties are the accounts of classes 14 to 19. A code range is read from
+-- PartyCode to PartyCode1, both ends included, with a "_" of a partly
+-- typed code read as "0" at the start and "9" at the end, so the range
+-- a user meant never depends on where an engine sorts "_" (PartyCodeRange,
+-- parties.sqlite.sql and parties.postgres.sql).
+-- ---------------------------------------------------------------------------
+
+-- ALL PAYABLE WITH CARE OF: the parties posted to whose balance to date
+-- is nil or a credit (the rows the ALL PAYABLE list prints), each with its
+-- care-of person from the chart.
+CREATE VIEW PayableUptoDate AS
+SELECT * FROM TrialBalanceUptoDate
+WHERE PartyCode >= '14-00-000' AND PartyCode <= '19-99-999' AND PartyBalance <= 0 AND Postings > 0;
+
+-- ALL RECEIVABLE CARE OF: the parties posted to whose balance to date is
+-- nil or a debit.
+CREATE VIEW ReceivableUptoDate AS
+SELECT * FROM TrialBalanceUptoDate
+WHERE PartyCode >= '14-00-000' AND PartyCode <= '19-99-999' AND PartyBalance >= 0 AND Postings > 0;
+
+-- The credit list of the period SDate to EDate: the parties whose balance
+-- at EDate is nil or a credit, with the balance brought forward, the
+-- period's debits and credits and the closing balance (PartyBalance), and
+-- its care-of person; a party with neither a balance nor a posting in the
+-- period is left out.
+CREATE VIEW CreditList AS
+SELECT s.*, COALESCE(p.CareOf, '') AS CareOf
+FROM TrialBalanceSummary s
+LEFT JOIN tblPartyInfo p ON p.PartyCode = s.PartyCode
+WHERE s.PartyCode >= '14-00-000' AND s.PartyCode <= '19-99-999' AND s.PartyBalance <= 0
+  AND (s.OpeningBalance <> 0 OR s.Postings > 0 OR s.PartyBalance <> 0);
+
+-- The debit list: the parties whose balance at EDate is nil or a debit.
+CREATE VIEW DebitList AS
+SELECT s.*, COALESCE(p.CareOf, '') AS CareOf
+FROM TrialBalanceSummary s
+LEFT JOIN tblPartyInfo p ON p.PartyCode = s.PartyCode
+WHERE s.PartyCode >= '14-00-000' AND s.PartyCode <= '19-99-999' AND s.PartyBalance >= 0
+  AND (s.OpeningBalance <> 0 OR s.Postings > 0 OR s.PartyBalance <> 0);
+
+-- The position of each account of the code range with a posting up to
+-- EDate: the balance brought forward from before SDate, the debits and
+-- credits from SDate to EDate and the closing balance (PartyBalance),
+-- split again into a debit and a credit column; the period with each row.
+CREATE VIEW PartyPosition AS
+SELECT m.PartyCode AS PartyCode,
+       COALESCE(p.PartyName, (SELECT n.PartyName FROM tblPartyBalance n WHERE n.PartyCode = m.PartyCode
+                              ORDER BY n.VDate DESC LIMIT 1)) AS PartyName,
+       SUBSTR(m.PartyCode, 1, 2) AS ClassCode,
+       COALESCE(p.CareOf, '') AS CareOf,
+       m.OpeningBalance AS OpeningBalance,
+       m.Postings AS Postings,
+       m.PartyDR AS PartyDR,
+       m.PartyCR AS PartyCR,
+       m.ClosingBalance AS PartyBalance,
+       CASE WHEN m.ClosingBalance > 0 THEN m.ClosingBalance ELSE 0 END AS DebitBalance,
+       CASE WHEN m.ClosingBalance < 0 THEN 0 - m.ClosingBalance ELSE 0 END AS CreditBalance,
+       (SELECT MAX(q.SDate) FROM tblQVClientInfo q) AS SDate,
+       (SELECT MAX(q.EDate) FROM tblQVClientInfo q) AS EDate
+FROM PartyMovementOfPeriod m
+LEFT JOIN tblPartyInfo p ON p.PartyCode = m.PartyCode
+WHERE m.PartyCode >= (SELECT MAX(r.CodeFrom) FROM PartyCodeRange r)
+  AND m.PartyCode <= (SELECT MAX(r.CodeTo) FROM PartyCodeRange r)
+  AND m.EndPostings > 0;
+
+-- Per code, its postings up to EDate (never SDate): the totals of the
+-- months before EMonth and the postings from that month's first day to EDate.
+CREATE VIEW PartyTotalsToDate AS
+SELECT m.PartyCode AS PartyCode,
+       CAST(SUM(m.Postings) AS BIGINT) AS Postings,
+       CAST(SUM(m.PartyDR) AS BIGINT) AS PartyDR,
+       CAST(SUM(m.PartyCR) AS BIGINT) AS PartyCR,
+       CAST(SUM(m.PartyBalance) AS BIGINT) AS PartyBalance
+FROM (SELECT t.PartyCode AS PartyCode, t.Postings AS Postings, t.PartyDR AS PartyDR, t.PartyCR AS PartyCR,
+             t.PartyBalance AS PartyBalance
+      FROM tblPartyTotals t
+      WHERE t.VMonth < (SELECT MAX(r.EMonth) FROM ReportPeriod r)
+      UNION ALL
+      SELECT b.PartyCode, 1, b.PartyDR, b.PartyCR, b.PartyBalance
+      FROM tblPartyBalance b
+      WHERE b.VDate >= (SELECT MAX(r.EMonth) FROM ReportPeriod r)
+        AND b.VDate <= (SELECT MAX(q.EDate) FROM tblQVClientInfo q)) m
+GROUP BY m.PartyCode;
+
+-- The position up to EDate of each account of the code range with a
+-- posting up to that day: its debits, credits and balance, and the day.
+CREATE VIEW PartyPositionSingleDate AS
+SELECT t.PartyCode AS PartyCode,
+       COALESCE(p.PartyName, (SELECT n.PartyName FROM tblPartyBalance n WHERE n.PartyCode = t.PartyCode
+                              ORDER BY n.VDate DESC LIMIT 1)) AS PartyName,
+       SUBSTR(t.PartyCode, 1, 2) AS ClassCode,
+       COALESCE(p.CareOf, '') AS CareOf,
+       t.Postings AS Postings,
+       t.PartyDR AS PartyDR,
+       t.PartyCR AS PartyCR,
+       t.PartyBalance AS PartyBalance,
+       CASE WHEN t.PartyBalance > 0 THEN t.PartyBalance ELSE 0 END AS DebitBalance,
+       CASE WHEN t.PartyBalance < 0 THEN 0 - t.PartyBalance ELSE 0 END AS CreditBalance,
+       (SELECT MAX(q.EDate) FROM tblQVClientInfo q) AS EDate
+FROM PartyTotalsToDate t
+LEFT JOIN tblPartyInfo p ON p.PartyCode = t.PartyCode
+WHERE t.PartyCode >= (SELECT MAX(r.CodeFrom) FROM PartyCodeRange r)
+  AND t.PartyCode <= (SELECT MAX(r.CodeTo) FROM PartyCodeRange r)
+  AND t.Postings > 0;
+
+-- The ledger of every account of the code range, LedgerAllParty, is in
+-- partyledger.sqlite.sql and partyledger.postgres.sql: each engine keeps
+-- its rows in the report's order without sorting them in its own way.
 
 -- ---------------------------------------------------------------------------
 -- The spare-parts store: the item list, receipts and issues with their

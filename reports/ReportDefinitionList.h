@@ -53,3 +53,15 @@ std::unique_ptr<Report> crOtherServicesRegister();
 std::unique_ptr<Report> crHotelReport();
 std::unique_ptr<Report> crVehicleReport();
 std::unique_ptr<Report> crAlertReport();
+
+// Payable and receivable lists, credit and debit lists, party positions,
+// the ledger of all accounts (PartyDefinitions.cpp).
+std::unique_ptr<Report> crPayableUptoDate();
+std::unique_ptr<Report> crReceivableUptoDate();
+std::unique_ptr<Report> crCreditList();
+std::unique_ptr<Report> crDebitList();
+std::unique_ptr<Report> crPartyPosition();
+std::unique_ptr<Report> crPartyPositionByName();
+std::unique_ptr<Report> crPartyPositionSingleDate();
+std::unique_ptr<Report> crPartyPositionSingleDateByName();
+std::unique_ptr<Report> crLedgerOfAccountAll();

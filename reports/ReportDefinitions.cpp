@@ -44,6 +44,16 @@ const QList<QPair<QString, Builder>>& definitions()
         {QStringLiteral("crHotelReport"), &crHotelReport},
         {QStringLiteral("crVehicleReport"), &crVehicleReport},
         {QStringLiteral("crAlertReport"), &crAlertReport},
+        // Party lists, positions and the ledger of all accounts.
+        {QStringLiteral("crPayableUptoDate"), &crPayableUptoDate},
+        {QStringLiteral("crReceivableUptoDate"), &crReceivableUptoDate},
+        {QStringLiteral("crCreditList"), &crCreditList},
+        {QStringLiteral("crDebitList"), &crDebitList},
+        {QStringLiteral("crPartyPosition"), &crPartyPosition},
+        {QStringLiteral("crPartyPositionByName"), &crPartyPositionByName},
+        {QStringLiteral("crPartyPositionSingleDate"), &crPartyPositionSingleDate},
+        {QStringLiteral("crPartyPositionSingleDateByName"), &crPartyPositionSingleDateByName},
+        {QStringLiteral("crLedgerOfAccountAll"), &crLedgerOfAccountAll},
     };
     return table;
 }

@@ -81,6 +81,16 @@ MaskBox* makeDate(QWidget* inputs, const QString& name, const QString& label, in
     return m;
 }
 
+MaskBox* makeCode(QWidget* inputs, const QString& name, const QString& label, int row)
+{
+    QLabel* l = MakeFieldLabel(inputs, label);
+    Twips::setGeometry(l, LabelLeft, rowTop(row), LabelWidth, BoxHeight);
+    MaskBox* m = MakeMask(inputs, name, MaskBox::CodeMask);
+    Twips::setGeometry(m, BoxLeft, rowTop(row), DateWidth, BoxHeight);
+    Bind::mask(m);
+    return m;
+}
+
 void centreButtons(const FrameSet& f)
 {
     CentreButtons(f.buttons, f.print, f.cancel);

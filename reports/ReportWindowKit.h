@@ -52,6 +52,10 @@ QRadioButton* makeOption(QWidget* inputs, const QString& name, const QString& ca
 // routines of a date box (highlight, Enter to the next field).
 MaskBox* makeDate(QWidget* inputs, const QString& name, const QString& label, int row);
 
+// An account code box ("##-##-###") with its label in a row of an inputs
+// frame, with the field routines of a mask box.
+MaskBox* makeCode(QWidget* inputs, const QString& name, const QString& label, int row);
+
 // Places the print and cancel buttons side by side in their frame's middle.
 void centreButtons(const FrameSet& f);
 

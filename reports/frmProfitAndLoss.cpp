@@ -10,6 +10,7 @@
 #include "core/forms/MaskBox.h"
 #include "core/forms/Seams.h"
 #include "reports/FinancialReports.h"
+#include "reports/PartyReports.h"
 #include "reports/ReportWindowKit.h"
 
 #include <QButtonGroup>
@@ -92,6 +93,43 @@ frmProfitAndLoss::frmProfitAndLoss()
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
+    // The credit and debit lists: four options, then the two dates, then
+    // the buttons, in their tab order.
+    optPayableAirlines = makeOption(Frame5, QStringLiteral("optPayableAirlines"),
+                                    QStringLiteral("PAYABLE POSITION UPTO DATE"), 0);
+    optAllPayable = makeOption(Frame5, QStringLiteral("optAllPayable"), QStringLiteral("ALL PAYABLE"), 1);
+    optAllPayableCareOf = makeOption(Frame5, QStringLiteral("optAllPayableCareOf"),
+                                     QStringLiteral("ALL PAYABLE WITH CARE OF"), 2);
+    optCreditListTwoDates = makeOption(Frame5, QStringLiteral("optCreditListTwoDates"),
+                                       QStringLiteral("CREDIT LIST BETWEEN TWO DATES"), 3);
+    mskDateFromCreditList = makeDate(Frame5, QStringLiteral("mskDateFromCreditList"), QStringLiteral("DATE FROM:"), 4);
+    mskDateToCreditList = makeDate(Frame5, QStringLiteral("mskDateToCreditList"), QStringLiteral("DATE TO:"), 5);
+    optReceivableCustomers = makeOption(Frame4, QStringLiteral("optReceivableCustomers"),
+                                        QStringLiteral("RECEIVABLE POSITION UPTO DATE"), 0);
+    optAllReceivable = makeOption(Frame4, QStringLiteral("optAllReceivable"), QStringLiteral("ALL RECEIVABLE"), 1);
+    optAllReceivableCareOf = makeOption(Frame4, QStringLiteral("optAllReceivableCareOf"),
+                                        QStringLiteral("ALL RECEIVABLE CARE OF"), 2);
+    optDebitListTwoDates = makeOption(Frame4, QStringLiteral("optDebitListTwoDates"),
+                                      QStringLiteral("DEBIT LIST BETWEEN TWO DATES"), 3);
+    mskDateFromDebitList = makeDate(Frame4, QStringLiteral("mskDateFromDebitList"), QStringLiteral("DATE FROM:"), 4);
+    mskDateToDebitList = makeDate(Frame4, QStringLiteral("mskDateToDebitList"), QStringLiteral("DATE TO:"), 5);
+    auto* creditOptions = new QButtonGroup(this);
+    for (QRadioButton* o : {optPayableAirlines, optAllPayable, optAllPayableCareOf, optCreditListTwoDates})
+        creditOptions->addButton(o);
+    auto* debitOptions = new QButtonGroup(this);
+    for (QRadioButton* o : {optReceivableCustomers, optAllReceivable, optAllReceivableCareOf, optDebitListTwoDates})
+        debitOptions->addButton(o);
+    optPayableAirlines->setChecked(true);
+    optReceivableCustomers->setChecked(true);
+    QWidget* creditOrder[] = {optPayableAirlines, optAllPayable, optAllPayableCareOf, optCreditListTwoDates,
+                              mskDateFromCreditList, mskDateToCreditList, cmdPrintCreditList, cmdCancelCreditList};
+    for (size_t i = 1; i < std::size(creditOrder); ++i)
+        setTabOrder(creditOrder[i - 1], creditOrder[i]);
+    QWidget* debitOrder[] = {optReceivableCustomers, optAllReceivable, optAllReceivableCareOf, optDebitListTwoDates,
+                             mskDateFromDebitList, mskDateToDebitList, cmdPrintDebitList, cmdCancelDebit};
+    for (size_t i = 1; i < std::size(debitOrder); ++i)
+        setTabOrder(debitOrder[i - 1], debitOrder[i]);
+
     imgCancel->raise();
     imgMinimize->raise();
 
@@ -101,6 +139,21 @@ frmProfitAndLoss::frmProfitAndLoss()
     Events::of(cmdCancel)->Click = [this] { cmdCancel_Click(); };
     Events::of(cmdCancelDebit)->Click = [this] { cmdCancelDebit_Click(); };
     Events::of(cmdCancelCreditList)->Click = [this] { cmdCancelCreditList_Click(); };
+
+    Events::of(optPayableAirlines)->Click = [this] { optPayableAirlines_Click(); };
+    Events::of(optAllPayable)->Click = [this] { optAllPayable_Click(); };
+    Events::of(optAllPayableCareOf)->Click = [this] { optAllPayableCareOf_Click(); };
+    Events::of(optCreditListTwoDates)->Click = [this] { optCreditListTwoDates_Click(); };
+    Events::of(optReceivableCustomers)->Click = [this] { optReceivableCustomers_Click(); };
+    Events::of(optAllReceivable)->Click = [this] { optAllReceivable_Click(); };
+    Events::of(optAllReceivableCareOf)->Click = [this] { optAllReceivableCareOf_Click(); };
+    Events::of(optDebitListTwoDates)->Click = [this] { optDebitListTwoDates_Click(); };
+    Events* credit = Events::of(cmdPrintCreditList);
+    credit->Check = [this] { return cmdPrintCreditList_Check(); };
+    credit->Click = [this] { cmdPrintCreditList_Click(); };
+    Events* debit = Events::of(cmdPrintDebitList);
+    debit->Check = [this] { return cmdPrintDebitList_Check(); };
+    debit->Click = [this] { cmdPrintDebitList_Click(); };
 }
 
 void frmProfitAndLoss::Form_Load()
@@ -188,5 +241,94 @@ void OpenProfitAndLoss()
     w->setWindowTitle(ProfitAndLossText::Caption);
     HideProfitAndLossFrames();
     w->frOuterProfitAndLoss->setVisible(true);
+    w->Show();
+}
+
+void frmProfitAndLoss::EnableCreditListDates()
+{
+    const bool on = optCreditListTwoDates->isChecked();
+    mskDateFromCreditList->setEnabled(on);
+    mskDateToCreditList->setEnabled(on);
+}
+
+void frmProfitAndLoss::EnableDebitListDates()
+{
+    const bool on = optDebitListTwoDates->isChecked();
+    mskDateFromDebitList->setEnabled(on);
+    mskDateToDebitList->setEnabled(on);
+}
+
+bool frmProfitAndLoss::cmdPrintCreditList_Check()
+{
+    // The other options use no date.
+    if (!optCreditListTwoDates->isChecked())
+        return true;
+    return CheckDate(mskDateFromCreditList) && CheckDate(mskDateToCreditList);
+}
+
+bool frmProfitAndLoss::cmdPrintDebitList_Check()
+{
+    if (!optDebitListTwoDates->isChecked())
+        return true;
+    return CheckDate(mskDateFromDebitList) && CheckDate(mskDateToDebitList);
+}
+
+void frmProfitAndLoss::cmdPrintCreditList_Click()
+{
+    // The button comes back, with the focus, once the viewer is shown (or
+    // the report could not be read, which the launch has reported).
+    cmdPrintCreditList->setEnabled(false);
+    const auto restore = qScopeGuard([this] {
+        cmdPrintCreditList->setEnabled(true);
+        cmdPrintCreditList->setFocus();
+    });
+    const CreditListReport which = optPayableAirlines->isChecked()    ? CreditListReport::PayableAirlines
+                                 : optAllPayable->isChecked()         ? CreditListReport::AllPayable
+                                 : optAllPayableCareOf->isChecked()   ? CreditListReport::AllPayableCareOf
+                                                                      : CreditListReport::TwoDates;
+    if (which != CreditListReport::TwoDates) {
+        ShowReport(CreditListLaunch(which));
+        return;
+    }
+    rt().ReportStartDate = DateOf(mskDateFromCreditList);
+    rt().ReportEndDate = DateOf(mskDateToCreditList);
+    ShowReport(CreditListLaunch(which, rt().ReportStartDate, rt().ReportEndDate, mskDateFromCreditList->Text(),
+                                mskDateToCreditList->Text()));
+}
+
+void frmProfitAndLoss::cmdPrintDebitList_Click()
+{
+    cmdPrintDebitList->setEnabled(false);
+    const auto restore = qScopeGuard([this] {
+        cmdPrintDebitList->setEnabled(true);
+        cmdPrintDebitList->setFocus();
+    });
+    const DebitListReport which = optReceivableCustomers->isChecked()   ? DebitListReport::ReceivableCustomers
+                                : optAllReceivable->isChecked()         ? DebitListReport::AllReceivable
+                                : optAllReceivableCareOf->isChecked()   ? DebitListReport::AllReceivableCareOf
+                                                                        : DebitListReport::TwoDates;
+    if (which != DebitListReport::TwoDates) {
+        ShowReport(DebitListLaunch(which));
+        return;
+    }
+    rt().ReportStartDate = DateOf(mskDateFromDebitList);
+    rt().ReportEndDate = DateOf(mskDateToDebitList);
+    ShowReport(DebitListLaunch(which, rt().ReportStartDate, rt().ReportEndDate, mskDateFromDebitList->Text(),
+                               mskDateToDebitList->Text()));
+}
+
+void OpenCreditList()
+{
+    HideProfitAndLossFrames();
+    frmProfitAndLoss* w = frmProfitAndLoss::instance();
+    w->frOuterCreditList->setVisible(true);
+    w->Show();
+}
+
+void OpenDebitList()
+{
+    HideProfitAndLossFrames();
+    frmProfitAndLoss* w = frmProfitAndLoss::instance();
+    w->frOuterDebitList->setVisible(true);
     w->Show();
 }

@@ -7,7 +7,12 @@
 // profit and loss, which is the daily income and expense together and the
 // party-wise total; the cash row is the cash book's closing cash; one
 // unbalanced voucher makes the trial balances' difference the crash
-// report's.
+// report's. The party reports too: each position (by code, by name, up to
+// a day) is its accounts' ledger figures; each account's part of the ledger
+// of all accounts is its ledger line for line, and laid out as its rows
+// are read it gives the whole layout's pages; the two "ALL" lists hold
+// every party posted to once (a nil balance in both); the care-of, credit
+// and debit lists are their accounts' positions.
 
 #include "accounts/LedgerReports.h"
 #include "core/data/DbConnection.h"
@@ -16,6 +21,7 @@
 #include "core/report/ReportLaunch.h"
 #include "core/report/ReportLayout.h"
 #include "reports/FinancialReports.h"
+#include "reports/PartyReports.h"
 #include "bench/LedgerYear.h"
 #include "support/TestSupport.h"
 #include "vouchers/VoucherReports.h"
@@ -114,6 +120,7 @@ private slots:
     }
 
     void reportsAgreeWithTheLedgers();
+    void partyReportsAgreeWithTheLedgers();
 
 private:
     QTemporaryDir dir_;
@@ -244,6 +251,151 @@ void TstFinancialCrossCheck::reportsAgreeWithTheLedgers()
         QCOMPARE(difference, crashDifference);
         QVERIFY(after.report->toText().contains(QRegularExpression(
             QStringLiteral("DIFFERENCE \\(DEBIT LESS CREDIT\\) +") + QRegularExpression::escape(amount(difference)) + u'\n')));
+    }
+}
+
+namespace {
+
+// An account's ledger lines as text, in the order they print.
+QStringList lines(const Report& r, const QString& code)
+{
+    QStringList out;
+    for (int row : r.orderedRows()) {
+        const ReportRow rr(&r.data(), row);
+        if (rr.text(QStringLiteral("PartyCode")) != code)
+            continue;
+        out << QStringList{QString::number(rr.number(QStringLiteral("LineKind"))), Dates::show(rr.date(QStringLiteral("VDate"))),
+                           rr.text(QStringLiteral("VoucherType")), QString::number(rr.number(QStringLiteral("VoucherNo"))),
+                           rr.text(QStringLiteral("PartyDesc")), rr.money(QStringLiteral("PartyDR")).toPlainString(),
+                           rr.money(QStringLiteral("PartyCR")).toPlainString(),
+                           rr.money(QStringLiteral("PartyBalance")).toPlainString()}
+                   .join(u'|');
+    }
+    return out;
+}
+
+bool isParty(const QString& code)
+{
+    return code >= QLatin1String("14-00-000") && code <= QLatin1String("19-99-999");
+}
+
+} // namespace
+
+void TstFinancialCrossCheck::partyReportsAgreeWithTheLedgers()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    LedgerYear::Generator g(4000, false);
+    g.balanced = true;
+    g.chart = 0.1;
+    g.run();
+    LedgerYear::fill(db, g);
+    const QDate from(2026, 3, 17), to(2026, 8, 9);
+    const QDate longAgo(2000, 1, 1);
+
+    // The positions between two dates, by code and by name, and up to a day:
+    // every account of the range with a posting to its last day, with its
+    // ledger's figures.
+    ReportLaunch byCode = bound(PartyPositionLaunch(PartyPositionOrder::ByCode, "14-__-___", "19-99-999", from, to));
+    ReportLaunch byName = bound(PartyPositionLaunch(PartyPositionOrder::ByName, "14-00-000", "19-__-___", from, to));
+    ReportLaunch upTo = bound(PartyPositionSingleDateLaunch(PartyPositionOrder::ByCode, "14-00-000", "19-99-999", to));
+    const std::map<QString, ReportRow> codeRows = rowsByCode(*byCode.report), nameRows = rowsByCode(*byName.report),
+                                       upToRows = rowsByCode(*upTo.report);
+    ReportLaunch all = bound(LedgerOfAccountAllLaunch("14-00-000", "19-99-999", from, to));
+    int parties = 0;
+    for (const LedgerYear::Account& a : g.accounts) {
+        if (!isParty(a.code))
+            continue;
+        ++parties;
+        const LedgerFigures l = ledgerOf(a.code, a.name, from, to);
+        const LedgerFigures toDay = ledgerOf(a.code, a.name, longAgo, to);
+        for (const auto* rows : {&codeRows, &nameRows}) {
+            QVERIFY2(rows->count(a.code), qPrintable(a.code));
+            const ReportRow& row = rows->at(a.code);
+            QCOMPARE(row.money(QStringLiteral("OpeningBalance")), l.broughtForward);
+            QCOMPARE(row.money(QStringLiteral("PartyDR")), l.debits);
+            QCOMPARE(row.money(QStringLiteral("PartyCR")), l.credits);
+            QCOMPARE(row.money(QStringLiteral("PartyBalance")), l.closing);
+        }
+        const ReportRow& u = upToRows.at(a.code);
+        QCOMPARE(u.money(QStringLiteral("PartyDR")), toDay.debits);
+        QCOMPARE(u.money(QStringLiteral("PartyCR")), toDay.credits);
+        QCOMPARE(u.money(QStringLiteral("PartyBalance")), toDay.closing);
+        QCOMPARE(u.money(QStringLiteral("DebitBalance")) - u.money(QStringLiteral("CreditBalance")), toDay.closing);
+
+        // The account's part of the ledger of all accounts is its ledger,
+        // line for line; an account with nothing to show is left out.
+        ReportLaunch one = bound(LedgerOfAccountLaunch(a.code, a.name, from, to));
+        const QStringList own = lines(*one.report, a.code);
+        const bool shown = !l.broughtForward.isZero() || own.size() > 1;
+        QCOMPARE(lines(*all.report, a.code), shown ? own : QStringList());
+    }
+    QVERIFY(parties > 10);
+    QCOMPARE(int(codeRows.size()), parties);
+    QCOMPARE(int(nameRows.size()), parties);
+
+    // Laid out as its rows are read, the ledger of all accounts gives the
+    // pages of its whole layout (a few classes, to keep the test quick).
+    {
+        ReportLaunch whole = bound(LedgerOfAccountAllLaunch("17-00-000", "18-99-999", from, to));
+        ReportLaunch streamed = LedgerOfAccountAllLaunch("17-00-000", "18-99-999", from, to);
+        std::unique_ptr<ReportStream> s = StreamReport(streamed, db, 50);
+        for (const auto& t : streamed.texts)
+            streamed.report->SetText(t.first, t.second);
+        s->layOutAll();
+        const ReportPages pages = whole.report->format();
+        QVERIFY(pages.pageCount() > 1);
+        QCOMPARE(s->pages().text(), pages.text());
+    }
+
+    // The "ALL" lists: every party posted to in one of them, or in both
+    // with a nil balance.
+    ReportLaunch payable = bound(CreditListLaunch(CreditListReport::AllPayable));
+    ReportLaunch receivable = bound(DebitListLaunch(DebitListReport::AllReceivable));
+    std::map<QString, ReportRow> inPayable, inReceivable;
+    for (const auto& [code, row] : rowsByCode(*payable.report))
+        if (row.number(QStringLiteral("Postings")) > 0)
+            inPayable.emplace(code, row);
+    for (const auto& [code, row] : rowsByCode(*receivable.report))
+        if (row.number(QStringLiteral("Postings")) > 0)
+            inReceivable.emplace(code, row);
+    for (const LedgerYear::Account& a : g.accounts) {
+        if (!isParty(a.code))
+            continue;
+        const Money balance = ledgerOf(a.code, a.name, longAgo, YearEnd).closing;
+        QCOMPARE(int(inPayable.count(a.code)), balance.isNegative() || balance.isZero() ? 1 : 0);
+        QCOMPARE(int(inReceivable.count(a.code)), balance.isNegative() ? 0 : 1);
+    }
+    // The care-of lists are the "ALL" lists' rows.
+    auto sameRows = [](const std::map<QString, ReportRow>& a, const std::map<QString, ReportRow>& b) {
+        if (a.size() != b.size())
+            return false;
+        for (const auto& [code, row] : a)
+            if (!b.count(code) || b.at(code).money(QStringLiteral("PartyBalance")) != row.money(QStringLiteral("PartyBalance")))
+                return false;
+        return true;
+    };
+    QVERIFY(sameRows(rowsByCode(*bound(CreditListLaunch(CreditListReport::AllPayableCareOf)).report), inPayable));
+    QVERIFY(sameRows(rowsByCode(*bound(DebitListLaunch(DebitListReport::AllReceivableCareOf)).report), inReceivable));
+
+    // The credit and debit lists of the period are the positions of the
+    // parties, split by the sign of the closing balance.
+    for (bool credit : {true, false}) {
+        ReportLaunch list = bound(credit ? CreditListLaunch(CreditListReport::TwoDates, from, to, "a", "b")
+                                         : DebitListLaunch(DebitListReport::TwoDates, from, to, "a", "b"));
+        const std::map<QString, ReportRow> listRows = rowsByCode(*list.report);
+        int expected = 0;
+        for (const auto& [code, row] : codeRows) {
+            const Money closing = row.money(QStringLiteral("PartyBalance"));
+            if (credit ? (!closing.isNegative() && !closing.isZero()) : closing.isNegative())
+                continue;
+            ++expected;
+            QVERIFY2(listRows.count(code), qPrintable(code));
+            const ReportRow& l = listRows.at(code);
+            for (const char* f : {"OpeningBalance", "PartyDR", "PartyCR", "PartyBalance"})
+                QCOMPARE(l.money(QString::fromLatin1(f)), row.money(QString::fromLatin1(f)));
+        }
+        QCOMPARE(int(listRows.size()), expected);
     }
 }
 

@@ -579,10 +579,14 @@ void TstFinancialWindows::unreadableReportLeavesTheButtonUsable()
     QFETCH(QString, view);
     KORVANT_OPEN_SHARED(tmp);
     fixture();
-    // The view names are this test's own.
-    for (const QString& dependent : {QStringLiteral("CashAndBankUptoDate")})
-        if (view == QLatin1String("TrialBalanceUptoDate"))
-            DbConnection::shared().exec(QStringLiteral("DROP VIEW ") + dependent);
+    // The view names are this test's own; the views built on the one
+    // dropped go first (PostgreSQL refuses to drop a view others read).
+    const QMap<QString, QStringList> dependents{
+        {QStringLiteral("TrialBalanceUptoDate"),
+         {QStringLiteral("CashAndBankUptoDate"), QStringLiteral("PayableUptoDate"), QStringLiteral("ReceivableUptoDate")}},
+        {QStringLiteral("TrialBalanceSummary"), {QStringLiteral("CreditList"), QStringLiteral("DebitList")}}};
+    for (const QString& dependent : dependents.value(view))
+        DbConnection::shared().exec(QStringLiteral("DROP VIEW ") + dependent);
     DbConnection::shared().exec(QStringLiteral("DROP VIEW ") + view);
     ScriptedSeams seams;
     QPushButton* print;

@@ -46,6 +46,8 @@ struct Entry {
     QString pageFooter = QStringLiteral("PageFooterSection1");
     // The section whose handler loads the logo; empty: the page header.
     QString logoSection = {};
+    // The number of the first group pair (the ledger of all accounts has pair 2 alone).
+    int firstGroupPair = 1;
 };
 
 QList<Entry> catalogue()
@@ -107,6 +109,18 @@ QList<Entry> catalogue()
          {QStringLiteral("VehicleNo"), QStringLiteral("Model"), QStringLiteral("Type"), QStringLiteral("Company")}},
         {QStringLiteral("crAlertReport"), 1, {}, false, {T::Title}, QStringLiteral("AlertReport"), {},
          {QStringLiteral("Status")}},
+        // Party lists, positions and the ledger of all accounts.
+        {QStringLiteral("crPayableUptoDate"), 1, {}, false, {T::Title}, QStringLiteral("PayableUptoDate"), {}, {}},
+        {QStringLiteral("crReceivableUptoDate"), 1, {}, false, {T::Title}, QStringLiteral("ReceivableUptoDate"), {}, {}},
+        {QStringLiteral("crCreditList"), 1, {}, false, period, QStringLiteral("CreditList"), {}, {}},
+        {QStringLiteral("crDebitList"), 1, {}, false, period, QStringLiteral("DebitList"), {}, {}},
+        {QStringLiteral("crPartyPosition"), 1, {}, false, period, QStringLiteral("PartyPosition"), {}, {}},
+        {QStringLiteral("crPartyPositionByName"), 0, {}, false, {}, QStringLiteral("PartyPosition"), {}, {}},
+        {QStringLiteral("crPartyPositionSingleDate"), 1, {}, false, {}, QStringLiteral("PartyPositionSingleDate"), {}, {}},
+        {QStringLiteral("crPartyPositionSingleDateByName"), 0, {}, false, {}, QStringLiteral("PartyPositionSingleDate"),
+         {}, {}},
+        {QStringLiteral("crLedgerOfAccountAll"), 1, {}, false, period, QStringLiteral("LedgerAllParty"), {}, {},
+         QStringLiteral("PageHeaderSection1"), QStringLiteral("PageFooterSection1"), {}, 2},
     };
 }
 
@@ -200,7 +214,7 @@ void TstReportCatalogue::definitionsHoldWhatTheirOpenersUse()
         // The sections every definition has, and a pair per group.
         QStringList sections{QStringLiteral("ReportHeaderSection1"), e.pageHeader, QStringLiteral("DetailSection1"),
                              QStringLiteral("ReportFooterSection1"), e.pageFooter};
-        for (int g = 1; g <= e.groups; ++g)
+        for (int g = e.firstGroupPair; g < e.firstGroupPair + e.groups; ++g)
             sections << QStringLiteral("GroupHeaderSection%1").arg(g) << QStringLiteral("GroupFooterSection%1").arg(g);
         for (const QString& s : sections)
             QVERIFY2(r->section(s), qPrintable(e.name + u' ' + s));

@@ -117,6 +117,17 @@ bool DbConnection::openPostgres(const PgTarget& t, QString* error)
     return true;
 }
 
+bool DbConnection::openLike(const DbConnection& other, QString* error)
+{
+    if (!other.target_) {
+        if (error)
+            *error = QStringLiteral("the database is not open");
+        return false;
+    }
+    const Target t = *other.target_;
+    return t.engine == Engine::SQLite ? openSqlite(t.file, error) : openPostgres(t.pg, error);
+}
+
 bool DbConnection::connectSqlite(const QString& file, bool createIfMissing, QString* error)
 {
     drop();
@@ -393,6 +404,17 @@ void DbConnection::begin(bool immediate)
     } else {
         exec(QStringLiteral("SAVEPOINT ") + savepoint(depth_ + 1));
     }
+    ++depth_;
+}
+
+void DbConnection::beginSnapshot()
+{
+    if (depth_ != 0)
+        throw DbError(QStringLiteral("a snapshot cannot begin inside a transaction"));
+    exec(engine_ == Engine::PostgreSQL ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY")
+                                       : QStringLiteral("BEGIN"));
+    failedLevel_ = 0;
+    ++serial_;
     ++depth_;
 }
 

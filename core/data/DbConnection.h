@@ -59,6 +59,9 @@ public:
     // On failure returns false and leaves the database's message in *error.
     bool openSqlite(const QString& file, QString* error, bool createIfMissing = false);
     bool openPostgres(const PgTarget& target, QString* error);
+    // Opens a connection of its own on the database `other` is open on, with
+    // the same login (a long read beside the shared connection).
+    bool openLike(const DbConnection& other, QString* error);
     // Closes the connection; statements are refused until it is opened again.
     void close();
 
@@ -87,6 +90,11 @@ public:
     // commit. Inside a transaction begin() opens a savepoint, and commit()
     // and rollback() end the innermost level only.
     void begin(bool immediate = false);
+    // A read-only transaction that sees the database as it stands at its
+    // first statement, whatever is written meanwhile: REPEATABLE READ on
+    // PostgreSQL, a deferred transaction on SQLite (whose WAL journal lets
+    // writers go on beside it). End it with rollback().
+    void beginSnapshot();
     void commit();
     void rollback();
     int transactionDepth() const { return depth_; }

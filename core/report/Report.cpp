@@ -359,11 +359,16 @@ void Report::validate() const
 
 std::vector<int> Report::orderedRows() const
 {
-    std::vector<int> rows;
     if (!bound_)
-        return rows;
-    const auto test = selection_.compile(table_);
-    const int n = table_.rowCount();
+        return {};
+    return orderedRows(table_);
+}
+
+std::vector<int> Report::orderedRows(const ReportTable& table) const
+{
+    std::vector<int> rows;
+    const auto test = selection_.compile(table);
+    const int n = table.rowCount();
     rows.reserve(size_t(n));
     for (int r = 0; r < n; ++r)
         if (test(r))
@@ -375,7 +380,7 @@ std::vector<int> Report::orderedRows() const
         bool descending;
     };
     std::vector<Key> keys;
-    const ReportTable* t = &table_;
+    const ReportTable* t = &table;
     for (const ReportGroup& g : groups_) {
         if (g.key) {
             auto fn = g.key;

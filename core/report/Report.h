@@ -384,6 +384,9 @@ public:
     // The rows the report prints: selected, then sorted by the group keys and
     // the sort fields (indexes into data()).
     std::vector<int> orderedRows() const;
+    // The same over other rows of the report's source (a part of them read
+    // in turn, ReportStream).
+    std::vector<int> orderedRows(const ReportTable& table) const;
 
 private:
     QString name_;

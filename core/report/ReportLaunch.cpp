@@ -3,11 +3,14 @@
 #include "core/data/RunState.h"
 #include "core/data/Settings.h"
 #include "core/forms/Seams.h"
+#include "core/report/ReportLayout.h"
 #include "core/report/frmViewReport.h"
 
 #include <QApplication>
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 
 ReportSourceError::ReportSourceError(const QString& source, const QString& dbMessage)
@@ -164,6 +167,148 @@ void BindReport(ReportLaunch& launch, DbConnection& db)
 
 namespace {
 
+// The rows of a source read through a connection of their own, inside one
+// snapshot, which ends (and the connection closes) with the last row. On
+// PostgreSQL through a cursor of the server, fetched a batch at a time: the
+// server then plans for the first rows, and sends no more than are asked for.
+class CursorRows : public ReportRowSource {
+public:
+    // Opens the read; throws DbError.
+    CursorRows(std::unique_ptr<DbConnection> conn, const QString& source)
+        : conn_(std::move(conn)), source_(source), server_(!conn_->isSqlite())
+    {
+        // The source's name is a plain name (checked by the caller).
+        if (server_) {
+            conn_->exec(QStringLiteral("DECLARE korvant_stream NO SCROLL CURSOR FOR SELECT * FROM ") + source_);
+            query_ = conn_->cursor(FetchBatch);
+        } else {
+            query_ = conn_->cursor(QStringLiteral("SELECT * FROM ") + source_);
+        }
+        const QSqlRecord rec = query_.record();
+        for (int i = 0; i < rec.count(); ++i)
+            columns_ << rec.fieldName(i);
+    }
+    ~CursorRows() override { close(); }
+
+    QString source() const override { return source_; }
+    QStringList columns() const override { return columns_; }
+    bool next(QVariantList& row) override
+    {
+        if (!conn_)
+            return false;
+        bool got = query_.next();
+        if (!got && !query_.lastError().isValid() && server_ && batchRows_ > 0) {
+            batchRows_ = 0;
+            try {
+                query_ = conn_->cursor(FetchBatch);
+            } catch (const DbError& e) {
+                close();
+                throw ReportSourceError(source_, e.message());
+            }
+            got = query_.next();
+        }
+        if (!got) {
+            const QSqlError e = query_.lastError();
+            close();
+            if (e.isValid())
+                throw ReportSourceError(source_, e.text());
+            return false;
+        }
+        ++batchRows_;
+        row.clear();
+        for (int i = 0; i < columns_.size(); ++i)
+            row << query_.value(i);
+        return true;
+    }
+
+private:
+    static inline const QString FetchBatch = QStringLiteral("FETCH FORWARD 500 FROM korvant_stream");
+
+    void close()
+    {
+        if (!conn_)
+            return;
+        query_ = QSqlQuery();
+        try {
+            if (conn_->transactionDepth() > 0)
+                conn_->rollback();
+        } catch (const DbError&) {
+            // A read-only snapshot: nothing is lost with it.
+        }
+        conn_.reset();
+    }
+
+    std::unique_ptr<DbConnection> conn_;
+    QString source_;
+    bool server_;
+    QSqlQuery query_;
+    int batchRows_ = 0;
+    QStringList columns_;
+};
+
+// Whether the parameter row holds the values a launch wrote.
+bool holdsParams(const ReportParams& p, DbConnection& db)
+{
+    const Rows rows = db.rows(QStringLiteral(
+        "SELECT SDate, EDate, PartyCode, PartyCode1, PartyName, VoucherType, CareOf FROM tblQVClientInfo"));
+    if (rows.size() != 1)
+        return false;
+    const QSqlRecord& r = rows.first();
+    auto sameDate = [&](const std::optional<QDate>& d, int i) { return !d || Dates::fromDb(r.value(i)) == *d; };
+    auto sameText = [&](const std::optional<QString>& t, int i) { return !t || r.value(i).toString() == *t; };
+    return sameDate(p.SDate, 0) && sameDate(p.EDate, 1) && sameText(p.PartyCode, 2) && sameText(p.PartyCode1, 3)
+        && sameText(p.PartyName, 4) && sameText(p.VoucherType, 5) && sameText(p.CareOf, 6);
+}
+
+} // namespace
+
+std::unique_ptr<ReportStream> StreamReport(ReportLaunch& launch, DbConnection& db, int partRows)
+{
+    if (!launch.report)
+        throw ReportError(QStringLiteral("No report to launch."));
+    Report& report = *launch.report;
+    ReportStream::check(report);
+    if (!isPlainName(launch.source))
+        throw ReportSourceError(launch.source, QStringLiteral("not a data source name"));
+    auto conn = std::make_unique<DbConnection>();
+    QString error;
+    if (!conn->openLike(db, &error))
+        throw ReportSourceError(launch.source, error);
+    // Another workstation may write the parameter row between this one's
+    // write and the snapshot: the snapshot is taken again after writing again.
+    constexpr int Attempts = 5;
+    for (int attempt = 1;; ++attempt) {
+        {
+            DbTransaction tx(db, true);
+            WriteReportParams(launch.params, db);
+            tx.commit();
+        }
+        try {
+            conn->beginSnapshot();
+            if (launch.params.isEmpty() || holdsParams(launch.params, *conn))
+                break;
+            conn->rollback();
+        } catch (const DbError& e) {
+            throw ReportSourceError(launch.source, e.message());
+        }
+        if (attempt == Attempts)
+            throw ReportSourceError(launch.source,
+                                    QStringLiteral("the report parameters were changed by another workstation "
+                                                   "each time they were written"));
+    }
+    std::unique_ptr<CursorRows> rows;
+    try {
+        rows = std::make_unique<CursorRows>(std::move(conn), launch.source);
+    } catch (const DbError& e) {
+        throw ReportSourceError(launch.source, e.message());
+    }
+    report.SetDataSource(ReportTable(rows->columns(), launch.source));
+    FillReportHeader(report);
+    return std::make_unique<ReportStream>(report, std::move(rows), partRows);
+}
+
+namespace {
+
 class WaitCursor {
 public:
     WaitCursor()
@@ -189,8 +334,12 @@ private:
 frmViewReport* ShowReport(ReportLaunch launch, DbConnection& db)
 {
     WaitCursor wait;
+    std::unique_ptr<ReportStream> stream;
     try {
-        BindReport(launch, db);
+        if (launch.streamed)
+            stream = StreamReport(launch, db);
+        else
+            BindReport(launch, db);
         for (const auto& t : launch.texts)
             if (!launch.report->SetText(t.first, t.second))
                 throw ReportError(QStringLiteral("The report %1 has no text object %2.")
@@ -214,7 +363,10 @@ frmViewReport* ShowReport(ReportLaunch launch, DbConnection& db)
     auto* viewer = new frmViewReport();
     if (!launch.caption.isEmpty())
         viewer->setWindowTitle(launch.caption);
-    viewer->crViewer->setReportSource(std::move(launch.report));
+    if (stream)
+        viewer->crViewer->setReportStream(std::move(launch.report), std::move(stream));
+    else
+        viewer->crViewer->setReportSource(std::move(launch.report));
     viewer->crViewer->ViewReport();
     viewer->Show();
     viewer->crViewer->Zoom(rt().ReportZoom);

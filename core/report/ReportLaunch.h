@@ -11,7 +11,8 @@
 // ShowReport writes the report's parameters into the parameter row
 // tblQVClientInfo and reads the report's rows (and its sub-reports') in one
 // transaction, so two workstations launching reports at once each read
-// their own parameters; it fills the header lines, sets the opener's texts
+// their own parameters (a streamed launch reads them in a snapshot of its
+// own, StreamReport); it fills the header lines, sets the opener's texts
 // and record selection, and opens a new viewer window zoomed to ReportZoom.
 // A data source that cannot be read is reported to the user with the
 // source's name and the database's message, and no viewer opens.
@@ -103,12 +104,31 @@ struct ReportLaunch {
     // read (ReadReportSource with a preselection), so a selection from a
     // large source reads only the rows it can keep.
     bool preselect = false;
+    // The rows are read in turn and laid out as the viewer asks for pages
+    // (StreamReport), for a source too large to read whole before the
+    // first page is shown.
+    bool streamed = false;
 };
 
 // The parameter write and the reading of the report's and its sub-reports'
 // rows, in one transaction; then the header lines. Throws
 // ReportSourceError, or DbError when the parameters cannot be written.
 void BindReport(ReportLaunch& launch, DbConnection& db);
+
+// A streamed launch's reading: the parameter row is written and committed
+// on `db`; a connection of the stream's own then reads the source, which
+// gives its rows in the order of the report's outermost group (its view
+// ends with that ORDER BY, so the database need not sort them all before
+// the first), inside one snapshot that holds the parameters just written (read again, and written again
+// should another workstation have changed them meanwhile). Nothing of
+// `db` (transaction, lock) is held while the rows are read; the snapshot
+// ends with the last row, or when the stream goes. The report is bound to
+// the source's columns alone, with its header lines. Throws
+// ReportSourceError, ReportError, or DbError when the parameters cannot
+// be written.
+class ReportStream;
+// partRows: how many rows (at least) are read and laid out at a time.
+std::unique_ptr<ReportStream> StreamReport(ReportLaunch& launch, DbConnection& db, int partRows = 400);
 
 // The whole launch; returns the new viewer, or nullptr after a message
 // when the report could not be prepared.

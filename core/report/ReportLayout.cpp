@@ -10,6 +10,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -21,6 +22,10 @@ constexpr double Far = 1e12;
 // The rows one report (or one printing of a sub-report) goes through, in order.
 struct RowSet {
     const Report* report = nullptr;
+    // The rows: the report's own, or a part of them read in turn (which
+    // the set then keeps alive).
+    const ReportTable* table = nullptr;
+    std::shared_ptr<const ReportTable> owned;
     std::vector<int> rows;
     // Prefix sums of summary objects over rows: sum[i] covers rows [0, i).
     mutable std::unordered_map<const ReportObject*, std::vector<qint64>> prefix;
@@ -41,6 +46,7 @@ struct Band {
     RowSetPtr set;
     int pos = -1;                    // current row, index into set->rows
     int mainPos = -1;                // the main report's current row
+    RowSetPtr mainSet;               // the main report's rows mainPos is in
     std::vector<Range> ranges;       // per group level; 0 is the whole set
     double x = 0;                    // a sub-report's offset from the margin
     double lo = -Far, hi = Far;      // objects whose top lies in [lo, hi)
@@ -111,16 +117,40 @@ public:
     explicit Formatter(const Report& r) : main_(r) {}
     ReportPages run();
 
+    // A report laid out as its rows arrive, in parts that each end with a
+    // whole outermost group, already in the report's order of groups.
+    void streamBegin();
+    void streamPart(std::shared_ptr<const ReportTable> part);
+    void streamEnd();
+    const ReportPages& pages() const { return out_; }
+
 private:
     const std::vector<int>& ordered(const Report& r);
     void emitReport(const Report& r, const RowSetPtr& set, double x, std::optional<ReportArea> host, int mainPos);
+    void emitArea(const Report& r, ReportArea area, const RowSetPtr& set, double x, std::optional<ReportArea> host,
+                  int mainPos);
+    void emitRows(const Report& r, const RowSetPtr& set, double x, std::optional<ReportArea> host, int mainPos);
     void emitSection(const ReportSection& s, const RowSetPtr& set, int pos, const std::vector<Range>& ranges,
                      double x, ReportArea host, int mainPos);
     RowSetPtr linkedRows(const Report& sub, const ReportObject& obj, const RowSetPtr& hostSet, int pos,
                          const std::vector<Range>& ranges, const ReportSection& host);
     void measureGrowth(Band& b, const ReportContext& ctx);
-    void paginate();
     void placeBand(const Band& b, double y, int pageNumber, ReportPage& page);
+
+    // Pagination, resumable: paginate() places the bands emitted so far and
+    // stops (false) before a band whose keep-together look-ahead reaches
+    // past them, unless no more will come.
+    void beginPages();
+    bool paginate(bool final);
+    void finishPages();
+    Band pageBand(const ReportSection* s, const Band* near) const;
+    void startPage(const Band* opening);
+    void endPage();
+    void fillPlaceholders(int from, int to, int total);
+    void trimBands();
+    Band& bandAt(size_t k) { return bands_[k - base_]; }
+    size_t bandEnd() const { return base_ + bands_.size(); }
+    void initOutput();
 
     ReportContext contextOf(const Band& b, int pageNumber) const;
     QString valueText(const ReportObject& o, const Band& b, const ReportContext& ctx,
@@ -139,7 +169,27 @@ private:
     const Report& main_;
     ReportPages out_;
     RowSetPtr mainSet_;
-    std::vector<Band> bands_;
+    // Bands by their index from the start; in a stream those placed on
+    // finished pages are let go (base_ is the index of the first kept).
+    std::deque<Band> bands_;
+    size_t base_ = 0;
+    bool streaming_ = false;
+    bool headerDone_ = false;
+
+    struct Placed {
+        size_t index;                 // the band
+        qsizetype items;              // the page's items before it
+    };
+    size_t next_ = 0;                 // the next band to place
+    QList<ReportSection*> headers_, footers_;
+    double top_ = 0, bottom_ = 0, bodyBottom_ = 0;
+    std::vector<std::shared_ptr<std::vector<Band>>> repeat_;
+    ReportPage page_;
+    bool open_ = false, hasBody_ = false, pendingBreak_ = false;
+    double y_ = 0;
+    static constexpr size_t None = size_t(-1);
+    size_t last_ = None;              // the band placed last
+    std::vector<Placed> placed_;      // the bands of the page's body
     QHash<const Report*, std::shared_ptr<std::vector<int>>> ordered_;
     // A linked sub-report's ordered rows by their link key (positions in
     // its ordered rows, ascending), built once per sub-report object.
@@ -161,7 +211,7 @@ ReportContext Formatter::contextOf(const Band& b, int pageNumber) const
 {
     ReportContext ctx;
     if (b.set && b.pos >= 0 && b.pos < int(b.set->rows.size()))
-        ctx.row = ReportRow(&b.set->report->data(), b.set->rows[size_t(b.pos)]);
+        ctx.row = ReportRow(b.set->table, b.set->rows[size_t(b.pos)]);
     ctx.pageNumber = pageNumber;
     ctx.hostArea = b.hostArea;
     ctx.inSubreport = b.inSubreport;
@@ -171,76 +221,88 @@ ReportContext Formatter::contextOf(const Band& b, int pageNumber) const
 void Formatter::emitReport(const Report& r, const RowSetPtr& set, double x, std::optional<ReportArea> host,
                            int mainPos)
 {
+    emitArea(r, ReportArea::ReportHeader, set, x, host, mainPos);
+    emitRows(r, set, x, host, mainPos);
+    emitArea(r, ReportArea::ReportFooter, set, x, host, mainPos);
+}
+
+void Formatter::emitArea(const Report& r, ReportArea which, const RowSetPtr& set, double x,
+                         std::optional<ReportArea> host, int mainPos)
+{
+    const bool isMain = !host.has_value();
+    const int n = int(set->rows.size());
+    const int pos = which == ReportArea::ReportHeader ? (n > 0 ? 0 : -1) : n - 1;
+    std::vector<Range> whole(size_t(r.groupCount()) + 1);
+    whole[0] = {0, n};
+    for (ReportSection* s : r.sections(which))
+        emitSection(*s, set, pos, whole, x, host ? *host : which, isMain ? pos : mainPos);
+}
+
+void Formatter::emitRows(const Report& r, const RowSetPtr& set, double x, std::optional<ReportArea> host,
+                         int mainPos)
+{
     const bool isMain = !host.has_value();
     const int n = int(set->rows.size());
     const int levels = r.groupCount();
     auto area = [&](ReportArea a) { return host ? *host : a; };
     auto mp = [&](int pos) { return isMain ? pos : mainPos; };
+    if (n == 0)
+        return;
 
     std::vector<Range> ranges(size_t(levels) + 1);
     ranges[0] = {0, n};
-    for (ReportSection* s : r.sections(ReportArea::ReportHeader))
-        emitSection(*s, set, n > 0 ? 0 : -1, ranges, x, area(ReportArea::ReportHeader), mp(n > 0 ? 0 : -1));
-
-    if (n > 0) {
-        // The group keys of every row, and the outermost level that changes at each row.
-        const ReportTable& t = r.data();
-        std::vector<QVariant> keys(size_t(n) * size_t(levels));
-        for (int i = 0; i < n; ++i)
-            for (int l = 1; l <= levels; ++l)
-                keys[size_t(i) * size_t(levels) + size_t(l - 1)] = r.group(l).keyOf(ReportRow(&t, set->rows[size_t(i)]));
-        std::vector<int> change(size_t(n), levels + 1);
-        change[0] = 1;
-        for (int i = 1; i < n; ++i)
-            for (int l = 1; l <= levels; ++l)
-                if (ReportValue::compare(keys[size_t(i) * size_t(levels) + size_t(l - 1)],
-                                         keys[size_t(i - 1) * size_t(levels) + size_t(l - 1)]) != 0) {
-                    change[size_t(i)] = l;
-                    break;
-                }
-
-        for (int i = 0; i < n; ++i) {
-            for (int l = change[size_t(i)]; l <= levels; ++l) {
-                int end = i + 1;
-                while (end < n && change[size_t(end)] > l)
-                    ++end;
-                ranges[size_t(l)] = {i, end};
-                const size_t before = bands_.size();
-                for (ReportSection* s : r.sections(ReportArea::GroupHeader, l))
-                    emitSection(*s, set, i, ranges, x, area(ReportArea::GroupHeader), mp(i));
-                if (r.group(l).repeatHeader) {
-                    Band marker;
-                    marker.kind = Band::Kind::PushRepeat;
-                    marker.repeat = std::make_shared<std::vector<Band>>();
-                    for (size_t k = before; k < bands_.size(); ++k)
-                        if (bands_[k].kind == Band::Kind::Section) {
-                            Band copy = bands_[k];
-                            copy.breakBefore = copy.breakAfter = copy.keepWithNext = copy.keepWithPrevious = false;
-                            marker.repeat->push_back(copy);
-                        }
-                    bands_.push_back(marker);
-                }
+    // The group keys of every row, and the outermost level that changes at each row.
+    const ReportTable& t = *set->table;
+    std::vector<QVariant> keys(size_t(n) * size_t(levels));
+    for (int i = 0; i < n; ++i)
+        for (int l = 1; l <= levels; ++l)
+            keys[size_t(i) * size_t(levels) + size_t(l - 1)] = r.group(l).keyOf(ReportRow(&t, set->rows[size_t(i)]));
+    std::vector<int> change(size_t(n), levels + 1);
+    change[0] = 1;
+    for (int i = 1; i < n; ++i)
+        for (int l = 1; l <= levels; ++l)
+            if (ReportValue::compare(keys[size_t(i) * size_t(levels) + size_t(l - 1)],
+                                     keys[size_t(i - 1) * size_t(levels) + size_t(l - 1)]) != 0) {
+                change[size_t(i)] = l;
+                break;
             }
-            for (ReportSection* s : r.sections(ReportArea::Detail))
-                emitSection(*s, set, i, ranges, x, area(ReportArea::Detail), mp(i));
-            const int next = i + 1 < n ? change[size_t(i + 1)] : 1;
-            for (int l = levels; l >= next && l >= 1; --l) {
-                for (ReportSection* s : r.sections(ReportArea::GroupFooter, l))
-                    emitSection(*s, set, ranges[size_t(l)].end - 1, ranges, x, area(ReportArea::GroupFooter),
-                                mp(ranges[size_t(l)].end - 1));
-                if (r.group(l).repeatHeader) {
-                    Band marker;
-                    marker.kind = Band::Kind::PopRepeat;
-                    bands_.push_back(marker);
-                }
+
+    for (int i = 0; i < n; ++i) {
+        for (int l = change[size_t(i)]; l <= levels; ++l) {
+            int end = i + 1;
+            while (end < n && change[size_t(end)] > l)
+                ++end;
+            ranges[size_t(l)] = {i, end};
+            const size_t before = bandEnd();
+            for (ReportSection* s : r.sections(ReportArea::GroupHeader, l))
+                emitSection(*s, set, i, ranges, x, area(ReportArea::GroupHeader), mp(i));
+            if (r.group(l).repeatHeader) {
+                Band marker;
+                marker.kind = Band::Kind::PushRepeat;
+                marker.repeat = std::make_shared<std::vector<Band>>();
+                for (size_t k = before; k < bandEnd(); ++k)
+                    if (bandAt(k).kind == Band::Kind::Section) {
+                        Band copy = bandAt(k);
+                        copy.breakBefore = copy.breakAfter = copy.keepWithNext = copy.keepWithPrevious = false;
+                        marker.repeat->push_back(copy);
+                    }
+                bands_.push_back(marker);
+            }
+        }
+        for (ReportSection* s : r.sections(ReportArea::Detail))
+            emitSection(*s, set, i, ranges, x, area(ReportArea::Detail), mp(i));
+        const int next = i + 1 < n ? change[size_t(i + 1)] : 1;
+        for (int l = levels; l >= next && l >= 1; --l) {
+            for (ReportSection* s : r.sections(ReportArea::GroupFooter, l))
+                emitSection(*s, set, ranges[size_t(l)].end - 1, ranges, x, area(ReportArea::GroupFooter),
+                            mp(ranges[size_t(l)].end - 1));
+            if (r.group(l).repeatHeader) {
+                Band marker;
+                marker.kind = Band::Kind::PopRepeat;
+                bands_.push_back(marker);
             }
         }
     }
-
-    std::vector<Range> whole(size_t(levels) + 1);
-    whole[0] = {0, n};
-    for (ReportSection* s : r.sections(ReportArea::ReportFooter))
-        emitSection(*s, set, n > 0 ? n - 1 : -1, whole, x, area(ReportArea::ReportFooter), mp(n > 0 ? n - 1 : -1));
 }
 
 void Formatter::emitSection(const ReportSection& s, const RowSetPtr& set, int pos, const std::vector<Range>& ranges,
@@ -251,6 +313,7 @@ void Formatter::emitSection(const ReportSection& s, const RowSetPtr& set, int po
     b.set = set;
     b.pos = pos;
     b.mainPos = mainPos;
+    b.mainSet = mainSet_;
     b.ranges = ranges;
     b.x = x;
     b.hostArea = host;
@@ -259,7 +322,7 @@ void Formatter::emitSection(const ReportSection& s, const RowSetPtr& set, int po
     if (s.isSuppressed(ctx))
         return;
 
-    const size_t first = bands_.size();
+    const size_t first = bandEnd();
     const ReportObject* subObj = s.subreportObject();
     const Report* sub = subObj ? s.report().subreport(subObj->name()) : nullptr;
     if (!sub || !sub->hasData()) {
@@ -289,12 +352,12 @@ void Formatter::emitSection(const ReportSection& s, const RowSetPtr& set, int po
     }
     // The section's page-break and keep settings go to its first and last band.
     size_t firstBand = first;
-    while (firstBand < bands_.size() && bands_[firstBand].kind != Band::Kind::Section)
+    while (firstBand < bandEnd() && bandAt(firstBand).kind != Band::Kind::Section)
         ++firstBand;
-    if (firstBand < bands_.size()) {
-        bands_[firstBand].breakBefore = bands_[firstBand].breakBefore || s.pageBreakBefore();
+    if (firstBand < bandEnd()) {
+        bandAt(firstBand).breakBefore = bandAt(firstBand).breakBefore || s.pageBreakBefore();
         if (s.keepsWithPrevious())
-            bands_[firstBand].keepWithPrevious = true;
+            bandAt(firstBand).keepWithPrevious = true;
         bands_.back().breakAfter = bands_.back().breakAfter || s.pageBreakAfter();
         if (s.keepsWithNext())
             bands_.back().keepWithNext = true;
@@ -306,6 +369,7 @@ RowSetPtr Formatter::linkedRows(const Report& sub, const ReportObject& obj, cons
 {
     auto set = std::make_shared<RowSet>();
     set->report = &sub;
+    set->table = &sub.data();
     const std::vector<int>& all = ordered(sub);
     const QList<ReportObject::Link>& links = obj.links();
     if (links.isEmpty()) {
@@ -318,7 +382,7 @@ RowSetPtr Formatter::linkedRows(const Report& sub, const ReportObject& obj, cons
         scope = pos >= 0 ? Range{pos, pos + 1} : Range{0, 0};
     else if (host.area() == ReportArea::GroupHeader || host.area() == ReportArea::GroupFooter)
         scope = ranges.at(size_t(host.groupLevel()));
-    const ReportTable& ht = hostSet->report->data();
+    const ReportTable& ht = *hostSet->table;
     const ReportTable& st = sub.data();
     std::vector<int> hostCols, subCols;
     for (const auto& l : links) {
@@ -474,7 +538,7 @@ void Formatter::measureGrowth(Band& b, const ReportContext& ctx)
 qint64 Formatter::summaryValue(const ReportObject& o, const Band& b) const
 {
     const RowSet& set = *b.set;
-    const ReportTable& t = set.report->data();
+    const ReportTable& t = *set.table;
     int level = o.summaryScope();
     if (level < 0) {
         const ReportArea a = b.section->area();
@@ -691,171 +755,186 @@ void Formatter::placeBand(const Band& b, double y, int pageNumber, ReportPage& p
     }
 }
 
-void Formatter::paginate()
+void Formatter::beginPages()
 {
     const QSizeF paper = main_.paperSize();
-    const double top = main_.margins().top();
-    const double bottom = paper.height() - main_.margins().bottom();
-    const QList<ReportSection*> headers = main_.sections(ReportArea::PageHeader);
-    const QList<ReportSection*> footers = main_.sections(ReportArea::PageFooter);
+    top_ = main_.margins().top();
+    bottom_ = paper.height() - main_.margins().bottom();
     // Where the page's body ends: above its footers, as tall as their texts make them.
-    double bodyBottom = bottom;
+    bodyBottom_ = bottom_;
+    headers_ = main_.sections(ReportArea::PageHeader);
+    footers_ = main_.sections(ReportArea::PageFooter);
+}
 
-    std::vector<std::shared_ptr<std::vector<Band>>> repeat;
-    ReportPage page;
-    bool open = false, hasBody = false, pendingBreak = false;
-    double y = top;
-    const Band* last = nullptr;       // the band placed last
-    struct Placed {
-        const Band* band;
-        qsizetype items;              // the page's items before the band
-    };
-    std::vector<Placed> placed;       // the bands of the page's body
+Band Formatter::pageBand(const ReportSection* s, const Band* near) const
+{
+    Band b;
+    b.section = s;
+    const RowSetPtr set = near && near->mainSet ? near->mainSet : mainSet_;
+    b.set = set;
+    b.mainSet = set;
+    b.pos = near ? near->mainPos : -1;
+    b.mainPos = b.pos;
+    b.ranges = {Range{0, set ? int(set->rows.size()) : 0}};
+    b.hostArea = near ? near->hostArea : ReportArea::ReportHeader;
+    b.inSubreport = near && near->inSubreport;
+    b.height = s->height();
+    return b;
+}
 
-    auto pageBand = [&](const ReportSection* s, const Band* near) {
-        Band b;
-        b.section = s;
-        b.set = mainSet_;
-        b.pos = near ? near->mainPos : -1;
-        b.mainPos = b.pos;
-        b.ranges = {Range{0, int(mainSet_->rows.size())}};
-        b.hostArea = near ? near->hostArea : ReportArea::ReportHeader;
-        b.inSubreport = near && near->inSubreport;
-        b.height = s->height();
-        return b;
-    };
-    auto startPage = [&](const Band* opening) {
-        page = ReportPage();
-        open = true;
-        hasBody = false;
-        placed.clear();
-        y = top;
-        const int no = int(out_.pages.size()) + 1;
-        for (ReportSection* h : headers) {
-            Band b = pageBand(h, opening);
-            const ReportContext ctx = contextOf(b, no);
-            if (h->isSuppressed(ctx))
-                continue;
-            measureGrowth(b, ctx);
-            placeBand(b, y, no, page);
-            y += b.height;
+void Formatter::startPage(const Band* opening)
+{
+    page_ = ReportPage();
+    open_ = true;
+    hasBody_ = false;
+    placed_.clear();
+    y_ = top_;
+    const int no = int(out_.pages.size()) + 1;
+    for (ReportSection* h : headers_) {
+        Band b = pageBand(h, opening);
+        const ReportContext ctx = contextOf(b, no);
+        if (h->isSuppressed(ctx))
+            continue;
+        measureGrowth(b, ctx);
+        placeBand(b, y_, no, page_);
+        y_ += b.height;
+    }
+    bodyBottom_ = bottom_;
+    for (ReportSection* f : footers_) {
+        Band b = pageBand(f, opening);
+        measureGrowth(b, contextOf(b, no));
+        bodyBottom_ -= b.height;
+    }
+    for (const auto& group : repeat_)
+        for (const Band& rb : *group) {
+            placeBand(rb, y_, no, page_);
+            y_ += rb.height;
         }
-        bodyBottom = bottom;
-        for (ReportSection* f : footers) {
-            Band b = pageBand(f, opening);
-            measureGrowth(b, contextOf(b, no));
-            bodyBottom -= b.height;
-        }
-        for (const auto& group : repeat)
-            for (const Band& rb : *group) {
-                placeBand(rb, y, no, page);
-                y += rb.height;
-            }
-    };
-    auto endPage = [&]() {
-        const int no = int(out_.pages.size()) + 1;
-        double fy = bodyBottom;
-        for (ReportSection* f : footers) {
-            Band b = pageBand(f, last);
-            if (!last)
-                b.hostArea = ReportArea::ReportFooter;
-            const ReportContext ctx = contextOf(b, no);
-            measureGrowth(b, ctx);
-            if (!f->isSuppressed(ctx))
-                placeBand(b, fy, no, page);
-            fy += b.height;
-        }
-        out_.pages.append(page);
-        open = false;
-    };
+}
 
-    for (size_t k = 0; k < bands_.size(); ++k) {
-        const Band& b = bands_[k];
+void Formatter::endPage()
+{
+    const int no = int(out_.pages.size()) + 1;
+    const Band* last = last_ != None ? &bandAt(last_) : nullptr;
+    double fy = bodyBottom_;
+    for (ReportSection* f : footers_) {
+        Band b = pageBand(f, last);
+        if (!last)
+            b.hostArea = ReportArea::ReportFooter;
+        const ReportContext ctx = contextOf(b, no);
+        measureGrowth(b, ctx);
+        if (!f->isSuppressed(ctx))
+            placeBand(b, fy, no, page_);
+        fy += b.height;
+    }
+    out_.pages.append(page_);
+    open_ = false;
+    // A page of a stream is shown before the count of pages is known.
+    if (streaming_)
+        fillPlaceholders(int(out_.pages.size()) - 1, int(out_.pages.size()), 0);
+}
+
+bool Formatter::paginate(bool final)
+{
+    for (; next_ < bandEnd(); ++next_) {
+        const size_t k = next_;
+        const Band& b = bandAt(k);
         if (b.kind == Band::Kind::PushRepeat) {
-            repeat.push_back(b.repeat);
+            repeat_.push_back(b.repeat);
             continue;
         }
         if (b.kind == Band::Kind::PopRepeat) {
-            if (!repeat.empty())
-                repeat.pop_back();
+            if (!repeat_.empty())
+                repeat_.pop_back();
             continue;
         }
-        if (!open) {
-            startPage(&b);
-        } else if ((b.breakBefore || pendingBreak) && hasBody) {
-            endPage();
-            startPage(&b);
-        }
-        pendingBreak = false;
         double need = b.height;
         if (b.keepWithNext) {
             // Headers kept with the next band in a row (a day, then a
             // voucher) go over together with the band that ends the row.
-            for (size_t j = k + 1; j < bands_.size(); ++j) {
-                if (bands_[j].kind != Band::Kind::Section)
+            bool ended = false;
+            for (size_t j = k + 1; j < bandEnd(); ++j) {
+                const Band& n = bandAt(j);
+                if (n.kind != Band::Kind::Section)
                     continue;
-                if (bands_[j].breakBefore)
+                if (n.breakBefore) {
+                    ended = true;
                     break;
-                need += bands_[j].height;
-                if (!bands_[j].keepWithNext)
+                }
+                need += n.height;
+                if (!n.keepWithNext) {
+                    ended = true;
                     break;
+                }
             }
+            if (!ended && !final)
+                return false;
         }
-        if (y + need > bodyBottom + 0.01 && hasBody) {
+        if (!open_) {
+            startPage(&b);
+        } else if ((b.breakBefore || pendingBreak_) && hasBody_) {
+            endPage();
+            startPage(&b);
+        }
+        pendingBreak_ = false;
+        if (y_ + need > bodyBottom_ + 0.01 && hasBody_) {
             // A footer does not start a page alone: the detail line placed
             // last goes over with it (and the group header just above that
             // line, which keeps with it), when the page keeps other lines.
-            size_t cut = placed.size();
+            size_t cut = placed_.size();
             if (b.keepWithPrevious && !b.breakBefore && cut >= 2
-                && placed.back().band->section->area() == ReportArea::Detail && !placed.back().band->breakBefore) {
+                && bandAt(placed_.back().index).section->area() == ReportArea::Detail
+                && !bandAt(placed_.back().index).breakBefore) {
                 --cut;
-                while (cut > 0 && placed[cut - 1].band->keepWithNext && !placed[cut].band->breakBefore)
+                while (cut > 0 && bandAt(placed_[cut - 1].index).keepWithNext && !bandAt(placed_[cut].index).breakBefore)
                     --cut;
             }
-            std::vector<const Band*> carried;
-            if (cut > 0 && cut < placed.size()) {
-                page.items.resize(placed[cut].items);
-                for (size_t i = cut; i < placed.size(); ++i)
-                    carried.push_back(placed[i].band);
-                last = placed[cut - 1].band;
+            std::vector<size_t> carried;
+            if (cut > 0 && cut < placed_.size()) {
+                page_.items.resize(placed_[cut].items);
+                for (size_t i = cut; i < placed_.size(); ++i)
+                    carried.push_back(placed_[i].index);
+                last_ = placed_[cut - 1].index;
             }
             endPage();
-            startPage(carried.empty() ? &b : carried.front());
-            for (const Band* c : carried) {
+            startPage(carried.empty() ? &b : &bandAt(carried.front()));
+            for (size_t ci : carried) {
+                const Band& c = bandAt(ci);
                 // A header the new page repeats already is not printed twice.
                 bool repeated = false;
-                for (const auto& group : repeat)
+                for (const auto& group : repeat_)
                     for (const Band& rb : *group)
-                        repeated = repeated || (rb.section == c->section && rb.set == c->set && rb.pos == c->pos);
+                        repeated = repeated || (rb.section == c.section && rb.set == c.set && rb.pos == c.pos);
                 if (repeated)
                     continue;
-                placed.push_back({c, page.items.size()});
-                placeBand(*c, y, int(out_.pages.size()) + 1, page);
-                y += c->height;
-                hasBody = true;
-                last = c;
+                placed_.push_back({ci, page_.items.size()});
+                placeBand(c, y_, int(out_.pages.size()) + 1, page_);
+                y_ += c.height;
+                hasBody_ = true;
+                last_ = ci;
             }
         }
-        placed.push_back({&b, page.items.size()});
-        placeBand(b, y, int(out_.pages.size()) + 1, page);
-        y += b.height;
-        hasBody = true;
-        last = &b;
-        pendingBreak = b.breakAfter;
+        placed_.push_back({k, page_.items.size()});
+        placeBand(b, y_, int(out_.pages.size()) + 1, page_);
+        y_ += b.height;
+        hasBody_ = true;
+        last_ = k;
+        pendingBreak_ = b.breakAfter;
     }
-    if (!open)
-        startPage(nullptr);
-    endPage();
+    return true;
+}
 
-    const int total = int(out_.pages.size());
-    for (int p = 0; p < total; ++p) {
+void Formatter::fillPlaceholders(int from, int to, int total)
+{
+    for (int p = from; p < to; ++p) {
         for (ReportItem& it : out_.pages[p].items) {
             switch (it.placeholder) {
             case ReportItem::Placeholder::None: break;
             case ReportItem::Placeholder::PageNumber: it.text = QString::number(p + 1); break;
-            case ReportItem::Placeholder::TotalPages: it.text = QString::number(total); break;
+            case ReportItem::Placeholder::TotalPages: it.text = total ? QString::number(total) : QStringLiteral("?"); break;
             case ReportItem::Placeholder::PageNofM:
-                it.text = QStringLiteral("Page %1 of %2").arg(p + 1).arg(total);
+                it.text = total ? QStringLiteral("Page %1 of %2").arg(p + 1).arg(total)
+                                : QStringLiteral("Page %1").arg(p + 1);
                 break;
             }
             if (it.placeholder != ReportItem::Placeholder::None)
@@ -864,7 +943,29 @@ void Formatter::paginate()
     }
 }
 
-ReportPages Formatter::run()
+void Formatter::finishPages()
+{
+    if (!open_)
+        startPage(nullptr);
+    endPage();
+    const int total = int(out_.pages.size());
+    fillPlaceholders(0, total, total);
+}
+
+void Formatter::trimBands()
+{
+    size_t keep = next_;
+    for (const Placed& p : placed_)
+        keep = std::min(keep, p.index);
+    if (last_ != None)
+        keep = std::min(keep, last_);
+    while (base_ < keep && !bands_.empty()) {
+        bands_.pop_front();
+        ++base_;
+    }
+}
+
+void Formatter::initOutput()
 {
     out_.reportName = main_.name();
     out_.pageSize = main_.pageSize();
@@ -872,14 +973,63 @@ ReportPages Formatter::run()
     out_.paper = main_.paperSize();
     out_.margins = main_.margins();
     out_.fonts.append(ReportFont());
+}
 
+ReportPages Formatter::run()
+{
+    initOutput();
     auto set = std::make_shared<RowSet>();
     set->report = &main_;
+    set->table = &main_.data();
     set->rows = ordered(main_);
     mainSet_ = set;
     emitReport(main_, mainSet_, 0, std::nullopt, -1);
-    paginate();
+    beginPages();
+    paginate(true);
+    finishPages();
     return std::move(out_);
+}
+
+void Formatter::streamBegin()
+{
+    initOutput();
+    streaming_ = true;
+    auto none = std::make_shared<RowSet>();
+    none->report = &main_;
+    none->table = &main_.data();
+    mainSet_ = none;
+    beginPages();
+}
+
+void Formatter::streamPart(std::shared_ptr<const ReportTable> part)
+{
+    auto set = std::make_shared<RowSet>();
+    set->report = &main_;
+    set->owned = std::move(part);
+    set->table = set->owned.get();
+    set->rows = main_.orderedRows(*set->table);
+    if (set->rows.empty())
+        return;
+    mainSet_ = set;
+    if (!headerDone_) {
+        emitArea(main_, ReportArea::ReportHeader, mainSet_, 0, std::nullopt, -1);
+        headerDone_ = true;
+    }
+    emitRows(main_, mainSet_, 0, std::nullopt, -1);
+    paginate(false);
+    trimBands();
+}
+
+void Formatter::streamEnd()
+{
+    if (!headerDone_) {
+        emitArea(main_, ReportArea::ReportHeader, mainSet_, 0, std::nullopt, -1);
+        headerDone_ = true;
+    }
+    emitArea(main_, ReportArea::ReportFooter, mainSet_, 0, std::nullopt, -1);
+    paginate(true);
+    finishPages();
+    streaming_ = false;
 }
 
 } // namespace
@@ -1120,4 +1270,138 @@ QString ReportPages::text(double cw) const
         }
     }
     return out.join(u'\n') + u'\n';
+}
+
+// ---- streamed layout ----
+
+struct ReportStream::Impl {
+    Impl(const Report& r, std::unique_ptr<ReportRowSource> s, int n)
+        : report(r), source(std::move(s)), formatter(r), partRows(std::max(1, n)) {}
+    const Report& report;
+    std::unique_ptr<ReportRowSource> source;
+    Formatter formatter;
+    int partRows;
+    QStringList columns;
+    int groupColumn = -1;          // the outermost group's field; -1 without groups
+    bool descending = false;
+    QVariant lastKey;              // the outermost group of the row read last
+    bool seen = false;
+    std::optional<QVariantList> held;
+    bool done = false;
+
+    // Reads the next part: at least partRows rows, up to the end of the
+    // outermost group the last of them is in.
+    void readPart()
+    {
+        auto part = std::make_shared<ReportTable>(columns, source->source());
+        if (held) {
+            part->appendRow(*held);
+            held.reset();
+        }
+        QVariantList row;
+        bool more = true;
+        while ((more = source->next(row))) {
+            bool newGroup = false;
+            if (groupColumn >= 0) {
+                const QVariant key = row.value(groupColumn);
+                const int c = ReportValue::compare(key, lastKey);
+                // The rows of a group come together and the groups in the
+                // report's order, or the pages would not be the report's.
+                if (seen && (descending ? c > 0 : c < 0))
+                    throw ReportError(QStringLiteral("The rows of %1 are not in the order of the report %2.")
+                                          .arg(source->source(), report.name()));
+                newGroup = !seen || c != 0;
+                lastKey = key;
+                seen = true;
+            }
+            if (part->rowCount() >= partRows && (groupColumn < 0 || newGroup)) {
+                held = row;
+                break;
+            }
+            part->appendRow(row);
+        }
+        if (part->rowCount() > 0)
+            formatter.streamPart(std::move(part));
+        if (!more) {
+            formatter.streamEnd();
+            done = true;
+            source.reset();
+        }
+    }
+};
+
+ReportStream::ReportStream(const Report& report, std::unique_ptr<ReportRowSource> rows, int partRows)
+    : d_(std::make_unique<Impl>(report, std::move(rows), partRows))
+{
+    check(report);
+    d_->columns = d_->source->columns();
+    if (report.groupCount() > 0) {
+        const QString field = report.group(1).field;
+        d_->descending = report.group(1).descending;
+        for (int i = 0; i < d_->columns.size(); ++i)
+            if (d_->columns[i].compare(field, Qt::CaseInsensitive) == 0)
+                d_->groupColumn = i;
+        if (d_->groupColumn < 0)
+            throw ReportError(QStringLiteral("The field %1 is not in the data source %2.")
+                                  .arg(field, d_->source->source()));
+    }
+    d_->formatter.streamBegin();
+}
+
+ReportStream::~ReportStream() = default;
+
+void ReportStream::check(const Report& report)
+{
+    auto refuse = [&](const QString& why) {
+        throw ReportError(QStringLiteral("The report %1 cannot be laid out as its rows are read: %2.")
+                              .arg(report.name(), why));
+    };
+    for (int l = 1; l <= report.groupCount(); ++l)
+        if (report.group(l).key)
+            refuse(QStringLiteral("a group has a computed key"));
+    if (!report.subreportNames().isEmpty())
+        refuse(QStringLiteral("it holds a sub-report"));
+    for (ReportArea area : {ReportArea::ReportHeader, ReportArea::PageHeader, ReportArea::GroupHeader,
+                            ReportArea::Detail, ReportArea::GroupFooter, ReportArea::ReportFooter,
+                            ReportArea::PageFooter}) {
+        QList<ReportSection*> sections;
+        if (area == ReportArea::GroupHeader || area == ReportArea::GroupFooter) {
+            for (int l = 1; l <= report.groupCount(); ++l)
+                sections += report.sections(area, l);
+        } else {
+            sections = report.sections(area);
+        }
+        for (const ReportSection* s : sections)
+            for (const auto& o : s->objects()) {
+                if (o->kind() != ReportObject::Kind::Summary)
+                    continue;
+                int level = o->summaryScope();
+                if (level < 0)
+                    level = (area == ReportArea::GroupHeader || area == ReportArea::GroupFooter) ? s->groupLevel() : 0;
+                if (level <= 0)
+                    refuse(QStringLiteral("a summary adds up the whole report"));
+            }
+    }
+}
+
+void ReportStream::layOut(int count)
+{
+    while (!d_->done && d_->formatter.pages().pageCount() < count)
+        d_->readPart();
+}
+
+void ReportStream::layOutAll()
+{
+    while (!d_->done)
+        d_->readPart();
+}
+
+bool ReportStream::done() const
+{
+    return d_->done;
+}
+
+const ReportPages& ReportStream::pages() const
+{
+    return d_->formatter.pages();
 }

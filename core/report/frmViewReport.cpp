@@ -1,5 +1,6 @@
 #include "core/report/frmViewReport.h"
 
+#include "core/data/DbConnection.h"
 #include "core/forms/Events.h"
 #include "core/forms/Seams.h"
 
@@ -224,7 +225,10 @@ ReportViewer::ReportViewer(QWidget* parent)
     Events::of(cmdFirst)->Click = [this] { showPage(1); };
     Events::of(cmdPrevious)->Click = [this] { showPage(currentPage() - 1); };
     Events::of(cmdNext)->Click = [this] { showPage(currentPage() + 1); };
-    Events::of(cmdLast)->Click = [this] { showPage(pageCount()); };
+    Events::of(cmdLast)->Click = [this] {
+        layOutAllPages();
+        showPage(pageCount());
+    };
     connect(cmbZoom, &QComboBox::activated, this, [this](int i) { setManualZoom(cmbZoom->itemData(i).toInt()); });
     connect(cmbZoom->lineEdit(), &QLineEdit::editingFinished, this, [this] {
         QString t = cmbZoom->currentText();
@@ -233,7 +237,12 @@ ReportViewer::ReportViewer(QWidget* parent)
         const int z = t.trimmed().toInt(&ok);
         setManualZoom(ok ? z : zoom());
     });
-    connect(pageView, &ReportPageView::currentPageChanged, this, [this] { updatePageLabel(); });
+    connect(pageView, &ReportPageView::currentPageChanged, this, [this] {
+        // Scrolled onto the last page laid out: the next one is laid out too.
+        if (!allPagesLaidOut() && currentPage() >= pageCount())
+            QMetaObject::invokeMethod(this, [this] { layOutUpTo(pageCount() + 1); }, Qt::QueuedConnection);
+        updatePageLabel();
+    });
 
     auto shortcut = [this](const QKeySequence& k, std::function<void()> f) {
         auto* s = new QShortcut(k, this);
@@ -246,14 +255,76 @@ ReportViewer::ReportViewer(QWidget* parent)
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { setManualZoom(zoom() + 25); });
     shortcut(QKeySequence::ZoomOut, [this] { setManualZoom(zoom() - 25); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { showPage(1); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_End), [this] { showPage(pageCount()); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_End), [this] {
+        layOutAllPages();
+        showPage(pageCount());
+    });
     updatePageLabel();
 }
 
 ReportViewer::~ReportViewer()
 {
-    // The view paints from pages_, which goes first.
+    // The view paints from the pages, which go first.
     pageView->setPages(nullptr);
+}
+
+const ReportPages& ReportViewer::pages() const
+{
+    return stream_ ? stream_->pages() : pages_;
+}
+
+bool ReportViewer::allPagesLaidOut() const
+{
+    return !stream_ || stream_->done();
+}
+
+bool ReportViewer::layOutUpTo(int page)
+{
+    if (!stream_ || stream_->done() || page <= stream_->pages().pageCount())
+        return true;
+    try {
+        stream_->layOut(page);
+    } catch (const DbError& e) {
+        MsgCritical(e.message());
+        return false;
+    } catch (const ReportError& e) {
+        MsgCritical(e.message());
+        return false;
+    }
+    refreshPages();
+    return true;
+}
+
+bool ReportViewer::layOutAllPages()
+{
+    if (!stream_ || stream_->done())
+        return true;
+    try {
+        stream_->layOutAll();
+    } catch (const DbError& e) {
+        MsgCritical(e.message());
+        return false;
+    } catch (const ReportError& e) {
+        MsgCritical(e.message());
+        return false;
+    }
+    refreshPages();
+    return true;
+}
+
+void ReportViewer::refreshPages()
+{
+    const int page = currentPage();
+    pageView->setPages(&pages());
+    if (page > 0)
+        pageView->showPage(page);
+    updatePageLabel();
+}
+
+void ReportViewer::setReportStream(std::unique_ptr<Report> report, std::unique_ptr<ReportStream> stream)
+{
+    report_ = std::move(report);
+    stream_ = std::move(stream);
 }
 
 void ReportViewer::setReportSource(std::unique_ptr<Report> report)
@@ -264,6 +335,13 @@ void ReportViewer::setReportSource(std::unique_ptr<Report> report)
 void ReportViewer::ViewReport()
 {
     pages_ = ReportPages();
+    if (stream_) {
+        layOutUpTo(1);
+        pageView->setPages(&pages());
+        pageView->showPage(1);
+        updatePageLabel();
+        return;
+    }
     if (report_) {
         try {
             pages_ = report_->format();
@@ -300,6 +378,7 @@ int ReportViewer::currentPage() const
 
 void ReportViewer::showPage(int page)
 {
+    layOutUpTo(page);
     pageView->showPage(page);
     updatePageLabel();
 }
@@ -307,11 +386,14 @@ void ReportViewer::showPage(int page)
 void ReportViewer::updatePageLabel()
 {
     const int n = pageCount();
-    lblPage->setText(n ? QStringLiteral("Page %1 of %2").arg(currentPage()).arg(n) : QStringLiteral("No pages"));
+    const bool more = !allPagesLaidOut();
+    // Until a stream is done the count is of the pages laid out so far.
+    lblPage->setText(n ? QStringLiteral("Page %1 of %2%3").arg(currentPage()).arg(n).arg(more ? QStringLiteral("+") : QString())
+                       : QStringLiteral("No pages"));
     cmdFirst->setEnabled(n > 1);
     cmdPrevious->setEnabled(n > 1);
-    cmdNext->setEnabled(n > 1);
-    cmdLast->setEnabled(n > 1);
+    cmdNext->setEnabled(n > 1 || more);
+    cmdLast->setEnabled(n > 1 || more);
 }
 
 namespace {
@@ -337,7 +419,7 @@ private:
 
 bool ReportViewer::cmdPrint_Click()
 {
-    if (pageCount() == 0)
+    if (pageCount() == 0 || !layOutAllPages())
         return false;
     ViewerDialogs dialogs(this);
     QPrinter& printer = ReportPrinter();
@@ -345,16 +427,21 @@ bool ReportViewer::cmdPrint_Click()
     if (!Seams::printerDialog().choosePrinter(printer))
         return false;
     QString error;
-    if (!pages_.print(printer, &error)) {
+    if (!pages().print(printer, &error)) {
         MsgCritical(QStringLiteral("The report could not be printed:\n%1").arg(error));
         return false;
     }
     return true;
 }
 
-bool ReportViewer::exportPdf(const QString& fileName, QString* error) const
+bool ReportViewer::exportPdf(const QString& fileName, QString* error)
 {
-    return pages_.writePdf(fileName, window()->windowTitle(), error);
+    if (!layOutAllPages()) {
+        if (error)
+            *error = QStringLiteral("the report's rows could not be read");
+        return false;
+    }
+    return pages().writePdf(fileName, window()->windowTitle(), error);
 }
 
 bool ReportViewer::cmdExport_Click()

@@ -60,16 +60,26 @@ public:
 
     // The report tool's viewer operations.
     void setReportSource(std::unique_ptr<Report> report);
+    // A report whose pages are laid out as its rows are read: the viewer
+    // asks for pages as they are shown, and for all of them before it
+    // prints or saves them.
+    void setReportStream(std::unique_ptr<Report> report, std::unique_ptr<ReportStream> stream);
     Report* reportSource() const { return report_.get(); }
-    // Lays the report out and shows its first page.
+    // Lays the report out (a stream: its first page) and shows its first page.
     void ViewReport();
     // Zooms to the percentage, kept between 25 and the zoom at which a page
     // fits the width of the view.
     void Zoom(int percent);
     int zoom() const;
 
-    const ReportPages& pages() const { return pages_; }
-    int pageCount() const { return pages_.pageCount(); }
+    // The pages laid out so far (all of them but for a stream not yet done).
+    const ReportPages& pages() const;
+    int pageCount() const { return pages().pageCount(); }
+    // Whether every page is laid out and the count of pages known.
+    bool allPagesLaidOut() const;
+    // Lays out every page still to come; false after a message when the
+    // rows could not be read.
+    bool layOutAllPages();
     int currentPage() const;
     void showPage(int page);
 
@@ -78,7 +88,7 @@ public:
     // Save as PDF: a file name from the save dialog, then the pages.
     bool cmdExport_Click();
     // Writes the pages to a PDF file; false with the reason on failure.
-    bool exportPdf(const QString& fileName, QString* error) const;
+    bool exportPdf(const QString& fileName, QString* error);
 
     QPushButton* cmdPrint;
     QPushButton* cmdExport;
@@ -94,8 +104,13 @@ private:
     void updatePageLabel();
     void setManualZoom(int percent);
 
+    // Lays out pages up to `page` of a stream; false after a message.
+    bool layOutUpTo(int page);
+    void refreshPages();
+
     std::unique_ptr<Report> report_;
     ReportPages pages_;
+    std::unique_ptr<ReportStream> stream_;
 };
 
 class frmViewReport : public QWidget {

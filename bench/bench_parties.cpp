@@ -1,0 +1,196 @@
+// How the party reports keep up on a full account year, the ledger
+// benchmark's year (bench/LedgerYear.h: about 1,000 accounts, 1,000,000
+// postings). Timed:
+//  - the ledger of all accounts of every code for the year, from the launch
+//    to the viewer painting its first page (its rows read as the pages are
+//    laid out), and to its last page laid out;
+//  - the party positions of classes 14 to 19 for the year and up to its
+//    last day: the source read (the parameters written, every row read),
+//    and from the launch to the first page painted.
+//
+//   QT_QPA_PLATFORM=offscreen KORVANT_DEFAULTS=app/korvant-defaults.ini
+//   build/bench/bench_parties [postings] [runs] [--plans]
+//
+// With KORVANT_TEST_PG_HOST (and _PORT, _USER) set the same runs are made on
+// a PostgreSQL database as well. --plans prints the plans of the streamed
+// read and of the two position sources.
+
+#include "bench/BenchSupport.h"
+#include "bench/LedgerYear.h"
+#include "core/data/DbConnection.h"
+#include "core/data/RunState.h"
+#include "core/data/Schema.h"
+#include "core/report/ReportLaunch.h"
+#include "core/report/frmViewReport.h"
+#include "reports/PartyReports.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <functional>
+
+using namespace LedgerYear;
+using namespace Bench;
+
+namespace {
+
+QTextStream& out = Bench::Output();
+
+QString ms(double v)
+{
+    return QString::number(v, 'f', v < 10 ? 1 : 0) + QStringLiteral(" ms");
+}
+
+// From the launch to the viewer painting its first page.
+double firstPage(const std::function<ReportLaunch()>& launch, int* pages = nullptr, double* all = nullptr)
+{
+    QElapsedTimer clock;
+    clock.start();
+    frmViewReport* v = ShowReport(launch());
+    if (!v)
+        return -1;
+    v->grab();
+    const double first = clock.nsecsElapsed() / 1e6;
+    if (all) {
+        v->crViewer->layOutAllPages();
+        *all = clock.nsecsElapsed() / 1e6;
+    }
+    if (pages)
+        *pages = v->crViewer->pageCount();
+    v->close();
+    delete v;
+    QCoreApplication::processEvents();
+    return first;
+}
+
+double readSource(const ReportParams& p, const QString& source, int* rows)
+{
+    DbConnection& db = DbConnection::shared();
+    QElapsedTimer clock;
+    clock.start();
+    DbTransaction tx(db, true);
+    WriteReportParams(p, db);
+    const ReportTable t = ReadReportSource(source, db);
+    tx.commit();
+    *rows = t.rowCount();
+    return clock.nsecsElapsed() / 1e6;
+}
+
+void run(const QString& engine, DbConnection& db, int runs, bool plans)
+{
+    auto ledger = [] {
+        return LedgerOfAccountAllLaunch(QStringLiteral("00-00-000"), QStringLiteral("99-99-999"), YearStart, YearEnd);
+    };
+    {
+        QList<double> first, all;
+        int pages = 0;
+        for (int i = 0; i < runs; ++i) {
+            double whole = 0;
+            first << firstPage(ledger, nullptr, i == 0 ? &whole : nullptr);
+            if (i == 0) {
+                all << whole;
+                firstPage(ledger, &pages);
+            }
+        }
+        out << engine << " | ledger of all accounts, every code, the year | first page " << ms(Median(first))
+            << " | every page laid out " << ms(all.value(0)) << " (one run) | median of " << runs << Qt::endl;
+    }
+    const QString from = QStringLiteral("14-00-000"), to = QStringLiteral("19-99-999");
+    struct Case {
+        const char* name;
+        QString source;
+        ReportParams params;
+        std::function<ReportLaunch()> launch;
+    };
+    ReportParams period;
+    period.SDate = YearStart;
+    period.EDate = YearEnd;
+    period.PartyCode = from;
+    period.PartyCode1 = to;
+    ReportParams upTo;
+    upTo.EDate = YearEnd;
+    upTo.PartyCode = from;
+    upTo.PartyCode1 = to;
+    const QList<Case> cases{
+        {"party position, classes 14 to 19, the year", QStringLiteral("PartyPosition"), period,
+         [from, to] { return PartyPositionLaunch(PartyPositionOrder::ByCode, from, to, YearStart, YearEnd); }},
+        {"party position up to the year's last day", QStringLiteral("PartyPositionSingleDate"), upTo,
+         [from, to] { return PartyPositionSingleDateLaunch(PartyPositionOrder::ByCode, from, to, YearEnd); }},
+    };
+    for (const Case& c : cases) {
+        QList<double> source, first;
+        int rows = 0;
+        for (int i = 0; i < runs; ++i) {
+            source << readSource(c.params, c.source, &rows);
+            first << firstPage(c.launch);
+        }
+        out << engine << " | " << c.name << " | " << rows << " rows | source " << ms(Median(source)) << " | first page "
+            << ms(Median(first)) << " | median of " << runs << Qt::endl;
+    }
+    if (plans) {
+        WriteReportParams({YearStart, YearEnd, QStringLiteral("00-00-000"), QStringLiteral("99-99-999"), {}, {}, {}}, db);
+        // As the stream reads it: on PostgreSQL through a cursor.
+        if (db.isSqlite()) {
+            PrintPlan(db, QStringLiteral("SELECT * FROM LedgerAllParty"));
+        } else {
+            DbTransaction tx(db);
+            PrintPlan(db, QStringLiteral("DECLARE plan_only NO SCROLL CURSOR FOR SELECT * FROM LedgerAllParty"));
+        }
+        WriteReportParams(period, db);
+        PrintPlan(db, QStringLiteral("SELECT * FROM PartyPosition"));
+        PrintPlan(db, QStringLiteral("SELECT * FROM PartyPositionSingleDate"));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const Arguments args = ParseArguments(argc, argv, 1000000, 11);
+    rt().ReportZoom = 100;
+    rt().TodayDate = YearEnd;
+    rt().CurrentUserName = QStringLiteral("BENCH");
+    (void)QSqlDatabase::connectionNames();
+
+    Generator g(args.postings, false);
+    g.run();
+    out << "generated " << g.rows.size() << " postings" << Qt::endl;
+
+    QTemporaryDir dir;
+    {
+        if (!OpenNewSqlite(dir.filePath(QStringLiteral("KorvantBench.db"))))
+            return 1;
+        DbConnection& db = DbConnection::shared();
+        QElapsedTimer clock;
+        clock.start();
+        db.exec(QStringLiteral("PRAGMA cache_size = -262144"));
+        fill(db, g);
+        db.exec(QStringLiteral("PRAGMA cache_size = -2000"));
+        db.exec(QStringLiteral("ANALYZE"));
+        out << "SQLite filled in " << clock.elapsed() << " ms" << Qt::endl;
+        run(QStringLiteral("SQLite"), db, args.runs, args.plans);
+        db.close();
+    }
+
+    if (const std::optional<PgTarget> server = TestServer()) {
+        const std::optional<PgTarget> target = CreateBenchDatabase(*server);
+        if (!target)
+            return 1;
+        QString error;
+        if (DbConnection::shared().openPostgres(*target, &error)) {
+            DbConnection& db = DbConnection::shared();
+            fill(db, g);
+            VacuumUntilVisible(db, QStringLiteral("tblpartybalance"));
+            run(QStringLiteral("PostgreSQL"), db, args.runs, args.plans);
+            db.close();
+        } else {
+            out << error << Qt::endl;
+        }
+        Schema::dropPostgres(*server, target->database, nullptr);
+    }
+    return 0;
+}
