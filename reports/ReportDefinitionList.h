@@ -51,3 +51,11 @@ std::unique_ptr<Report> crOtherServicesRegister();
 std::unique_ptr<Report> crHotelReport();
 std::unique_ptr<Report> crVehicleReport();
 std::unique_ptr<Report> crAlertReport();
+
+// Monthly comparisons (ComparisonDefinitions.cpp).
+std::unique_ptr<Report> crMonthlyComparisonReport();
+std::unique_ptr<Report> crMonthlyProfitAndLossReport();
+
+// Care-of recovery (RecoveryDefinitions.cpp).
+std::unique_ptr<Report> crAllPartiesCareOfRecoveryReport();
+std::unique_ptr<Report> crSingleCareOfRecoveryReport();

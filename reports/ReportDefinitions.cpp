@@ -42,6 +42,11 @@ const QList<QPair<QString, Builder>>& definitions()
         {QStringLiteral("crHotelReport"), &crHotelReport},
         {QStringLiteral("crVehicleReport"), &crVehicleReport},
         {QStringLiteral("crAlertReport"), &crAlertReport},
+        // Monthly comparisons and care-of recovery.
+        {QStringLiteral("crMonthlyComparisonReport"), &crMonthlyComparisonReport},
+        {QStringLiteral("crMonthlyProfitAndLossReport"), &crMonthlyProfitAndLossReport},
+        {QStringLiteral("crAllPartiesCareOfRecoveryReport"), &crAllPartiesCareOfRecoveryReport},
+        {QStringLiteral("crSingleCareOfRecoveryReport"), &crSingleCareOfRecoveryReport},
     };
     return table;
 }

@@ -52,6 +52,10 @@ QRadioButton* makeOption(QWidget* inputs, const QString& name, const QString& ca
 // routines of a date box (highlight, Enter to the next field).
 MaskBox* makeDate(QWidget* inputs, const QString& name, const QString& label, int row);
 
+// A box of the window's own (a year or code mask, a list) with its label in
+// a row of an inputs frame, the box `widthTwips` wide; returns the label.
+QLabel* placeInRow(QWidget* inputs, const QString& label, QWidget* box, int row, int widthTwips);
+
 // Places the print and cancel buttons side by side in their frame's middle.
 void centreButtons(const FrameSet& f);
 
