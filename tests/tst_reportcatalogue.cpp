@@ -9,6 +9,7 @@
 #include "core/data/RunState.h"
 #include "core/report/ReportLaunch.h"
 #include "core/report/ReportLayout.h"
+#include "reports/ComparisonReports.h"
 #include "reports/FinancialReportTexts.h"
 #include "reports/LedgerReportTexts.h"
 #include "reports/ReportDefinitions.h"
@@ -88,6 +89,16 @@ QList<Entry> catalogue()
         {QStringLiteral("crStockSummary"), 0, {}, false, {}, QStringLiteral("StockSummary"), {}, {}, tHeader, tFooter},
         {QStringLiteral("crLedgerOfStock"), 1, {}, false, {S::ItemName, S::DateFrom, S::DateTo},
          QStringLiteral("StockLedger"), {}, {}},
+        // Monthly comparisons and care-of recovery; the recovery reports'
+        // ledger summary is never bound.
+        {QStringLiteral("crMonthlyComparisonReport"), 0, {}, false, {T::Title, ComparisonReportText::Year},
+         QStringLiteral("tblMonthlyComparisonReportEmpty"), {}, {QStringLiteral("SessionId")}},
+        {QStringLiteral("crMonthlyProfitAndLossReport"), 0, {}, false, {T::Title, ComparisonReportText::Year},
+         QStringLiteral("tblMonthlyComparisonReportEmpty"), {}, {QStringLiteral("SessionId")}},
+        {QStringLiteral("crAllPartiesCareOfRecoveryReport"), 1, LedgerSummary, true, period,
+         QStringLiteral("AllPartiesRecoveryReport"), {}, {}},
+        {QStringLiteral("crSingleCareOfRecoveryReport"), 1, LedgerSummary, false, period,
+         QStringLiteral("SingleCareOfRecoveryReport"), {}, {}},
     };
 }
 
