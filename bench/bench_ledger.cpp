@@ -53,6 +53,7 @@
 #include <QUuid>
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <functional>
 #include <random>
 
@@ -278,23 +279,28 @@ void run(const QString& engine, DbConnection& db, const Generator& g, int runs, 
         {QStringLiteral("Profit and loss party wise, June"),
          [&] { return ProfitAndLossLaunch(ProfitAndLossReport::PartyWise, june, juneEnd); }},
     });
+    // Beside the time on the clock, the processor time the program spent
+    // (the machine the benchmark shares may keep it waiting for a processor).
     for (const auto& fp : firstPages) {
-        QList<double> first;
+        QList<double> first, cpu;
         int pages = 0;
         for (int i = 0; i < runs; ++i) {
             QElapsedTimer t;
             t.start();
+            const std::clock_t c = std::clock();
             frmViewReport* v = ShowReport(fp.second());
             if (!v)
                 break;
             v->grab();
             first << t.nsecsElapsed() / 1e6;
+            cpu << double(std::clock() - c) * 1000.0 / CLOCKS_PER_SEC;
             pages = v->crViewer->pageCount();
             v->close();
             QCoreApplication::processEvents();
         }
         out << engine << " | " << fp.first << ", first page on screen | " << pages << " pages | "
-            << QString::number(median(first), 'f', 0) << " ms" << Qt::endl;
+            << QString::number(median(first), 'f', 0) << " ms | processor " << QString::number(median(cpu), 'f', 0)
+            << " ms" << Qt::endl;
     }
 
     // For comparison, not a report: the same per-account sums taken from the

@@ -93,6 +93,15 @@ void byClass(Report& r)
     r.sortBy(PartyCode);
 }
 
+// The captions of the totals' columns again at the top of a page that the
+// totals open, which no class heads.
+void captionsOverTotals(Report& r, const QList<Col>& totalled)
+{
+    ReportSection& ph = r.addSection(ReportArea::PageHeader, 18);
+    ph.suppressIf([](const ReportContext& c) { return c.hostArea != ReportArea::ReportFooter || c.inSubreport; });
+    captions(ph, totalled, 3);
+}
+
 ReportSection& classHeader(Report& r, const QList<Col>& cols)
 {
     ReportSection& gh = r.addSection(ReportArea::GroupHeader, 36, QString(), 1);
@@ -195,6 +204,7 @@ std::unique_ptr<Report> crTrialBalanceWithoutContact()
              QRectF(0, 1, a3 - 8, 11)).size(7.5).color(Muted);
     ph.label(QStringLiteral("BALANCE"), QRectF(a3, 1, w - a3, 11)).center().font(7.5, true).color(Ink);
     ph.line(a3, 13, w).lineWidth(0.4).color(Rule);
+    captionsOverTotals(*r, cols.mid(3));
     classHeader(*r, cols);
 
     ReportSection& d = r->addSection(ReportArea::Detail, 13);
@@ -243,6 +253,7 @@ std::unique_ptr<Report> crTrialBalanceUptoDate()
     ph.label(QStringLiteral("Balances of every posting to date."), QRectF(0, 1, a1 - 8, 11)).size(7.5).color(Muted);
     ph.label(QStringLiteral("BALANCE"), QRectF(a1, 1, w - a1, 11)).center().font(7.5, true).color(Ink);
     ph.line(a1, 13, w).lineWidth(0.4).color(Rule);
+    captionsOverTotals(*r, cols.mid(4));
     classHeader(*r, cols);
 
     ReportSection& d = r->addSection(ReportArea::Detail, 13);
@@ -289,6 +300,7 @@ std::unique_ptr<Report> crTrialBalance()
     ph.line(a2, 13, a4 - 6).lineWidth(0.4).color(Rule);
     ph.label(QStringLiteral("CLOSING BALANCE"), QRectF(a4, 1, w - a4, 11)).center().font(7.5, true).color(Ink);
     ph.line(a4, 13, w).lineWidth(0.4).color(Rule);
+    captionsOverTotals(*r, cols.mid(2));
     classHeader(*r, cols);
 
     ReportSection& d = r->addSection(ReportArea::Detail, 13);

@@ -93,6 +93,8 @@ private slots:
     void periodReversedOrEmpty();
     void largestAmountsFitTheirColumns_data();
     void largestAmountsFitTheirColumns();
+    void totalsOpeningAPageHaveTheirCaptions_data();
+    void totalsOpeningAPageHaveTheirCaptions();
     void pdfPagesReadAsPrinted();
 
 private:
@@ -293,6 +295,56 @@ void TstFinancialReports::largestAmountsFitTheirColumns()
         QVERIFY2(text.contains(QStringLiteral(" 99,999,999,999.9999")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("199,999,999,999.9998")), qPrintable(text));
     QVERIFY2(!text.contains(ReportPages::OverflowMark), qPrintable(text));
+}
+
+void TstFinancialReports::totalsOpeningAPageHaveTheirCaptions_data()
+{
+    QTest::addColumn<std::function<ReportLaunch()>>("launch");
+    QTest::newRow("without contact") << std::function<ReportLaunch()>([] {
+        return TrialBalanceLaunch(TrialBalanceReport::WithoutContact);
+    });
+    QTest::newRow("without closing") << std::function<ReportLaunch()>([] {
+        return TrialBalanceLaunch(TrialBalanceReport::WithoutClosing);
+    });
+    QTest::newRow("between dates") << std::function<ReportLaunch()>([] {
+        return TrialBalanceLaunch(TrialBalanceReport::BetweenTwoDates, Jan1, Mar31);
+    });
+}
+
+void TstFinancialReports::totalsOpeningAPageHaveTheirCaptions()
+{
+    QFETCH(std::function<ReportLaunch()>, launch);
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    {
+        DbTransaction tx(db);
+        for (int i = 1; i <= 90; ++i) {
+            const QString code = QStringLiteral("21-10-%1").arg(i, 3, 10, QChar(u'0'));
+            addAccount(db, code, QStringLiteral("EXPENSE %1").arg(i));
+            voucher(db, QStringLiteral("CP"), i, QDate(2026, 2, 1), {{qPrintable(code), "10", "0"}, {"19-10-001", "0", "10"}},
+                    QStringLiteral("PAID"));
+        }
+        tx.commit();
+    }
+    ReportLaunch l = launch();
+    BindReport(l, db);
+    const QRegularExpression totals(QStringLiteral("^ *TOTAL +[0-9]"), QRegularExpression::MultilineOption);
+    // More and more accounts printed, until the totals open a page of their own.
+    for (int last = 1; last <= 90; ++last) {
+        l.report->setRecordSelection(ReportFilter::between(QStringLiteral("PartyCode"), QStringLiteral("19-00-000"),
+                                                           QStringLiteral("21-10-%1").arg(last, 3, 10, QChar(u'0'))));
+        const QString text = l.report->format().text();
+        for (const QString& page : text.split(u'\f')) {
+            const QRegularExpressionMatch m = totals.match(page);
+            if (!m.hasMatch() || page.contains(QStringLiteral("CLASS ")))
+                continue;
+            // The captions of its columns stand above the totals.
+            const QString above = page.left(m.capturedStart());
+            QVERIFY2(above.contains(QRegularExpression(QStringLiteral("DEBIT.*CREDIT"))), qPrintable(page));
+            return;
+        }
+    }
+    QFAIL("the totals never opened a page");
 }
 
 void TstFinancialReports::pdfPagesReadAsPrinted()

@@ -11,6 +11,8 @@
 #include "core/data/DbConnection.h"
 #include "core/data/RunState.h"
 #include "services/ServiceEntries.h"
+#include "stock/Issues.h"
+#include "stock/Items.h"
 #include "support/TestSupport.h"
 #include "vouchers/Postings.h"
 #include "vouchers/Vouchers.h"
@@ -140,7 +142,6 @@ const QString Rent = QStringLiteral("21-10-001");
 const QString Vehicle = QStringLiteral("21-11-001");
 const QString Bank = QStringLiteral("19-20-001");
 const QString Income = QStringLiteral("20-10-012");
-const QString StockExpense = QStringLiteral("20-10-002");
 
 } // namespace
 
@@ -234,15 +235,36 @@ void TstPartyTotals::totalsFollowEveryKindOfWrite_()
     edited.agentAmount = m("2500");
     QCOMPARE(ModifyServiceEntry(*stored, edited).refusal, ServiceRefusal::None);
     COMPARE_TOTALS("a service entry modified");
-    // A stock issue: the vehicle debited, the stock expense credited; moved and removed.
-    insertRows(VoucherTypes::StockIssue, 1, QDate(2026, 3, 20), {{Vehicle, "120.75", "0"}, {StockExpense, "0", "120.75"}});
+    // Stock issues, through the store's own writer: the vehicle debited, the
+    // stock expense credited; moved within its month, moved to another with
+    // a new quantity, and one removed.
+    AddItem({QStringLiteral("101"), QStringLiteral("BRAKE PAD"), QStringLiteral("PCS"), QStringLiteral("TRUCK")});
+    IssueEntry issue;
+    issue.billNo = QStringLiteral("B-7");
+    issue.date = QDate(2026, 3, 20);
+    issue.itemCode = QStringLiteral("101");
+    issue.itemName = QStringLiteral("BRAKE PAD");
+    issue.vehicleNo = QStringLiteral("LHR-101");
+    issue.quantity = 3;
+    issue.rate = m("40.25");
+    issue.issuedBy = QStringLiteral("ASLAM");
+    issue.partyCode = Vehicle;
+    issue.partyName = QStringLiteral("VEHICLE LHR-101");
+    const StockWrite issued = SaveIssue(issue, NextIssueNo());
+    QCOMPARE(issued.refusal, StockRefusal::None);
     COMPARE_TOTALS("a stock issue");
-    db.exec(QStringLiteral("UPDATE tblPartyBalance SET VDate = ? WHERE VoucherType = 'SI' AND VoucherNo = 1"),
-            {Dates::toDb(QDate(2026, 3, 5))});
+    issue.date = QDate(2026, 3, 5);
+    QCOMPARE(ModifyIssue(IssueNumbered(issued.number), issue).refusal, StockRefusal::None);
     COMPARE_TOTALS("a stock issue moved to an earlier day of its month");
-    db.exec(QStringLiteral("UPDATE tblPartyBalance SET VDate = ? WHERE VoucherType = 'SI' AND VoucherNo = 1"),
-            {Dates::toDb(QDate(2026, 5, 31))});
+    issue.date = QDate(2026, 5, 31);
+    issue.quantity = 7;
+    QCOMPARE(ModifyIssue(IssueNumbered(issued.number), issue).refusal, StockRefusal::None);
     COMPARE_TOTALS("a stock issue moved");
+    issue.date = QDate(2026, 4, 10);
+    const StockWrite second = SaveIssue(issue, NextIssueNo());
+    QCOMPARE(second.refusal, StockRefusal::None);
+    QCOMPARE(DeleteIssue(IssueNumbered(second.number)).refusal, StockRefusal::None);
+    COMPARE_TOTALS("a stock issue removed");
     // The latest posting of a month goes: the month's last date is the one before.
     insertRows(VoucherTypes::Journal, 20, QDate(2026, 3, 10), {{Rent, "1", "0"}, {Bank, "0", "1"}});
     insertRows(VoucherTypes::Journal, 21, QDate(2026, 3, 25), {{Rent, "2", "0"}, {Bank, "0", "2"}});

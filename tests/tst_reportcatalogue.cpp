@@ -44,6 +44,8 @@ struct Entry {
     // The page sections: the stock listings name them TSection1 and TSection2.
     QString pageHeader = QStringLiteral("PageHeaderSection1");
     QString pageFooter = QStringLiteral("PageFooterSection1");
+    // The section whose handler loads the logo; empty: the page header.
+    QString logoSection = {};
 };
 
 QList<Entry> catalogue()
@@ -89,6 +91,17 @@ QList<Entry> catalogue()
         {QStringLiteral("crStockSummary"), 0, {}, false, {}, QStringLiteral("StockSummary"), {}, {}, tHeader, tFooter},
         {QStringLiteral("crLedgerOfStock"), 1, {}, false, {S::ItemName, S::DateFrom, S::DateTo},
          QStringLiteral("StockLedger"), {}, {}},
+        // The invoice's letterhead stands in its report header, logo and all.
+        {QStringLiteral("crOtherServicesInvoice"), 0, {}, false, {}, QStringLiteral("OtherServicesInvoice"), {},
+         {QStringLiteral("ServiceDate"), QStringLiteral("VoucherNo"), QStringLiteral("InvoiceNo")},
+         QStringLiteral("PageHeaderSection1"), QStringLiteral("PageFooterSection1"), QStringLiteral("ReportHeaderSection1")},
+        {QStringLiteral("crOtherServicesRegister"), 1, {}, false, period, QStringLiteral("OtherServicesRegister"), {}, {}},
+        {QStringLiteral("crHotelReport"), 1, {}, false, period + QStringList{T::Title}, QStringLiteral("HotelReport"), {},
+         {QStringLiteral("VDate"), QStringLiteral("HotelName"), QStringLiteral("Location")}},
+        {QStringLiteral("crVehicleReport"), 0, {}, false, {T::Title}, QStringLiteral("VehicleReport"), {},
+         {QStringLiteral("VehicleNo"), QStringLiteral("Model"), QStringLiteral("Type"), QStringLiteral("Company")}},
+        {QStringLiteral("crAlertReport"), 1, {}, false, {T::Title}, QStringLiteral("AlertReport"), {},
+         {QStringLiteral("Status")}},
         // Monthly comparisons and care-of recovery; the recovery reports'
         // ledger summary is never bound.
         {QStringLiteral("crMonthlyComparisonReport"), 0, {}, false, {T::Title, ComparisonReportText::Year},
@@ -210,7 +223,7 @@ void TstReportCatalogue::definitionsHoldWhatTheirOpenersUse()
             h(ev);
             return !ev.pictures().value(ReportStyle::LogoPicture).isNull();
         };
-        QVERIFY2(loads(*r, e.pageHeader), what);
+        QVERIFY2(loads(*r, e.logoSection.isEmpty() ? e.pageHeader : e.logoSection), what);
 
         // The sub-report, and its own logo handler where it has one.
         QCOMPARE(r->subreportNames(), e.subreport.isEmpty() ? QStringList() : QStringList{e.subreport});
