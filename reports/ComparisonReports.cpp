@@ -7,6 +7,8 @@
 #include "reports/ReportDefinitions.h"
 
 #include <QSqlRecord>
+#include <QStringList>
+#include <algorithm>
 
 namespace Text = ComparisonReportText;
 
@@ -113,16 +115,24 @@ void FillMonthlyComparison(MonthlyComparison which, int year, const QString& ses
     DbTransaction tx(db, true);
     db.exec(QStringLiteral("DELETE FROM tblMonthlyComparisonReportEmpty WHERE SessionId = ?"), {sessionId});
     const QList<MonthlyComparisonRow> rows = MonthlyComparisonRows(which, year, db);
-    const QString insert = QStringLiteral(
-        "INSERT INTO tblMonthlyComparisonReportEmpty (SessionId, LineNo, PartyCode, PartyName, January, February, "
-        "March, April, May, June, July, August, September, October, November, December) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    for (int i = 0; i < rows.size(); ++i) {
-        const MonthlyComparisonRow& r = rows[i];
-        Params values{sessionId, i + 1, r.PartyCode.isEmpty() ? QVariant() : QVariant(r.PartyCode), r.PartyName};
-        for (qint64 m : r.months)
-            values << QVariant::fromValue<qlonglong>(m);
-        db.exec(insert, values);
+    // A hundred rows a statement: one round trip, not one per account.
+    constexpr int RowsPerInsert = 100;
+    const QString row = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (int first = 0; first < rows.size(); first += RowsPerInsert) {
+        const int count = std::min(RowsPerInsert, int(rows.size()) - first);
+        QStringList marks;
+        Params values;
+        for (int i = first; i < first + count; ++i) {
+            const MonthlyComparisonRow& r = rows[i];
+            marks << row;
+            values << sessionId << i + 1 << (r.PartyCode.isEmpty() ? QVariant() : QVariant(r.PartyCode)) << r.PartyName;
+            for (qint64 m : r.months)
+                values << QVariant::fromValue<qlonglong>(m);
+        }
+        db.exec(QStringLiteral("INSERT INTO tblMonthlyComparisonReportEmpty (SessionId, LineNo, PartyCode, PartyName, "
+                               "January, February, March, April, May, June, July, August, September, October, "
+                               "November, December) VALUES ") + marks.join(QStringLiteral(", ")),
+                values);
     }
     RunSessions::touch(db, sessionId);
     tx.commit();
