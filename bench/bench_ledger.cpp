@@ -22,6 +22,7 @@
 // DELETE (--services: these alone).
 
 #include "accounts/LedgerReports.h"
+#include "bench/BenchSupport.h"
 #include "bench/LedgerYear.h"
 #include "core/data/DbConnection.h"
 #include "core/data/Money.h"
@@ -48,31 +49,24 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTextStream>
-#include <QUuid>
 #include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <functional>
 #include <random>
 
+using namespace Bench;
 using namespace LedgerYear;
 
 namespace {
 
-QTextStream out(stdout);
+QTextStream& out = Output();
 
 struct Case {
     QString name;
     std::function<void(ReportLaunch&)> prepare;   // definition, source, parameters
 };
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v[v.size() / 2];
-}
 
 // The plans of the statements a launch runs: its source (with the
 // preselection, when the launch asks for one) and its linked sub-reports.
@@ -99,29 +93,8 @@ void printPlan(DbConnection& db, ReportLaunch& l)
                                .arg(keys.join(QStringLiteral(", ")), l.source, sub.source, on.join(QStringLiteral(" AND "))),
                            {}});
     }
-    for (const auto& st : statements) {
-        out << "  " << st.first << Qt::endl;
-        QString sql = st.first;
-        Params values = st.second;
-        if (!db.isSqlite()) {
-            // PostgreSQL explains no statement with parameters: the
-            // benchmark's own dates and numbers are written in (for the plan only).
-            for (const QVariant& v : values) {
-                const QString literal = v.metaType().id() == QMetaType::QDate
-                    ? QStringLiteral("DATE '%1'").arg(v.toDate().toString(Qt::ISODate))
-                    : QString::number(v.toLongLong());
-                sql.replace(sql.indexOf(u'?'), 1, literal);
-            }
-            values.clear();
-        }
-        sql = (db.isSqlite() ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + sql;
-        try {
-            for (const QSqlRecord& r : db.rows(sql, values))
-                out << "    " << (db.isSqlite() ? r.value(3).toString() : r.value(0).toString()) << Qt::endl;
-        } catch (const DbError& e) {
-            out << "    (no plan: " << e.message() << ")" << Qt::endl;
-        }
-    }
+    for (const auto& st : statements)
+        PrintPlan(db, st.first, st.second);
 }
 
 void run(const QString& engine, DbConnection& db, const Generator& g, int runs, bool plans, const QString& pdfFolder,
@@ -244,7 +217,7 @@ void run(const QString& engine, DbConnection& db, const Generator& g, int runs, 
         out << engine << " | " << c.name << " | " << rows << " rows";
         if (subRows)
             out << " + " << subRows << " sub-report rows";
-        out << " | " << QString::number(median(times), 'f', 1) << " ms" << Qt::endl;
+        out << " | " << QString::number(Median(times), 'f', 1) << " ms" << Qt::endl;
         if (plans) {
             ReportLaunch l;
             c.prepare(l);
@@ -299,7 +272,7 @@ void run(const QString& engine, DbConnection& db, const Generator& g, int runs, 
             QCoreApplication::processEvents();
         }
         out << engine << " | " << fp.first << ", first page on screen | " << pages << " pages | "
-            << QString::number(median(first), 'f', 0) << " ms | processor " << QString::number(median(cpu), 'f', 0)
+            << QString::number(Median(first), 'f', 0) << " ms | processor " << QString::number(Median(cpu), 'f', 0)
             << " ms" << Qt::endl;
     }
 
@@ -321,7 +294,7 @@ void run(const QString& engine, DbConnection& db, const Generator& g, int runs, 
             const Rows r = db.rows(ref.second);
             times << t.nsecsElapsed() / 1e6;
         }
-        out << engine << " | reference: " << ref.first << " | " << QString::number(median(times), 'f', 1) << " ms"
+        out << engine << " | reference: " << ref.first << " | " << QString::number(Median(times), 'f', 1) << " ms"
             << Qt::endl;
     }
 
@@ -353,26 +326,6 @@ void run(const QString& engine, DbConnection& db, const Generator& g, int runs, 
     }
 }
 
-// The plan of one statement; PostgreSQL explains no statement with
-// parameters, so the values are written in (for the plan only).
-void printStatementPlan(DbConnection& db, QString sql, Params values)
-{
-    out << "  " << sql << Qt::endl;
-    if (!db.isSqlite()) {
-        for (const QVariant& v : values) {
-            const QString literal = v.metaType().id() == QMetaType::QDate
-                ? QStringLiteral("DATE '%1'").arg(v.toDate().toString(Qt::ISODate))
-                : v.metaType().id() == QMetaType::QString ? QStringLiteral("'%1'").arg(v.toString())
-                                                           : QString::number(v.toLongLong());
-            sql.replace(sql.indexOf(u'?'), 1, literal);
-        }
-        values.clear();
-    }
-    sql = (db.isSqlite() ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + sql;
-    for (const QSqlRecord& r : db.rows(sql, values))
-        out << "    " << (db.isSqlite() ? r.value(3).toString() : r.value(0).toString()) << Qt::endl;
-}
-
 // The service windows on the ledger: SAVE of a new entry (its checks, the
 // save under the numbering lock, the next numbers), the load of a stored
 // entry by its voucher number (its record list and the entry), MODIFY and
@@ -390,12 +343,6 @@ void runServices(const QString& engine, DbConnection& db, const Generator& g, in
     frmModifyOtherServices* m = frmModifyOtherServices::instance();
     std::mt19937_64 rnd(7);
     QList<double> save, load, modify, remove;
-    const auto timed = [](const std::function<void()>& f) {
-        QElapsedTimer clock;
-        clock.start();
-        f();
-        return clock.nsecsElapsed() / 1e6;
-    };
     const auto expect = [&](const QString& message, const char* what) {
         if (seams.texts() == QStringList{message})
             return true;
@@ -411,7 +358,7 @@ void runServices(const QString& engine, DbConnection& db, const Generator& g, in
         w->txtPaidAmount->setText(QStringLiteral("900"));
         const QString voucher = w->txtVoucherNo->text();
         seams.clear();
-        save << timed([w] { Events::of(w->cmdOkay)->activate(); });
+        save << Timed([w] { Events::of(w->cmdOkay)->activate(); });
         if (!expect(ServiceText::Saved, "save"))
             return;
 
@@ -419,7 +366,7 @@ void runServices(const QString& engine, DbConnection& db, const Generator& g, in
         const size_t pick = g.services[std::uniform_int_distribution<size_t>(0, g.services.size() - 1)(rnd)];
         m->txtVoucherNo->setText(QString::number(g.rows[pick].no));
         seams.clear();
-        load << timed([m] { m->ListRecords(); });
+        load << Timed([m] { m->ListRecords(); });
         if (!m->loadedEntry() || !seams.texts().isEmpty()) {
             out << "  load failed: " << seams.texts().join(u'|') << Qt::endl;
             return;
@@ -429,25 +376,20 @@ void runServices(const QString& engine, DbConnection& db, const Generator& g, in
         m->ListRecords();
         m->txtPaidAmount->setText(QStringLiteral("950"));
         seams.clear();
-        modify << timed([m] { Events::of(m->cmdModify)->activate(); });
+        modify << Timed([m] { Events::of(m->cmdModify)->activate(); });
         if (!expect(ServiceText::Modified, "modify"))
             return;
         m->txtVoucherNo->setText(voucher);
         m->ListRecords();
         seams.clear();
-        remove << timed([m] { Events::of(m->cmdDelete)->activate(); });
+        remove << Timed([m] { Events::of(m->cmdDelete)->activate(); });
         if (!expect(ServiceText::Deleted, "delete"))
             return;
     }
-    const auto line = [&](const char* what, QList<double> ms) {
-        std::sort(ms.begin(), ms.end());
-        out << engine << " | " << what << " | median " << QString::number(median(ms), 'f', 1) << " ms | worst "
-            << QString::number(ms.last(), 'f', 1) << " ms | " << ms.size() << " runs" << Qt::endl;
-    };
-    line("SAVE, new service entry", save);
-    line("load of an entry by voucher number", load);
-    line("MODIFY, service entry", modify);
-    line("DELETE, service entry", remove);
+    PrintTimes(engine, QStringLiteral("SAVE, new service entry"), save);
+    PrintTimes(engine, QStringLiteral("load of an entry by voucher number"), load);
+    PrintTimes(engine, QStringLiteral("MODIFY, service entry"), modify);
+    PrintTimes(engine, QStringLiteral("DELETE, service entry"), remove);
     w->Unload();
     m->Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -457,20 +399,20 @@ void runServices(const QString& engine, DbConnection& db, const Generator& g, in
         const Posting& p = g.rows[g.services[g.services.size() / 2]];
         const QVariant no = QVariant::fromValue<qlonglong>(p.no);
         out << "Plans, the numbering reads:" << Qt::endl;
-        printStatementPlan(db, QStringLiteral("SELECT MAX(VoucherNo) FROM tblPartyBalance WHERE VoucherType = ?"), {os});
-        printStatementPlan(db, QStringLiteral("SELECT MAX(VoucherNo) FROM tblOtherServices WHERE VoucherType = ?"), {os});
-        printStatementPlan(db, QStringLiteral("SELECT MAX(RecordNo) FROM tblOtherServices"), {});
-        printStatementPlan(db, QStringLiteral("SELECT 1 FROM tblPartyBalance WHERE VoucherType = ? AND VoucherNo = ? LIMIT 1"),
+        PrintPlan(db, QStringLiteral("SELECT MAX(VoucherNo) FROM tblPartyBalance WHERE VoucherType = ?"), {os});
+        PrintPlan(db, QStringLiteral("SELECT MAX(VoucherNo) FROM tblOtherServices WHERE VoucherType = ?"), {os});
+        PrintPlan(db, QStringLiteral("SELECT MAX(RecordNo) FROM tblOtherServices"), {});
+        PrintPlan(db, QStringLiteral("SELECT 1 FROM tblPartyBalance WHERE VoucherType = ? AND VoucherNo = ? LIMIT 1"),
                            {os, no});
-        printStatementPlan(db, QStringLiteral("SELECT 1 FROM tblOtherServices WHERE RecordNo = ?"), {no});
+        PrintPlan(db, QStringLiteral("SELECT 1 FROM tblOtherServices WHERE RecordNo = ?"), {no});
         out << "Plans, the load:" << Qt::endl;
-        printStatementPlan(db, QStringLiteral("SELECT RecordNo FROM tblOtherServices WHERE VoucherType = ? AND VoucherNo = ? "
+        PrintPlan(db, QStringLiteral("SELECT RecordNo FROM tblOtherServices WHERE VoucherType = ? AND VoucherNo = ? "
                                               "AND Remarks = ? ORDER BY RecordNo"),
                            {os, no, QStringLiteral("OK")});
-        printStatementPlan(db, QStringLiteral("SELECT * FROM tblOtherServices WHERE RecordNo = ? AND VoucherType = ? "
+        PrintPlan(db, QStringLiteral("SELECT * FROM tblOtherServices WHERE RecordNo = ? AND VoucherType = ? "
                                               "AND VoucherNo = ? AND Remarks = ?"),
                            {no, os, no, QStringLiteral("OK")});
-        printStatementPlan(db, QStringLiteral("SELECT * FROM tblPartyBalance WHERE RecordNo = ? AND VoucherType = ? "
+        PrintPlan(db, QStringLiteral("SELECT * FROM tblPartyBalance WHERE RecordNo = ? AND VoucherType = ? "
                                               "AND VoucherNo = ? AND VDate = ? ORDER BY SrNo"),
                            {no, os, no, Dates::toDb(p.date)});
     }
@@ -549,36 +491,16 @@ int main(int argc, char** argv)
         DbConnection::shared().close();
     }
 
-    const QString host = qEnvironmentVariable("KORVANT_TEST_PG_HOST");
-    if (!host.isEmpty() && qEnvironmentVariable("KORVANT_BENCH_NO_PG").isEmpty()) {
-        PgTarget server;
-        server.host = host;
-        server.port = qEnvironmentVariable("KORVANT_TEST_PG_PORT").isEmpty() ? -1 : qEnvironmentVariable("KORVANT_TEST_PG_PORT").toInt();
-        server.user = qEnvironmentVariable("KORVANT_TEST_PG_USER");
-        server.database = QStringLiteral("postgres");
-        const QString name = QStringLiteral("KorvantBench_") + QUuid::createUuid().toString(QUuid::Id128).left(8);
-        QString error;
-        if (!Schema::createPostgres(server, name, QStringLiteral("ADMIN"), QStringLiteral("Bench#1"), &error)) {
-            out << "cannot create the PostgreSQL database: " << error << Qt::endl;
+    const std::optional<PgTarget> server = TestServer();
+    if (server && qEnvironmentVariable("KORVANT_BENCH_NO_PG").isEmpty()) {
+        const std::optional<PgTarget> target = CreateBenchDatabase(*server);
+        if (!target)
             return 1;
-        }
-        PgTarget target = server;
-        target.database = name;
-        if (DbConnection::shared().openPostgres(target, &error)) {
+        QString error;
+        if (DbConnection::shared().openPostgres(*target, &error)) {
             clock.restart();
             fill(DbConnection::shared(), g);
-            // What autovacuum does on its own once the rows are in. A vacuum
-            // marks the pages all-visible (which index-only scans rely on)
-            // only once no session of the server holds an older snapshot:
-            // tried again for a while when other sessions are busy.
-            for (int attempt = 0; attempt < 30; ++attempt) {
-                DbConnection::shared().exec(QStringLiteral("VACUUM ANALYZE"));
-                const QSqlRecord r = DbConnection::shared().rows(QStringLiteral(
-                    "SELECT relpages, relallvisible FROM pg_class WHERE relname = 'tblpartybalance'")).value(0);
-                if (r.value(1).toLongLong() >= r.value(0).toLongLong())
-                    break;
-                QThread::sleep(2);
-            }
+            VacuumUntilVisible(DbConnection::shared(), QStringLiteral("tblpartybalance"));
             out << "PostgreSQL filled in " << clock.elapsed() << " ms" << Qt::endl;
             if (!servicesOnly)
                 run(QStringLiteral("PostgreSQL"), DbConnection::shared(), g, runs, plans, {}, financialOnly);
@@ -590,9 +512,9 @@ int main(int argc, char** argv)
         }
         // KORVANT_BENCH_KEEP_PG keeps the database, to look at its plans.
         if (qEnvironmentVariable("KORVANT_BENCH_KEEP_PG").isEmpty())
-            Schema::dropPostgres(server, name, nullptr);
+            Schema::dropPostgres(*server, target->database, nullptr);
         else
-            out << "kept " << name << Qt::endl;
+            out << "kept " << target->database << Qt::endl;
     }
     return 0;
 }

@@ -18,6 +18,7 @@
 // a PostgreSQL database as well. --plans prints the plans of the list's
 // statement and of the two report sources.
 
+#include "bench/BenchSupport.h"
 #include "bench/LedgerYear.h"
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
@@ -44,74 +45,19 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QThread>
-#include <QUuid>
 #include <algorithm>
 #include <functional>
 
+using namespace Bench;
 using namespace LedgerYear;
 
 namespace {
 
-QTextStream out(stdout);
+QTextStream& out = Output();
 
 constexpr int Hotels = 5000;
 constexpr int Vehicles = 2000;
 constexpr int AlertCount = 5000;
-
-double timed(const std::function<void()>& f)
-{
-    QElapsedTimer clock;
-    clock.start();
-    f();
-    return clock.nsecsElapsed() / 1e6;
-}
-
-struct Stats {
-    double median = 0;
-    double worst = 0;
-};
-
-Stats statsOf(QList<double> ms)
-{
-    if (ms.isEmpty())
-        return {};
-    std::sort(ms.begin(), ms.end());
-    const qsizetype n = ms.size();
-    return {n % 2 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2, ms.last()};
-}
-
-void line(const QString& engine, const QString& what, const QList<double>& ms, const QString& more = {})
-{
-    const Stats s = statsOf(ms);
-    out << engine << " | " << what << " | median " << QString::number(s.median, 'f', 1) << " ms | worst "
-        << QString::number(s.worst, 'f', 1) << " ms | " << ms.size() << " runs" << more << Qt::endl;
-}
-
-void printPlan(DbConnection& db, const QString& sql, const Params& values = {})
-{
-    out << "  " << sql << Qt::endl;
-    QString statement = sql;
-    Params bound = values;
-    if (!db.isSqlite()) {
-        // PostgreSQL explains no statement with parameters: the values are
-        // written in (for the plan only).
-        for (const QVariant& v : values) {
-            const int t = v.metaType().id();
-            statement.replace(statement.indexOf(u'?'), 1,
-                              t == QMetaType::QString || t == QMetaType::QDate ? u'\'' + v.toString() + u'\''
-                                                                              : v.toString());
-        }
-        bound.clear();
-    }
-    statement = (db.isSqlite() ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + statement;
-    try {
-        for (const QSqlRecord& r : db.rows(statement, bound))
-            out << "    " << (db.isSqlite() ? r.value(3).toString() : r.value(0).toString()) << Qt::endl;
-    } catch (const DbError& e) {
-        out << "    (no plan: " << e.message() << ")" << Qt::endl;
-    }
-}
 
 // The registers beside the ledger, saved through their rules.
 void fillRegisters(DbConnection& db)
@@ -171,13 +117,13 @@ void run(const QString& engine, DbConnection& db, int runs, bool plans)
     QList<double> list;
     for (int r = 0; r < runs; ++r) {
         seams.clear();
-        list << timed([w] { Events::of(w->cmdInvoiceNo)->activate(); });
+        list << Timed([w] { Events::of(w->cmdInvoiceNo)->activate(); });
         if (!seams.texts().isEmpty()) {
             out << "  list failed: " << seams.texts().join(u'|') << Qt::endl;
             return;
         }
     }
-    line(engine, QStringLiteral("invoice list of a month"), list,
+    PrintTimes(engine, QStringLiteral("invoice list of a month"), list,
          QStringLiteral(" | %1 rows").arg(w->dgDate->rowCount()));
     const qint64 voucher = w->dgDate->value(w->dgDate->rowCount() / 2, 0).toLongLong();
     const QDate voucherDate = Dates::fromDb(w->dgDate->value(w->dgDate->rowCount() / 2, 2));
@@ -203,7 +149,7 @@ void run(const QString& engine, DbConnection& db, int runs, bool plans)
             v->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
-        line(engine, what + QStringLiteral(", first page on screen"), times,
+        PrintTimes(engine, what + QStringLiteral(", first page on screen"), times,
              QStringLiteral(" | %1 rows, %2 pages").arg(rows).arg(pages));
     };
     firstPage(QStringLiteral("register of a month"),
@@ -222,33 +168,33 @@ void run(const QString& engine, DbConnection& db, int runs, bool plans)
         h->mskDate->setMaskText(QStringLiteral("30/12/2026"));
         h->txtRooms->setText(QString::number(1 + r));
         seams.clear();
-        saves << timed([h] { Events::of(h->cmdSave)->activate(); });
+        saves << Timed([h] { Events::of(h->cmdSave)->activate(); });
         if (seams.texts() != QStringList{RegisterText::HotelAdded}) {
             out << "  hotel save failed: " << seams.texts().join(u'|') << Qt::endl;
             return;
         }
     }
-    line(engine, QStringLiteral("SAVE, hotel record"), saves,
+    PrintTimes(engine, QStringLiteral("SAVE, hotel record"), saves,
          QStringLiteral(" | grid of %1 rows").arg(h->dg->rowCount()));
     h->Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     if (plans) {
         out << "Plans:" << Qt::endl;
-        printPlan(db, QStringLiteral("SELECT DISTINCT VoucherNo AS VNo, InvoiceNo, ServiceDate FROM tblOtherServices "
+        PrintPlan(db, QStringLiteral("SELECT DISTINCT VoucherNo AS VNo, InvoiceNo, ServiceDate FROM tblOtherServices "
                                      "WHERE VoucherType = 'OS' AND ServiceDate >= ? AND ServiceDate <= ? "
                                      "AND Remarks IN ('OK', 'XOOK') ORDER BY VoucherNo, ServiceDate, InvoiceNo"),
                   {Dates::toDb(from), Dates::toDb(to)});
-        printPlan(db, QStringLiteral("SELECT * FROM OtherServicesInvoice WHERE ServiceDate = ? AND VoucherNo = ?"),
+        PrintPlan(db, QStringLiteral("SELECT * FROM OtherServicesInvoice WHERE ServiceDate = ? AND VoucherNo = ?"),
                   {Dates::toDb(voucherDate), voucher});
         DbTransaction tx(db);
         ReportParams p;
         p.SDate = from;
         p.EDate = to;
         WriteReportParams(p, db);
-        printPlan(db, QStringLiteral("SELECT * FROM OtherServicesRegister"));
-        printPlan(db, QStringLiteral("SELECT MAX(RecordNo) FROM tblHotel"));
-        printPlan(db, QStringLiteral("SELECT RecordNo, HotelName, HotelType, Rooms, Beds, StartDate, EndDate, Rent "
+        PrintPlan(db, QStringLiteral("SELECT * FROM OtherServicesRegister"));
+        PrintPlan(db, QStringLiteral("SELECT MAX(RecordNo) FROM tblHotel"));
+        PrintPlan(db, QStringLiteral("SELECT RecordNo, HotelName, HotelType, Rooms, Beds, StartDate, EndDate, Rent "
                                      "FROM tblHotel WHERE Location = ? ORDER BY HotelName, RecordNo"),
                   {QStringLiteral("MAKKAH")});
     }
@@ -259,38 +205,21 @@ void run(const QString& engine, DbConnection& db, int runs, bool plans)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    int postings = 1000000, runs = 21;
-    bool plans = false;
-    QList<int> numbers;
-    for (int i = 1; i < argc; ++i) {
-        const QString a = QString::fromLocal8Bit(argv[i]);
-        if (a == QLatin1String("--plans"))
-            plans = true;
-        else
-            numbers << a.toInt();
-    }
-    if (numbers.size() > 0)
-        postings = numbers[0];
-    if (numbers.size() > 1)
-        runs = numbers[1];
+    const Arguments args = ParseArguments(argc, argv, 1000000, 21);
     rt().ReportZoom = 100;
     rt().TodayDate = YearEnd;
     rt().CurrentUserName = QStringLiteral("BENCH");
     (void)QSqlDatabase::connectionNames();
 
-    Generator g(postings, false);
+    Generator g(args.postings, false);
     g.run();
     out << "generated " << g.rows.size() << " postings, " << g.services.size() << " service entries" << Qt::endl;
 
     QTemporaryDir dir;
     {
         const QString file = dir.filePath(QStringLiteral("KorvantBench.db"));
-        QString error;
-        if (!Schema::createSqlite(file, QStringLiteral("ADMIN"), QStringLiteral("Bench#1"), &error)
-            || !DbConnection::shared().openSqlite(file, &error)) {
-            out << "cannot create the database: " << error << Qt::endl;
+        if (!OpenNewSqlite(file))
             return 1;
-        }
         DbConnection& db = DbConnection::shared();
         QElapsedTimer clock;
         clock.start();
@@ -300,44 +229,26 @@ int main(int argc, char** argv)
         db.exec(QStringLiteral("PRAGMA cache_size = -2000"));
         db.exec(QStringLiteral("ANALYZE"));
         out << "SQLite filled in " << clock.elapsed() << " ms" << Qt::endl;
-        run(QStringLiteral("SQLite"), db, runs, plans);
+        run(QStringLiteral("SQLite"), db, args.runs, args.plans);
         db.close();
     }
 
-    const QString host = qEnvironmentVariable("KORVANT_TEST_PG_HOST");
-    if (!host.isEmpty()) {
-        PgTarget server;
-        server.host = host;
-        server.port = qEnvironmentVariable("KORVANT_TEST_PG_PORT").isEmpty() ? -1 : qEnvironmentVariable("KORVANT_TEST_PG_PORT").toInt();
-        server.user = qEnvironmentVariable("KORVANT_TEST_PG_USER");
-        server.database = QStringLiteral("postgres");
-        const QString name = QStringLiteral("KorvantBench_") + QUuid::createUuid().toString(QUuid::Id128).left(8);
-        QString error;
-        if (!Schema::createPostgres(server, name, QStringLiteral("ADMIN"), QStringLiteral("Bench#1"), &error)) {
-            out << "cannot create the PostgreSQL database: " << error << Qt::endl;
+    if (const std::optional<PgTarget> server = TestServer()) {
+        const std::optional<PgTarget> target = CreateBenchDatabase(*server);
+        if (!target)
             return 1;
-        }
-        PgTarget target = server;
-        target.database = name;
-        if (DbConnection::shared().openPostgres(target, &error)) {
+        QString error;
+        if (DbConnection::shared().openPostgres(*target, &error)) {
             DbConnection& db = DbConnection::shared();
             fill(db, g);
             fillRegisters(db);
-            // What autovacuum does once the rows are in (see bench_ledger).
-            for (int attempt = 0; attempt < 30; ++attempt) {
-                db.exec(QStringLiteral("VACUUM ANALYZE"));
-                const QSqlRecord r = db.rows(QStringLiteral(
-                    "SELECT relpages, relallvisible FROM pg_class WHERE relname = 'tblotherservices'")).value(0);
-                if (r.value(1).toLongLong() >= r.value(0).toLongLong())
-                    break;
-                QThread::sleep(2);
-            }
-            run(QStringLiteral("PostgreSQL"), db, runs, plans);
+            VacuumUntilVisible(db, QStringLiteral("tblotherservices"));
+            run(QStringLiteral("PostgreSQL"), db, args.runs, args.plans);
             db.close();
         } else {
             out << error << Qt::endl;
         }
-        Schema::dropPostgres(server, name, nullptr);
+        Schema::dropPostgres(*server, target->database, nullptr);
     }
     return 0;
 }

@@ -10,6 +10,7 @@
 // a PostgreSQL database as well.
 
 #include "accounts/ChartOfAccountReports.h"
+#include "bench/BenchSupport.h"
 #include "core/data/DbConnection.h"
 #include "core/data/Money.h"
 #include "core/data/RunState.h"
@@ -22,13 +23,14 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QUuid>
 #include <algorithm>
 #include <functional>
 
+using namespace Bench;
+
 namespace {
 
-QTextStream out(stdout);
+QTextStream& out = Output();
 
 void fill(DbConnection& db, int rows)
 {
@@ -99,14 +101,10 @@ void run(const QString& engine, int rows, int runs, const QString& folder)
             all << measure(c.launch, folder + QStringLiteral("/bench.pdf"));
         std::sort(all.begin(), all.end(), [](const Timing& a, const Timing& b) { return a.firstPage < b.firstPage; });
         const Timing& med = all[all.size() / 2];
-        double pdfMed = 0;
-        {
-            QList<double> p;
-            for (const Timing& t : all)
-                p << t.pdf;
-            std::sort(p.begin(), p.end());
-            pdfMed = p[p.size() / 2];
-        }
+        QList<double> pdfTimes;
+        for (const Timing& t : all)
+            pdfTimes << t.pdf;
+        const double pdfMed = Median(pdfTimes);
         out << engine << " | " << c.name << " | " << rows << " rows | " << med.pages << " pages | first page "
             << QString::number(med.firstPage, 'f', 0) << " ms | whole PDF " << QString::number(pdfMed, 'f', 0)
             << " ms (" << med.pdfBytes / 1024 << " KiB) | median of " << runs << Qt::endl;
@@ -125,35 +123,19 @@ int main(int argc, char** argv)
 
     {
         const QString file = dir.filePath(QStringLiteral("KorvantBench.db"));
-        QString error;
-        if (!Schema::createSqlite(file, QStringLiteral("ADMIN"), QStringLiteral("Bench#1"), &error)) {
-            out << "cannot create the database: " << error << Qt::endl;
+        if (!OpenNewSqlite(file))
             return 1;
-        }
-        if (!DbConnection::shared().openSqlite(file, &error)) {
-            out << error << Qt::endl;
-            return 1;
-        }
         fill(DbConnection::shared(), rows);
         run(QStringLiteral("SQLite"), rows, runs, dir.path());
         DbConnection::shared().close();
     }
 
-    const QString host = qEnvironmentVariable("KORVANT_TEST_PG_HOST");
-    if (!host.isEmpty()) {
-        PgTarget server;
-        server.host = host;
-        server.port = qEnvironmentVariable("KORVANT_TEST_PG_PORT").isEmpty() ? -1 : qEnvironmentVariable("KORVANT_TEST_PG_PORT").toInt();
-        server.user = qEnvironmentVariable("KORVANT_TEST_PG_USER");
-        server.database = QStringLiteral("postgres");
-        const QString name = QStringLiteral("KorvantBench_") + QUuid::createUuid().toString(QUuid::Id128).left(8);
-        QString error;
-        if (!Schema::createPostgres(server, name, QStringLiteral("ADMIN"), QStringLiteral("Bench#1"), &error)) {
-            out << "cannot create the PostgreSQL database: " << error << Qt::endl;
+    if (const std::optional<PgTarget> server = TestServer()) {
+        const std::optional<PgTarget> found = CreateBenchDatabase(*server);
+        if (!found)
             return 1;
-        }
-        PgTarget target = server;
-        target.database = name;
+        const PgTarget& target = *found;
+        QString error;
         if (DbConnection::shared().openPostgres(target, &error)) {
             fill(DbConnection::shared(), rows);
             run(QStringLiteral("PostgreSQL"), rows, runs, dir.path());
@@ -161,7 +143,7 @@ int main(int argc, char** argv)
         } else {
             out << error << Qt::endl;
         }
-        Schema::dropPostgres(server, name, nullptr);
+        Schema::dropPostgres(*server, target.database, nullptr);
     }
     return 0;
 }

@@ -15,6 +15,7 @@
 // a PostgreSQL database as well. --plans prints the query plans of the
 // save's statements and of the two report sources.
 
+#include "bench/BenchSupport.h"
 #include "bench/LedgerYear.h"
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
@@ -37,17 +38,16 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QThread>
-#include <QUuid>
 #include <algorithm>
 #include <functional>
 #include <random>
 
+using namespace Bench;
 using namespace LedgerYear;
 
 namespace {
 
-QTextStream out(stdout);
+QTextStream& out = Output();
 
 constexpr int Items = 1000;
 constexpr int Receipts = 10000;
@@ -137,47 +137,6 @@ void fillStock(DbConnection& db, const Generator& g)
     tx.commit();
 }
 
-struct Stats {
-    double median = 0, worst = 0;
-};
-
-Stats statsOf(QList<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    return ms.isEmpty() ? Stats{} : Stats{ms[ms.size() / 2], ms.last()};
-}
-
-double timed(const std::function<void()>& f)
-{
-    QElapsedTimer clock;
-    clock.start();
-    f();
-    return clock.nsecsElapsed() / 1e6;
-}
-
-void printPlan(DbConnection& db, const QString& sql, const Params& values = {})
-{
-    out << "  " << sql << Qt::endl;
-    QString statement = sql;
-    Params bound = values;
-    if (!db.isSqlite()) {
-        // PostgreSQL explains no statement with parameters: the benchmark's
-        // own values are written in (for the plan only).
-        for (const QVariant& v : values)
-            statement.replace(statement.indexOf(u'?'), 1,
-                              v.metaType().id() == QMetaType::QString ? u'\'' + v.toString() + u'\''
-                                                                       : v.toString());
-        bound.clear();
-    }
-    statement = (db.isSqlite() ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + statement;
-    try {
-        for (const QSqlRecord& r : db.rows(statement, bound))
-            out << "    " << (db.isSqlite() ? r.value(3).toString() : r.value(0).toString()) << Qt::endl;
-    } catch (const DbError& e) {
-        out << "    (no plan: " << e.message() << ")" << Qt::endl;
-    }
-}
-
 void run(const QString& engine, DbConnection& db, int runs, bool plans)
 {
     ScriptedSeams seams;
@@ -207,15 +166,13 @@ void run(const QString& engine, DbConnection& db, int runs, bool plans)
         w->txtQuantity->setText(QString::number(1 + r % 9));
         w->txtRate->setText(QStringLiteral("2450.5"));
         seams.clear();
-        saves << timed([w] { Events::of(w->cmdSave)->activate(); });
+        saves << Timed([w] { Events::of(w->cmdSave)->activate(); });
         if (seams.texts() != QStringList{StockText::IssueSaved}) {
             out << "  save failed: " << seams.texts().join(u'|') << Qt::endl;
             return;
         }
     }
-    const Stats s = statsOf(saves);
-    out << engine << " | SAVE, stock issue | median " << QString::number(s.median, 'f', 1) << " ms | worst "
-        << QString::number(s.worst, 'f', 1) << " ms | " << saves.size() << " runs" << Qt::endl;
+    PrintTimes(engine, QStringLiteral("SAVE, stock issue"), saves);
     w->Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -225,7 +182,7 @@ void run(const QString& engine, DbConnection& db, int runs, bool plans)
         int pages = 0, rows = 0;
         for (int i = 0; i < 5; ++i) {
             ReportLaunch l = launch();
-            reads << timed([&] { BindReport(l, db); });
+            reads << Timed([&] { BindReport(l, db); });
             rows = l.report->data().rowCount();
             QElapsedTimer t;
             t.start();
@@ -239,8 +196,8 @@ void run(const QString& engine, DbConnection& db, int runs, bool plans)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         out << engine << " | " << what << " | " << rows << " rows, " << pages << " pages | rows read "
-            << QString::number(statsOf(reads).median, 'f', 1) << " ms | first page on screen "
-            << QString::number(statsOf(times).median, 'f', 0) << " ms" << Qt::endl;
+            << QString::number(StatsOf(reads).median, 'f', 1) << " ms | first page on screen "
+            << QString::number(StatsOf(times).median, 'f', 0) << " ms" << Qt::endl;
     };
     firstPage(QStringLiteral("Stock summary"), [] { return StockSummaryLaunch(); });
     firstPage(QStringLiteral("Ledger of the busiest item, year"), [&] {
@@ -250,22 +207,22 @@ void run(const QString& engine, DbConnection& db, int runs, bool plans)
     if (plans) {
         const QString code = db.scalar(QStringLiteral("SELECT ItemCode FROM tblItemCoding WHERE ItemName = ?"), {item})
                                  .toString();
-        printPlan(db, QStringLiteral("SELECT MAX(VoucherNo) FROM tblStockIssue WHERE VoucherType = ?"), {QStringLiteral("SI")});
-        printPlan(db, QStringLiteral("SELECT Rate FROM tblStock WHERE ItemCode = ? ORDER BY SrNo DESC LIMIT 1"), {code});
-        printPlan(db, QStringLiteral("SELECT SrNo, PartyCode, PartyDR, PartyCR, CareOf FROM tblPartyBalance "
+        PrintPlan(db, QStringLiteral("SELECT MAX(VoucherNo) FROM tblStockIssue WHERE VoucherType = ?"), {QStringLiteral("SI")});
+        PrintPlan(db, QStringLiteral("SELECT Rate FROM tblStock WHERE ItemCode = ? ORDER BY SrNo DESC LIMIT 1"), {code});
+        PrintPlan(db, QStringLiteral("SELECT SrNo, PartyCode, PartyDR, PartyCR, CareOf FROM tblPartyBalance "
                                      "WHERE VoucherType = ? AND VoucherNo = ? ORDER BY SrNo"),
                   {QStringLiteral("SI"), 500});
-        printPlan(db, QStringLiteral("SELECT VoucherNo, ItemCode, ItemName, VehicleType, Issue, Rate FROM StockIssue "
+        PrintPlan(db, QStringLiteral("SELECT VoucherNo, ItemCode, ItemName, VehicleType, Issue, Rate FROM StockIssue "
                                      "WHERE BillNo = ? ORDER BY ItemCode, VoucherNo"),
                   {QStringLiteral("B-BENCH")});
-        printPlan(db, QStringLiteral("SELECT * FROM StockSummary"));
+        PrintPlan(db, QStringLiteral("SELECT * FROM StockSummary"));
         DbTransaction tx(db);
         ReportParams p;
         p.SDate = YearStart;
         p.EDate = YearEnd;
         p.PartyName = item;
         WriteReportParams(p, db);
-        printPlan(db, QStringLiteral("SELECT * FROM StockLedger"));
+        PrintPlan(db, QStringLiteral("SELECT * FROM StockLedger"));
     }
 }
 
@@ -274,38 +231,21 @@ void run(const QString& engine, DbConnection& db, int runs, bool plans)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    int postings = 1000000, runs = 21;
-    bool plans = false;
-    QList<int> numbers;
-    for (int i = 1; i < argc; ++i) {
-        const QString a = QString::fromLocal8Bit(argv[i]);
-        if (a == QLatin1String("--plans"))
-            plans = true;
-        else
-            numbers << a.toInt();
-    }
-    if (numbers.size() > 0)
-        postings = numbers[0];
-    if (numbers.size() > 1)
-        runs = numbers[1];
+    const Arguments args = ParseArguments(argc, argv, 1000000, 21);
     rt().ReportZoom = 100;
     rt().TodayDate = YearEnd;
     rt().CurrentUserName = QStringLiteral("BENCH");
     (void)QSqlDatabase::connectionNames();
 
-    Generator g(postings, false);
+    Generator g(args.postings, false);
     g.run();
     out << "generated " << g.rows.size() << " postings on " << g.accounts.size() << " accounts" << Qt::endl;
 
     QTemporaryDir dir;
     {
         const QString file = dir.filePath(QStringLiteral("KorvantBench.db"));
-        QString error;
-        if (!Schema::createSqlite(file, QStringLiteral("ADMIN"), QStringLiteral("Bench#1"), &error)
-            || !DbConnection::shared().openSqlite(file, &error)) {
-            out << "cannot create the database: " << error << Qt::endl;
+        if (!OpenNewSqlite(file))
             return 1;
-        }
         DbConnection& db = DbConnection::shared();
         QElapsedTimer clock;
         clock.start();
@@ -315,44 +255,26 @@ int main(int argc, char** argv)
         db.exec(QStringLiteral("PRAGMA cache_size = -2000"));
         db.exec(QStringLiteral("ANALYZE"));
         out << "SQLite filled in " << clock.elapsed() << " ms" << Qt::endl;
-        run(QStringLiteral("SQLite"), db, runs, plans);
+        run(QStringLiteral("SQLite"), db, args.runs, args.plans);
         db.close();
     }
 
-    const QString host = qEnvironmentVariable("KORVANT_TEST_PG_HOST");
-    if (!host.isEmpty()) {
-        PgTarget server;
-        server.host = host;
-        server.port = qEnvironmentVariable("KORVANT_TEST_PG_PORT").isEmpty() ? -1 : qEnvironmentVariable("KORVANT_TEST_PG_PORT").toInt();
-        server.user = qEnvironmentVariable("KORVANT_TEST_PG_USER");
-        server.database = QStringLiteral("postgres");
-        const QString name = QStringLiteral("KorvantBench_") + QUuid::createUuid().toString(QUuid::Id128).left(8);
-        QString error;
-        if (!Schema::createPostgres(server, name, QStringLiteral("ADMIN"), QStringLiteral("Bench#1"), &error)) {
-            out << "cannot create the PostgreSQL database: " << error << Qt::endl;
+    if (const std::optional<PgTarget> server = TestServer()) {
+        const std::optional<PgTarget> target = CreateBenchDatabase(*server);
+        if (!target)
             return 1;
-        }
-        PgTarget target = server;
-        target.database = name;
-        if (DbConnection::shared().openPostgres(target, &error)) {
+        QString error;
+        if (DbConnection::shared().openPostgres(*target, &error)) {
             DbConnection& db = DbConnection::shared();
             fill(db, g);
             fillStock(db, g);
-            // What autovacuum does once the rows are in (see bench_ledger).
-            for (int attempt = 0; attempt < 30; ++attempt) {
-                db.exec(QStringLiteral("VACUUM ANALYZE"));
-                const QSqlRecord r = db.rows(QStringLiteral(
-                    "SELECT relpages, relallvisible FROM pg_class WHERE relname = 'tblpartybalance'")).value(0);
-                if (r.value(1).toLongLong() >= r.value(0).toLongLong())
-                    break;
-                QThread::sleep(2);
-            }
-            run(QStringLiteral("PostgreSQL"), db, runs, plans);
+            VacuumUntilVisible(db, QStringLiteral("tblpartybalance"));
+            run(QStringLiteral("PostgreSQL"), db, args.runs, args.plans);
             db.close();
         } else {
             out << error << Qt::endl;
         }
-        Schema::dropPostgres(server, name, nullptr);
+        Schema::dropPostgres(*server, target->database, nullptr);
     }
     return 0;
 }

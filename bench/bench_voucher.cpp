@@ -12,6 +12,7 @@
 // With KORVANT_TEST_PG_HOST (and _PORT, _USER) set the same runs are made on
 // a PostgreSQL database as well.
 
+#include "bench/BenchSupport.h"
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
 #include "core/data/RunState.h"
@@ -32,13 +33,14 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
-#include <QUuid>
 #include <algorithm>
 #include <functional>
 
+using namespace Bench;
+
 namespace {
 
-QTextStream out(stdout);
+QTextStream& out = Output();
 
 constexpr int Accounts = 300;
 constexpr int Lines = 20;
@@ -101,24 +103,6 @@ void fill(DbConnection& db, int postings)
         << " on the cash account) in " << clock.elapsed() / 1000.0 << " s" << Qt::endl;
 }
 
-struct Stats {
-    double median = 0, worst = 0;
-};
-
-Stats statsOf(QList<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.last()};
-}
-
-double timed(const std::function<void()>& f)
-{
-    QElapsedTimer clock;
-    clock.start();
-    f();
-    return clock.nsecsElapsed() / 1e6;
-}
-
 // The lines of a voucher as SAVE leaves them in the work table.
 void enterLines(frmJournalVoucher* w, int run)
 {
@@ -143,7 +127,7 @@ void run(const QString& engine, int runs)
         w->mskDate->setMaskText(QStringLiteral("30/12/2024"));
         enterLines(w, r);
         seams.clear();
-        save << timed([w] { Events::of(w->cmdModifyVoucher)->activate(); });
+        save << Timed([w] { Events::of(w->cmdModifyVoucher)->activate(); });
         if (seams.texts() != QStringList{QStringLiteral("Voucher has saved successfully")}) {
             out << "  save failed: " << seams.texts().join(u'|') << Qt::endl;
             return;
@@ -154,26 +138,21 @@ void run(const QString& engine, int runs)
         SetComboText(w->cmbModifyVoucherType, saved.type);
         w->txtShowVoucherNo->setText(QString::number(saved.number));
         w->mskDateModifyVoucher->setMaskText(Dates::show(saved.date));
-        load << timed([w] { w->cmdVoucherNoOkay_Click(); });
+        load << Timed([w] { w->cmdVoucherNoOkay_Click(); });
         if (w->workTable().lines().size() != Lines) {
             out << "  load failed: " << seams.texts().join(u'|') << Qt::endl;
             return;
         }
         seams.clear();
-        modify << timed([w] { Events::of(w->cmdModifyVoucher)->activate(); });
+        modify << Timed([w] { Events::of(w->cmdModifyVoucher)->activate(); });
         if (seams.texts() != QStringList{QStringLiteral("Voucher has modified successfully")}) {
             out << "  modify failed: " << seams.texts().join(u'|') << Qt::endl;
             return;
         }
     }
-    const auto line = [&](const char* what, const QList<double>& ms) {
-        const Stats s = statsOf(ms);
-        out << engine << " | " << what << " | median " << QString::number(s.median, 'f', 1) << " ms | worst "
-            << QString::number(s.worst, 'f', 1) << " ms | " << ms.size() << " runs" << Qt::endl;
-    };
-    line("OK, new CP voucher of 20 lines", save);
-    line("VIEW, CP voucher of 20 lines", load);
-    line("OK, modified voucher of 20 lines", modify);
+    PrintTimes(engine, QStringLiteral("OK, new CP voucher of 20 lines"), save);
+    PrintTimes(engine, QStringLiteral("VIEW, CP voucher of 20 lines"), load);
+    PrintTimes(engine, QStringLiteral("OK, modified voucher of 20 lines"), modify);
     seams.yesNoAnswers = {true};
     frmJournalVoucher::instance()->Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -192,15 +171,8 @@ int main(int argc, char** argv)
 
     {
         const QString file = dir.filePath(QStringLiteral("KorvantBench.db"));
-        QString error;
-        if (!Schema::createSqlite(file, QStringLiteral("ADMIN"), QStringLiteral("Bench#1"), &error)) {
-            out << "cannot create the database: " << error << Qt::endl;
+        if (!OpenNewSqlite(file))
             return 1;
-        }
-        if (!DbConnection::shared().openSqlite(file, &error)) {
-            out << error << Qt::endl;
-            return 1;
-        }
         out << "SQLite" << Qt::endl;
         try {
             fill(DbConnection::shared(), postings);
@@ -211,23 +183,12 @@ int main(int argc, char** argv)
         DbConnection::shared().close();
     }
 
-    const QString host = qEnvironmentVariable("KORVANT_TEST_PG_HOST");
-    if (!host.isEmpty()) {
-        PgTarget server;
-        server.host = host;
-        server.port = qEnvironmentVariable("KORVANT_TEST_PG_PORT").isEmpty()
-                          ? -1
-                          : qEnvironmentVariable("KORVANT_TEST_PG_PORT").toInt();
-        server.user = qEnvironmentVariable("KORVANT_TEST_PG_USER");
-        server.database = QStringLiteral("postgres");
-        const QString name = QStringLiteral("KorvantBench_") + QUuid::createUuid().toString(QUuid::Id128).left(8);
-        QString error;
-        if (!Schema::createPostgres(server, name, QStringLiteral("ADMIN"), QStringLiteral("Bench#1"), &error)) {
-            out << "cannot create the PostgreSQL database: " << error << Qt::endl;
+    if (const std::optional<PgTarget> server = TestServer()) {
+        const std::optional<PgTarget> found = CreateBenchDatabase(*server);
+        if (!found)
             return 1;
-        }
-        PgTarget target = server;
-        target.database = name;
+        const PgTarget& target = *found;
+        QString error;
         if (DbConnection::shared().openPostgres(target, &error)) {
             out << "PostgreSQL" << Qt::endl;
             try {
@@ -260,7 +221,7 @@ int main(int argc, char** argv)
         } else {
             out << error << Qt::endl;
         }
-        Schema::dropPostgres(server, name, nullptr);
+        Schema::dropPostgres(*server, target.database, nullptr);
     }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "core/forms/Seams.h"
 #include "core/forms/TaskWindow.h"
 
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -106,6 +107,12 @@ void RegisterWindow::bindDigits(QLineEdit* box)
         if (box->hasFocus() && CharacterCount(t) >= NumberTypingLimit)
             SendTab();
     });
+}
+
+void RegisterWindow::emptyCombo(QComboBox* box)
+{
+    box->setCurrentIndex(-1);
+    box->setEditText(QString());
 }
 
 void RegisterWindow::bindRemarks(QLineEdit* box)

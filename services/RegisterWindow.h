@@ -28,6 +28,7 @@
 #include <QString>
 
 class DataGrid;
+class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -106,6 +107,8 @@ protected:
     // A digits box: the field routines, Enter to the next box, digits only,
     // its typing limit, "0" when left empty, on to the next box once full.
     static void bindDigits(QLineEdit* box);
+    // A list with nothing picked and nothing typed.
+    static void emptyCombo(QComboBox* box);
     // A free-text box with its typing limit, on to the next box once full.
     static void bindRemarks(QLineEdit* box);
     // The value of a digits box; a value beyond `largest` is refused with

@@ -60,6 +60,19 @@ public:
     static int rowTop(int row) { return 240 + row * RowStep; }
     static int frameHeight() { return rowTop(Rows) + 120; }
 
+    // The windows around the fields frame, in twips: the title frame above
+    // it, the button frame below.
+    static constexpr int OuterWidth = 11280;
+    static constexpr int Margin = 120;
+    static constexpr int InnerWidth = OuterWidth - 2 * Margin;
+    static constexpr int TitleFrameHeight = 780;
+    static constexpr int FieldsTop = Margin + TitleFrameHeight + 120;
+    static constexpr int ButtonFrameHeight = 780;
+    static constexpr int ButtonWidth = 1350;
+    static constexpr int ButtonHeight = 495;
+    static int buttonFrameTop() { return FieldsTop + frameHeight() + 120; }
+    static int outerHeight() { return buttonFrameTop() + ButtonFrameHeight + Margin; }
+
     // The typing limits of the boxes.
     static constexpr int InvoiceTypingLimit = 5;       // new entries
     static constexpr int ModifyInvoiceTypingLimit = 35;

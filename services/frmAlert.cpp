@@ -210,8 +210,7 @@ void frmAlert::refreshAfterWrite()
 
 void frmAlert::resetAfterWrite()
 {
-    cmbSubject->setCurrentIndex(-1);
-    cmbSubject->setEditText(QString());
+    emptyCombo(cmbSubject);
     txtAmount->setText(QStringLiteral("0"));
     txtRemarks->clear();
     cmbSubject->setFocus();

@@ -45,12 +45,6 @@ int rowTop(int row)
 const QString HotelsFrom = QStringLiteral("14-00-000");
 const QString HotelsTo = QStringLiteral("14-99-999");
 
-void emptyCombo(QComboBox* box)
-{
-    box->setCurrentIndex(-1);
-    box->setEditText(QString());
-}
-
 } // namespace
 
 frmHotel::frmHotel()

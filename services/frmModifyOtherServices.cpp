@@ -23,26 +23,7 @@
 
 namespace {
 
-// The design, in twips.
-constexpr int OuterWidth = 11280;
-constexpr int Margin = 120;
-constexpr int InnerWidth = OuterWidth - 2 * Margin;
-constexpr int TitleFrameHeight = 780;
-constexpr int FieldsTop = Margin + TitleFrameHeight + 120;
-constexpr int ButtonFrameHeight = 780;
-constexpr int ButtonWidth = 1350;
-constexpr int ButtonHeight = 495;
 constexpr int VoucherTypingLimit = 35;
-
-int buttonFrameTop()
-{
-    return FieldsTop + ServiceEntryBoxes::frameHeight() + 120;
-}
-
-int outerHeight()
-{
-    return buttonFrameTop() + ButtonFrameHeight + Margin;
-}
 
 // A number typed into a box: nothing for an empty text or one that is not a
 // whole number above 0.

@@ -20,26 +20,6 @@
 
 namespace {
 
-// The design, in twips.
-constexpr int OuterWidth = 11280;
-constexpr int Margin = 120;
-constexpr int InnerWidth = OuterWidth - 2 * Margin;
-constexpr int TitleFrameHeight = 780;
-constexpr int FieldsTop = Margin + TitleFrameHeight + 120;
-constexpr int ButtonFrameHeight = 780;
-constexpr int ButtonWidth = 1350;
-constexpr int ButtonHeight = 495;
-
-int buttonFrameTop()
-{
-    return FieldsTop + ServiceEntryBoxes::frameHeight() + 120;
-}
-
-int outerHeight()
-{
-    return buttonFrameTop() + ButtonFrameHeight + Margin;
-}
-
 QLineEdit* lockedNumber(QWidget* parent, const char* name, int left, int top)
 {
     auto* box = new QLineEdit(parent);

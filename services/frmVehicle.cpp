@@ -43,12 +43,6 @@ int rowTop(int row)
 const QString VehiclesFrom = QStringLiteral("21-11-000");
 const QString VehiclesTo = QStringLiteral("21-11-999");
 
-void emptyCombo(QComboBox* box)
-{
-    box->setCurrentIndex(-1);
-    box->setEditText(QString());
-}
-
 } // namespace
 
 frmVehicle::frmVehicle()

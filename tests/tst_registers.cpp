@@ -15,13 +15,12 @@
 #include "support/RegisterSupport.h"
 #include "support/ServiceSupport.h"
 #include "support/TestSupport.h"
+#include "support/Workstations.h"
 
 #include <QSet>
 #include <QSqlRecord>
 #include <QTest>
 
-#include <barrier>
-#include <thread>
 #include <vector>
 
 using namespace RegisterFixture;
@@ -283,39 +282,17 @@ void TstRegisters::parallelSavesNeverShareANumber()
     prepare();
     constexpr int Workers = 4;
     constexpr int Rounds = 8;
-    std::barrier sync(Workers);
     std::vector<QList<qint64>> hotels(Workers), vehicles(Workers);
-    std::vector<QStringList> errors(Workers);
-    std::vector<std::thread> threads;
-    for (int w = 0; w < Workers; ++w) {
-        threads.emplace_back([&, w] {
-            DbConnection conn(QStringLiteral("workstation-%1").arg(w));
-            QString error;
-            if (!tmp.open(conn, &error)) {
-                errors[w] << error;
-                sync.arrive_and_drop();
-                return;
-            }
-            for (int r = 0; r < Rounds; ++r) {
-                // Every workstation shows the same next numbers, then all save at once.
-                sync.arrive_and_wait();
-                try {
-                    const RegisterWrite h = SaveHotel(hotel(Hilton, HiltonCode, Day, RegisterText::Makkah), conn);
-                    const RegisterWrite v = SaveVehicle(vehicle(Coaster, CoasterCode, QStringLiteral("BUS")), conn);
-                    hotels[w] << h.recordNo;
-                    vehicles[w] << v.recordNo;
-                } catch (const DbError& x) {
-                    errors[w] << x.message();
-                }
-            }
+    // Every workstation shows the same next numbers, then all save at once.
+    const QStringList allErrors = TestSupport::RunWorkstations(
+        tmp, QStringLiteral("workstation"), Workers, Rounds, {}, [&](TestSupport::Workstation& ws) {
+            const RegisterWrite h = SaveHotel(hotel(Hilton, HiltonCode, Day, RegisterText::Makkah), ws.conn);
+            const RegisterWrite v = SaveVehicle(vehicle(Coaster, CoasterCode, QStringLiteral("BUS")), ws.conn);
+            hotels[ws.number] << h.recordNo;
+            vehicles[ws.number] << v.recordNo;
         });
-    }
-    for (std::thread& t : threads)
-        t.join();
-    QStringList allErrors;
     QSet<qint64> hotelNumbers, vehicleNumbers;
     for (int w = 0; w < Workers; ++w) {
-        allErrors << errors[w];
         for (qint64 n : hotels[w])
             hotelNumbers.insert(n);
         for (qint64 n : vehicles[w])

@@ -13,6 +13,7 @@
 #include "services/ServiceEntries.h"
 #include "support/ServiceSupport.h"
 #include "support/TestSupport.h"
+#include "support/Workstations.h"
 #include "vouchers/Postings.h"
 #include "vouchers/Vouchers.h"
 #include "vouchers/WorkTable.h"
@@ -20,8 +21,6 @@
 #include <QSqlRecord>
 #include <QTest>
 
-#include <barrier>
-#include <thread>
 #include <vector>
 
 using namespace ServiceFixture;
@@ -407,56 +406,37 @@ void TstServiceEntries::parallelSavesNeverShareANumber()
     prepare();
     constexpr int Workers = 4;
     constexpr int Rounds = 10;
-    std::barrier sync(Workers);
     std::vector<QList<ServiceResult>> results(Workers);
-    std::vector<QStringList> errors(Workers);
-    std::vector<std::thread> threads;
-    for (int w = 0; w < Workers; ++w) {
-        threads.emplace_back([&, w] {
-            DbConnection conn(QStringLiteral("workstation-%1").arg(w));
-            QString error;
-            if (!tmp.open(conn, &error)) {
-                errors[w] << error;
-                sync.arrive_and_drop();
-                return;
-            }
-            for (int r = 0; r < Rounds; ++r) {
-                ServiceEntry e;
-                try {
-                    // Every workstation proposes the numbers it sees now.
-                    e.recordNo = NextRecordNumber(conn);
-                    e.voucherNo = conn.scalar("SELECT COALESCE(MAX(VoucherNo), 0) + 1 FROM tblPartyBalance "
-                                              "WHERE VoucherType = 'OS'")
-                                      .toLongLong();
-                } catch (const DbError& x) {
-                    errors[w] << x.message();
-                }
-                e.invoiceNo = QString::number(e.voucherNo);
-                e.date = Day;
-                e.partyCode = w % 2 ? AcmeCode : ZetaCode;
-                e.agentCode = w % 2 ? AlphaCode : BetaCode;
-                e.incomeCode = IncomeCode;
-                e.serviceAmount = Money::fromUnits(100 + w * 10 + r);
-                e.agentAmount = Money::fromUnits(100);
-                sync.arrive_and_wait();
-                try {
-                    const ServiceResult res = SaveServiceEntry(e, conn);
-                    if (res.refusal != ServiceRefusal::None)
-                        errors[w] << ServiceRefusalText(res.refusal);
-                    results[w] << res;
-                } catch (const DbError& x) {
-                    errors[w] << x.message();
-                }
-            }
+    std::vector<ServiceEntry> entries(Workers);
+    const QStringList allErrors = TestSupport::RunWorkstations(
+        tmp, QStringLiteral("workstation"), Workers, Rounds,
+        [&](TestSupport::Workstation& ws) {
+            // Every workstation proposes the numbers it sees now.
+            ServiceEntry& e = entries[ws.number];
+            e = ServiceEntry();
+            e.recordNo = NextRecordNumber(ws.conn);
+            e.voucherNo = ws.conn.scalar("SELECT COALESCE(MAX(VoucherNo), 0) + 1 FROM tblPartyBalance "
+                                         "WHERE VoucherType = 'OS'")
+                              .toLongLong();
+        },
+        [&](TestSupport::Workstation& ws) {
+            const int w = ws.number;
+            ServiceEntry& e = entries[w];
+            e.invoiceNo = QString::number(e.voucherNo);
+            e.date = Day;
+            e.partyCode = w % 2 ? AcmeCode : ZetaCode;
+            e.agentCode = w % 2 ? AlphaCode : BetaCode;
+            e.incomeCode = IncomeCode;
+            e.serviceAmount = Money::fromUnits(100 + w * 10 + ws.round);
+            e.agentAmount = Money::fromUnits(100);
+            const ServiceResult res = SaveServiceEntry(e, ws.conn);
+            if (res.refusal != ServiceRefusal::None)
+                ws.errors << ServiceRefusalText(res.refusal);
+            results[w] << res;
         });
-    }
-    for (std::thread& t : threads)
-        t.join();
-    QStringList allErrors;
     QSet<qint64> records, vouchers;
     int renumbered = 0;
     for (int w = 0; w < Workers; ++w) {
-        allErrors << errors[w];
         for (const ServiceResult& r : results[w]) {
             records.insert(r.recordNo);
             vouchers.insert(r.voucherNo);

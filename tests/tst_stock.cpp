@@ -13,6 +13,7 @@
 #include "stock/Receipts.h"
 #include "stock/StockRules.h"
 #include "support/TestSupport.h"
+#include "support/Workstations.h"
 #include "vouchers/Postings.h"
 
 #include <QSet>
@@ -20,9 +21,7 @@
 #include <QTest>
 
 #include <algorithm>
-#include <barrier>
 #include <functional>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -569,49 +568,28 @@ void TstStock::parallelSavesNeverShareANumber()
     prepare();
     constexpr int Workers = 4;
     constexpr int Rounds = 10;
-    std::barrier sync(Workers);
     std::vector<QList<qint64>> issued(Workers), received(Workers);
-    std::vector<QStringList> errors(Workers);
-    std::vector<std::thread> threads;
-    for (int w = 0; w < Workers; ++w) {
-        threads.emplace_back([&, w] {
-            DbConnection conn(QStringLiteral("store-%1").arg(w));
-            QString error;
-            if (!tmp.open(conn, &error)) {
-                errors[w] << error;
-                sync.arrive_and_drop();
-                return;
-            }
-            for (int r = 0; r < Rounds; ++r) {
-                // Every workstation shows the same next number, then all save at once.
-                qint64 shownIssue = 0, shownReceipt = 0;
-                try {
-                    shownIssue = NextIssueNo(conn);
-                    shownReceipt = NextReceiptNo(conn);
-                } catch (const DbError& e) {
-                    errors[w] << e.message();
-                }
-                sync.arrive_and_wait();
-                try {
-                    const StockWrite i = SaveIssue(issue("10", w + 1), shownIssue, conn);
-                    if (i.refusal != StockRefusal::None)
-                        errors[w] << StockRefusalText(i.refusal);
-                    issued[w] << i.number;
-                    const StockWrite s = SaveReceipt(receipt("10", w + 1), shownReceipt, conn);
-                    received[w] << s.number;
-                } catch (const DbError& e) {
-                    errors[w] << e.message();
-                }
-            }
+    std::vector<qint64> shownIssue(Workers), shownReceipt(Workers);
+    const QStringList allErrors = TestSupport::RunWorkstations(
+        tmp, QStringLiteral("store"), Workers, Rounds,
+        [&](TestSupport::Workstation& ws) {
+            // Every workstation shows the same next number, then all save at once.
+            shownIssue[ws.number] = shownReceipt[ws.number] = 0;
+            shownIssue[ws.number] = NextIssueNo(ws.conn);
+            shownReceipt[ws.number] = NextReceiptNo(ws.conn);
+        },
+        [&](TestSupport::Workstation& ws) {
+            const int w = ws.number;
+            const StockWrite i = SaveIssue(issue("10", w + 1), shownIssue[w], ws.conn);
+            if (i.refusal != StockRefusal::None)
+                ws.errors << StockRefusalText(i.refusal);
+            issued[w] << i.number;
+            const StockWrite s = SaveReceipt(receipt("10", w + 1), shownReceipt[w], ws.conn);
+            received[w] << s.number;
         });
-    }
-    for (std::thread& t : threads)
-        t.join();
-    QStringList allErrors;
     QSet<qint64> issueNumbers, receiptNumbers;
     int saves = 0;
     for (int w = 0; w < Workers; ++w) {
-        allErrors << errors[w];
         for (qint64 n : issued[w])
             issueNumbers.insert(n);
         for (qint64 n : received[w])

@@ -1,0 +1,143 @@
+#include "bench/BenchSupport.h"
+
+#include "core/data/Schema.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QSqlRecord>
+#include <QThread>
+#include <QUuid>
+#include <algorithm>
+
+namespace Bench {
+
+QTextStream& Output()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+double Timed(const std::function<void()>& f)
+{
+    QElapsedTimer clock;
+    clock.start();
+    f();
+    return clock.nsecsElapsed() / 1e6;
+}
+
+Stats StatsOf(QList<double> ms)
+{
+    if (ms.isEmpty())
+        return {};
+    std::sort(ms.begin(), ms.end());
+    const qsizetype n = ms.size();
+    return {n % 2 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2, ms.last()};
+}
+
+double Median(const QList<double>& ms)
+{
+    return StatsOf(ms).median;
+}
+
+void PrintTimes(const QString& engine, const QString& what, const QList<double>& ms, const QString& more)
+{
+    const Stats s = StatsOf(ms);
+    Output() << engine << " | " << what << " | median " << QString::number(s.median, 'f', 1) << " ms | worst "
+          << QString::number(s.worst, 'f', 1) << " ms | " << ms.size() << " runs" << more << Qt::endl;
+}
+
+void PrintPlan(DbConnection& db, const QString& sql, const Params& values)
+{
+    Output() << "  " << sql << Qt::endl;
+    QString statement = sql;
+    Params bound = values;
+    if (!db.isSqlite()) {
+        for (const QVariant& v : values) {
+            const int t = v.metaType().id();
+            const QString literal = t == QMetaType::QDate ? QStringLiteral("DATE '%1'").arg(v.toDate().toString(Qt::ISODate))
+                : t == QMetaType::QString                 ? u'\'' + v.toString() + u'\''
+                                                          : v.toString();
+            statement.replace(statement.indexOf(u'?'), 1, literal);
+        }
+        bound.clear();
+    }
+    statement = (db.isSqlite() ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + statement;
+    try {
+        for (const QSqlRecord& r : db.rows(statement, bound))
+            Output() << "    " << (db.isSqlite() ? r.value(3).toString() : r.value(0).toString()) << Qt::endl;
+    } catch (const DbError& e) {
+        Output() << "    (no plan: " << e.message() << ")" << Qt::endl;
+    }
+}
+
+Arguments ParseArguments(int argc, char** argv, int postings, int runs)
+{
+    Arguments a{postings, runs, false};
+    QList<int> numbers;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QLatin1String("--plans"))
+            a.plans = true;
+        else
+            numbers << arg.toInt();
+    }
+    if (numbers.size() > 0)
+        a.postings = numbers[0];
+    if (numbers.size() > 1)
+        a.runs = numbers[1];
+    return a;
+}
+
+bool OpenNewSqlite(const QString& file)
+{
+    QString error;
+    if (!Schema::createSqlite(file, QStringLiteral("ADMIN"), QStringLiteral("Bench#1"), &error)) {
+        Output() << "cannot create the database: " << error << Qt::endl;
+        return false;
+    }
+    if (!DbConnection::shared().openSqlite(file, &error)) {
+        Output() << error << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
+std::optional<PgTarget> TestServer()
+{
+    const QString host = qEnvironmentVariable("KORVANT_TEST_PG_HOST");
+    if (host.isEmpty())
+        return std::nullopt;
+    PgTarget server;
+    server.host = host;
+    server.port = qEnvironmentVariable("KORVANT_TEST_PG_PORT").isEmpty() ? -1 : qEnvironmentVariable("KORVANT_TEST_PG_PORT").toInt();
+    server.user = qEnvironmentVariable("KORVANT_TEST_PG_USER");
+    server.database = QStringLiteral("postgres");
+    return server;
+}
+
+std::optional<PgTarget> CreateBenchDatabase(const PgTarget& server)
+{
+    const QString name = QStringLiteral("KorvantBench_") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    QString error;
+    if (!Schema::createPostgres(server, name, QStringLiteral("ADMIN"), QStringLiteral("Bench#1"), &error)) {
+        Output() << "cannot create the PostgreSQL database: " << error << Qt::endl;
+        return std::nullopt;
+    }
+    PgTarget target = server;
+    target.database = name;
+    return target;
+}
+
+void VacuumUntilVisible(DbConnection& db, const QString& table)
+{
+    for (int attempt = 0; attempt < 30; ++attempt) {
+        db.exec(QStringLiteral("VACUUM ANALYZE"));
+        const QSqlRecord r = db.rows(QStringLiteral("SELECT relpages, relallvisible FROM pg_class WHERE relname = ?"),
+                                     {table}).value(0);
+        if (r.value(1).toLongLong() >= r.value(0).toLongLong())
+            break;
+        QThread::sleep(2);
+    }
+}
+
+} // namespace Bench

@@ -1,0 +1,64 @@
+#pragma once
+// What the benchmarks share: their output, timing and medians, the plans of
+// statements on both engines, and the PostgreSQL test server they run on
+// when KORVANT_TEST_PG_HOST names one.
+
+#include "core/data/DbConnection.h"
+
+#include <QList>
+#include <QString>
+#include <QTextStream>
+#include <functional>
+#include <optional>
+
+namespace Bench {
+
+// Standard output, one stream for the whole program.
+QTextStream& Output();
+
+// The time `f` takes, in milliseconds.
+double Timed(const std::function<void()>& f);
+
+struct Stats {
+    double median = 0;   // of an even number of runs, the mean of the middle two
+    double worst = 0;
+};
+// The median and the worst of a series of times; zeros for none.
+Stats StatsOf(QList<double> ms);
+double Median(const QList<double>& ms);
+
+// One line of results: engine | what | median | worst | runs, and `more`.
+void PrintTimes(const QString& engine, const QString& what, const QList<double>& ms, const QString& more = {});
+
+// Prints a statement and the database's plan of it. PostgreSQL explains no
+// statement with parameters: there the values are written in (for the plan
+// only), dates as DATE literals, texts quoted.
+void PrintPlan(DbConnection& db, const QString& sql, const Params& values = {});
+
+// A benchmark's usual arguments: the number of postings and of runs, in
+// that order, and --plans.
+struct Arguments {
+    int postings = 0;
+    int runs = 0;
+    bool plans = false;
+};
+Arguments ParseArguments(int argc, char** argv, int postings, int runs);
+
+// A new account-year database in `file`, opened as the shared connection;
+// false with the reason printed.
+bool OpenNewSqlite(const QString& file);
+
+// The test server (its "postgres" database) that KORVANT_TEST_PG_HOST,
+// _PORT and _USER name; none without a host.
+std::optional<PgTarget> TestServer();
+// A new account-year database on the server, under a name of its own: its
+// target, or none with the reason printed.
+std::optional<PgTarget> CreateBenchDatabase(const PgTarget& server);
+
+// What autovacuum does once the rows are in. A vacuum marks the pages
+// all-visible (which index-only scans rely on) only once no session of the
+// server holds an older snapshot: tried again for a while, until the pages
+// of `table` are all visible, when other sessions are busy.
+void VacuumUntilVisible(DbConnection& db, const QString& table);
+
+} // namespace Bench

@@ -1,0 +1,52 @@
+#include "stock/StockStore.h"
+
+namespace StockStore {
+
+QVariant Number(qint64 n)
+{
+    return QVariant::fromValue<qlonglong>(n);
+}
+
+QVariant Text(const QString& s)
+{
+    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
+}
+
+QStringList FirstColumn(DbConnection& db, const QString& sql)
+{
+    QStringList out;
+    QSqlQuery q = db.cursor(sql);
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+qint64 Highest(DbConnection& db, const QString& type)
+{
+    // Each table holds lines of its one type: the type lets the database
+    // find the highest number at the end of the (type, number) index.
+    const QString sql = type == VoucherTypesOfStock::Issue
+        ? QStringLiteral("SELECT MAX(VoucherNo) FROM tblStockIssue WHERE VoucherType = ?")
+        : QStringLiteral("SELECT MAX(VoucherNo) FROM tblStock WHERE VoucherType = ?");
+    const QVariant v = db.scalar(sql, {type});
+    return v.isValid() && !v.isNull() ? v.toLongLong() : 0;
+}
+
+StockRefusal ItemOrDateRefusal(const QString& itemCode, const QDate& date, DbConnection& db)
+{
+    if (itemCode.trimmed().isEmpty()
+        || !db.scalar(QStringLiteral("SELECT 1 FROM tblItemCoding WHERE ItemCode = ?"), {itemCode}).isValid())
+        return StockRefusal::ItemMissing;
+    if (!date.isValid())
+        return StockRefusal::DateMissing;
+    return StockRefusal::None;
+}
+
+StockWrite Refused(StockRefusal r)
+{
+    StockWrite w;
+    w.refusal = r;
+    return w;
+}
+
+} // namespace StockStore
