@@ -2,8 +2,15 @@
 
 #include "accounts/ChartOfAccountReports.h"
 #include "accounts/frmCareOf.h"
+#include "accounts/frmDBCRAccount.h"
+#include "accounts/frmModPartyInfo.h"
+#include "accounts/frmOpeningBalance.h"
 #include "accounts/frmPartyInfo.h"
 #include "accounts/frmPartySearch.h"
+#include "admin/BackupCommand.h"
+#include "admin/frmAboutDalmorix.h"
+#include "admin/frmIdentification.h"
+#include "admin/frmUser.h"
 #include "app/Program.h"
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
@@ -34,8 +41,10 @@
 #include "stock/frmStock.h"
 #include "stock/frmStockIssue.h"
 #include "stock/frmStockReports.h"
+#include "vouchers/frmCashReceipt.h"
 #include "vouchers/frmJournalVoucher.h"
 #include "vouchers/frmPrintVoucher.h"
+#include "vouchers/frmSearch.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -722,20 +731,20 @@ void frmMDIKorvant::lblHelp_Click() { runLabel(lblHelp, QStringLiteral("mnuADalm
 // window exists its item is present and does nothing.
 
 void frmMDIKorvant::mnuPPartyInfo_Click() { OpenPartyInfo(); }
-void frmMDIKorvant::mnuPModifyPartyInfo_Click() {}
+void frmMDIKorvant::mnuPModifyPartyInfo_Click() { OpenModPartyInfo(); }
 void frmMDIKorvant::mnuPJournalVoucher_Click() { OpenVoucherEntry(VoucherTypes::Journal); }
 void frmMDIKorvant::mnuPCashPaidVoucher_Click() { OpenVoucherEntry(VoucherTypes::CashPaid); }
 void frmMDIKorvant::mnuPCashReceivedVoucher_Click() { OpenVoucherEntry(VoucherTypes::CashReceived); }
 void frmMDIKorvant::mnuPBankPaidVoucher_Click() { OpenVoucherEntry(VoucherTypes::BankPaid); }
 void frmMDIKorvant::mnuPBankReceivedVoucher_Click() { OpenVoucherEntry(VoucherTypes::BankReceived); }
 void frmMDIKorvant::mnuPModifyJournalVoucher_Click() { OpenModifyVoucher(); }
-void frmMDIKorvant::mnuPDebitCreditAccount_Click() {}
+void frmMDIKorvant::mnuPDebitCreditAccount_Click() { OpenDBCRAccount(); }
 void frmMDIKorvant::mnuPChartOfAccountAccountWise_Click() { PrintChartOfAccountAccountWise(); }
 void frmMDIKorvant::mnuPChartOfAccountNameWise_Click() { PrintChartOfAccountNameWise(); }
-void frmMDIKorvant::mnuPOpeningBalance_Click() {}
-void frmMDIKorvant::mnuPModifyBalance_Click() {}
+void frmMDIKorvant::mnuPOpeningBalance_Click() { OpenOpeningBalance(); }
+void frmMDIKorvant::mnuPModifyBalance_Click() { OpenIdentification(RiskyItem::ModifyBalance); }
 void frmMDIKorvant::mnuPSingleVoucher_Click() { OpenPrintVoucher(); }
-void frmMDIKorvant::mnuCashReceipt_Click() {}
+void frmMDIKorvant::mnuCashReceipt_Click() { OpenCashReceipt(); }
 void frmMDIKorvant::mnuPMultipleVoucher_Click() { OpenPrintVoucherByDates(); }
 void frmMDIKorvant::mnuCashAndBanksUptoDate_Click() { PrintCashAndBankUptoDate(); }
 void frmMDIKorvant::mnuRecordTracking_Click() { OpenPrintVoucherByDates(); }
@@ -781,15 +790,15 @@ void frmMDIKorvant::mnuModifyAlert_Click() { OpenAlert(EntryMode::Modify); }
 void frmMDIKorvant::mnuDeleteAlert_Click() { OpenAlert(EntryMode::Delete); }
 void frmMDIKorvant::mnuViewProcessAlert_Click() { PrintAlerts(AlertText::Process); }
 void frmMDIKorvant::mnuViewCompleteAlert_Click() { PrintAlerts(AlertText::Complete); }
-void frmMDIKorvant::mnuSearchCommand_Click() {}
-void frmMDIKorvant::mnuUBackUp_Click() {}
-void frmMDIKorvant::mnuUNewUser_Click() {}
-void frmMDIKorvant::mnuUChangePassword_Click() {}
-void frmMDIKorvant::mnuUUpdateUser_Click() {}
+void frmMDIKorvant::mnuSearchCommand_Click() { OpenSearch(); }
+void frmMDIKorvant::mnuUBackUp_Click() { BackUpDatabase(); }
+void frmMDIKorvant::mnuUNewUser_Click() { OpenNewUser(); }
+void frmMDIKorvant::mnuUChangePassword_Click() { OpenChangePassword(); }
+void frmMDIKorvant::mnuUUpdateUser_Click() { OpenIdentification(RiskyItem::UpdateUser); }
 void frmMDIKorvant::mnuUEnterCareOf_Click() { OpenCareOf(); }
-void frmMDIKorvant::mnuUClosingDate_Click() {}
-void frmMDIKorvant::mnuEndYearProcessing_Click() {}
-void frmMDIKorvant::mnuADalmorix_Click() {}
+void frmMDIKorvant::mnuUClosingDate_Click() { OpenIdentification(RiskyItem::ClosingDate); }
+void frmMDIKorvant::mnuEndYearProcessing_Click() { OpenIdentification(RiskyItem::EndYearProcessing); }
+void frmMDIKorvant::mnuADalmorix_Click() { ShowAbout(); }
 
 // ------------------------------------------------------------- Menu rights
 

@@ -7,7 +7,7 @@
 // for comparison the per-account sums taken from the postings themselves.
 //
 //   QT_QPA_PLATFORM=offscreen KORVANT_DEFAULTS=app/korvant-defaults.ini
-//   build/bench/bench_ledger [postings] [runs] [--plans] [--heavy] [--financial] [--services] [--pdf folder]
+//   build/bench/bench_ledger [postings] [runs] [--plans] [--heavy] [--financial | --services | --accounts] [--pdf folder]
 //
 // With KORVANT_TEST_PG_HOST (and _PORT, _USER) set the same runs are made on
 // a PostgreSQL database as well. --plans prints the query plan of each read;
@@ -20,7 +20,12 @@
 // After the reports, the service windows are timed on that ledger: SAVE of
 // a new entry, the load of an entry by its voucher number, MODIFY and
 // DELETE (--services: these alone).
+// Then the chart of accounts: a code and name change of the busiest account
+// with its service entries (the whole cascade, committed), and the search
+// of postings by narration and by amount, a few hundred found and every
+// posting (--accounts: these alone).
 
+#include "accounts/AccountModification.h"
 #include "accounts/LedgerReports.h"
 #include "bench/BenchSupport.h"
 #include "bench/LedgerYear.h"
@@ -40,11 +45,15 @@
 #include "services/ServiceEntries.h"
 #include "services/frmModifyOtherServices.h"
 #include "services/frmOtherServices.h"
+#include "vouchers/PostingSearch.h"
+#include "vouchers/frmSearch.h"
+#include "core/forms/DataGrid.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -418,13 +427,155 @@ void runServices(const QString& engine, DbConnection& db, const Generator& g, in
     }
 }
 
+// ---- The chart of accounts: the modification's cascade and the search of
+// postings, each through what the window calls.
+
+void runAccounts(const QString& engine, DbConnection& db, int runs, bool plans)
+{
+    db.exec(QStringLiteral("DELETE FROM tblClosingDate"));
+    db.exec(QStringLiteral("INSERT INTO tblClosingDate (ClosingDate) VALUES (?)"), {Dates::toDb(YearStart.addDays(-1))});
+    rt().CurrentUserName = QStringLiteral("BENCH");
+
+    // The busiest account, and the busiest one with service entries (the
+    // window changes neither the cash account nor the fixed income and
+    // stock accounts).
+    const QString anyAccount = QStringLiteral(
+        "SELECT PartyCode, COUNT(*) FROM tblPartyBalance WHERE PartyCode NOT IN ('19-10-001', '20-10-001', '20-10-002') "
+        "GROUP BY PartyCode ORDER BY 2 DESC LIMIT 1");
+    const QString withServices = QStringLiteral(
+        "SELECT PartyCode, COUNT(*) FROM tblPartyBalance WHERE PartyCode NOT IN ('19-10-001', '20-10-001', '20-10-002') "
+        "AND PartyCode IN (SELECT PartyCode FROM tblOtherServices UNION SELECT AgentCode FROM tblOtherServices "
+        "UNION SELECT IncomeCode FROM tblOtherServices) "
+        "GROUP BY PartyCode ORDER BY 2 DESC LIMIT 1");
+    QStringList codes;
+    for (const QString& sql : {anyAccount, withServices}) {
+        const QString c = db.rows(sql).value(0).value(0).toString();
+        if (!codes.contains(c))
+            codes << c;
+    }
+    QString planCode, planOther, planName;
+    for (const QString& code : codes) {
+        const QString name =
+            db.scalar(QStringLiteral("SELECT PartyName FROM tblPartyInfo WHERE PartyCode = ?"), {code}).toString();
+        const int postings =
+            db.scalar(QStringLiteral("SELECT COUNT(*) FROM tblPartyBalance WHERE PartyCode = ?"), {code}).toInt();
+        const int services = db.scalar(QStringLiteral("SELECT COUNT(*) FROM tblOtherServices WHERE PartyCode = ? "
+                                                      "OR AgentCode = ? OR IncomeCode = ?"),
+                                       {code, code, code})
+                                 .toInt();
+        out << engine << ": account " << code << " " << name << ", " << postings << " postings, " << services
+            << " service entries" << Qt::endl;
+
+        // Back and forth between two codes and names, a run each way.
+        const QString otherCode = code.left(6) + QStringLiteral("999");
+        planCode = code;
+        planOther = otherCode;
+        planName = name;
+        QList<double> load, modify;
+        QString from = code, fromName = name;
+        for (int i = 0; i < runs; ++i) {
+            const QString to = from == code ? otherCode : code;
+            const QString toName = from == code ? name + QStringLiteral(" X") : name;
+            QElapsedTimer t;
+            t.start();
+            const std::optional<Accounts::LoadedAccount> a = Accounts::LoadAccountByName(fromName);
+            load << t.nsecsElapsed() / 1e6;
+            Accounts::AccountChange c;
+            c.code = to;
+            c.name = toName;
+            c.careOf = a->careOf;
+            c.paymentTerm = QString::number(a->paymentTerm);
+            c.creditLimit = QString::number(a->creditLimit);
+            c.balanceText = Accounts::ShownBalance(*a->opening);
+            c.side = a->opening->shownSide();
+            c.openingDate = a->opening->date;
+            t.restart();
+            const Accounts::ModifyResult r = Accounts::ModifyAccount(a, c);
+            modify << t.nsecsElapsed() / 1e6;
+            if (r.refusal != Accounts::ModifyRefusal::None || i == 0)
+                out << "  modify: refusal " << int(r.refusal) << ", " << r.postings << " postings, " << r.serviceRows
+                    << " service pairs" << Qt::endl;
+            from = to;
+            fromName = toName;
+        }
+        out << QStringLiteral("  %1 | load of the account | median %2 ms, worst %3 ms")
+                   .arg(engine)
+                   .arg(Median(load), 0, 'f', 1)
+                   .arg(*std::max_element(load.begin(), load.end()), 0, 'f', 1)
+            << Qt::endl;
+        out << QStringLiteral("  %1 | MODIFY, code and name, committed | median %2 ms, worst %3 ms")
+                   .arg(engine)
+                   .arg(Median(modify), 0, 'f', 1)
+                   .arg(*std::max_element(modify.begin(), modify.end()), 0, 'f', 1)
+            << Qt::endl;
+    }
+
+    // The search, through the window's own handler.
+    frmSearch* w = frmSearch::instance();
+    // An amount text that finds a few hundred postings.
+    QString amountText;
+    int amountCount = 0;
+    for (const char* candidate : {"987", "876", "765", "654", "9876", "8765"}) {
+        const PostingSearch::Query q = PostingSearch::ByAmount(QString::fromLatin1(candidate), 2);
+        amountCount = db.scalar(QStringLiteral("SELECT COUNT(*) FROM (") + q.sql + QStringLiteral(") x"), q.params).toInt();
+        amountText = QString::fromLatin1(candidate);
+        if (amountCount >= 100 && amountCount <= 1000)
+            break;
+    }
+    struct SearchCase {
+        QString label;
+        QString text;
+        bool byAmount;
+    };
+    const QList<SearchCase> cases{{QStringLiteral("BY NAME \"OPENING\""), QStringLiteral("OPENING"), false},
+                                  {QStringLiteral("BY AMOUNT \"%1\"").arg(amountText), amountText, true},
+                                  {QStringLiteral("BY NAME, empty (every posting)"), QString(), false},
+                                  {QStringLiteral("BY AMOUNT, empty (every posting)"), QString(), true}};
+    for (const SearchCase& c : cases) {
+        w->txtSearch->setText(c.text);
+        (c.byAmount ? w->optSearchByAmount : w->optSearchByName)->setChecked(true);
+        QList<double> times;
+        const int searchRuns = c.text.isEmpty() ? std::min(runs, 3) : runs;
+        for (int i = 0; i < searchRuns; ++i) {
+            w->dgSearch->clearRows();
+            QElapsedTimer t;
+            t.start();
+            w->Search();
+            times << t.nsecsElapsed() / 1e6;
+        }
+        out << QStringLiteral("  %1 | search %2 | %3 rows | median %4 ms, worst %5 ms")
+                   .arg(engine, c.label)
+                   .arg(w->dgSearch->rowCount())
+                   .arg(Median(times), 0, 'f', 1)
+                   .arg(*std::max_element(times.begin(), times.end()), 0, 'f', 1)
+            << Qt::endl;
+    }
+    w->Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    if (plans) {
+        out << "Plans, the cascade:" << Qt::endl;
+        PrintPlan(db, QStringLiteral("UPDATE tblPartyBalance SET PartyCode = ?, PartyName = ? WHERE PartyCode = ?"),
+                           {planOther, planName, planCode});
+        for (const char* column : {"PartyCode", "AgentCode", "IncomeCode"})
+            PrintPlan(db, QStringLiteral("UPDATE tblOtherServices SET %1 = ? WHERE %1 = ?").arg(QLatin1String(column)),
+                               {planOther, planCode});
+        PrintPlan(db, QStringLiteral("UPDATE tblDBCR SET PartyCode = ? WHERE PartyCode = ?"), {planOther, planCode});
+        out << "Plans, the search:" << Qt::endl;
+        const PostingSearch::Query byName = PostingSearch::ByNarration(QStringLiteral("OPENING"));
+        PrintPlan(db, byName.sql, byName.params);
+        const PostingSearch::Query byAmount = PostingSearch::ByAmount(amountText, 2);
+        PrintPlan(db, byAmount.sql, byAmount.params);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     int postings = 1000000, runs = 5;
-    bool plans = false, heavy = false, financialOnly = false, servicesOnly = false;
+    bool plans = false, heavy = false, financialOnly = false, servicesOnly = false, accountsOnly = false;
     QString pdfFolder;
     QList<int> numbers;
     for (int i = 1; i < argc; ++i) {
@@ -437,6 +588,8 @@ int main(int argc, char** argv)
             financialOnly = true;
         else if (a == QLatin1String("--services"))
             servicesOnly = true;
+        else if (a == QLatin1String("--accounts"))
+            accountsOnly = true;
         else if (a == QLatin1String("--pdf") && i + 1 < argc)
             pdfFolder = QString::fromLocal8Bit(argv[++i]);
         else
@@ -484,10 +637,12 @@ int main(int argc, char** argv)
             DbConnection::shared().exec(QStringLiteral("PRAGMA cache_size = -2000"));
             out << "SQLite filled in " << clock.elapsed() << " ms" << Qt::endl;
         }
-        if (!servicesOnly)
+        if (!servicesOnly && !accountsOnly)
             run(QStringLiteral("SQLite"), DbConnection::shared(), g, runs, plans, pdfFolder, financialOnly);
-        if (!financialOnly)
+        if (!financialOnly && !accountsOnly)
             runServices(QStringLiteral("SQLite"), DbConnection::shared(), g, runs, plans);
+        if (!financialOnly && !servicesOnly)
+            runAccounts(QStringLiteral("SQLite"), DbConnection::shared(), runs, plans);
         DbConnection::shared().close();
     }
 
@@ -502,10 +657,12 @@ int main(int argc, char** argv)
             fill(DbConnection::shared(), g);
             VacuumUntilVisible(DbConnection::shared(), QStringLiteral("tblpartybalance"));
             out << "PostgreSQL filled in " << clock.elapsed() << " ms" << Qt::endl;
-            if (!servicesOnly)
+            if (!servicesOnly && !accountsOnly)
                 run(QStringLiteral("PostgreSQL"), DbConnection::shared(), g, runs, plans, {}, financialOnly);
-            if (!financialOnly)
+            if (!financialOnly && !accountsOnly)
                 runServices(QStringLiteral("PostgreSQL"), DbConnection::shared(), g, runs, plans);
+            if (!financialOnly && !servicesOnly)
+                runAccounts(QStringLiteral("PostgreSQL"), DbConnection::shared(), runs, plans);
             DbConnection::shared().close();
         } else {
             out << error << Qt::endl;

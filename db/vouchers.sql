@@ -34,6 +34,9 @@ CREATE INDEX ix_PartyBalance_Party_Date ON tblPartyBalance (PartyCode, VDate, Vo
 CREATE INDEX ix_PartyBalance_Cash ON tblPartyBalance (VDate, PartyBalance) WHERE PartyCode = '19-10-001';
 CREATE INDEX ix_PartyBalance_Voucher ON tblPartyBalance (VoucherType, VoucherNo, VDate);
 CREATE INDEX ix_PartyBalance_Date ON tblPartyBalance (VDate);
+-- An account has one opening row ("JV" number 0) at most: two workstations
+-- giving the same account an opening balance at once cannot both insert one.
+CREATE UNIQUE INDEX ux_PartyBalance_Opening ON tblPartyBalance (PartyCode) WHERE VoucherNo = 0;
 
 -- The voucher work table: the lines of the voucher on screen, each with the
 -- state that tells the save what to do with it (INSERT, UPDATE, DELETE).

@@ -44,6 +44,8 @@ std::unique_ptr<Report> crStockIssue();
 std::unique_ptr<Report> crStockSummary();
 std::unique_ptr<Report> crLedgerOfStock();
 
+// The cash receipt (ReceiptDefinitions.cpp).
+std::unique_ptr<Report> crCashReceipt();
 // Service invoices and register, hotel, vehicle and alert reports
 // (ServiceDefinitions.cpp).
 std::unique_ptr<Report> crOtherServicesInvoice();

@@ -36,6 +36,8 @@ const QList<QPair<QString, Builder>>& definitions()
         {QStringLiteral("crStockIssue"), &crStockIssue},
         {QStringLiteral("crStockSummary"), &crStockSummary},
         {QStringLiteral("crLedgerOfStock"), &crLedgerOfStock},
+        // The cash receipt.
+        {QStringLiteral("crCashReceipt"), &crCashReceipt},
         // Service ledger, registers and alerts.
         {QStringLiteral("crOtherServicesInvoice"), &crOtherServicesInvoice},
         {QStringLiteral("crOtherServicesRegister"), &crOtherServicesRegister},

@@ -38,12 +38,13 @@ void addChart()
     addAccount(QStringLiteral("21-12-001"), QStringLiteral("FUEL"));
 }
 
-void addPosting(const QString& type, int number, const QDate& date, const QString& desc = QStringLiteral("LINE"))
+void addPosting(const QString& type, int number, const QDate& date, const QString& desc = QStringLiteral("LINE"),
+                const QString& code = QStringLiteral("19-10-001"))
 {
     DbConnection::shared().exec(
         QStringLiteral("INSERT INTO tblPartyBalance (VoucherType, VoucherNo, VDate, PartyCode, PartyName, "
                        "PartyDR, PartyCR, PartyBalance, PartyDesc) VALUES (?, ?, ?, ?, ?, 0, 0, 0, ?)"),
-        {type, number, Dates::toDb(date), QStringLiteral("19-10-001"), QStringLiteral("CASH IN HAND"), desc});
+        {type, number, Dates::toDb(date), code, QStringLiteral("CASH IN HAND"), desc});
 }
 
 // A window with an editable name list, a code box and a date and number box.
@@ -318,7 +319,7 @@ void TstLookups::nextVoucherNumber()
 
     // Opening rows are journal rows numbered 0: the first journal is still 1.
     addPosting(QStringLiteral("JV"), 0, QDate(2024, 1, 1), QStringLiteral("OPENING BALANCE"));
-    addPosting(QStringLiteral("JV"), 0, QDate(2024, 1, 1), QStringLiteral("OPENING BALANCE"));
+    addPosting(QStringLiteral("JV"), 0, QDate(2024, 1, 1), QStringLiteral("OPENING BALANCE"), QStringLiteral("20-10-001"));
     QCOMPARE(NextVoucherNumber(QStringLiteral("JV")), 1);
 
     // Cash paid 1, 2 and 7 on various dates: 8, over all dates.

@@ -6,6 +6,7 @@
 // and ADD A/C of the voucher window under the rights of CREATE ACCOUNT.
 
 #include "accounts/frmPartyInfo.h"
+#include "admin/frmAboutDalmorix.h"
 #include "app/Program.h"
 #include "app/frmMDIKorvant.h"
 #include "core/data/Dates.h"
@@ -135,6 +136,7 @@ void TstMainWindow::cleanup()
 {
     if (frmProbe::exists())
         frmProbe::instance()->Unload();
+    frmAboutDalmorix::unload();
     frmMDIKorvant::unload();
     flushDeletes();
     DisplaySettings::install(nullptr);
@@ -246,7 +248,10 @@ void TstMainWindow::everyItemRunsItsOwnHandler()
     }
     QCOMPARE(items, 69);
 
-    // F1 is ABOUT's shortcut key.
+    // F1 is ABOUT's shortcut key (once the About box the item opened, modal,
+    // is closed).
+    QVERIFY(frmAboutDalmorix::exists());
+    frmAboutDalmorix::instance()->cmdOk_Click();
     runs.clear();
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));

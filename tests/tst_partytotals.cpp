@@ -7,6 +7,7 @@
 // PostgreSQL, workstations writing at once in opposite account orders all
 // get through, and the totals stay exact.
 
+#include "admin/EndOfYear.h"
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
 #include "core/data/RunState.h"
@@ -296,35 +297,19 @@ void TstPartyTotals::totalsFollowEveryKindOfWrite_()
     QVERIFY(totals() == kept);
     COMPARE_TOTALS("a write rolled back");
 
-    // More vouchers over the year, then the end of the year at 30/06/2026:
-    // the postings up to the date go, but opening rows and service entries,
-    // and each account's balance comes back as an opening row.
+    // More vouchers over the year, then end-of-year processing at 30/06/2026
+    // (every account's rows up to the date folded into its opening row, the
+    // rest up to the date gone) and the removal of the data after 15/07/2026,
+    // each through its own rule.
     for (int i = 1; i <= 6; ++i)
         insertRows(VoucherTypes::Journal, i, QDate(2026, i, 15), {{Rent, "100.10", "0"}, {Bank, "0", "100.10"}});
     insertRows(VoucherTypes::OtherServices, 2, QDate(2026, 5, 5), {{Customer, "10", "0"}, {Income, "0", "10"}}, 8);
     insertRows(VoucherTypes::Journal, 7, QDate(2026, 8, 1), {{Rent, "5", "0"}, {Bank, "0", "5"}});
     COMPARE_TOTALS("a year of vouchers");
-    {
-        const QDate yearEnd(2026, 6, 30);
-        DbTransaction tx(db, true);
-        const Rows balances = db.rows(QStringLiteral(
-            "SELECT PartyCode, SUM(PartyBalance) FROM tblPartyBalance WHERE VDate <= ? AND VoucherNo > 0 "
-            "AND VoucherType <> 'OS' GROUP BY PartyCode"), {Dates::toDb(yearEnd)});
-        db.exec(QStringLiteral("DELETE FROM tblPartyBalance WHERE VDate <= ? AND VoucherNo > 0 AND VoucherType <> 'OS'"),
-                {Dates::toDb(yearEnd)});
-        for (const QSqlRecord& r : balances) {
-            const qint64 b = r.value(1).toLongLong();
-            db.exec(QStringLiteral("INSERT INTO tblPartyBalance (VoucherType, VoucherNo, VDate, PartyCode, PartyName, "
-                                   "PartyDR, PartyCR, PartyBalance, PartyDesc) VALUES ('JV', 0, ?, ?, ?, ?, ?, ?, ?)"),
-                    {Dates::toDb(yearEnd.addDays(1)), r.value(0), QStringLiteral("CARRIED"), b > 0 ? b : 0,
-                     b < 0 ? -b : 0, b, Postings::OpeningDesc});
-        }
-        tx.commit();
-    }
+    QCOMPARE(EndOfYear::CloseYear(QDate(2026, 6, 30), QStringLiteral("ADMIN"), QDate(2026, 7, 1)).refusal,
+             EndOfYear::Result::Refusal::None);
     COMPARE_TOTALS("the end of the year");
-
-    // Data removed after a date.
-    db.exec(QStringLiteral("DELETE FROM tblPartyBalance WHERE VDate > ?"), {Dates::toDb(QDate(2026, 7, 15))});
+    EndOfYear::RemoveDataAfter(QDate(2026, 7, 15));
     COMPARE_TOTALS("data removed after a date");
 
     // The whole ledger emptied (TRUNCATE where the engine has it).

@@ -12,6 +12,7 @@
 #include "reports/ComparisonReports.h"
 #include "reports/FinancialReportTexts.h"
 #include "reports/LedgerReportTexts.h"
+#include "reports/ReceiptReportTexts.h"
 #include "reports/ReportDefinitions.h"
 #include "reports/ReportStyle.h"
 #include "reports/StockReportTexts.h"
@@ -66,6 +67,11 @@ QList<Entry> catalogue()
         {QStringLiteral("crSingleVoucher"), 0, {}, false, {}, QStringLiteral("SingleVoucher"), {},
          {QStringLiteral("VoucherType"), QStringLiteral("VoucherNo"), QStringLiteral("VDate")}},
         {QStringLiteral("crJournalVoucher"), 2, {}, false, {}, {}, {}, {}},
+        {QStringLiteral("crCashReceipt"), 0, {}, false,
+         {ReceiptReportTexts::HeaderName, ReceiptReportTexts::HeaderAddress, ReceiptReportTexts::HeaderPhone,
+          ReceiptReportTexts::HeaderEmail, ReceiptReportTexts::Title, ReceiptReportTexts::Title2},
+         QStringLiteral("SingleVoucher"), {},
+         {QStringLiteral("PartyCode"), QStringLiteral("VoucherType"), QStringLiteral("VoucherNo"), QStringLiteral("VDate")}},
         {QStringLiteral("crCashBook"), 3, {}, false, period, QStringLiteral("CashVoucher"), {}, {}},
         {QStringLiteral("crVoucherListing"), 3, {}, false, period, QStringLiteral("VoucherListing"), {},
          {QStringLiteral("VDate"), QStringLiteral("VoucherType"), QStringLiteral("PartyCode"), QStringLiteral("EntryDate")}},

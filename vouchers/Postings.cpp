@@ -137,21 +137,104 @@ qint64 InsertOpeningRow(const QString& partyCode, const QString& partyName, cons
     if (!date.isValid())
         throw PostingRefused(QStringLiteral("Opening date is missing, please enter opening date"));
     const RowAmounts a = RowAmounts::of(amount, side);
-    // The look-up and the insert in one transaction that takes the write
-    // lock at once, so a second opening row cannot slip in between.
-    DbTransaction tx(db, true);
-    if (OpeningRowOf(partyCode, db))
-        throw PostingRefused(QStringLiteral("Opening balance of this account already exists"));
-    const qint64 srNo = insertReturningSrNo(
-        db,
-        QStringLiteral("INSERT INTO tblPartyBalance (VoucherType, VoucherNo, VDate, PartyCode, PartyName, "
-                       "PartyDR, PartyCR, PartyBalance, PartyDesc, CareOf, UserName, EntryDate) "
-                       "VALUES (?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {VoucherTypes::Journal, Dates::toDb(date), partyCode, partyName, a.dr.toDb(), a.cr.toDb(), a.balance.toDb(),
-         Postings::OpeningDesc, careOf ? text(*careOf) : QVariant(QMetaType::fromType<QString>()),
-         text(rt().CurrentUserName), Dates::toDb(rt().TodayDate)});
-    tx.commit();
-    return srNo;
+    const QString exists = QStringLiteral("Opening balance of this account already exists");
+    try {
+        // The look-up and the insert in one transaction that takes the write
+        // lock at once (SQLite); on PostgreSQL the unique opening-row index
+        // makes a second insert wait for the first and then fail.
+        DbTransaction tx(db, true);
+        if (OpeningRowOf(partyCode, db))
+            throw OpeningExists(exists);
+        const qint64 srNo = insertReturningSrNo(
+            db,
+            QStringLiteral("INSERT INTO tblPartyBalance (VoucherType, VoucherNo, VDate, PartyCode, PartyName, "
+                           "PartyDR, PartyCR, PartyBalance, PartyDesc, CareOf, UserName, EntryDate) "
+                           "VALUES (?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {VoucherTypes::Journal, Dates::toDb(date), partyCode, partyName, a.dr.toDb(), a.cr.toDb(),
+             a.balance.toDb(), Postings::OpeningDesc,
+             careOf ? text(*careOf) : QVariant(QMetaType::fromType<QString>()), text(rt().CurrentUserName),
+             Dates::toDb(rt().TodayDate)});
+        tx.commit();
+        return srNo;
+    } catch (const PostingRefused&) {
+        throw;
+    } catch (const DbError&) {
+        // The insert is undone. Refused by the unique index: another
+        // workstation's opening row landed first, and that is what to say.
+        bool landed = false;
+        try {
+            landed = OpeningRowOf(partyCode, db).has_value();
+        } catch (const DbError&) {
+        }
+        if (landed)
+            throw OpeningExists(exists);
+        throw;
+    }
+}
+
+namespace {
+
+const QString OpeningColumns = QStringLiteral(
+    "SrNo, VoucherType, VoucherNo, InvoiceNo, VDate, PartyCode, PartyName, PartyDR, PartyCR, PartyBalance, "
+    "PartyDesc, CareOf, UserName, EntryDate, SearchDesc, RecordNo");
+
+} // namespace
+
+Side OpeningRow::shownSide() const
+{
+    return dr <= Money() && cr > Money() ? Side::CR : Side::DR;
+}
+
+Money OpeningRow::shownAmount() const
+{
+    if (dr > Money())
+        return dr;
+    if (cr > Money())
+        return cr;
+    return Money();
+}
+
+std::optional<OpeningRow> ReadOpeningRow(const QString& partyCode, DbConnection& db, bool forUpdate)
+{
+    QString sql = QStringLiteral("SELECT ") + OpeningColumns
+                  + QStringLiteral(" FROM tblPartyBalance WHERE PartyCode = ? AND VoucherType = ? AND VoucherNo = 0 "
+                                   "ORDER BY SrNo");
+    if (forUpdate && !db.isSqlite())
+        sql += QStringLiteral(" FOR UPDATE");
+    const Rows rows = db.rows(sql, {partyCode, VoucherTypes::Journal});
+    if (rows.isEmpty())
+        return std::nullopt;
+    const QSqlRecord& r = rows.first();
+    OpeningRow o;
+    o.srNo = r.value(0).toLongLong();
+    o.date = Dates::fromDb(r.value(4));
+    o.partyCode = r.value(5).toString();
+    o.partyName = r.value(6).toString();
+    o.dr = Money::fromDb(r.value(7));
+    o.cr = Money::fromDb(r.value(8));
+    for (int i = 0; i < r.count(); ++i)
+        o.stored << r.value(i);
+    return o;
+}
+
+bool RewriteOpeningRow(const QString& partyCode, const QDate& date, Money amount, Side side, DbConnection& db)
+{
+    checkTypedAmount(amount);
+    if (!date.isValid())
+        throw PostingRefused(QStringLiteral("Opening date is missing, please enter opening date"));
+    const RowAmounts a = RowAmounts::of(amount, side);
+    return db.exec(QStringLiteral("UPDATE tblPartyBalance SET VDate = ?, PartyDR = ?, PartyCR = ?, PartyBalance = ?, "
+                                  "UserName = ?, EntryDate = ? "
+                                  "WHERE PartyCode = ? AND VoucherType = ? AND VoucherNo = 0"),
+                   {Dates::toDb(date), a.dr.toDb(), a.cr.toDb(), a.balance.toDb(), text(rt().CurrentUserName),
+                    Dates::toDb(rt().TodayDate), partyCode, VoucherTypes::Journal})
+        > 0;
+}
+
+int RenameAccountPostings(const QString& oldCode, const QString& newCode, const QString& newName, DbConnection& db)
+{
+    return db.exec(QStringLiteral("UPDATE tblPartyBalance SET PartyCode = ?, PartyName = ? WHERE PartyCode = ?"),
+                   {newCode, newName, oldCode});
 }
 
 qint64 InsertRecordedLine(const VoucherKey& voucher, const PostingLine& line, qint64 recordNo,

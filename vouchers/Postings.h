@@ -112,6 +112,12 @@ public:
     using DbError::DbError;
 };
 
+// The account already has an opening row.
+class OpeningExists : public PostingRefused {
+public:
+    using PostingRefused::PostingRefused;
+};
+
 // Inserts a voucher line; returns its SrNo. Refuses a voucher number below
 // 1 or above LargestVoucherNo, an empty voucher type, and an amount that is
 // negative or above LargestAmount.
@@ -130,7 +136,8 @@ qint64 InsertCashRow(const VoucherKey& voucher, Money total, DbConnection& db = 
 // care-of name is written only when given (account creation); the invoice
 // number, search tag and record number stay null. Returns its SrNo. Refuses
 // a negative amount or one above LargestAmount, and an account that already
-// has an opening row.
+// has an opening row (OpeningExists), also when another workstation has
+// just written one: the database keeps one opening row per account.
 qint64 InsertOpeningRow(const QString& partyCode, const QString& partyName, const QDate& date, Money amount,
                         Side side, const std::optional<QString>& careOf = std::nullopt,
                         DbConnection& db = DbConnection::shared());
@@ -168,6 +175,43 @@ int DeleteRecordedLines(const QString& type, qint64 number, DbConnection& db = D
 
 // The SrNo of an account's opening row, if it has one.
 std::optional<qint64> OpeningRowOf(const QString& partyCode, DbConnection& db = DbConnection::shared());
+
+// An account's opening row as stored.
+struct OpeningRow {
+    qint64 srNo = 0;
+    QString partyCode;
+    QString partyName;
+    QDate date;
+    Money dr;
+    Money cr;
+    // Every stored column, in a fixed order: a window that shows the row
+    // compares it before it writes, to find a change made elsewhere since.
+    QVariantList stored;
+
+    // What the account windows show of it: the debit when above 0, else the
+    // credit when above 0, else 0 on the debit side; the amount as stored.
+    Side shownSide() const;
+    Money shownAmount() const;
+};
+
+// The account's opening row ("JV" number 0), if it has one. With
+// `forUpdate` the row stays locked against other writers until the
+// transaction ends (PostgreSQL; SQLite's write transaction already keeps it).
+std::optional<OpeningRow> ReadOpeningRow(const QString& partyCode, DbConnection& db = DbConnection::shared(),
+                                         bool forUpdate = false);
+
+// Rewrites the account's opening row: its date, the amount on its side, the
+// user and the entry date of the run. Its type, number, name, narration and
+// care-of name stay as they are. Returns false when the account has no
+// opening row. Refuses a negative amount or one above LargestAmount.
+bool RewriteOpeningRow(const QString& partyCode, const QDate& date, Money amount, Side side,
+                       DbConnection& db = DbConnection::shared());
+
+// Carries an account's new code and name to every posting of its old code,
+// the opening row included; returns the number of rows changed. Part of the
+// account modification's one transaction (accounts/AccountModification.h).
+int RenameAccountPostings(const QString& oldCode, const QString& newCode, const QString& newName,
+                          DbConnection& db = DbConnection::shared());
 
 // An account's balance: the sum of PartyBalance over its rows.
 struct LedgerBalance {

@@ -1,0 +1,97 @@
+#include "admin/UserAccounts.h"
+
+#include "core/data/DbConnection.h"
+#include "core/data/Numbering.h"
+#include "core/data/Passwords.h"
+
+namespace UserAccounts {
+
+namespace {
+
+DbConnection& db()
+{
+    return DbConnection::shared();
+}
+
+// The lock under which the users' rows change, so that a check and the write
+// it allows are never split by another workstation's write.
+const QString UsersLock = QStringLiteral("tblLogon");
+const QString RightsLock = QStringLiteral("tblUserRights");
+
+} // namespace
+
+std::optional<QString> StoredUserName(const QString& userName)
+{
+    const QVariant v = db().scalar(QStringLiteral("SELECT UserName FROM tblLogon WHERE UserName = ?"), {userName});
+    if (!v.isValid())
+        return std::nullopt;
+    return v.toString();
+}
+
+NewUserResult CreateUser(const QString& userName, const QString& password, const QString& userType)
+{
+    // Hash before the transaction: it takes a while and needs no lock.
+    const QString hash = Passwords::hash(password);
+    DbTransaction tx(db(), true);
+    LockNumbering(db(), {UsersLock});
+    if (StoredUserName(userName))
+        return NewUserResult::Duplicate;
+    db().exec(QStringLiteral("INSERT INTO tblLogon (UserName, Password, UserType) VALUES (?, ?, ?)"),
+              {userName, hash, userType});
+    tx.commit();
+    return NewUserResult::Created;
+}
+
+TypeChange ChangeUserType(const QString& userName, const QString& userType)
+{
+    DbTransaction tx(db(), true);
+    LockNumbering(db(), {UsersLock});
+    const Rows rows =
+        db().rows(QStringLiteral("SELECT UserName, UserType FROM tblLogon WHERE UserName = ?"), {userName});
+    if (rows.isEmpty())
+        return {TypeChangeResult::NoSuchUser, {}};
+    const QString stored = rows.first().value(0).toString();
+    const bool wasAdministrator = rows.first().value(1).toString().compare(Administrator, Qt::CaseInsensitive) == 0;
+    if (wasAdministrator && userType != Administrator) {
+        const qlonglong others =
+            db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblLogon WHERE UserType = ? AND UserName <> ?"),
+                        {Administrator, stored})
+                .toLongLong();
+        if (others == 0)
+            return {TypeChangeResult::LastAdministrator, stored};
+    }
+    db().exec(QStringLiteral("UPDATE tblLogon SET UserType = ? WHERE UserName = ?"), {userType, stored});
+    tx.commit();
+    return {TypeChangeResult::Updated, stored};
+}
+
+bool SetPassword(const QString& userName, const QString& newPassword)
+{
+    const QString hash = Passwords::hash(newPassword);
+    return db().exec(QStringLiteral("UPDATE tblLogon SET Password = ? WHERE UserName = ?"), {hash, userName}) > 0;
+}
+
+std::optional<QStringList> RightsOf(const QString& userName)
+{
+    const Rows rows = db().rows(QStringLiteral("SELECT Menu FROM tblUserRights WHERE USERNAME = ?"), {userName});
+    if (rows.isEmpty())
+        return std::nullopt;
+    const QString menu = rows.first().value(0).toString();
+    if (menu.isEmpty())
+        return QStringList();
+    return menu.split(QLatin1Char(','));
+}
+
+void StoreRights(const QString& userName, const QStringList& withheld)
+{
+    DbTransaction tx(db(), true);
+    LockNumbering(db(), {RightsLock});
+    db().exec(QStringLiteral("DELETE FROM tblUserRights WHERE USERNAME = ?"), {userName});
+    // An empty list is an empty text, never NULL.
+    QString menu(QLatin1String(""));
+    menu += withheld.join(QLatin1Char(','));
+    db().exec(QStringLiteral("INSERT INTO tblUserRights (USERNAME, Menu) VALUES (?, ?)"), {userName, menu});
+    tx.commit();
+}
+
+} // namespace UserAccounts

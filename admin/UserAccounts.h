@@ -1,0 +1,51 @@
+#pragma once
+// The users of tblLogon and their menu rights (tblUserRights): creating a
+// user, changing a user's type or password, and the rights list that the
+// log-on applies. Passwords are stored as Argon2id hashes of the text
+// exactly as typed and only ever verified, never read back.
+//
+// Every function throws DbError; none shows a message.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace UserAccounts {
+
+inline const QString Administrator = QStringLiteral("ADMINISTRATOR");
+inline const QString CommonUser = QStringLiteral("COMMON USER");
+
+// The most characters the user-name and password boxes of the user window take.
+inline constexpr int UserNameMaxLength = 15;
+inline constexpr int PasswordMaxLength = 50;
+
+// The name as stored in tblLogon for a name as the database compares it
+// (case does not matter), or nothing when there is no such user.
+std::optional<QString> StoredUserName(const QString& userName);
+
+enum class NewUserResult { Created, Duplicate };
+// Inserts the user with the hash of the password. A name that exists in any
+// case is a duplicate, as the log-on would not tell the two apart.
+NewUserResult CreateUser(const QString& userName, const QString& password, const QString& userType);
+
+enum class TypeChangeResult { Updated, NoSuchUser, LastAdministrator };
+struct TypeChange {
+    TypeChangeResult result = TypeChangeResult::NoSuchUser;
+    QString storedName;   // the name as stored, when found
+};
+// Sets the user's type. Making the only administrator a common user is
+// refused, as no one could then reach the administrator's items again;
+// two such changes at once are settled one after the other.
+TypeChange ChangeUserType(const QString& userName, const QString& userType);
+
+// Sets the password of an existing user; false when there is no such user.
+bool SetPassword(const QString& userName, const QString& newPassword);
+
+// The menu items a user may not use, as stored (the first row's list), or
+// nothing when the user has no row.
+std::optional<QStringList> RightsOf(const QString& userName);
+// Replaces the user's row with the list (an empty list stores an empty
+// text, which withholds nothing), in one transaction.
+void StoreRights(const QString& userName, const QStringList& withheld);
+
+} // namespace UserAccounts

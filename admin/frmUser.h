@@ -1,0 +1,99 @@
+#pragma once
+// The user-accounts window: NEW USER and UPDATE USER share the new-user
+// panel, CHANGE PASSWORD has a panel of its own at the same place. Exactly
+// one panel shows at a time. The cancel buttons hide the window (it keeps
+// what was typed); the close image unloads it.
+
+#include "core/forms/TaskWindow.h"
+
+#include <QString>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace UserText {
+inline const QString DesignCaption = QStringLiteral("CHANGE PASSWORD");
+inline const QString ShortCaption = QStringLiteral("USER ACCOUNTS");
+inline const QString NewUser = QStringLiteral("NEW USER");
+inline const QString UpdateUser = QStringLiteral("UPDATE USER");
+inline const QString ChangePassword = QStringLiteral("CHANGE PASSWORD");
+inline const QString PasswordTitle = QStringLiteral("PASSWORD");
+inline const QString UserNameMissing = QStringLiteral("User name is missing");
+inline const QString PasswordMissing = QStringLiteral("Password is missing");
+inline const QString Duplicate = QStringLiteral("User name already exist, Duplication is not allowed");
+inline const QString Created = QStringLiteral("Congradulation, new user has created");
+inline const QString AdministratorsOnly = QStringLiteral("Only an administrator can create a new user");
+inline const QString InvalidUser = QStringLiteral("Invalid user name or password");
+inline const QString Updated = QStringLiteral("User has updated successfully");
+inline const QString LastAdministrator =
+    QStringLiteral("This is the only administrator, so the user cannot become a common user");
+inline const QString NoMatch = QStringLiteral("The password you type do not match");
+inline const QString Incorrect = QStringLiteral("User name or old password is incorrect");
+inline const QString Changed = QStringLiteral("Password has changed successfully");
+} // namespace UserText
+
+class frmUser : public TaskWindowOf<frmUser> {
+    Q_OBJECT
+    friend TaskWindowOf<frmUser>;
+    frmUser();
+
+public:
+    // The new-user panel (NEW USER and UPDATE USER).
+    QFrame* FrameNewUser;
+    QFrame* frNewUser;
+    QLabel* lblNewUser;
+    QLabel* lblUserName;
+    QLineEdit* txtNewUser;
+    QLabel* lblPassword;
+    QLineEdit* txtPassword;
+    QRadioButton* optCommonUser;
+    QRadioButton* optAdministrator;
+    QFrame* frButton;
+    QPushButton* cmdNewUser;
+    QPushButton* cmdUpdateUser;
+    QPushButton* cmdCancel1;
+
+    // The change-password panel.
+    QFrame* FrameChangePassword;
+    QFrame* frChangePassword;
+    QLabel* lblChangePassword;
+    QLabel* lblChangeUserName;
+    QLineEdit* txtUserName;
+    QLabel* lblOldPassword;
+    QLineEdit* txtOldPassword;
+    QLabel* lblNewPassword;
+    QLineEdit* txtNewPassword;
+    QLabel* lblConfirmPassword;
+    QLineEdit* txtConfirmPassword;
+    QFrame* frButton1;
+    QPushButton* cmdChangePassword;
+    QPushButton* cmdCancel;
+
+    void Form_Load() override;
+
+    void cmdNewUser_Click();
+    void cmdUpdateUser_Click();
+    void cmdChangePassword_Click();
+    void cmdCancel_Click();
+    void cmdCancel1_Click();
+
+    // The UPDATE USER presets, for the identification window once the
+    // administrator is accepted: the new-user panel in UPDATE USER mode,
+    // shown modeless and in front, the focus in the user-name box.
+    static void PresetUpdateUser();
+
+private:
+    // The type the options choose.
+    QString chosenType() const;
+    // The common failure of the password change: its message, the focus,
+    // then the name and old-password boxes emptied.
+    void passwordChangeFailed(QLineEdit* focus);
+};
+
+// CREATE NEW USER and CHANGE PASSWORD: the presets, then the window shown
+// modeless and in front.
+void OpenNewUser();
+void OpenChangePassword();

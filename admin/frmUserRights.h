@@ -1,0 +1,78 @@
+#pragma once
+// The user-rights window: one check box per main-window menu item, named
+// as the item. A checked box leaves the item usable; an unchecked one
+// withholds it from the user at his next log-on. UPDATE stores the
+// unchecked names as the user's rights list; CANCEL and the close image
+// unload the window.
+
+#include "core/forms/TaskWindow.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+
+namespace UserRightsText {
+inline const QString Caption = QStringLiteral("USER RIGHTS");
+inline const QString ShortCaption = QStringLiteral("USER RIGHTS");
+inline const QString Title = QStringLiteral("UPDATE USER RIGHTS");
+inline const QString Updated = QStringLiteral("User rights updated");
+} // namespace UserRightsText
+
+namespace UserRights {
+// One check box: the frame it sits in, the menu item it stands for and its caption.
+struct Box {
+    const char* frame;
+    const char* name;
+    const char* caption;
+};
+// Every box in control order, the order of the names in a stored list.
+const QList<Box>& Boxes();
+// The tabs in order, each with its frames from left to right.
+struct Tab {
+    const char* caption;
+    QStringList frames;
+};
+const QList<Tab>& Tabs();
+} // namespace UserRights
+
+class frmUserRights : public TaskWindowOf<frmUserRights> {
+    Q_OBJECT
+    friend TaskWindowOf<frmUserRights>;
+    frmUserRights();
+
+public:
+    QFrame* frOuterClosingDate;
+    QFrame* frClosingDate;
+    QLabel* lblClosingDate;
+    QTabWidget* tabMenu;
+    QList<QCheckBox*> boxes;   // in control order
+    QFrame* frButton;
+    QPushButton* cmdUpdateUser;
+    QPushButton* cmdCancel;
+
+    void Form_Load() override;
+
+    // Loads the rights of the user into the boxes and makes him the one
+    // UPDATE stores them for. Throws DbError.
+    void GetRules(const QString& userName);
+    // The check box of a menu item, or null.
+    QCheckBox* box(const QString& name) const;
+
+    void cmdUpdateUser_Click();
+    void cmdCancel_Click();
+
+private:
+    // The user whose rights the boxes show.
+    QString shownUser_;
+};
+
+// Shows the window with the rights of the user (his name as stored),
+// modeless and in front; a database error is shown and the window stays
+// closed.
+void OpenUserRights(const QString& userName);

@@ -1,0 +1,327 @@
+// The user, user-rights and About windows as the menu items open them: the
+// presets of CREATE NEW USER, CHANGE PASSWORD and UPDATE USER on one window
+// whose two panels share a place, the boxes' key filters, cancel keeping the
+// values and the close image dropping them; one rights box per menu item,
+// each named and captioned as its item and readable whole; the About box
+// from F1 and from the HELP / ABOUT label, modal, closed by its OK picture.
+
+#include "admin/UserAccounts.h"
+#include "admin/frmAboutDalmorix.h"
+#include "admin/frmUser.h"
+#include "admin/frmUserRights.h"
+#include "app/Program.h"
+#include "app/frmMDIKorvant.h"
+#include "core/data/RunState.h"
+#include "core/forms/Events.h"
+#include "core/forms/Seams.h"
+#include "support/GuiSupport.h"
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+bool samePlace(QWidget* a, QWidget* b)
+{
+    return a->geometry() == b->geometry();
+}
+
+// The caption of a main-window item as a rights box shows it: without the
+// access-key marker and trailing blanks.
+QString itemCaption(frmMDIKorvant* w, const QString& name)
+{
+    return w->item(name)->text().remove(u'&').trimmed();
+}
+
+} // namespace
+
+class TstAdminWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase_data()
+    {
+        // The windows read nothing engine-specific: one engine will do.
+        QTest::addColumn<Engine>("engine");
+        QTest::newRow("sqlite") << Engine::SQLite;
+    }
+    void initTestCase() { EndProgramHook() = [](int) {}; }
+    void init()
+    {
+        rt().reset();
+        ResetProgramEnding();
+    }
+    void cleanup()
+    {
+        if (frmUserRights::exists())
+            frmUserRights::instance()->Unload();
+        if (frmUser::exists())
+            frmUser::instance()->Unload();
+        frmAboutDalmorix::unload();
+        frmMDIKorvant::unload();
+        flushDeletes();
+    }
+
+    void userWindowPresets_data();
+    void userWindowPresets();
+    void userWindowBoxesAndLife();
+    void rightsBoxesAreTheMenuItems();
+    void aboutBox_data();
+    void aboutBox();
+
+private:
+    frmMDIKorvant* openMain(const QString& type);
+};
+
+frmMDIKorvant* TstAdminWindows::openMain(const QString& type)
+{
+    rt().CurrentUserName = QStringLiteral("ADMIN");
+    rt().CurrentUserType = type;
+    frmMDIKorvant* w = frmMDIKorvant::instance();
+    w->show();
+    return w;
+}
+
+void TstAdminWindows::userWindowPresets_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("userType");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("newUserPanel");
+    QTest::addColumn<bool>("saveShown");      // cmdNewUser, else cmdUpdateUser
+    QTest::addColumn<bool>("passwordOn");     // lblPassword / txtPassword
+    QTest::addColumn<bool>("oldPasswordOn");  // lblOldPassword / txtOldPassword
+
+    const QString admin = UserAccounts::Administrator;
+    const QString common = UserAccounts::CommonUser;
+    QTest::newRow("new user") << "mnuUNewUser" << admin << "NEW USER" << true << true << true << true;
+    QTest::newRow("change password, administrator")
+        << "mnuUChangePassword" << admin << "CHANGE PASSWORD" << false << true << true << false;
+    QTest::newRow("change password, common user")
+        << "mnuUChangePassword" << common << "CHANGE PASSWORD" << false << true << true << true;
+    QTest::newRow("update user") << "" << admin << "UPDATE USER" << true << false << false << true;
+}
+
+void TstAdminWindows::userWindowPresets()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, userType);
+    QFETCH(QString, caption);
+    QFETCH(bool, newUserPanel);
+    QFETCH(bool, saveShown);
+    QFETCH(bool, passwordOn);
+    QFETCH(bool, oldPasswordOn);
+    KORVANT_OPEN_SHARED(tmp);
+    frmMDIKorvant* main = openMain(userType);
+
+    // The window as another preset left it: the presets set what they name.
+    frmUser::PresetUpdateUser();
+    frmUser* w = frmUser::instance();
+    if (item.isEmpty())
+        frmUser::PresetUpdateUser();
+    else
+        main->runItem(item);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+
+    QCOMPARE(w->windowTitle(), caption);
+    QCOMPARE(w->FrameNewUser->isVisible(), newUserPanel);
+    QCOMPARE(w->FrameChangePassword->isVisible(), !newUserPanel);
+    if (newUserPanel) {
+        QCOMPARE(w->lblNewUser->text(), caption);
+        QCOMPARE(w->cmdNewUser->isVisible(), saveShown);
+        QCOMPARE(w->cmdUpdateUser->isVisible(), !saveShown);
+        QCOMPARE(w->lblPassword->isEnabled(), passwordOn);
+        QCOMPARE(w->txtPassword->isEnabled(), passwordOn);
+    } else {
+        QCOMPARE(w->lblOldPassword->isEnabled(), oldPasswordOn);
+        QCOMPARE(w->txtOldPassword->isEnabled(), oldPasswordOn);
+    }
+    if (item.isEmpty())
+        QCOMPARE(TestSupport::focusName(), QStringLiteral("txtNewUser"));
+
+    // The two panels stand at one place; SAVE and UPDATE share theirs, and
+    // each pair sits in the middle of its frame.
+    QVERIFY(samePlace(w->FrameNewUser, w->FrameChangePassword));
+    QVERIFY(samePlace(w->cmdNewUser, w->cmdUpdateUser));
+    for (auto [frame, first, second] : {std::tuple{w->frButton, w->cmdNewUser, w->cmdCancel1},
+                                        std::tuple{w->frButton1, w->cmdChangePassword, w->cmdCancel}}) {
+        QVERIFY(qAbs(first->x() - (frame->width() - second->x() - second->width())) <= 1);
+        QVERIFY(first->x() + first->width() <= second->x() + 1);
+    }
+    QCOMPARE(w->ShortCaption, QStringLiteral("USER ACCOUNTS"));
+}
+
+void TstAdminWindows::userWindowBoxesAndLife()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    openMain(UserAccounts::Administrator);
+    OpenNewUser();
+    frmUser* w = frmUser::instance();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+
+    // The name boxes: letters only, upper-cased; a blank refused; Enter
+    // stays in the box; at most 15 characters.
+    w->txtNewUser->setFocus();
+    QTest::keyClicks(w->txtNewUser, QStringLiteral("ab c1-d"));
+    QCOMPARE(w->txtNewUser->text(), QStringLiteral("ABCD"));
+    QTest::keyClick(w->txtNewUser, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(TestSupport::focusName(), QStringLiteral("txtNewUser"));
+    w->txtNewUser->end(false);
+    Events::of(w->txtNewUser)->typeText(QStringLiteral("EFGHIJKLMNOPQRSTU"));
+    QCOMPARE(w->txtNewUser->text(), QStringLiteral("ABCDEFGHIJKLMNO"));
+    // A password box takes every character as typed and masks each with "*".
+    w->txtPassword->setFocus();
+    QTest::keyClicks(w->txtPassword, QStringLiteral(" a'B;\"1.5 "));
+    QCOMPARE(w->txtPassword->text(), QStringLiteral(" a'B;\"1.5 "));
+    QCOMPARE(w->txtPassword->displayText(), QString(10, u'*'));
+    w->optCommonUser->setFocus();
+    QCOMPARE(w->txtPassword->text(), QStringLiteral(" a'B;\"1.5 "));
+    // Enter on COMMON USER goes to ADMINISTRATOR.
+    QTest::keyClick(w->optCommonUser, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(TestSupport::focusName(), QStringLiteral("optAdministrator"));
+
+    // Cancel hides the window with its values; the next item shows them again.
+    w->optAdministrator->setChecked(true);
+    QVERIFY(Events::of(w->cmdCancel1)->activate());
+    QVERIFY(!w->isVisible());
+    OpenNewUser();
+    QCOMPARE(frmUser::instance(), w);
+    QCOMPARE(w->txtNewUser->text(), QStringLiteral("ABCDEFGHIJKLMNO"));
+    QVERIFY(w->optAdministrator->isChecked());
+
+    // The close image unloads it: empty boxes and COMMON USER next time.
+    w->imgCancel_Click();
+    flushDeletes();
+    QVERIFY(!frmUser::exists());
+    OpenNewUser();
+    w = frmUser::instance();
+    QVERIFY(w->txtNewUser->text().isEmpty());
+    QVERIFY(w->txtPassword->text().isEmpty());
+    QVERIFY(w->optCommonUser->isChecked());
+}
+
+void TstAdminWindows::rightsBoxesAreTheMenuItems()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    frmMDIKorvant* main = openMain(UserAccounts::Administrator);
+    OpenUserRights(QStringLiteral("ADMIN"));
+    frmUserRights* r = frmUserRights::instance();
+    QVERIFY(QTest::qWaitForWindowActive(r));
+    QCOMPARE(r->windowTitle(), QStringLiteral("USER RIGHTS"));
+    QCOMPARE(r->lblClosingDate->text(), QStringLiteral("UPDATE USER RIGHTS"));
+
+    // Captions of their own, and the two names that stand for no item.
+    const QHash<QString, QString> ownCaptions{{"mnuSearch", "SEARCH COMMAND"},
+                                              {"mnuPPartyPositionUpTo", "PARTY POSITION UPTO"},
+                                              {"mnuPMultipleVoucher", "CASH BOOK B/W TWO DATES"},
+                                              {"mnuDebitList", "DEBIT LIST"},
+                                              {"mnuCreditList", "CREDIT LIST"}};
+    const QStringList noItem{"mnuDailyTransactionList", "mnuPDailyJournalVoucher"};
+    QCOMPARE(r->boxes.size(), 80);
+    QSet<QString> names;
+    for (QCheckBox* c : r->boxes) {
+        const QString name = c->objectName();
+        QVERIFY2(!names.contains(name), qPrintable(name));
+        names.insert(name);
+        if (noItem.contains(name))
+            continue;
+        QVERIFY2(main->item(name), qPrintable(name));
+        QCOMPARE(c->text(), ownCaptions.value(name, itemCaption(main, name)));
+    }
+    // Every item of the menu but the alerts', the search command's, the About
+    // item's and the separators has its box.
+    for (const QString& name : main->itemNames()) {
+        const QString parent = main->parentOf(name);
+        if (parent == QLatin1String("mnuAlert") || parent == QLatin1String("mnuSearch")
+            || name == QLatin1String("mnuADalmorix") || main->item(name)->isSeparator())
+            continue;
+        QVERIFY2(names.contains(name), qPrintable(name));
+    }
+
+    // Each tab shows its boxes whole, inside their frame, none over another.
+    QCOMPARE(r->tabMenu->count(), 4);
+    QStringList tabs;
+    for (int t = 0; t < r->tabMenu->count(); ++t) {
+        tabs << r->tabMenu->tabText(t);
+        r->tabMenu->setCurrentIndex(t);
+        QCoreApplication::processEvents();
+        QList<QRect> taken;
+        for (QCheckBox* c : r->boxes) {
+            if (!c->isVisible())
+                continue;
+            QWidget* frame = c->parentWidget();
+            QVERIFY2(frame->rect().contains(c->geometry()), qPrintable(c->objectName()));
+            QVERIFY2(c->sizeHint().width() <= c->width(),
+                     qPrintable(QStringLiteral("%1 needs %2, has %3")
+                                    .arg(c->objectName())
+                                    .arg(c->sizeHint().width())
+                                    .arg(c->width())));
+            const QRect onTab(c->mapTo(r, QPoint(0, 0)), c->size());
+            for (const QRect& other : taken)
+                QVERIFY2(!other.intersects(onTab), qPrintable(c->objectName()));
+            taken << onTab;
+            QVERIFY(r->rect().contains(onTab));
+        }
+        QVERIFY(!taken.isEmpty());
+    }
+    QCOMPARE(tabs, (QStringList{"ACCOUNTS", "LEDGER ENTRIES", "STOCK", "UTILITIES"}));
+
+    // CANCEL unloads without writing.
+    r->box(QStringLiteral("mnuAccount"))->setChecked(false);
+    QVERIFY(Events::of(r->cmdCancel)->activate());
+    flushDeletes();
+    QVERIFY(!frmUserRights::exists());
+    QVERIFY(!UserAccounts::RightsOf(QStringLiteral("ADMIN")));
+}
+
+void TstAdminWindows::aboutBox_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("F1") << "F1";
+    QTest::newRow("HELP / ABOUT label, common user") << "label";
+}
+
+void TstAdminWindows::aboutBox()
+{
+    QFETCH(QString, how);
+    KORVANT_OPEN_SHARED(tmp);
+    frmMDIKorvant* main =
+        openMain(how == QLatin1String("label") ? UserAccounts::CommonUser : UserAccounts::Administrator);
+    if (how == QLatin1String("label"))
+        ApplyUserRights();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    if (how == QLatin1String("F1"))
+        QTest::keyClick(main, Qt::Key_F1);
+    else
+        QTest::mouseClick(main->lblHelp, Qt::LeftButton);
+    QTRY_VERIFY(frmAboutDalmorix::exists());
+    frmAboutDalmorix* a = frmAboutDalmorix::instance();
+    QVERIFY(QTest::qWaitForWindowActive(a));
+    QCOMPARE(a->windowTitle(), QStringLiteral("Dalmorix"));
+    QCOMPARE(a->windowModality(), Qt::ApplicationModal);
+    QCOMPARE(a->size(), QSize(796, 424));
+    QCOMPARE(a->cmdOk->size(), QSize(32, 32));
+    QVERIFY(a->rect().contains(a->cmdOk->geometry()));
+    QCOMPARE(QApplication::activeModalWidget(), a);
+
+    QTest::mouseClick(a->cmdOk, Qt::LeftButton);
+    flushDeletes();
+    QVERIFY(!frmAboutDalmorix::exists());
+}
+
+QTEST_MAIN(TstAdminWindows)
+#include "tst_adminwindows.moc"

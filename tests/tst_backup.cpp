@@ -1,0 +1,267 @@
+// BACK UP on both engines: the copy (SQLite) and the dump (PostgreSQL),
+// restored, hold the same ledger, under a name with blanks and an apostrophe
+// that replaces an older backup; and every way it can fail (cancel, pg_dump
+// missing from PATH or named by the settings, pg_dump failing, a folder that
+// cannot be written) says so, names the file and leaves no partial file and
+// an older file of that name as it was.
+
+#include "admin/Backup.h"
+#include "admin/BackupCommand.h"
+#include "core/data/Dates.h"
+#include "core/data/DbConnection.h"
+#include "core/data/RunState.h"
+#include "core/forms/Seams.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+#include <unistd.h>
+
+namespace {
+
+DbConnection& db()
+{
+    return DbConnection::shared();
+}
+
+void post(const QString& type, int no, const QString& date, const QString& code, const QString& name,
+          qint64 dr, qint64 cr, const QString& narration)
+{
+    db().exec(QStringLiteral("INSERT INTO tblPartyBalance (VoucherType, VoucherNo, VDate, PartyCode, PartyName, "
+                             "PartyDR, PartyCR, PartyBalance, PartyDesc) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {type, no, Dates::toDb(Dates::parseDmy(date)), code, name, dr, cr, dr - cr, narration});
+}
+
+// The ledger, one line per posting, in SrNo order.
+QStringList ledgerOf(DbConnection& c)
+{
+    QStringList out;
+    for (const QSqlRecord& r : c.rows(QStringLiteral(
+             "SELECT SrNo, VoucherType, VoucherNo, VDate, PartyCode, PartyName, PartyDR, PartyCR, PartyDesc "
+             "FROM tblPartyBalance ORDER BY SrNo"))) {
+        QStringList f;
+        for (int i = 0; i < r.count(); ++i)
+            f << (i == 3 ? Dates::fromDb(r.value(i)).toString(Qt::ISODate) : r.value(i).toString());
+        out << f.join(u'|');
+    }
+    return out;
+}
+
+// The files in a folder, hidden ones included.
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QByteArray contentOf(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& file, const QByteArray& content, QFile::Permissions permissions = {})
+{
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    f.close();
+    if (permissions)
+        f.setPermissions(permissions);
+}
+
+// Restores a dump into a new database of the test server and opens `c` on it;
+// the database's name for dropping it.
+QString restoreDump(const QString& dumpFile, DbConnection& c)
+{
+    const PgTarget server = TestSupport::postgresServer();
+    const QString name = QStringLiteral("korvant_restored_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    {
+        DbConnection admin(QStringLiteral("restore-admin"));
+        QString error;
+        if (!admin.openPostgres(server, &error))
+            qFatal("%s", qPrintable(error));
+        admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name));
+    }
+    QStringList args{QStringLiteral("--no-owner"), QStringLiteral("--exit-on-error"), QStringLiteral("--dbname"),
+                     name};
+    if (!server.host.isEmpty())
+        args << QStringLiteral("--host") << server.host;
+    if (server.port > 0)
+        args << QStringLiteral("--port") << QString::number(server.port);
+    if (!server.user.isEmpty())
+        args << QStringLiteral("--username") << server.user;
+    args << dumpFile;
+    QProcess p;
+    p.start(QStringLiteral("pg_restore"), args);
+    p.waitForFinished(-1);
+    if (p.exitCode() != 0)
+        qWarning("pg_restore: %s", p.readAllStandardError().constData());
+    PgTarget t = server;
+    t.database = name;
+    QString error;
+    if (!c.openPostgres(t, &error))
+        qWarning("%s", qPrintable(error));
+    return name;
+}
+
+void dropDatabase(const QString& name)
+{
+    DbConnection admin(QStringLiteral("restore-admin"));
+    QString error;
+    if (admin.openPostgres(TestSupport::postgresServer(), &error))
+        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+}
+
+} // namespace
+
+class TstBackup : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase_data() { TestSupport::addEngineRows(); }
+    void init()
+    {
+        rt().reset();
+        path_ = qgetenv("PATH");
+        config_ = qgetenv("KORVANT_CONFIG");
+    }
+    void cleanup()
+    {
+        qputenv("PATH", path_);
+        if (config_.isNull())
+            qunsetenv("KORVANT_CONFIG");
+        else
+            qputenv("KORVANT_CONFIG", config_);
+    }
+
+    void restoredCopyHoldsTheSameLedger();
+    void failuresLeaveNoFile_data();
+    void failuresLeaveNoFile();
+
+private:
+    QByteArray path_;
+    QByteArray config_;
+};
+
+void TstBackup::restoredCopyHoldsTheSameLedger()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    post(QStringLiteral("JV"), 0, QStringLiteral("01/07/2024"), QStringLiteral("14-10-001"), QStringLiteral("O'HARA TRAVEL"),
+         1234500, 0, QStringLiteral("OPENING BALANCE"));
+    post(QStringLiteral("CP"), 1, QStringLiteral("02/07/2024"), QStringLiteral("14-10-001"), QStringLiteral("O'HARA TRAVEL"),
+         0, 99999999999999, QStringLiteral("PAID; 'IN FULL' -- \\ ÇAĞ"));
+    post(QStringLiteral("CP"), 1, QStringLiteral("02/07/2024"), QStringLiteral("19-10-001"), QStringLiteral("CASH IN HAND"),
+         99999999999999, 0, QString());
+    const QStringList ledger = ledgerOf(db());
+    QCOMPARE(ledger.size(), 3);
+
+    // A name with blanks and an apostrophe, over an older backup of that name.
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("year end's copy 2024.bak"));
+    writeFile(file, "an older backup");
+    ScriptedSeams seams;
+    seams.fileNames << file;
+    BackUpDatabase();
+    QCOMPARE(seams.texts(), QStringList{BackupText::Completed});
+    QCOMPARE(filesIn(folder.path()), QStringList{QStringLiteral("year end's copy 2024.bak")});
+
+    DbConnection restored(QStringLiteral("restored"));
+    QString restoredDb;
+    if (tmp.engine() == Engine::SQLite) {
+        QString error;
+        QVERIFY2(restored.openSqlite(file, &error), qPrintable(error));
+    } else {
+        QVERIFY(contentOf(file).startsWith("PGDMP"));
+        restoredDb = restoreDump(file, restored);
+    }
+    QVERIFY(restored.isOpen());
+    QCOMPARE(ledgerOf(restored), ledger);
+    QCOMPARE(restored.scalar(QStringLiteral("SELECT COUNT(*) FROM tblLogon")).toInt(), 1);
+    restored.close();
+    if (!restoredDb.isEmpty())
+        dropDatabase(restoredDb);
+
+    // The item can be used again at once.
+    seams.clear();
+    seams.fileNames << folder.filePath(QStringLiteral("second.bak"));
+    BackUpDatabase();
+    QCOMPARE(seams.texts(), QStringList{BackupText::Completed});
+}
+
+void TstBackup::failuresLeaveNoFile_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("postgresOnly");
+    QTest::addColumn<QString>("cause");   // a part of the message
+
+    QTest::newRow("cancelled") << "cancel" << false << "";
+    QTest::newRow("folder cannot be written") << "unwritable" << false << "cannot write in the folder";
+    QTest::newRow("folder missing") << "no folder" << false << "does not exist";
+    QTest::newRow("pg_dump not in PATH") << "path" << true << "the program pg_dump was not found";
+    QTest::newRow("pg_dump named by the settings is missing") << "setting" << true
+                                                              << "/nowhere/pg_dump was not found";
+    QTest::newRow("pg_dump fails") << "failing" << true << "exit code 3): server went away";
+}
+
+void TstBackup::failuresLeaveNoFile()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, postgresOnly);
+    QFETCH(QString, cause);
+    if (postgresOnly && TestSupport::currentEngine() != Engine::PostgreSQL)
+        QSKIP("pg_dump serves the PostgreSQL engine");
+    KORVANT_OPEN_SHARED(tmp);
+    QTemporaryDir folder;
+    QTemporaryDir tools;
+    QString target = folder.filePath(QStringLiteral("old backup.bak"));
+    writeFile(target, "an older backup");
+    ScriptedSeams seams;
+
+    if (how == QLatin1String("unwritable")) {
+        // Root writes anywhere it may change permissions; /proc takes no new file.
+        if (geteuid() == 0) {
+            target = QStringLiteral("/proc/korvant.bak");
+        } else {
+            QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
+        }
+    } else if (how == QLatin1String("no folder")) {
+        target = folder.filePath(QStringLiteral("missing/korvant.bak"));
+    } else if (how == QLatin1String("path")) {
+        qputenv("PATH", tools.path().toUtf8());
+    } else if (how == QLatin1String("setting")) {
+        const QString ini = tools.filePath(QStringLiteral("korvant.ini"));
+        writeFile(ini, "[Backup]\nPgDump=/nowhere/pg_dump\n");
+        qputenv("KORVANT_CONFIG", ini.toUtf8());
+    } else if (how == QLatin1String("failing")) {
+        // A pg_dump that writes part of a file, complains and fails.
+        const QString script = tools.filePath(QStringLiteral("pg_dump"));
+        writeFile(script,
+                  "#!/bin/sh\nwhile [ \"$1\" != --file ]; do shift; done\necho PGDMP-partial > \"$2\"\n"
+                  "echo 'server went away' >&2\nexit 3\n",
+                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", tools.path().toUtf8() + ':' + path_);
+    }
+    if (how != QLatin1String("cancel"))
+        seams.fileNames << target;
+    BackUpDatabase();
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QCOMPARE(seams.shown.size(), 1);
+    QCOMPARE(seams.shown.first().kind, QStringLiteral("critical"));
+    if (how == QLatin1String("cancel")) {
+        QCOMPARE(seams.last(), BackupText::Cancelled);
+    } else {
+        QVERIFY2(seams.last().startsWith(BackupText::Failed(target, QString())), qPrintable(seams.last()));
+        QVERIFY2(seams.last().contains(cause), qPrintable(seams.last()));
+    }
+    // Nothing but the older file, as it was.
+    QCOMPARE(filesIn(folder.path()), QStringList{QStringLiteral("old backup.bak")});
+    QCOMPARE(contentOf(folder.filePath(QStringLiteral("old backup.bak"))), QByteArray("an older backup"));
+}
+
+QTEST_MAIN(TstBackup)
+#include "tst_backup.moc"

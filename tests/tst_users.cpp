@@ -1,0 +1,412 @@
+// Users and their rights on both engines: NEW USER (its checks, the
+// administrator-only rule, a name found in any case, a password kept exactly
+// as typed), the password change of an administrator and of a common user,
+// UPDATE USER storing the type and opening that user's rights and never
+// leaving the users without an administrator, and a rights list stored by
+// the rights window and applied at that user's next log-on.
+
+#include "admin/UserAccounts.h"
+#include "admin/frmUser.h"
+#include "admin/frmUserRights.h"
+#include "app/Program.h"
+#include "app/frmLogOn.h"
+#include "app/frmMDIKorvant.h"
+#include "core/data/DbConnection.h"
+#include "core/data/Passwords.h"
+#include "core/data/RunState.h"
+#include "core/data/Users.h"
+#include "core/forms/Events.h"
+#include "core/forms/Seams.h"
+#include "support/GuiSupport.h"
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+DbConnection& db()
+{
+    return DbConnection::shared();
+}
+
+void addUser(const QString& name, const QString& password, const QString& type)
+{
+    db().exec(QStringLiteral("INSERT INTO tblLogon (UserName, Password, UserType) VALUES (?, ?, ?)"),
+              {name, Passwords::hash(password), type});
+}
+
+// Every user as "NAME:TYPE", in name order.
+QStringList users()
+{
+    QStringList out;
+    for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT UserName, UserType FROM tblLogon ORDER BY UserName")))
+        out << r.value(0).toString() + QLatin1Char(':') + r.value(1).toString();
+    return out;
+}
+
+// Every rights row as "NAME=list", in name order.
+QStringList rightsRows()
+{
+    QStringList out;
+    for (const QSqlRecord& r :
+         db().rows(QStringLiteral("SELECT USERNAME, Menu FROM tblUserRights ORDER BY USERNAME")))
+        out << r.value(0).toString() + QLatin1Char('=') + r.value(1).toString();
+    return out;
+}
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+const QString Admin = UserAccounts::Administrator;
+const QString Common = UserAccounts::CommonUser;
+
+} // namespace
+
+class TstUsers : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase_data() { TestSupport::addEngineRows(); }
+    void initTestCase() { EndProgramHook() = [](int) {}; }
+    void init()
+    {
+        rt().reset();
+        ResetProgramEnding();
+    }
+    void cleanup()
+    {
+        if (frmUserRights::exists())
+            frmUserRights::instance()->Unload();
+        if (frmUser::exists())
+            frmUser::instance()->Unload();
+        frmLogOn::unload();
+        frmMDIKorvant::unload();
+        flushDeletes();
+    }
+
+    void newUser_data();
+    void newUser();
+    void passwordChange_data();
+    void passwordChange();
+    void updateUser_data();
+    void updateUser();
+    void rightsRoundTrip();
+    void rightsFollowTheUserShown();
+};
+
+void TstUsers::newUser_data()
+{
+    QTest::addColumn<QString>("userType");   // of the user logged on
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("administrator");
+    QTest::addColumn<QStringList>("messages");   // of two presses
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QStringList>("usersAfter");
+
+    const QStringList before{"ADMIN:ADMINISTRATOR"};
+    QTest::newRow("name missing") << Admin << "   " << "pw" << false
+                                  << QStringList{UserText::UserNameMissing, UserText::UserNameMissing}
+                                  << "txtNewUser" << before;
+    QTest::newRow("password missing") << Admin << "CLERK" << "" << false
+                                      << QStringList{UserText::PasswordMissing, UserText::PasswordMissing}
+                                      << "txtPassword" << before;
+    QTest::newRow("name exists in another case") << Admin << "admin" << "pw" << false
+                                                 << QStringList{UserText::Duplicate, UserText::Duplicate}
+                                                 << "txtNewUser" << before;
+    QTest::newRow("a common user may not") << Common << "BOSS" << "pw" << true
+                                           << QStringList{UserText::AdministratorsOnly, UserText::AdministratorsOnly}
+                                           << "cmdCancel1" << before;
+    QTest::newRow("common user, name trimmed, then duplicate")
+        << Admin << "  CLERK " << " it's a 'pass' " << false << QStringList{UserText::Created, UserText::Duplicate}
+        << "txtNewUser" << QStringList{"ADMIN:ADMINISTRATOR", "CLERK:COMMON USER"};
+    QTest::newRow("administrator") << Admin << "BOSS" << "x;--" << true
+                                   << QStringList{UserText::Created, UserText::Duplicate} << "txtNewUser"
+                                   << QStringList{"ADMIN:ADMINISTRATOR", "BOSS:ADMINISTRATOR"};
+}
+
+void TstUsers::newUser()
+{
+    QFETCH(QString, userType);
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    QFETCH(bool, administrator);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, focus);
+    QFETCH(QStringList, usersAfter);
+    KORVANT_OPEN_SHARED(tmp);
+    rt().CurrentUserName = QStringLiteral("ADMIN");
+    rt().CurrentUserType = userType;
+    ScriptedSeams seams;
+
+    OpenNewUser();
+    frmUser* w = frmUser::instance();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->txtNewUser->setText(name);
+    w->txtPassword->setText(password);
+    (administrator ? w->optAdministrator : w->optCommonUser)->setChecked(true);
+    w->cmdCancel1->setFocus();
+    QVERIFY(Events::of(w->cmdNewUser)->activate());
+    w->cmdCancel1->setFocus();
+    QVERIFY(Events::of(w->cmdNewUser)->activate());
+
+    QCOMPARE(seams.texts(), messages);
+    QCOMPARE(users(), usersAfter);
+    if (messages.first() != UserText::AdministratorsOnly)
+        QCOMPARE(TestSupport::focusName(), focus);
+    // Nothing is cleared; a new user's password is the text exactly as typed.
+    QCOMPARE(w->txtNewUser->text(), name);
+    QCOMPARE(w->txtPassword->text(), password);
+    if (messages.first() == UserText::Created) {
+        QCOMPARE(Users::verify(name.trimmed(), password),
+                 std::optional<QString>(administrator ? Admin : Common));
+        if (password.trimmed() != password)
+            QVERIFY(!Users::verify(name.trimmed(), password.trimmed()));
+        // The stored value is a hash, not the password.
+        const QString stored =
+            db().scalar(QStringLiteral("SELECT Password FROM tblLogon WHERE UserName = ?"), {name.trimmed()}).toString();
+        QVERIFY(stored.startsWith(QStringLiteral("$argon2id$")));
+    }
+}
+
+void TstUsers::passwordChange_data()
+{
+    QTest::addColumn<QString>("userType");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("oldPassword");
+    QTest::addColumn<QString>("newPassword");
+    QTest::addColumn<QString>("confirm");
+    QTest::addColumn<QString>("message");   // empty: none
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QStringList>("boxesAfter");   // name, old, new, confirm
+    QTest::addColumn<QString>("clerkPassword");    // what CLERK's password is afterwards
+    QTest::addColumn<QString>("otherPassword");    // and OTHER's
+
+    const QString n = QStringLiteral("n'ew; pw ");
+    const QStringList cleared{"", "", "", ""};
+    QTest::newRow("administrator sets another's") << Admin << "ADMIN" << "CLERK" << "ignored" << n << n
+                                                  << UserText::Changed << "cmdChangePassword" << cleared << n
+                                                  << "other1";
+    QTest::newRow("administrator, empty password") << Admin << "ADMIN" << "CLERK" << "" << "" << ""
+                                                   << UserText::Changed << "cmdChangePassword" << cleared << ""
+                                                   << "other1";
+    QTest::newRow("administrator, unknown name") << Admin << "ADMIN" << "NOBODY" << "x" << n << n
+                                                 << UserText::Incorrect << "txtUserName"
+                                                 << QStringList{"", "", n, n} << "clerk1" << "other1";
+    QTest::newRow("name missing") << Admin << "ADMIN" << "  " << "x" << n << n << UserText::UserNameMissing
+                                  << "txtUserName" << QStringList{"  ", "x", n, n} << "clerk1" << "other1";
+    QTest::newRow("confirmation differs") << Common << "CLERK" << "CLERK" << "clerk1" << n << n + "x"
+                                          << UserText::NoMatch << "txtNewPassword"
+                                          << QStringList{"CLERK", "clerk1", "", ""} << "clerk1" << "other1";
+    QTest::newRow("common user, own") << Common << "CLERK" << "CLERK" << "clerk1" << n << n << UserText::Changed
+                                      << "cmdChangePassword" << cleared << n << "other1";
+    QTest::newRow("common user, wrong old") << Common << "CLERK" << "CLERK" << "Clerk1" << n << n
+                                            << UserText::Incorrect << "txtOldPassword"
+                                            << QStringList{"", "", n, n} << "clerk1" << "other1";
+    QTest::newRow("common user, another's with his old") << Common << "CLERK" << "OTHER" << "other1" << n << n
+                                                         << UserText::Incorrect << "txtUserName"
+                                                         << QStringList{"", "", n, n} << "clerk1" << "other1";
+    QTest::newRow("common user whose row is gone") << Common << "GHOST" << "GHOST" << "" << n << n
+                                                   << UserText::Incorrect << "txtOldPassword"
+                                                   << QStringList{"", "", n, n} << "clerk1" << "other1";
+    QTest::newRow("any other type does nothing") << "" << "CLERK" << "CLERK" << "clerk1" << n << n << ""
+                                                 << "cmdChangePassword" << QStringList{"CLERK", "clerk1", n, n}
+                                                 << "clerk1" << "other1";
+}
+
+void TstUsers::passwordChange()
+{
+    QFETCH(QString, userType);
+    QFETCH(QString, current);
+    QFETCH(QString, name);
+    QFETCH(QString, oldPassword);
+    QFETCH(QString, newPassword);
+    QFETCH(QString, confirm);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    QFETCH(QStringList, boxesAfter);
+    QFETCH(QString, clerkPassword);
+    QFETCH(QString, otherPassword);
+    KORVANT_OPEN_SHARED(tmp);
+    addUser(QStringLiteral("CLERK"), QStringLiteral("clerk1"), Common);
+    addUser(QStringLiteral("OTHER"), QStringLiteral("other1"), Common);
+    rt().CurrentUserName = current;
+    rt().CurrentUserType = userType;
+    ScriptedSeams seams;
+
+    OpenChangePassword();
+    frmUser* w = frmUser::instance();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(w->FrameChangePassword->isVisible());
+    QVERIFY(!w->FrameNewUser->isVisible());
+    w->txtUserName->setText(name);
+    w->txtOldPassword->setText(oldPassword);
+    w->txtNewPassword->setText(newPassword);
+    w->txtConfirmPassword->setText(confirm);
+    w->cmdChangePassword->setFocus();
+    QVERIFY(Events::of(w->cmdChangePassword)->activate());
+
+    QCOMPARE(seams.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(TestSupport::focusName(), focus);
+    QCOMPARE((QStringList{w->txtUserName->text(), w->txtOldPassword->text(), w->txtNewPassword->text(),
+                          w->txtConfirmPassword->text()}),
+             boxesAfter);
+    QVERIFY(Users::verify(QStringLiteral("CLERK"), clerkPassword));
+    QVERIFY(Users::verify(QStringLiteral("OTHER"), otherPassword));
+    QVERIFY(Users::verify(QStringLiteral("ADMIN"), QStringLiteral("Secret#1")));
+    QCOMPARE(users().size(), 3);
+}
+
+void TstUsers::updateUser_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("administrator");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QStringList>("usersAfter");
+    QTest::addColumn<QString>("rightsShownFor");   // empty: the rights window stays closed
+    QTest::addColumn<QString>("boxAfter");
+
+    QTest::newRow("common user becomes administrator, typed in lower case")
+        << " clerk" << true << QStringList{UserText::Updated}
+        << QStringList{"ADMIN:ADMINISTRATOR", "CLERK:ADMINISTRATOR"} << "CLERK" << "";
+    QTest::newRow("common stays common") << "CLERK" << false << QStringList{UserText::Updated}
+                                         << QStringList{"ADMIN:ADMINISTRATOR", "CLERK:COMMON USER"} << "CLERK"
+                                         << "";
+    QTest::newRow("unknown user") << "NOBODY" << true << QStringList{UserText::InvalidUser}
+                                  << QStringList{"ADMIN:ADMINISTRATOR", "CLERK:COMMON USER"} << "" << "";
+    QTest::newRow("empty name") << "" << true << QStringList{UserText::InvalidUser}
+                                << QStringList{"ADMIN:ADMINISTRATOR", "CLERK:COMMON USER"} << "" << "";
+    QTest::newRow("the only administrator stays one") << "ADMIN" << false << QStringList{UserText::LastAdministrator}
+                                                      << QStringList{"ADMIN:ADMINISTRATOR", "CLERK:COMMON USER"}
+                                                      << "" << "ADMIN";
+}
+
+void TstUsers::updateUser()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, administrator);
+    QFETCH(QStringList, messages);
+    QFETCH(QStringList, usersAfter);
+    QFETCH(QString, rightsShownFor);
+    QFETCH(QString, boxAfter);
+    KORVANT_OPEN_SHARED(tmp);
+    addUser(QStringLiteral("CLERK"), QStringLiteral("clerk1"), Common);
+    db().exec(QStringLiteral("INSERT INTO tblUserRights (USERNAME, Menu) VALUES (?, ?)"),
+              {QStringLiteral("CLERK"), QStringLiteral("mnuUBackUp")});
+    rt().CurrentUserName = QStringLiteral("ADMIN");
+    rt().CurrentUserType = Admin;
+    ScriptedSeams seams;
+
+    frmUser::PresetUpdateUser();
+    frmUser* w = frmUser::instance();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(TestSupport::focusName(), QStringLiteral("txtNewUser"));
+    w->txtNewUser->setText(typed);
+    (administrator ? w->optAdministrator : w->optCommonUser)->setChecked(true);
+    QVERIFY(Events::of(w->cmdUpdateUser)->activate());
+
+    QCOMPARE(seams.texts(), messages);
+    QCOMPARE(users(), usersAfter);
+    QCOMPARE(w->txtNewUser->text(), boxAfter);
+    QCOMPARE(frmUserRights::exists(), !rightsShownFor.isEmpty());
+    if (!rightsShownFor.isEmpty()) {
+        frmUserRights* r = frmUserRights::instance();
+        QVERIFY(r->isVisible());
+        // The rights are those of the user as stored.
+        QCOMPARE(rt().RightsUserName, rightsShownFor);
+        QVERIFY(!r->box(QStringLiteral("mnuUBackUp"))->isChecked());
+        QVERIFY(r->box(QStringLiteral("mnuAccount"))->isChecked());
+    } else {
+        QCOMPARE(TestSupport::focusName(), QStringLiteral("txtNewUser"));
+    }
+
+    // With a second administrator the first may become a common user.
+    if (messages.first() == UserText::LastAdministrator) {
+        addUser(QStringLiteral("BOSS"), QStringLiteral("b"), Admin);
+        seams.clear();
+        QVERIFY(Events::of(w->cmdUpdateUser)->activate());
+        QCOMPARE(seams.texts(), QStringList{UserText::Updated});
+        QCOMPARE(users(), (QStringList{"ADMIN:COMMON USER", "BOSS:ADMINISTRATOR", "CLERK:COMMON USER"}));
+    }
+}
+
+void TstUsers::rightsRoundTrip()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    addUser(QStringLiteral("CLERK"), QStringLiteral("clerk1"), Common);
+    // A name that matches no box is dropped by the next UPDATE.
+    db().exec(QStringLiteral("INSERT INTO tblUserRights (USERNAME, Menu) VALUES (?, ?)"),
+              {QStringLiteral("CLERK"), QStringLiteral("mnuGone,mnuHotel")});
+    ScriptedSeams seams;
+
+    OpenUserRights(QStringLiteral("CLERK"));
+    frmUserRights* r = frmUserRights::instance();
+    QVERIFY(QTest::qWaitForWindowActive(r));
+    QVERIFY(!r->box(QStringLiteral("mnuHotel"))->isChecked());
+    r->box(QStringLiteral("mnuHotel"))->setChecked(true);
+    r->box(QStringLiteral("mnuAccount"))->setChecked(false);
+    r->box(QStringLiteral("mnuUBackUp"))->setChecked(false);
+    QVERIFY(Events::of(r->cmdUpdateUser)->activate());
+    QCOMPARE(seams.texts(), QStringList{UserRightsText::Updated});
+    // In control order: the UTILITIES frame before the ACCOUNTS frames.
+    QCOMPARE(rightsRows(), QStringList{"CLERK=mnuUBackUp,mnuAccount"});
+    QVERIFY(r->isVisible());
+
+    // The user's next log-on applies them.
+    frmLogOn* logOn = frmLogOn::instance();
+    logOn->txtUserName->setText(QStringLiteral("clerk"));
+    logOn->txtPassword->setText(QStringLiteral("clerk1"));
+    logOn->LogOn();
+    frmMDIKorvant* main = frmMDIKorvant::instance();
+    QVERIFY(main->isVisible());
+    QVERIFY(!main->isItemReachable(QStringLiteral("mnuUBackUp")));
+    QVERIFY(!main->isItemReachable(QStringLiteral("mnuPPartyInfo")));
+    QVERIFY(main->isItemReachable(QStringLiteral("mnuEnterHotelDetail")));
+    QVERIFY(main->isItemReachable(QStringLiteral("mnuUNewUser")));
+
+    // Every box checked stores an empty list, which withholds nothing.
+    for (QCheckBox* c : r->boxes)
+        c->setChecked(true);
+    seams.clear();
+    QVERIFY(Events::of(r->cmdUpdateUser)->activate());
+    QCOMPARE(seams.texts(), QStringList{UserRightsText::Updated});
+    QCOMPARE(rightsRows(), QStringList{"CLERK="});
+}
+
+void TstUsers::rightsFollowTheUserShown()
+{
+    // The rights window open for one user and shown again for another shows
+    // and stores the second user's rights, never the first one's boxes.
+    KORVANT_OPEN_SHARED(tmp);
+    addUser(QStringLiteral("CLERK"), QStringLiteral("clerk1"), Common);
+    addUser(QStringLiteral("OTHER"), QStringLiteral("other1"), Common);
+    db().exec(QStringLiteral("INSERT INTO tblUserRights (USERNAME, Menu) VALUES (?, ?)"),
+              {QStringLiteral("CLERK"), QStringLiteral("mnuAccount")});
+    rt().CurrentUserType = Admin;
+    ScriptedSeams seams;
+
+    frmUser::PresetUpdateUser();
+    frmUser* w = frmUser::instance();
+    w->txtNewUser->setText(QStringLiteral("CLERK"));
+    QVERIFY(Events::of(w->cmdUpdateUser)->activate());
+    frmUserRights* r = frmUserRights::instance();
+    QVERIFY(!r->box(QStringLiteral("mnuAccount"))->isChecked());
+    w->txtNewUser->setText(QStringLiteral("other"));
+    QVERIFY(Events::of(w->cmdUpdateUser)->activate());
+    QCOMPARE(frmUserRights::instance(), r);
+    QVERIFY(r->box(QStringLiteral("mnuAccount"))->isChecked());
+    r->box(QStringLiteral("mnuAlert"))->setChecked(false);
+    QVERIFY(Events::of(r->cmdUpdateUser)->activate());
+    QCOMPARE(rightsRows(), (QStringList{"CLERK=mnuAccount", "OTHER=mnuAlert"}));
+}
+
+QTEST_MAIN(TstUsers)
+#include "tst_users.moc"
