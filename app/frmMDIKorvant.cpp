@@ -24,6 +24,8 @@
 #include "reports/frmBalanceSheet.h"
 #include "reports/frmPartyLedgerAll.h"
 #include "reports/frmPartyPosition.h"
+#include "reports/frmCommissionReport.h"
+#include "reports/frmComparisonReports.h"
 #include "reports/frmProfitAndLoss.h"
 #include "reports/frmTrialBalance.h"
 #include "services/ServiceReports.h"
@@ -761,9 +763,9 @@ void frmMDIKorvant::mnuPPLedgerOfAccount_Click() { OpenLedgerOfAccount(); }
 void frmMDIKorvant::mnuLedgerOfAccountByVoucher_Click() { OpenLedgerOfAccountByVoucher(); }
 void frmMDIKorvant::mnuAllPartyLedger_Click() { OpenPartyLedgerAll(); }
 void frmMDIKorvant::mnuPPProfitAndLoss_Click() { OpenProfitAndLoss(); }
-void frmMDIKorvant::mnuAAllCareOfRecoveryReport_Click() {}
-void frmMDIKorvant::mnuASingleCareOfRecoveryReport_Click() {}
-void frmMDIKorvant::mnuComparisonReports_Click() {}
+void frmMDIKorvant::mnuAAllCareOfRecoveryReport_Click() { OpenAllCareOfRecovery(); }
+void frmMDIKorvant::mnuASingleCareOfRecoveryReport_Click() { OpenSingleCareOfRecovery(); }
+void frmMDIKorvant::mnuComparisonReports_Click() { OpenComparisonReports(); }
 void frmMDIKorvant::mnuEnterOtherServices_Click() { OpenOtherServices(); }
 void frmMDIKorvant::mnuModifyOtherServices_Click() { OpenModifyOtherServices(); }
 void frmMDIKorvant::mnuOtherServicesInvoice_Click() { OpenOtherServicesInvoice(); }

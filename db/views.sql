@@ -854,3 +854,45 @@ FROM tblVehicle;
 CREATE VIEW AlertReport AS
 SELECT SrNo, Subject, AlertDate, EventDate, Amount, Remarks, Status, UserName, EntryDate
 FROM tblAlert;
+
+-- ---------------------------------------------------------------------------
+-- Care-of recovery: what the accounts in care-of persons' care owed and
+-- paid over the period SDate to EDate. An account is in the care of the
+-- person its chart entry names (postings carry a care-of name only on
+-- opening rows and service lines); names match without regard to case, and
+-- a person on the care-of register is shown as registered.
+-- ---------------------------------------------------------------------------
+
+-- Every account in someone's care with a posting up to EDate: the balance
+-- it brought forward from before SDate, the number, debits and credits of
+-- the period's postings (the credits are what was recovered) and the
+-- closing balance.
+CREATE VIEW CareOfRecoveryOfPeriod AS
+SELECT COALESCE(c.Name, p.CareOf) AS CareOf,
+       p.PartyCode AS PartyCode,
+       p.PartyName AS PartyName,
+       p.PartyPhone AS PartyPhone,
+       m.OpeningBalance AS OpeningBalance,
+       m.Postings AS Postings,
+       m.PartyDR AS PartyDR,
+       m.PartyCR AS PartyCR,
+       m.ClosingBalance AS PartyBalance
+FROM tblPartyInfo p
+JOIN PartyMovementOfPeriod m ON m.PartyCode = p.PartyCode
+LEFT JOIN tblCareOf c ON c.Name = p.CareOf
+WHERE p.CareOf <> '' AND m.BeforePostings + m.Postings > 0;
+
+-- Recovery by every care-of person.
+CREATE VIEW AllPartiesRecoveryReport AS
+SELECT r.CareOf, r.PartyCode, r.PartyName, r.PartyPhone, r.OpeningBalance, r.Postings, r.PartyDR, r.PartyCR,
+       r.PartyBalance
+FROM CareOfRecoveryOfPeriod r;
+
+-- Recovery by the one care-of person named in CareOf (compared with the
+-- chart's own column, whose collation ignores case on SQLite too).
+CREATE VIEW SingleCareOfRecoveryReport AS
+SELECT r.CareOf, r.PartyCode, r.PartyName, r.PartyPhone, r.OpeningBalance, r.Postings, r.PartyDR, r.PartyCR,
+       r.PartyBalance
+FROM CareOfRecoveryOfPeriod r
+WHERE r.PartyCode IN (SELECT p.PartyCode FROM tblPartyInfo p
+                      WHERE p.CareOf = (SELECT MAX(q.CareOf) FROM tblQVClientInfo q));

@@ -65,3 +65,10 @@ std::unique_ptr<Report> crPartyPositionByName();
 std::unique_ptr<Report> crPartyPositionSingleDate();
 std::unique_ptr<Report> crPartyPositionSingleDateByName();
 std::unique_ptr<Report> crLedgerOfAccountAll();
+// Monthly comparisons (ComparisonDefinitions.cpp).
+std::unique_ptr<Report> crMonthlyComparisonReport();
+std::unique_ptr<Report> crMonthlyProfitAndLossReport();
+
+// Care-of recovery (RecoveryDefinitions.cpp).
+std::unique_ptr<Report> crAllPartiesCareOfRecoveryReport();
+std::unique_ptr<Report> crSingleCareOfRecoveryReport();

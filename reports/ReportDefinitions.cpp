@@ -54,6 +54,11 @@ const QList<QPair<QString, Builder>>& definitions()
         {QStringLiteral("crPartyPositionSingleDate"), &crPartyPositionSingleDate},
         {QStringLiteral("crPartyPositionSingleDateByName"), &crPartyPositionSingleDateByName},
         {QStringLiteral("crLedgerOfAccountAll"), &crLedgerOfAccountAll},
+        // Monthly comparisons and care-of recovery.
+        {QStringLiteral("crMonthlyComparisonReport"), &crMonthlyComparisonReport},
+        {QStringLiteral("crMonthlyProfitAndLossReport"), &crMonthlyProfitAndLossReport},
+        {QStringLiteral("crAllPartiesCareOfRecoveryReport"), &crAllPartiesCareOfRecoveryReport},
+        {QStringLiteral("crSingleCareOfRecoveryReport"), &crSingleCareOfRecoveryReport},
     };
     return table;
 }

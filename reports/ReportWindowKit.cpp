@@ -91,6 +91,14 @@ MaskBox* makeCode(QWidget* inputs, const QString& name, const QString& label, in
     return m;
 }
 
+QLabel* placeInRow(QWidget* inputs, const QString& label, QWidget* box, int row, int widthTwips)
+{
+    QLabel* l = MakeFieldLabel(inputs, label);
+    Twips::setGeometry(l, LabelLeft, rowTop(row), LabelWidth, BoxHeight);
+    Twips::setGeometry(box, BoxLeft, rowTop(row), widthTwips, BoxHeight);
+    return l;
+}
+
 void centreButtons(const FrameSet& f)
 {
     CentreButtons(f.buttons, f.print, f.cancel);

@@ -55,6 +55,9 @@ MaskBox* makeDate(QWidget* inputs, const QString& name, const QString& label, in
 // An account code box ("##-##-###") with its label in a row of an inputs
 // frame, with the field routines of a mask box.
 MaskBox* makeCode(QWidget* inputs, const QString& name, const QString& label, int row);
+// A box of the window's own (a year or code mask, a list) with its label in
+// a row of an inputs frame, the box `widthTwips` wide; returns the label.
+QLabel* placeInRow(QWidget* inputs, const QString& label, QWidget* box, int row, int widthTwips);
 
 // Places the print and cancel buttons side by side in their frame's middle.
 void centreButtons(const FrameSet& f);

@@ -12,7 +12,9 @@
 // of all accounts is its ledger line for line, and laid out as its rows
 // are read it gives the whole layout's pages; the two "ALL" lists hold
 // every party posted to once (a nil balance in both); the care-of, credit
-// and debit lists are their accounts' positions.
+// and debit lists are their accounts' positions; the care-of recovery rows
+// are their accounts' ledgers of the period, and each month of the monthly
+// profit and loss is that month's profit and loss rounded to whole units.
 
 #include "accounts/LedgerReports.h"
 #include "core/data/DbConnection.h"
@@ -20,13 +22,17 @@
 #include "core/forms/Seams.h"
 #include "core/report/ReportLaunch.h"
 #include "core/report/ReportLayout.h"
+#include "reports/ComparisonReports.h"
 #include "reports/FinancialReports.h"
 #include "reports/PartyReports.h"
+#include "reports/RecoveryReports.h"
 #include "bench/LedgerYear.h"
 #include "support/TestSupport.h"
 #include "vouchers/VoucherReports.h"
 
+#include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -219,6 +225,57 @@ void TstFinancialCrossCheck::reportsAgreeWithTheLedgers()
     const Money cashRow = rowsByCode(*cash.report).at(LedgerYear::Cash).money(QStringLiteral("PartyBalance"));
     ReportLaunch book = bound(CashBookLaunch(YearStart, YearEnd));
     QCOMPARE(cashRow, printedSum(*book.report, QStringLiteral("CashAmount")));
+
+    // Care-of recovery: each account in someone's care is its ledger of the
+    // period, once; a person's own report is that person's part of all,
+    // the name matched without regard to case.
+    const QStringList persons{"AHMED", "BILAL", "bilal"};
+    int inCare = 0;
+    for (const LedgerYear::Account& a : g.accounts)
+        if (a.code.startsWith(QLatin1String("14")) || a.code.startsWith(QLatin1String("17"))
+            || a.code.startsWith(QLatin1String("18")))
+            db.exec(QStringLiteral("UPDATE tblPartyInfo SET CareOf = ? WHERE PartyCode = ?"),
+                    {persons[inCare++ % 3], a.code});
+    const QDate recoveryFrom(2026, 3, 17), recoveryTo(2026, 8, 9);
+    ReportLaunch all = bound(AllCareOfRecoveryLaunch(recoveryFrom, recoveryTo));
+    QStringList allCodes, bilalCodes;
+    for (int row : all.report->orderedRows()) {
+        const ReportRow rr(&all.report->data(), row);
+        const QString code = rr.text(QStringLiteral("PartyCode"));
+        allCodes << code;
+        if (rr.text(QStringLiteral("CareOf")).compare(QLatin1String("BILAL"), Qt::CaseInsensitive) == 0)
+            bilalCodes << code;
+        const LedgerFigures l = ledgerOf(code, rr.text(QStringLiteral("PartyName")), recoveryFrom, recoveryTo);
+        QCOMPARE(rr.money(QStringLiteral("OpeningBalance")), l.broughtForward);
+        QCOMPARE(rr.money(QStringLiteral("PartyDR")), l.debits);
+        QCOMPARE(rr.money(QStringLiteral("PartyCR")), l.credits);
+        QCOMPARE(rr.money(QStringLiteral("PartyBalance")), l.closing);
+    }
+    QCOMPARE(allCodes.size(), inCare);
+    QCOMPARE(QSet<QString>(allCodes.begin(), allCodes.end()).size(), inCare);
+    QCOMPARE(bilalCodes.size(), inCare - (inCare + 2) / 3);
+    ReportLaunch bilal = bound(SingleCareOfRecoveryLaunch(QStringLiteral("Bilal"), recoveryFrom, recoveryTo));
+    QStringList singleCodes;
+    for (int row : bilal.report->orderedRows())
+        singleCodes << ReportRow(&bilal.report->data(), row).text(QStringLiteral("PartyCode"));
+    bilalCodes.sort();
+    QCOMPARE(singleCodes, bilalCodes);
+
+    // Each month of MONTHLY PROFIT & LOSS is that month's profit and loss,
+    // rounded once to whole units (every profit-and-loss account of these
+    // books lies in that line's codes).
+    ReportLaunch monthly = bound(MonthlyComparisonLaunch(MonthlyComparison::ProfitAndLoss, 2026, QStringLiteral("CHECK")));
+    const std::vector<int> lines = monthly.report->orderedRows();
+    QCOMPARE(int(lines.size()), 3);
+    const ReportRow profitLine(&monthly.report->data(), lines[2]);
+    QCOMPARE(profitLine.text(QStringLiteral("PartyName")), QStringLiteral("MONTHLY PROFIT & LOSS"));
+    for (int m = 1; m <= 12; ++m) {
+        const QDate first(2026, m, 1);
+        ReportLaunch month = bound(ProfitAndLossLaunch(ProfitAndLossReport::ProfitAndLoss, first,
+                                                       first.addMonths(1).addDays(-1)));
+        const Money net = printedSum(*month.report, QStringLiteral("PartyBalance"));
+        QCOMPARE(profitLine.number(QLocale(QLocale::English).monthName(m)), net.rounded(0).raw() / Money::Unit);
+    }
 
     // One voucher that does not balance: the trial balances' difference is
     // the crash report's.

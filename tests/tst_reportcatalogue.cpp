@@ -9,6 +9,7 @@
 #include "core/data/RunState.h"
 #include "core/report/ReportLaunch.h"
 #include "core/report/ReportLayout.h"
+#include "reports/ComparisonReports.h"
 #include "reports/FinancialReportTexts.h"
 #include "reports/LedgerReportTexts.h"
 #include "reports/ReceiptReportTexts.h"
@@ -121,6 +122,16 @@ QList<Entry> catalogue()
          {}, {}},
         {QStringLiteral("crLedgerOfAccountAll"), 1, {}, false, period, QStringLiteral("LedgerAllParty"), {}, {},
          QStringLiteral("PageHeaderSection1"), QStringLiteral("PageFooterSection1"), {}, 2},
+        // Monthly comparisons and care-of recovery; the recovery reports'
+        // ledger summary is never bound.
+        {QStringLiteral("crMonthlyComparisonReport"), 0, {}, false, {T::Title, ComparisonReportText::Year},
+         QStringLiteral("tblMonthlyComparisonReportEmpty"), {}, {QStringLiteral("SessionId")}},
+        {QStringLiteral("crMonthlyProfitAndLossReport"), 0, {}, false, {T::Title, ComparisonReportText::Year},
+         QStringLiteral("tblMonthlyComparisonReportEmpty"), {}, {QStringLiteral("SessionId")}},
+        {QStringLiteral("crAllPartiesCareOfRecoveryReport"), 1, LedgerSummary, true, period,
+         QStringLiteral("AllPartiesRecoveryReport"), {}, {}},
+        {QStringLiteral("crSingleCareOfRecoveryReport"), 1, LedgerSummary, false, period,
+         QStringLiteral("SingleCareOfRecoveryReport"), {}, {}},
     };
 }
 

@@ -20,7 +20,8 @@
 namespace RunSessions {
 
 // The tables whose lines belong to a session (column SessionId).
-inline const QStringList WorkTables{QStringLiteral("tblPartyBalanceEmpty")};
+inline const QStringList WorkTables{QStringLiteral("tblPartyBalanceEmpty"),
+                                    QStringLiteral("tblMonthlyComparisonReportEmpty")};
 
 // How long the lines of another workstation's ended run are kept, in seconds.
 inline constexpr qint64 KeepSeconds = 24 * 60 * 60;

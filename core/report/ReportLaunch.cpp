@@ -147,7 +147,9 @@ void BindReport(ReportLaunch& launch, DbConnection& db)
     // The parameter row is shared by every workstation: the write takes its
     // lock (the write lock at once on SQLite), so another launch waits until
     // this one has read its rows.
-    DbTransaction tx(db, !launch.params.isEmpty());
+    DbTransaction tx(db, !launch.params.isEmpty() || launch.fill);
+    if (launch.fill)
+        launch.fill(db);
     WriteReportParams(launch.params, db);
     launch.report->SetDataSource(launch.preselect ? ReadReportSource(launch.source, db, launch.selection)
                                                   : ReadReportSource(launch.source, db));

@@ -24,6 +24,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -108,10 +109,15 @@ struct ReportLaunch {
     // (StreamReport), for a source too large to read whole before the
     // first page is shown.
     bool streamed = false;
+    // Run first in the launch's transaction, before the parameters are
+    // written: a work table that is the report's source, filled for this
+    // launch, so its rows, the parameters and the read stand or fall
+    // together. Throws DbError or ReportError (shown as it says).
+    std::function<void(DbConnection&)> fill;
 };
 
-// The parameter write and the reading of the report's and its sub-reports'
-// rows, in one transaction; then the header lines. Throws
+// The launch's fill, the parameter write and the reading of the report's
+// and its sub-reports' rows, in one transaction; then the header lines. Throws
 // ReportSourceError, or DbError when the parameters cannot be written.
 void BindReport(ReportLaunch& launch, DbConnection& db);
 
