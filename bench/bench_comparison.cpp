@@ -12,7 +12,7 @@
 // grouped statements and of the read of the run's rows.
 
 #include "bench/BenchSupport.h"
-#include "bench/LedgerYear.h"
+#include "bench/BenchYear.h"
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
 #include "core/data/RunState.h"
@@ -100,37 +100,7 @@ int main(int argc, char** argv)
     g.run();
     out << "generated " << g.rows.size() << " postings" << Qt::endl;
 
-    QTemporaryDir dir;
-    {
-        if (!OpenNewSqlite(dir.filePath(QStringLiteral("KorvantBench.db"))))
-            return 1;
-        DbConnection& db = DbConnection::shared();
-        QElapsedTimer clock;
-        clock.start();
-        db.exec(QStringLiteral("PRAGMA cache_size = -262144"));
-        fill(db, g);
-        db.exec(QStringLiteral("PRAGMA cache_size = -2000"));
-        db.exec(QStringLiteral("ANALYZE"));
-        out << "SQLite filled in " << clock.elapsed() << " ms" << Qt::endl;
-        run(QStringLiteral("SQLite"), db, args.runs, args.plans);
-        db.close();
-    }
-
-    if (const std::optional<PgTarget> server = TestServer()) {
-        const std::optional<PgTarget> target = CreateBenchDatabase(*server);
-        if (!target)
-            return 1;
-        QString error;
-        if (DbConnection::shared().openPostgres(*target, &error)) {
-            DbConnection& db = DbConnection::shared();
-            fill(db, g);
-            VacuumUntilVisible(db, QStringLiteral("tblpartytotals"));
-            run(QStringLiteral("PostgreSQL"), db, args.runs, args.plans);
-            db.close();
-        } else {
-            out << error << Qt::endl;
-        }
-        Schema::dropPostgres(*server, target->database, nullptr);
-    }
-    return 0;
+    return RunOnBothEngines(g, QStringLiteral("tblpartytotals"), [&](const QString& engine, DbConnection& db) {
+        run(engine, db, args.runs, args.plans);
+    });
 }
