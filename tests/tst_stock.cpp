@@ -2,8 +2,9 @@
 // and the rate its narration writes; an issue saved as one row and two
 // balancing ledger lines, or not at all; changes and removals of the line
 // picked, the ledger kept balanced whatever the account, its name or the
-// closing of the year did to the lines; numbers settled at the save, also
-// with workstations saving at once; the checks of the item master.
+// closing of the year did to the lines; the voucher rules leaving an issue's
+// lines to the issue; numbers settled at the save, also with workstations
+// saving at once; the checks of the item master.
 
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
@@ -15,6 +16,8 @@
 #include "support/TestSupport.h"
 #include "support/Workstations.h"
 #include "vouchers/Postings.h"
+#include "vouchers/Vouchers.h"
+#include "vouchers/WorkTable.h"
 
 #include <QSet>
 #include <QSqlRecord>
@@ -117,6 +120,24 @@ Money ledgerSum()
                                                     "FROM tblPartyBalance")));
 }
 
+// Every row of the store's tables and of the ledger, to compare before and
+// after a write that must change nothing.
+QString storeDump()
+{
+    QStringList out;
+    for (const char* sql : {"SELECT * FROM tblStock ORDER BY SrNo", "SELECT * FROM tblStockIssue ORDER BY VoucherNo",
+                            "SELECT * FROM tblPartyBalance ORDER BY SrNo"}) {
+        for (const QSqlRecord& r : db().rows(QString::fromLatin1(sql))) {
+            QStringList values;
+            for (int i = 0; i < r.count(); ++i)
+                values << (r.isNull(i) ? QStringLiteral("<null>") : r.value(i).toString());
+            out << values.join(u'|');
+        }
+        out << QStringLiteral("--");
+    }
+    return out.join(u'\n');
+}
+
 // A trigger that refuses every ledger line on the stock expense account.
 void refuseExpenseLines()
 {
@@ -176,6 +197,7 @@ private slots:
     void modifyKeepsTheLedgerBalanced();
     void deleteRemovesTheRowAndItsLines();
     void closedYearIssueChangesInItsTableAlone();
+    void voucherRulesLeaveAnIssuesLinesToTheIssue();
     void writesActOnThePickAsPicked();
     void numbersAreSettledAtTheSave();
     void receiptsCheckItemAndDate();
@@ -455,6 +477,39 @@ void TstStock::closedYearIssueChangesInItsTableAlone()
     QCOMPARE(w.refusal, StockRefusal::None);
     QCOMPARE(w.ledgerLines, 0);
     QCOMPARE(count("tblStockIssue"), 0);
+}
+
+void TstStock::voucherRulesLeaveAnIssuesLinesToTheIssue()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    prepare();
+    // The year open, so only the type stands in the way.
+    db().exec(QStringLiteral("INSERT INTO tblClosingDate (ClosingDate) VALUES (?)"), {Dates::toDb(QDate(2025, 12, 31))});
+    QCOMPARE(SaveIssue(issue(), 1).refusal, StockRefusal::None);
+    const VoucherKey key{QStringLiteral("SI"), 1, Day};
+    const QString before = storeDump();
+    const QString message =
+        QStringLiteral("This voucher belongs to a stock issue, please modify or delete it through MODIFY STOCK ISSUE.");
+
+    // MODIFY VOUCHER shows it, but neither saves nor deletes it.
+    WorkTable table(db(), QStringLiteral("test-session"));
+    const std::optional<Vouchers::Loaded> loaded = Vouchers::LoadForModify(table, key);
+    QVERIFY(loaded);
+    QCOMPARE(loaded->lines, 2);
+    Vouchers::SaveRequest request;
+    request.header = key;
+    request.stored = loaded;
+    Vouchers::SaveResult result = Vouchers::SaveVoucher(table, request);
+    QCOMPARE(Vouchers::RefusalText(result.refusal), message);
+    // Nor as a journal voucher, nor another voucher as one.
+    request.header.type = QStringLiteral("JV");
+    QCOMPARE(Vouchers::RefusalText(Vouchers::SaveVoucher(table, request).refusal), message);
+    request.stored.reset();
+    request.header = {QStringLiteral("SI"), 5, Day};
+    QCOMPARE(Vouchers::RefusalText(Vouchers::SaveVoucher(table, request).refusal), message);
+    QCOMPARE(Vouchers::RefusalText(Vouchers::DeleteVoucher(*loaded).refusal), message);
+    table.clear();
+    QCOMPARE(storeDump(), before);
 }
 
 void TstStock::writesActOnThePickAsPicked()
