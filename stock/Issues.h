@@ -14,7 +14,9 @@
 // the changed issue, keeping the care-of name they were saved with; a
 // removal removes them. An issue whose ledger lines are gone (carried into
 // the opening balances at the end of a year) is changed or removed in
-// tblStockIssue alone, so nothing is posted again into a closed year.
+// tblStockIssue alone while it stays on or before the closing date, so
+// nothing is posted again into a closed year; changed to a later date, it
+// gets its two lines at the new amount, as a new issue would.
 //
 // Values are bound; database errors reach the caller as DbError, with
 // nothing written.

@@ -6,6 +6,7 @@
 // lines to the issue; numbers settled at the save, also with workstations
 // saving at once; the checks of the item master.
 
+#include "admin/EndOfYear.h"
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
 #include "core/data/RunState.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -196,7 +198,8 @@ private slots:
     void failureAtTheSecondLineLeavesNothing();
     void modifyKeepsTheLedgerBalanced();
     void deleteRemovesTheRowAndItsLines();
-    void closedYearIssueChangesInItsTableAlone();
+    void closedYearIssueIsChargedOnlyInTheOpenYear();
+    void issueChangedDuringTheEndOfTheYear();
     void voucherRulesLeaveAnIssuesLinesToTheIssue();
     void writesActOnThePickAsPicked();
     void numbersAreSettledAtTheSave();
@@ -459,24 +462,100 @@ void TstStock::deleteRemovesTheRowAndItsLines()
     QCOMPARE(NextIssueNo(), qint64(3));
 }
 
-void TstStock::closedYearIssueChangesInItsTableAlone()
+void TstStock::closedYearIssueIsChargedOnlyInTheOpenYear()
 {
     KORVANT_OPEN_SHARED(tmp);
     prepare();
-    QCOMPARE(SaveIssue(issue(), 1).refusal, StockRefusal::None);
+    QCOMPARE(SaveIssue(issue(), 1).refusal, StockRefusal::None);          // 501
+    QCOMPARE(SaveIssue(issue("100", 1), 2).refusal, StockRefusal::None);  // 100
+    QCOMPARE(SaveIssue(issue("7", 1), 3).refusal, StockRefusal::None);    // 7
     // The end of the year carries the postings into the opening balances
-    // and keeps the issue.
-    db().exec(QStringLiteral("DELETE FROM tblPartyBalance"));
+    // and keeps the issues.
+    const QDate closing(2026, 3, 31);
+    QCOMPARE(int(EndOfYear::CloseYear(closing, QStringLiteral("ADMIN"), QDate(2026, 4, 1)).refusal),
+             int(EndOfYear::Result::Refusal::None));
+    QCOMPARE(count("tblStockIssue"), 3);
+    QCOMPARE(linesOf(1), QStringList());
+    QCOMPARE(AccountBalance(Vehicle).total, m("608"));
+
+    // Changed and kept on or before the closing date: nothing is posted into
+    // the closed year.
     IssueEntry e = issue("300", 1);
+    e.date = closing;
     StockWrite w = ModifyIssue(IssueNumbered(1), e);
     QCOMPARE(w.refusal, StockRefusal::None);
     QCOMPARE(w.ledgerLines, 0);
     QCOMPARE(IssueNumbered(1)->amount, m("300"));
-    QCOMPARE(count("tblPartyBalance"), 0);
-    w = DeleteIssue(IssueNumbered(1));
+    QCOMPARE(linesOf(1), QStringList());
+
+    // Moved after the closing date: charged in the open year at its new
+    // amount and date, by the issuer now named, as a new issue is.
+    e = issue("300", 2);
+    e.date = closing.addDays(1);
+    e.issuedBy = QStringLiteral("NADEEM");
+    w = ModifyIssue(IssueNumbered(2), e);
+    QCOMPARE(w.refusal, StockRefusal::None);
+    QCOMPARE(w.ledgerLines, 2);
+    QCOMPARE(linesOf(2), (QStringList{Vehicle + QStringLiteral(" DR 600 NADEEM"), Expense + QStringLiteral(" CR 600 NADEEM")}));
+    QCOMPARE(Dates::fromDb(db().scalar(QStringLiteral("SELECT MIN(VDate) FROM tblPartyBalance WHERE VoucherType = 'SI'"))),
+             closing.addDays(1));
+    QCOMPARE(AccountBalance(Vehicle, closing.addDays(1)).total, m("608"));
+    QCOMPARE(AccountBalance(Vehicle).total, m("1208"));
+    QCOMPARE(ledgerSum(), Money());
+
+    // A closed issue removed leaves the closed year as it is.
+    w = DeleteIssue(IssueNumbered(3));
     QCOMPARE(w.refusal, StockRefusal::None);
     QCOMPARE(w.ledgerLines, 0);
-    QCOMPARE(count("tblStockIssue"), 0);
+    QCOMPARE(count("tblStockIssue"), 2);
+    QCOMPARE(AccountBalance(Vehicle).total, m("1208"));
+}
+
+void TstStock::issueChangedDuringTheEndOfTheYear()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    prepare();
+    QCOMPARE(SaveIssue(issue(), 1).refusal, StockRefusal::None);   // 501 on 14/03/2026
+    const std::optional<IssueLine> picked = IssueNumbered(1);
+    TestSupport::LockWaits waits(tmp);
+    // Midway through END YEAR PROCESSING to 31/03/2026 another workstation
+    // changes the issue to 300, still in March: it waits for the run, then
+    // finds the lines folded into the opening balances and posts nothing
+    // into the closed year, where 300 would charge the vehicle twice.
+    const QDate closing(2026, 3, 31);
+    std::optional<StockWrite> outcome;
+    QString error;
+    std::thread second;
+    bool waited = false;
+    const EndOfYear::Result r = EndOfYear::CloseYear(closing, QStringLiteral("ADMIN"), QDate(2026, 4, 1), [&](int done, int) {
+        if (done != 2)
+            return;
+        second = std::thread([&] {
+            DbConnection conn(QStringLiteral("second"));
+            if (!tmp.open(conn, &error))
+                return;
+            waits.watch(conn);
+            try {
+                IssueEntry e = issue("300", 1);
+                e.date = QDate(2026, 3, 20);
+                outcome = ModifyIssue(picked, e, conn);
+            } catch (const DbError& e) {
+                error = e.message();
+            }
+        });
+        waited = QTest::qWaitFor([&] { return waits.someoneWaits(); }, 10000);
+    });
+    second.join();
+    QVERIFY(waited);
+    QCOMPARE(int(r.refusal), int(EndOfYear::Result::Refusal::None));
+    QCOMPARE(error, QString());
+    QVERIFY(outcome);
+    QCOMPARE(outcome->refusal, StockRefusal::None);
+    QCOMPARE(outcome->ledgerLines, 0);
+    QCOMPARE(IssueNumbered(1)->amount, m("300"));
+    QCOMPARE(linesOf(1), QStringList());
+    QCOMPARE(AccountBalance(Vehicle).total, m("501"));
+    QCOMPARE(ledgerSum(), Money());
 }
 
 void TstStock::voucherRulesLeaveAnIssuesLinesToTheIssue()
