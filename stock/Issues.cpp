@@ -17,14 +17,14 @@ StockRefusal entryRefusal(const IssueEntry& e, DbConnection& db)
     if (e.partyCode.trimmed().isEmpty() || e.partyCode.contains(u'_')
         || !db.scalar(QStringLiteral("SELECT 1 FROM tblPartyInfo WHERE PartyCode = ?"), {e.partyCode}).isValid())
         return StockRefusal::AccountMissing;
-    return ItemOrDateRefusal(e.itemCode, e.date, db);
+    return LineRefusal(e.itemCode, e.date, e.rate, e.quantity, db);
 }
 
 // The values of an entry in the column order of the writes below.
 Params entryValues(const IssueEntry& e)
 {
     return {Text(e.billNo), Dates::toDb(e.date), e.itemCode, Text(e.vehicleNo), Number(e.quantity), e.rate.toDb(),
-            StockAmount(e.rate, e.quantity).toDb(), Text(e.issuedBy), Text(e.remarks), Text(rt().CurrentUserName),
+            CheckedAmount(e.rate, e.quantity).toDb(), Text(e.issuedBy), Text(e.remarks), Text(rt().CurrentUserName),
             Dates::toDb(rt().TodayDate), Text(e.partyName)};
 }
 
@@ -34,7 +34,7 @@ int postIssue(DbConnection& db, qint64 n, const IssueEntry& e, const QString& ca
 {
     const VoucherKey key{Type, n, e.date};
     PostingLine line;
-    line.amount = StockAmount(e.rate, e.quantity);
+    line.amount = CheckedAmount(e.rate, e.quantity);
     line.desc = IssueNarration(e);
     line.invoiceNo = e.billNo.isNull() ? QStringLiteral("") : e.billNo;
     line.partyCode = e.partyCode;

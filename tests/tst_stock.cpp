@@ -2,9 +2,10 @@
 // and the rate its narration writes; an issue saved as one row and two
 // balancing ledger lines, or not at all; changes and removals of the line
 // picked, the ledger kept balanced whatever the account, its name or the
-// closing of the year did to the lines; the voucher rules leaving an issue's
-// lines to the issue; numbers settled at the save, also with workstations
-// saving at once; the checks of the item master.
+// closing of the year did to the lines; amounts no larger than a ledger line;
+// the voucher rules leaving an issue's lines to the issue; numbers settled at
+// the save, also with workstations saving at once; the checks of the item
+// master.
 
 #include "admin/EndOfYear.h"
 #include "core/data/Dates.h"
@@ -200,6 +201,7 @@ private slots:
     void deleteRemovesTheRowAndItsLines();
     void closedYearIssueIsChargedOnlyInTheOpenYear();
     void issueChangedDuringTheEndOfTheYear();
+    void amountsBeyondALedgerLineAreRefused();
     void voucherRulesLeaveAnIssuesLinesToTheIssue();
     void writesActOnThePickAsPicked();
     void numbersAreSettledAtTheSave();
@@ -252,6 +254,12 @@ void TstStock::amountsStoredAsTheRuleGives()
         ReceiptEntry r = receipt();
         r.rate = *RateOf(rate);
         r.quantity = *QuantityOf(quantity);
+        if (!StockAmountAllowed(m(x.amount))) {
+            // The boxes' largest: more than a ledger line takes.
+            QCOMPARE(SaveReceipt(r, n).refusal, StockRefusal::AmountTooLarge);
+            --n;
+            continue;
+        }
         QCOMPARE(SaveReceipt(r, n).refusal, StockRefusal::None);
         QCOMPARE(ReceiptNumbered(n)->amount.toPlainString(), amount);
 
@@ -555,6 +563,63 @@ void TstStock::issueChangedDuringTheEndOfTheYear()
     QCOMPARE(IssueNumbered(1)->amount, m("300"));
     QCOMPARE(linesOf(1), QStringList());
     QCOMPARE(AccountBalance(Vehicle).total, m("501"));
+    QCOMPARE(ledgerSum(), Money());
+}
+
+void TstStock::amountsBeyondALedgerLineAreRefused()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    prepare();
+    QCOMPARE(SaveReceipt(receipt(), 1).refusal, StockRefusal::None);
+    QCOMPARE(SaveIssue(issue(), 1).refusal, StockRefusal::None);
+    const std::optional<Receipt> receiptPick = ReceiptNumbered(1);
+    const std::optional<IssueLine> issuePick = IssueNumbered(1);
+    struct Case {
+        const char* name;
+        const char* rate;
+        qint64 quantity;
+        bool stored;
+    };
+    const Case cases[] = {
+        // 99,999,999,950 and 100,000,000,000 either side of the largest ledger line.
+        {"below the largest ledger line", "50", 1999999999, true},
+        {"above it", "50", 2000000000, false},
+        {"the boxes' largest", "9999999", 9999999, false},
+        // A product beyond the 64-bit range of an amount is no amount at all,
+        // never one wrapped round or taken as 0.
+        {"past the range of an amount", "900000000000000", 2147483647, false},
+    };
+    for (const Case& c : cases) {
+        const QString before = storeDump();
+        ReceiptEntry r = receipt();
+        r.rate = m(c.rate);
+        r.quantity = c.quantity;
+        IssueEntry e = issue();
+        e.rate = r.rate;
+        e.quantity = c.quantity;
+        const StockRefusal expected = c.stored ? StockRefusal::None : StockRefusal::AmountTooLarge;
+        QVERIFY2(SaveReceipt(r, NextReceiptNo()).refusal == expected, c.name);
+        QVERIFY2(SaveIssue(e, NextIssueNo()).refusal == expected, c.name);
+        QVERIFY2(ModifyReceipt(ReceiptNumbered(1), r).refusal == expected, c.name);
+        QVERIFY2(ModifyIssue(IssueNumbered(1), e).refusal == expected, c.name);
+        if (!c.stored)
+            QVERIFY2(storeDump() == before, c.name);
+    }
+    QCOMPARE(IssueNumbered(2)->amount, m("99999999950"));
+    QCOMPARE(linesOf(2), (QStringList{Vehicle + QStringLiteral(" DR 99999999950 ASLAM"),
+                                      Expense + QStringLiteral(" CR 99999999950 ASLAM")}));
+    QCOMPARE(ReceiptNumbered(2)->amount, m("99999999950"));
+    QCOMPARE(count("tblStockIssue"), 2);
+    QCOMPARE(count("tblStock"), 2);
+    QCOMPARE(StockRefusalText(StockRefusal::AmountTooLarge),
+             QStringLiteral("Amount is too large, please enter a smaller quantity or rate"));
+    // The writer of the issue's ledger lines refuses what a voucher line's refuses.
+    PostingLine line;
+    line.partyCode = Vehicle;
+    line.partyName = VehicleName;
+    line.amount = Money::fromRaw(Postings::LargestAmount.raw() + 1);
+    QVERIFY_THROWS_EXCEPTION(PostingRefused, InsertRecordedLine({QStringLiteral("SI"), 9, Day}, line, 9, QString()));
+    QCOMPARE(linesOf(9), QStringList());
     QCOMPARE(ledgerSum(), Money());
 }
 

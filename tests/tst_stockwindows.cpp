@@ -4,10 +4,10 @@
 // an issue is entered, picked from its bill, changed and removed, the picked
 // line and not the number box deciding what changes; a database error keeps
 // the boxes; picking an item proposes its rate and the amount follows;
-// a value the program writes is never cut by a typing limit; the voucher
-// window leaving an issue's lines to this window; the item window's checks,
-// hint and changes; receipts entered and changed; the report window's
-// defaults, checks and launches.
+// a value the program writes is never cut by a typing limit; an amount
+// beyond a ledger line refused; the voucher window leaving an issue's lines
+// to this window; the item window's checks, hint and changes; receipts
+// entered and changed; the report window's defaults, checks and launches.
 
 #include "app/frmMDIKorvant.h"
 #include "core/data/Dates.h"
@@ -377,7 +377,19 @@ void TstStockWindows::issueRefusalsAndDatabaseErrors()
     QCOMPARE(focusName(), QStringLiteral("mskDate"));
     QCOMPARE(seams.texts().mid(0, 2), (QStringList{StockText::PartyCodeNotFound, StockText::ItemMissing}));
     QCOMPARE(seams.texts().size(), 3);
+    // Then the amount: the boxes' largest make more than a ledger line takes.
+    w->mskDate->setMaskText(QStringLiteral("05/03/2026"));
+    w->txtQuantity->setText(QStringLiteral("9999999"));
+    w->txtRate->setText(QStringLiteral("9999999"));
+    leave(w->txtRate, w->cmbIssuedBy);
+    QCOMPARE(w->txtAmount->text(), QStringLiteral("99999980000001"));
+    seams.clear();
+    QVERIFY(!Events::of(w->cmdSave)->activate());
+    QCOMPARE(seams.texts(), QStringList{"Amount is too large, please enter a smaller quantity or rate"});
+    QCOMPARE(seams.shown.first().kind, QStringLiteral("critical"));
+    QCOMPARE(focusName(), QStringLiteral("txtQuantity"));
     QCOMPARE(count("tblStockIssue"), 0);
+    QCOMPARE(count("tblPartyBalance"), 0);
 
     // A database error in the middle of the save: nothing stored, the boxes kept.
     if (db().isSqlite())
@@ -620,6 +632,14 @@ void TstStockWindows::receiptWindow()
     // A receipt dated before the closing date is stored: receipts have no such check.
     w->mskDate->setMaskText(QStringLiteral("20/12/2025"));
     w->cmbPartyName->setEditText(QStringLiteral("FILTERS LTD"));
+    // Not an amount beyond what a ledger line takes.
+    w->txtQuantity->setText(QStringLiteral("9999999"));
+    w->txtRate->setText(QStringLiteral("9999999"));
+    seams.clear();
+    QVERIFY(!Events::of(w->cmdSave)->activate());
+    QCOMPARE(seams.texts(), QStringList{"Amount is too large, please enter a smaller quantity or rate"});
+    QCOMPARE(focusName(), QStringLiteral("txtQuantity"));
+    QCOMPARE(count("tblStock"), 2);
     w->txtQuantity->setText(QStringLiteral("3"));
     w->txtRate->setText(QStringLiteral("2.5"));
     leave(w->txtRate, w->cmbReceivedBy);
