@@ -721,6 +721,18 @@ void TstStockWindows::reportWindow()
                           {w->optStockIssue, "STOCK ISSUE REPORT"},
                           {w->optStockSummary, "STOCK SUMMARY REPORT"},
                           {w->optLedgerOfStock, "LEDGER OF STOCK"}};
+    // The ledger of no item, or of a name no item has, is refused.
+    w->optLedgerOfStock->setChecked(true);
+    for (const QString& name : {QString(), QStringLiteral("NO SUCH PART")}) {
+        w->cmbItemName->setEditText(name);
+        w->mskDateTo->setFocus();
+        seams.clear();
+        QVERIFY(!Events::of(w->cmdSearch)->activate());
+        QCOMPARE(seams.texts(), QStringList{"Item name is missing, Blank name is not acceptable"});
+        QCOMPARE(focusName(), QStringLiteral("cmbItemName"));
+        QCOMPARE(TestSupport::openViewers().size(), 0);
+    }
+    seams.clear();
     SetComboText(w->cmbItemName, QStringLiteral("BRAKE PAD"));
     for (const Case& c : cases) {
         c.option->setChecked(true);
