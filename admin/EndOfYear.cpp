@@ -28,7 +28,7 @@ void lockLedger(DbConnection& db)
         return;
     LockNumbering(db, {VoucherTypes::Journal, VoucherTypes::CashPaid, VoucherTypes::CashReceived,
                        VoucherTypes::BankPaid, VoucherTypes::BankReceived, VoucherTypes::Invoice,
-                       VoucherTypes::OtherServices});
+                       VoucherTypes::OtherServices, VoucherTypes::StockIssue});
     for (const char* table : {"tblOtherServices", "tblPartyBalance", "tblClosingDate"})
         db.exec(QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(QLatin1String(table)));
 }

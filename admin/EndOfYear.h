@@ -5,11 +5,12 @@
 // Each run is one transaction that holds the ledger's write lock from its
 // first read to its commit (SQLite: an immediate transaction; PostgreSQL:
 // the numbering locks of every voucher series whose save checks the
-// closing date, then EXCLUSIVE locks on tblOtherServices, tblPartyBalance
-// and tblClosingDate, in the order the other writers touch them). A voucher,
-// service entry or opening balance saved meanwhile waits, then reads the
-// new closing date; nothing is deleted that was not carried. Either all of
-// a run stands or none of it.
+// closing date or finds its lines gone, then EXCLUSIVE locks on
+// tblOtherServices, tblPartyBalance and tblClosingDate, in the order the
+// other writers touch them). A voucher, service entry, stock issue or
+// opening balance saved meanwhile waits, then reads the new closing date;
+// nothing is deleted that was not carried. Either all of a run stands or
+// none of it.
 
 #include "core/data/DbConnection.h"
 

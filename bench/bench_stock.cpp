@@ -102,7 +102,7 @@ void fillStock(DbConnection& db, const Generator& g)
         const Money rate = Money::fromRaw(qint64(rnd() % 500000 + 100) * 100);
         receipts.append({QStringLiteral("SR"), n, QStringLiteral("INV-%1").arg(1 + n / 4), Dates::toDb(day()),
                          itemCode(item()), QStringLiteral("SUPPLIER %1").arg(rnd() % 40), q, rate.toDb(),
-                         StockAmount(rate, q).toDb(), QStringLiteral("STORE"), QStringLiteral(""), QStringLiteral("BENCH"),
+                         StockAmount(rate, q).value().toDb(), QStringLiteral("STORE"), QStringLiteral(""), QStringLiteral("BENCH"),
                          Dates::toDb(YearStart)});
     }
     insertRows(db, QStringLiteral("tblStock"),
@@ -112,7 +112,7 @@ void fillStock(DbConnection& db, const Generator& g)
     for (int n = 1; n <= Issues; ++n) {
         const qint64 q = 1 + rnd() % 20;
         const Money rate = Money::fromRaw(qint64(rnd() % 500000 + 100) * 100);
-        const Money amount = StockAmount(rate, q);
+        const Money amount = StockAmount(rate, q).value();
         const Account* v = vehicles[int(rnd() % vehicles.size())];
         const QVariant date = Dates::toDb(day());
         const QString bill = QStringLiteral("B-%1").arg(1 + n / 3);

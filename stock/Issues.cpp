@@ -17,14 +17,14 @@ StockRefusal entryRefusal(const IssueEntry& e, DbConnection& db)
     if (e.partyCode.trimmed().isEmpty() || e.partyCode.contains(u'_')
         || !db.scalar(QStringLiteral("SELECT 1 FROM tblPartyInfo WHERE PartyCode = ?"), {e.partyCode}).isValid())
         return StockRefusal::AccountMissing;
-    return ItemOrDateRefusal(e.itemCode, e.date, db);
+    return LineRefusal(e.itemCode, e.date, e.rate, e.quantity, db);
 }
 
 // The values of an entry in the column order of the writes below.
 Params entryValues(const IssueEntry& e)
 {
     return {Text(e.billNo), Dates::toDb(e.date), e.itemCode, Text(e.vehicleNo), Number(e.quantity), e.rate.toDb(),
-            StockAmount(e.rate, e.quantity).toDb(), Text(e.issuedBy), Text(e.remarks), Text(rt().CurrentUserName),
+            CheckedAmount(e.rate, e.quantity).toDb(), Text(e.issuedBy), Text(e.remarks), Text(rt().CurrentUserName),
             Dates::toDb(rt().TodayDate), Text(e.partyName)};
 }
 
@@ -34,7 +34,7 @@ int postIssue(DbConnection& db, qint64 n, const IssueEntry& e, const QString& ca
 {
     const VoucherKey key{Type, n, e.date};
     PostingLine line;
-    line.amount = StockAmount(e.rate, e.quantity);
+    line.amount = CheckedAmount(e.rate, e.quantity);
     line.desc = IssueNarration(e);
     line.invoiceNo = e.billNo.isNull() ? QStringLiteral("") : e.billNo;
     line.partyCode = e.partyCode;
@@ -46,6 +46,15 @@ int postIssue(DbConnection& db, qint64 n, const IssueEntry& e, const QString& ca
     line.side = Side::CR;
     InsertRecordedLine(key, line, n, careOf, db);
     return 2;
+}
+
+// Whether a date lies on or before the stored closing date: its postings
+// have been folded into the opening balances, or will be. No closing date
+// stored closes nothing.
+bool closedOn(const QDate& date, DbConnection& db)
+{
+    const QDate closing = Dates::fromDb(db.scalar(QStringLiteral("SELECT MAX(ClosingDate) FROM tblClosingDate")));
+    return closing.isValid() && date <= closing;
 }
 
 // The entry with its item's name as stored, for the narration: the name box
@@ -102,11 +111,16 @@ StockWrite ModifyIssue(const std::optional<IssueLine>& picked, const IssueEntry&
         w.number = picked->number;
         // The lines as they stand, found by type and number, whatever their
         // account: replaced by the lines of the changed issue, with the care-of
-        // name they were saved with. None left: the issue's year is closed.
+        // name they were saved with. None left: the issue's year was closed.
+        // Kept in that year, the issue posts nothing into it; moved into the
+        // open year, it is charged there as a new issue would be. The closing
+        // date is read under the "SI" lock, which the end of a year takes too.
         const QList<RecordedLine> lines = RecordedLinesOf(Type, picked->number, db);
         if (!lines.isEmpty()) {
             DeleteRecordedLines(Type, picked->number, db);
             w.ledgerLines = postIssue(db, picked->number, withStoredItemName(entry, db), lines.first().careOf);
+        } else if (!closedOn(entry.date, db)) {
+            w.ledgerLines = postIssue(db, picked->number, withStoredItemName(entry, db), entry.issuedBy);
         }
         return w;
     });

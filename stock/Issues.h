@@ -14,7 +14,12 @@
 // the changed issue, keeping the care-of name they were saved with; a
 // removal removes them. An issue whose ledger lines are gone (carried into
 // the opening balances at the end of a year) is changed or removed in
-// tblStockIssue alone, so nothing is posted again into a closed year.
+// tblStockIssue alone while it stays on or before the closing date, so
+// nothing is posted again into a closed year; changed to a later date, it
+// gets its two lines at the new amount, as a new issue would.
+//
+// The amount (StockAmount) is at most what a ledger line takes
+// (StockAmountAllowed); a larger one is refused before anything is written.
 //
 // Values are bound; database errors reach the caller as DbError, with
 // nothing written.
@@ -69,9 +74,11 @@ QString IssueNarration(const IssueEntry& entry);
 qint64 NextIssueNo(DbConnection& db = DbConnection::shared());
 
 // Stores a new issue and posts it, under the next free number. Refused for
-// no vehicle account, an item code that names no item and an invalid date.
+// no vehicle account, an item code that names no item, an invalid date and
+// an amount beyond the largest a ledger line takes, in that order.
 StockWrite SaveIssue(const IssueEntry& entry, qint64 shownNumber, DbConnection& db = DbConnection::shared());
-// Rewrites the picked issue and replaces its ledger lines.
+// Rewrites the picked issue and replaces its ledger lines (the same
+// refusals, and those of the pick).
 StockWrite ModifyIssue(const std::optional<IssueLine>& picked, const IssueEntry& entry,
                        DbConnection& db = DbConnection::shared());
 // Removes the picked issue and its ledger lines.

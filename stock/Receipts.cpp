@@ -15,7 +15,7 @@ const QString& Type = VoucherTypesOfStock::Receipt;
 Params entryValues(const ReceiptEntry& e)
 {
     return {Text(e.billNo), Dates::toDb(e.date), e.itemCode, Text(e.partyName), Number(e.quantity), e.rate.toDb(),
-            StockAmount(e.rate, e.quantity).toDb(), Text(e.receivedBy), Text(e.remarks), Text(rt().CurrentUserName),
+            CheckedAmount(e.rate, e.quantity).toDb(), Text(e.receivedBy), Text(e.remarks), Text(rt().CurrentUserName),
             Dates::toDb(rt().TodayDate)};
 }
 
@@ -30,7 +30,8 @@ StockWrite SaveReceipt(const ReceiptEntry& entry, qint64 shownNumber, DbConnecti
 {
     DbTransaction tx(db, true);
     LockNumbering(db, {Type});
-    if (const StockRefusal r = ItemOrDateRefusal(entry.itemCode, entry.date, db); r != StockRefusal::None)
+    if (const StockRefusal r = LineRefusal(entry.itemCode, entry.date, entry.rate, entry.quantity, db);
+        r != StockRefusal::None)
         return Refused(r);
     StockWrite w;
     w.number = Highest(db, Type) + 1;
@@ -46,7 +47,8 @@ StockWrite SaveReceipt(const ReceiptEntry& entry, qint64 shownNumber, DbConnecti
 StockWrite ModifyReceipt(const std::optional<Receipt>& picked, const ReceiptEntry& entry, DbConnection& db)
 {
     return WritePicked(picked, Type, &ReceiptNumbered, db, [&] {
-        if (const StockRefusal r = ItemOrDateRefusal(entry.itemCode, entry.date, db); r != StockRefusal::None)
+        if (const StockRefusal r = LineRefusal(entry.itemCode, entry.date, entry.rate, entry.quantity, db);
+            r != StockRefusal::None)
             return Refused(r);
         db.exec(QStringLiteral("UPDATE tblStock SET BillNo = ?, VDate = ?, ItemCode = ?, PartyName = ?, Quantity = ?, "
                                "Rate = ?, Amount = ?, ReceivedBy = ?, Remarks = ?, UserName = ?, EntryDate = ? "

@@ -52,7 +52,8 @@ struct ReceiptEntry {
 qint64 NextReceiptNo(DbConnection& db = DbConnection::shared());
 
 // Stores a new line under the next free number. Refused for an item code
-// that names no item and for an invalid date.
+// that names no item, an invalid date and an amount beyond the largest a
+// ledger line takes (StockAmountAllowed), in that order.
 StockWrite SaveReceipt(const ReceiptEntry& entry, qint64 shownNumber, DbConnection& db = DbConnection::shared());
 // Rewrites the picked line with the entry (the same refusals, and those of
 // the pick).

@@ -306,7 +306,14 @@ bool StockEntryWindow::checks()
         cmbItemName->setFocus();
         return false;
     }
-    return CheckDate(mskDate);
+    if (!CheckDate(mskDate))
+        return false;
+    if (!StockAmountAllowed(StockAmount(txtRate->text(), txtQuantity->text()))) {
+        MsgCritical(StockText::AmountTooLarge);
+        txtQuantity->setFocus();
+        return false;
+    }
+    return true;
 }
 
 bool StockEntryWindow::cmdSave_Check()
@@ -328,6 +335,8 @@ void StockEntryWindow::refused(StockRefusal r)
         cmbItemName->setFocus();
     else if (r == StockRefusal::DateMissing)
         mskDate->setFocus();
+    else if (r == StockRefusal::AmountTooLarge)
+        txtQuantity->setFocus();
 }
 
 bool StockEntryWindow::write(StockWrite (StockEntryWindow::*op)(), StockWrite& w)

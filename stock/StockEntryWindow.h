@@ -74,8 +74,8 @@ public:
     void txtRate_LostFocus();
     // The line picked in the grid into the boxes.
     void dg_Click();
-    // The window's account check, then the item and date checks of SAVE and
-    // MODIFY; false stops the write.
+    // The window's account check, then the item, date and amount checks of
+    // SAVE and MODIFY; false stops the write.
     bool cmdSave_Check();
     void cmdSave_Click();
     bool cmdModify_Check();

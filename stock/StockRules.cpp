@@ -1,6 +1,7 @@
 #include "stock/StockRules.h"
 
 #include "core/data/DateRules.h"
+#include "vouchers/Postings.h"
 
 #include <charconv>
 #include <cmath>
@@ -65,9 +66,14 @@ std::optional<Money> StockAmount(const QString& rateText, const QString& quantit
     return Money::fromUnits(int64_t(whole));
 }
 
-Money StockAmount(Money rate, qint64 quantity)
+std::optional<Money> StockAmount(Money rate, qint64 quantity)
 {
-    return StockAmount(rate.toPlainString(), QString::number(quantity)).value_or(Money());
+    return StockAmount(rate.toPlainString(), QString::number(quantity));
+}
+
+bool StockAmountAllowed(const std::optional<Money>& amount)
+{
+    return amount && !amount->isNegative() && *amount <= Postings::LargestAmount;
 }
 
 QString NarrationRate(const QString& rateText)
@@ -90,6 +96,7 @@ QString StockRefusalText(StockRefusal r)
     case StockRefusal::ItemMissing: return StockText::ItemMissing;
     case StockRefusal::AccountMissing: return StockText::PartyCodeNotFound;
     case StockRefusal::DateMissing: return DateText::DateMissing;
+    case StockRefusal::AmountTooLarge: return StockText::AmountTooLarge;
     case StockRefusal::NothingPicked: return StockText::NothingPicked;
     case StockRefusal::Gone: return StockText::Gone;
     case StockRefusal::ChangedElsewhere: return StockText::ChangedElsewhere;

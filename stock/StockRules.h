@@ -12,6 +12,8 @@
 namespace StockText {
 inline const QString ItemMissing = QStringLiteral("Item name is missing, Blank name is not acceptable");
 inline const QString RateTooLarge = QStringLiteral("Rate is too large, please enter correct rate");
+inline const QString AmountTooLarge =
+    QStringLiteral("Amount is too large, please enter a smaller quantity or rate");
 inline const QString PartyCodeNotFound = QStringLiteral("Party Code not found, please select correct party name");
 inline const QString ReceiptSaved = QStringLiteral("Stock has saved successfully.");
 inline const QString ReceiptModified = QStringLiteral("Stock has modified successfully.");
@@ -47,7 +49,13 @@ inline const QString Issue = QStringLiteral("SI");
 // not a number or the quantity does not fit 32 bits.
 std::optional<Money> StockAmount(const QString& rateText, const QString& quantityText);
 // The same for a stored rate and quantity.
-Money StockAmount(Money rate, qint64 quantity);
+std::optional<Money> StockAmount(Money rate, qint64 quantity);
+
+// Whether a line of that amount may be stored: an amount the rule gives, not
+// negative, and at most Postings::LargestAmount. An issue posts it to the
+// ledger, and the stock reports sum receipts and issues alike, so neither
+// may hold more than a ledger line.
+bool StockAmountAllowed(const std::optional<Money>& amount);
 
 // The rate as the issue narration writes it: the rate read as a 32-bit
 // float, written back in its shortest plain form ("250.50" gives "250.5",
@@ -67,6 +75,7 @@ enum class StockRefusal {
     ItemMissing,        // the item code names no item
     AccountMissing,     // no vehicle account (issues)
     DateMissing,        // no valid date
+    AmountTooLarge,     // quantity times rate beyond what StockAmountAllowed takes
     NothingPicked,      // modify or delete without a line picked
     Gone,               // the picked line is no longer stored
     ChangedElsewhere,   // the picked line was changed since it was picked

@@ -32,14 +32,22 @@ qint64 Highest(DbConnection& db, const QString& type)
     return v.isValid() && !v.isNull() ? v.toLongLong() : 0;
 }
 
-StockRefusal ItemOrDateRefusal(const QString& itemCode, const QDate& date, DbConnection& db)
+StockRefusal LineRefusal(const QString& itemCode, const QDate& date, Money rate, qint64 quantity, DbConnection& db)
 {
     if (itemCode.trimmed().isEmpty()
         || !db.scalar(QStringLiteral("SELECT 1 FROM tblItemCoding WHERE ItemCode = ?"), {itemCode}).isValid())
         return StockRefusal::ItemMissing;
     if (!date.isValid())
         return StockRefusal::DateMissing;
+    if (!StockAmountAllowed(StockAmount(rate, quantity)))
+        return StockRefusal::AmountTooLarge;
     return StockRefusal::None;
+}
+
+Money CheckedAmount(Money rate, qint64 quantity)
+{
+    // value() rather than *: a caller that skipped the check fails loudly.
+    return StockAmount(rate, quantity).value();
 }
 
 StockWrite Refused(StockRefusal r)

@@ -25,8 +25,12 @@ QStringList FirstColumn(DbConnection& db, const QString& sql);
 // "SI" in tblStockIssue), 0 for none.
 qint64 Highest(DbConnection& db, const QString& type);
 
-// The item code names no item, or the date is invalid.
-StockRefusal ItemOrDateRefusal(const QString& itemCode, const QDate& date, DbConnection& db);
+// The item code names no item, the date is invalid, or the amount of the
+// rate and quantity may not be stored (StockAmountAllowed), in that order.
+StockRefusal LineRefusal(const QString& itemCode, const QDate& date, Money rate, qint64 quantity, DbConnection& db);
+
+// The amount of a line that LineRefusal let through.
+Money CheckedAmount(Money rate, qint64 quantity);
 
 StockWrite Refused(StockRefusal r);
 

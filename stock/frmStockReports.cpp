@@ -146,7 +146,21 @@ void frmStockReports::Form_Load()
 
 bool frmStockReports::cmdSearch_Check()
 {
-    return CheckDate(mskDateFrom) && CheckDate(mskDateTo);
+    if (!CheckDate(mskDateFrom) || !CheckDate(mskDateTo))
+        return false;
+    if (!optLedgerOfStock->isChecked())
+        return true;
+    // The ledger of no item would be a page of zeros under an empty heading.
+    try {
+        if (ItemNamed(cmbItemName->currentText()))
+            return true;
+    } catch (const DbError& e) {
+        MsgCritical(e.message());
+        return false;
+    }
+    MsgCritical(StockText::ItemMissing);
+    cmbItemName->setFocus();
+    return false;
 }
 
 void frmStockReports::cmdSearch_Click()

@@ -6,7 +6,8 @@
 // whatever the option; each report reads only its own (the purchases: party
 // and item; the issues: vehicle, issuer and item; the ledger: item; the
 // summary: none, and no dates). The two dates are checked when PRINT is
-// activated; their order is not. CANCEL and the close image unload the
+// activated, their order is not; the ledger also needs the name of a stored
+// item. CANCEL and the close image unload the
 // window, so the next opening starts again from the purchases, the first
 // open date and today, with the lists read afresh.
 
@@ -46,7 +47,8 @@ public:
 
     void Form_Load() override;
 
-    // DATE FROM, then DATE TO when the first is valid; false stops the report.
+    // DATE FROM, then DATE TO when the first is valid, then for the ledger
+    // an item of the name in ITEM NAME; false stops the report.
     bool cmdSearch_Check();
     // Opens the report of the first option selected.
     void cmdSearch_Click();

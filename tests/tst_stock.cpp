@@ -2,9 +2,12 @@
 // and the rate its narration writes; an issue saved as one row and two
 // balancing ledger lines, or not at all; changes and removals of the line
 // picked, the ledger kept balanced whatever the account, its name or the
-// closing of the year did to the lines; numbers settled at the save, also
-// with workstations saving at once; the checks of the item master.
+// closing of the year did to the lines; amounts no larger than a ledger line;
+// the voucher rules leaving an issue's lines to the issue; numbers settled at
+// the save, also with workstations saving at once; the checks of the item
+// master.
 
+#include "admin/EndOfYear.h"
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
 #include "core/data/RunState.h"
@@ -15,6 +18,8 @@
 #include "support/TestSupport.h"
 #include "support/Workstations.h"
 #include "vouchers/Postings.h"
+#include "vouchers/Vouchers.h"
+#include "vouchers/WorkTable.h"
 
 #include <QSet>
 #include <QSqlRecord>
@@ -22,6 +27,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -117,6 +123,24 @@ Money ledgerSum()
                                                     "FROM tblPartyBalance")));
 }
 
+// Every row of the store's tables and of the ledger, to compare before and
+// after a write that must change nothing.
+QString storeDump()
+{
+    QStringList out;
+    for (const char* sql : {"SELECT * FROM tblStock ORDER BY SrNo", "SELECT * FROM tblStockIssue ORDER BY VoucherNo",
+                            "SELECT * FROM tblPartyBalance ORDER BY SrNo"}) {
+        for (const QSqlRecord& r : db().rows(QString::fromLatin1(sql))) {
+            QStringList values;
+            for (int i = 0; i < r.count(); ++i)
+                values << (r.isNull(i) ? QStringLiteral("<null>") : r.value(i).toString());
+            out << values.join(u'|');
+        }
+        out << QStringLiteral("--");
+    }
+    return out.join(u'\n');
+}
+
 // A trigger that refuses every ledger line on the stock expense account.
 void refuseExpenseLines()
 {
@@ -175,7 +199,10 @@ private slots:
     void failureAtTheSecondLineLeavesNothing();
     void modifyKeepsTheLedgerBalanced();
     void deleteRemovesTheRowAndItsLines();
-    void closedYearIssueChangesInItsTableAlone();
+    void closedYearIssueIsChargedOnlyInTheOpenYear();
+    void issueChangedDuringTheEndOfTheYear();
+    void amountsBeyondALedgerLineAreRefused();
+    void voucherRulesLeaveAnIssuesLinesToTheIssue();
     void writesActOnThePickAsPicked();
     void numbersAreSettledAtTheSave();
     void receiptsCheckItemAndDate();
@@ -227,6 +254,12 @@ void TstStock::amountsStoredAsTheRuleGives()
         ReceiptEntry r = receipt();
         r.rate = *RateOf(rate);
         r.quantity = *QuantityOf(quantity);
+        if (!StockAmountAllowed(m(x.amount))) {
+            // The boxes' largest: more than a ledger line takes.
+            QCOMPARE(SaveReceipt(r, n).refusal, StockRefusal::AmountTooLarge);
+            --n;
+            continue;
+        }
         QCOMPARE(SaveReceipt(r, n).refusal, StockRefusal::None);
         QCOMPARE(ReceiptNumbered(n)->amount.toPlainString(), amount);
 
@@ -437,24 +470,190 @@ void TstStock::deleteRemovesTheRowAndItsLines()
     QCOMPARE(NextIssueNo(), qint64(3));
 }
 
-void TstStock::closedYearIssueChangesInItsTableAlone()
+void TstStock::closedYearIssueIsChargedOnlyInTheOpenYear()
 {
     KORVANT_OPEN_SHARED(tmp);
     prepare();
-    QCOMPARE(SaveIssue(issue(), 1).refusal, StockRefusal::None);
+    QCOMPARE(SaveIssue(issue(), 1).refusal, StockRefusal::None);          // 501
+    QCOMPARE(SaveIssue(issue("100", 1), 2).refusal, StockRefusal::None);  // 100
+    QCOMPARE(SaveIssue(issue("7", 1), 3).refusal, StockRefusal::None);    // 7
     // The end of the year carries the postings into the opening balances
-    // and keeps the issue.
-    db().exec(QStringLiteral("DELETE FROM tblPartyBalance"));
+    // and keeps the issues.
+    const QDate closing(2026, 3, 31);
+    QCOMPARE(int(EndOfYear::CloseYear(closing, QStringLiteral("ADMIN"), QDate(2026, 4, 1)).refusal),
+             int(EndOfYear::Result::Refusal::None));
+    QCOMPARE(count("tblStockIssue"), 3);
+    QCOMPARE(linesOf(1), QStringList());
+    QCOMPARE(AccountBalance(Vehicle).total, m("608"));
+
+    // Changed and kept on or before the closing date: nothing is posted into
+    // the closed year.
     IssueEntry e = issue("300", 1);
+    e.date = closing;
     StockWrite w = ModifyIssue(IssueNumbered(1), e);
     QCOMPARE(w.refusal, StockRefusal::None);
     QCOMPARE(w.ledgerLines, 0);
     QCOMPARE(IssueNumbered(1)->amount, m("300"));
-    QCOMPARE(count("tblPartyBalance"), 0);
-    w = DeleteIssue(IssueNumbered(1));
+    QCOMPARE(linesOf(1), QStringList());
+
+    // Moved after the closing date: charged in the open year at its new
+    // amount and date, by the issuer now named, as a new issue is.
+    e = issue("300", 2);
+    e.date = closing.addDays(1);
+    e.issuedBy = QStringLiteral("NADEEM");
+    w = ModifyIssue(IssueNumbered(2), e);
+    QCOMPARE(w.refusal, StockRefusal::None);
+    QCOMPARE(w.ledgerLines, 2);
+    QCOMPARE(linesOf(2), (QStringList{Vehicle + QStringLiteral(" DR 600 NADEEM"), Expense + QStringLiteral(" CR 600 NADEEM")}));
+    QCOMPARE(Dates::fromDb(db().scalar(QStringLiteral("SELECT MIN(VDate) FROM tblPartyBalance WHERE VoucherType = 'SI'"))),
+             closing.addDays(1));
+    QCOMPARE(AccountBalance(Vehicle, closing.addDays(1)).total, m("608"));
+    QCOMPARE(AccountBalance(Vehicle).total, m("1208"));
+    QCOMPARE(ledgerSum(), Money());
+
+    // A closed issue removed leaves the closed year as it is.
+    w = DeleteIssue(IssueNumbered(3));
     QCOMPARE(w.refusal, StockRefusal::None);
     QCOMPARE(w.ledgerLines, 0);
-    QCOMPARE(count("tblStockIssue"), 0);
+    QCOMPARE(count("tblStockIssue"), 2);
+    QCOMPARE(AccountBalance(Vehicle).total, m("1208"));
+}
+
+void TstStock::issueChangedDuringTheEndOfTheYear()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    prepare();
+    QCOMPARE(SaveIssue(issue(), 1).refusal, StockRefusal::None);   // 501 on 14/03/2026
+    const std::optional<IssueLine> picked = IssueNumbered(1);
+    TestSupport::LockWaits waits(tmp);
+    // Midway through END YEAR PROCESSING to 31/03/2026 another workstation
+    // changes the issue to 300, still in March: it waits for the run, then
+    // finds the lines folded into the opening balances and posts nothing
+    // into the closed year, where 300 would charge the vehicle twice.
+    const QDate closing(2026, 3, 31);
+    std::optional<StockWrite> outcome;
+    QString error;
+    std::thread second;
+    bool waited = false;
+    const EndOfYear::Result r = EndOfYear::CloseYear(closing, QStringLiteral("ADMIN"), QDate(2026, 4, 1), [&](int done, int) {
+        if (done != 2)
+            return;
+        second = std::thread([&] {
+            DbConnection conn(QStringLiteral("second"));
+            if (!tmp.open(conn, &error))
+                return;
+            waits.watch(conn);
+            try {
+                IssueEntry e = issue("300", 1);
+                e.date = QDate(2026, 3, 20);
+                outcome = ModifyIssue(picked, e, conn);
+            } catch (const DbError& e) {
+                error = e.message();
+            }
+        });
+        waited = QTest::qWaitFor([&] { return waits.someoneWaits(); }, 10000);
+    });
+    second.join();
+    QVERIFY(waited);
+    QCOMPARE(int(r.refusal), int(EndOfYear::Result::Refusal::None));
+    QCOMPARE(error, QString());
+    QVERIFY(outcome);
+    QCOMPARE(outcome->refusal, StockRefusal::None);
+    QCOMPARE(outcome->ledgerLines, 0);
+    QCOMPARE(IssueNumbered(1)->amount, m("300"));
+    QCOMPARE(linesOf(1), QStringList());
+    QCOMPARE(AccountBalance(Vehicle).total, m("501"));
+    QCOMPARE(ledgerSum(), Money());
+}
+
+void TstStock::amountsBeyondALedgerLineAreRefused()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    prepare();
+    QCOMPARE(SaveReceipt(receipt(), 1).refusal, StockRefusal::None);
+    QCOMPARE(SaveIssue(issue(), 1).refusal, StockRefusal::None);
+    const std::optional<Receipt> receiptPick = ReceiptNumbered(1);
+    const std::optional<IssueLine> issuePick = IssueNumbered(1);
+    struct Case {
+        const char* name;
+        const char* rate;
+        qint64 quantity;
+        bool stored;
+    };
+    const Case cases[] = {
+        // 99,999,999,950 and 100,000,000,000 either side of the largest ledger line.
+        {"below the largest ledger line", "50", 1999999999, true},
+        {"above it", "50", 2000000000, false},
+        {"the boxes' largest", "9999999", 9999999, false},
+        // A product beyond the 64-bit range of an amount is no amount at all,
+        // never one wrapped round or taken as 0.
+        {"past the range of an amount", "900000000000000", 2147483647, false},
+    };
+    for (const Case& c : cases) {
+        const QString before = storeDump();
+        ReceiptEntry r = receipt();
+        r.rate = m(c.rate);
+        r.quantity = c.quantity;
+        IssueEntry e = issue();
+        e.rate = r.rate;
+        e.quantity = c.quantity;
+        const StockRefusal expected = c.stored ? StockRefusal::None : StockRefusal::AmountTooLarge;
+        QVERIFY2(SaveReceipt(r, NextReceiptNo()).refusal == expected, c.name);
+        QVERIFY2(SaveIssue(e, NextIssueNo()).refusal == expected, c.name);
+        QVERIFY2(ModifyReceipt(ReceiptNumbered(1), r).refusal == expected, c.name);
+        QVERIFY2(ModifyIssue(IssueNumbered(1), e).refusal == expected, c.name);
+        if (!c.stored)
+            QVERIFY2(storeDump() == before, c.name);
+    }
+    QCOMPARE(IssueNumbered(2)->amount, m("99999999950"));
+    QCOMPARE(linesOf(2), (QStringList{Vehicle + QStringLiteral(" DR 99999999950 ASLAM"),
+                                      Expense + QStringLiteral(" CR 99999999950 ASLAM")}));
+    QCOMPARE(ReceiptNumbered(2)->amount, m("99999999950"));
+    QCOMPARE(count("tblStockIssue"), 2);
+    QCOMPARE(count("tblStock"), 2);
+    QCOMPARE(StockRefusalText(StockRefusal::AmountTooLarge),
+             QStringLiteral("Amount is too large, please enter a smaller quantity or rate"));
+    // The writer of the issue's ledger lines refuses what a voucher line's refuses.
+    PostingLine line;
+    line.partyCode = Vehicle;
+    line.partyName = VehicleName;
+    line.amount = Money::fromRaw(Postings::LargestAmount.raw() + 1);
+    QVERIFY_THROWS_EXCEPTION(PostingRefused, InsertRecordedLine({QStringLiteral("SI"), 9, Day}, line, 9, QString()));
+    QCOMPARE(linesOf(9), QStringList());
+    QCOMPARE(ledgerSum(), Money());
+}
+
+void TstStock::voucherRulesLeaveAnIssuesLinesToTheIssue()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    prepare();
+    // The year open, so only the type stands in the way.
+    db().exec(QStringLiteral("INSERT INTO tblClosingDate (ClosingDate) VALUES (?)"), {Dates::toDb(QDate(2025, 12, 31))});
+    QCOMPARE(SaveIssue(issue(), 1).refusal, StockRefusal::None);
+    const VoucherKey key{QStringLiteral("SI"), 1, Day};
+    const QString before = storeDump();
+    const QString message =
+        QStringLiteral("This voucher belongs to a stock issue, please modify or delete it through MODIFY STOCK ISSUE.");
+
+    // MODIFY VOUCHER shows it, but neither saves nor deletes it.
+    WorkTable table(db(), QStringLiteral("test-session"));
+    const std::optional<Vouchers::Loaded> loaded = Vouchers::LoadForModify(table, key);
+    QVERIFY(loaded);
+    QCOMPARE(loaded->lines, 2);
+    Vouchers::SaveRequest request;
+    request.header = key;
+    request.stored = loaded;
+    Vouchers::SaveResult result = Vouchers::SaveVoucher(table, request);
+    QCOMPARE(Vouchers::RefusalText(result.refusal), message);
+    // Nor as a journal voucher, nor another voucher as one.
+    request.header.type = QStringLiteral("JV");
+    QCOMPARE(Vouchers::RefusalText(Vouchers::SaveVoucher(table, request).refusal), message);
+    request.stored.reset();
+    request.header = {QStringLiteral("SI"), 5, Day};
+    QCOMPARE(Vouchers::RefusalText(Vouchers::SaveVoucher(table, request).refusal), message);
+    QCOMPARE(Vouchers::RefusalText(Vouchers::DeleteVoucher(*loaded).refusal), message);
+    table.clear();
+    QCOMPARE(storeDump(), before);
 }
 
 void TstStock::writesActOnThePickAsPicked()

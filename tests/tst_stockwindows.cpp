@@ -4,9 +4,10 @@
 // an issue is entered, picked from its bill, changed and removed, the picked
 // line and not the number box deciding what changes; a database error keeps
 // the boxes; picking an item proposes its rate and the amount follows;
-// a value the program writes is never cut by a typing limit; the item
-// window's checks, hint and changes; receipts entered and changed; the
-// report window's defaults, checks and launches.
+// a value the program writes is never cut by a typing limit; an amount
+// beyond a ledger line refused; the voucher window leaving an issue's lines
+// to this window; the item window's checks, hint and changes; receipts
+// entered and changed; the report window's defaults, checks and launches.
 
 #include "app/frmMDIKorvant.h"
 #include "core/data/Dates.h"
@@ -29,6 +30,7 @@
 #include "stock/frmStockReports.h"
 #include "support/GuiSupport.h"
 #include "support/TestSupport.h"
+#include "vouchers/frmJournalVoucher.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -130,6 +132,7 @@ private slots:
     void issueEnteredPickedChangedAndRemoved();
     void issueRefusalsAndDatabaseErrors();
     void itemPickProposesTheRateAndTheAmountFollows();
+    void voucherWindowLeavesAnIssueToItsWindow();
     void itemWindow();
     void receiptWindow();
     void reportWindow();
@@ -152,6 +155,7 @@ void TstStockWindows::cleanup()
     unload<frmStock>();
     unload<frmItemCoding>();
     unload<frmStockReports>();
+    unload<frmJournalVoucher>();
     frmMDIKorvant::unload();
     TestSupport::closeViewers();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -373,7 +377,19 @@ void TstStockWindows::issueRefusalsAndDatabaseErrors()
     QCOMPARE(focusName(), QStringLiteral("mskDate"));
     QCOMPARE(seams.texts().mid(0, 2), (QStringList{StockText::PartyCodeNotFound, StockText::ItemMissing}));
     QCOMPARE(seams.texts().size(), 3);
+    // Then the amount: the boxes' largest make more than a ledger line takes.
+    w->mskDate->setMaskText(QStringLiteral("05/03/2026"));
+    w->txtQuantity->setText(QStringLiteral("9999999"));
+    w->txtRate->setText(QStringLiteral("9999999"));
+    leave(w->txtRate, w->cmbIssuedBy);
+    QCOMPARE(w->txtAmount->text(), QStringLiteral("99999980000001"));
+    seams.clear();
+    QVERIFY(!Events::of(w->cmdSave)->activate());
+    QCOMPARE(seams.texts(), QStringList{"Amount is too large, please enter a smaller quantity or rate"});
+    QCOMPARE(seams.shown.first().kind, QStringLiteral("critical"));
+    QCOMPARE(focusName(), QStringLiteral("txtQuantity"));
     QCOMPARE(count("tblStockIssue"), 0);
+    QCOMPARE(count("tblPartyBalance"), 0);
 
     // A database error in the middle of the save: nothing stored, the boxes kept.
     if (db().isSqlite())
@@ -476,6 +492,50 @@ void TstStockWindows::itemPickProposesTheRateAndTheAmountFollows()
              QStringLiteral("O'RING 12MM LEA-1234 QTY 2 X 3 "));
 }
 
+void TstStockWindows::voucherWindowLeavesAnIssueToItsWindow()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    prepare();
+    IssueEntry e;
+    e.date = QDate(2026, 1, 10);
+    e.itemCode = QStringLiteral("101");
+    e.itemName = QStringLiteral("BRAKE PAD");
+    e.quantity = 4;
+    e.rate = m("2500");
+    e.partyCode = QStringLiteral("21-11-001");
+    e.partyName = Truck;
+    QCOMPARE(SaveIssue(e, 1).refusal, StockRefusal::None);
+    const auto dump = [] {
+        QStringList out;
+        for (const char* sql : {"SELECT * FROM tblStockIssue", "SELECT * FROM tblPartyBalance ORDER BY SrNo"})
+            for (const QSqlRecord& r : db().rows(QString::fromLatin1(sql)))
+                for (int i = 0; i < r.count(); ++i)
+                    out << r.value(i).toString();
+        return out;
+    };
+    const QStringList before = dump();
+    ScriptedSeams seams;
+    frmJournalVoucher* w = TestSupport::modifyVoucher();
+    QVERIFY(w);
+    QVERIFY(TestSupport::comboItems(w->cmbModifyVoucherType).contains(QStringLiteral("SI")));
+    SetComboText(w->cmbModifyVoucherType, QStringLiteral("SI"));
+    w->txtShowVoucherNo->setText(QStringLiteral("1"));
+    w->mskDateModifyVoucher->setMaskText(QStringLiteral("10/01/2026"));
+    QVERIFY(Events::of(w->cmdVoucherNoOkay)->activate());
+    QVERIFY(w->loadedVoucher());   // shown, with its lines
+
+    const QString message =
+        QStringLiteral("This voucher belongs to a stock issue, please modify or delete it through MODIFY STOCK ISSUE.");
+    seams.clear();
+    Events::of(w->cmdModifyVoucher)->activate();
+    QCOMPARE(seams.texts(), QStringList{message});
+    seams.clear();
+    Events::of(w->cmdDeleteVoucher)->activate();
+    QCOMPARE(seams.texts(), QStringList{message});
+    QCOMPARE(seams.shown.last().kind, QStringLiteral("critical"));   // asked nothing first
+    QCOMPARE(dump(), before);
+}
+
 void TstStockWindows::itemWindow()
 {
     KORVANT_OPEN_SHARED(tmp);
@@ -572,6 +632,14 @@ void TstStockWindows::receiptWindow()
     // A receipt dated before the closing date is stored: receipts have no such check.
     w->mskDate->setMaskText(QStringLiteral("20/12/2025"));
     w->cmbPartyName->setEditText(QStringLiteral("FILTERS LTD"));
+    // Not an amount beyond what a ledger line takes.
+    w->txtQuantity->setText(QStringLiteral("9999999"));
+    w->txtRate->setText(QStringLiteral("9999999"));
+    seams.clear();
+    QVERIFY(!Events::of(w->cmdSave)->activate());
+    QCOMPARE(seams.texts(), QStringList{"Amount is too large, please enter a smaller quantity or rate"});
+    QCOMPARE(focusName(), QStringLiteral("txtQuantity"));
+    QCOMPARE(count("tblStock"), 2);
     w->txtQuantity->setText(QStringLiteral("3"));
     w->txtRate->setText(QStringLiteral("2.5"));
     leave(w->txtRate, w->cmbReceivedBy);
@@ -653,6 +721,18 @@ void TstStockWindows::reportWindow()
                           {w->optStockIssue, "STOCK ISSUE REPORT"},
                           {w->optStockSummary, "STOCK SUMMARY REPORT"},
                           {w->optLedgerOfStock, "LEDGER OF STOCK"}};
+    // The ledger of no item, or of a name no item has, is refused.
+    w->optLedgerOfStock->setChecked(true);
+    for (const QString& name : {QString(), QStringLiteral("NO SUCH PART")}) {
+        w->cmbItemName->setEditText(name);
+        w->mskDateTo->setFocus();
+        seams.clear();
+        QVERIFY(!Events::of(w->cmdSearch)->activate());
+        QCOMPARE(seams.texts(), QStringList{"Item name is missing, Blank name is not acceptable"});
+        QCOMPARE(focusName(), QStringLiteral("cmbItemName"));
+        QCOMPARE(TestSupport::openViewers().size(), 0);
+    }
+    seams.clear();
     SetComboText(w->cmbItemName, QStringLiteral("BRAKE PAD"));
     for (const Case& c : cases) {
         c.option->setChecked(true);

@@ -241,7 +241,7 @@ qint64 InsertRecordedLine(const VoucherKey& voucher, const PostingLine& line, qi
                           const QString& careOf, DbConnection& db)
 {
     checkVoucherKey(voucher);
-    refuseNegative(line.amount);
+    checkTypedAmount(line.amount);
     const RowAmounts a = RowAmounts::of(line.amount, line.side);
     return insertReturningSrNo(
         db,

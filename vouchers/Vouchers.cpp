@@ -308,8 +308,18 @@ QString RefusalText(Refusal r)
     case Refusal::AmountTooLarge: return Postings::AmountTooLarge;
     case Refusal::TotalTooLarge: return VoucherText::TotalTooLarge;
     case Refusal::ServiceVoucher: return VoucherText::ServiceVoucher;
+    case Refusal::StockIssueVoucher: return VoucherText::StockIssueVoucher;
     }
     return {};
+}
+
+Refusal OwnedTypeRefusal(const QString& type)
+{
+    if (type == VoucherTypes::OtherServices)
+        return Refusal::ServiceVoucher;
+    if (type == VoucherTypes::StockIssue)
+        return Refusal::StockIssueVoucher;
+    return Refusal::None;
 }
 
 Refusal ClosingDateRefusal(const QDate& date, DbConnection& db)
@@ -331,8 +341,12 @@ SaveResult SaveVoucher(WorkTable& table, const SaveRequest& request)
         return refused(Refusal::OpeningNumber);
     if (header.number > Postings::LargestVoucherNo)
         return refused(Refusal::NumberTooLarge);
-    if (header.type == VoucherTypes::OtherServices || (stored && stored->key.type == VoucherTypes::OtherServices))
-        return refused(Refusal::ServiceVoucher);
+    if (const Refusal r = OwnedTypeRefusal(header.type); r != Refusal::None)
+        return refused(r);
+    if (stored) {
+        if (const Refusal r = OwnedTypeRefusal(stored->key.type); r != Refusal::None)
+            return refused(r);
+    }
 
     DbTransaction tx(db, true);
     LockNumbering(db, stored ? QStringList{header.type, stored->key.type} : QStringList{header.type});
@@ -459,8 +473,8 @@ SaveResult DeleteVoucher(const Loaded& loaded, DbConnection& db)
     const VoucherKey& key = loaded.key;
     if (key.number <= Postings::OpeningVoucherNo)
         return refused(Refusal::OpeningNumber);
-    if (key.type == VoucherTypes::OtherServices)
-        return refused(Refusal::ServiceVoucher);
+    if (const Refusal r = OwnedTypeRefusal(key.type); r != Refusal::None)
+        return refused(r);
     DbTransaction tx(db, true);
     LockNumbering(db, {key.type});
     if (const Refusal r = ClosingDateRefusal(key.date, db); r != Refusal::None)

@@ -75,6 +75,11 @@ inline const QString ChangedElsewhere =
 // the entry, never on their own.
 inline const QString ServiceVoucher =
     QStringLiteral("This voucher belongs to a ledger entry, please modify or delete it through MODIFY LEDGER ENTRIES.");
+// An "SI" voucher is the postings of a stock issue: they change with the
+// issue's row, or the issue report would show what the vehicle is no longer
+// charged.
+inline const QString StockIssueVoucher =
+    QStringLiteral("This voucher belongs to a stock issue, please modify or delete it through MODIFY STOCK ISSUE.");
 // Followed by the database's own message; nothing of the voucher is written.
 inline const QString NotSaved = QStringLiteral("Voucher has not saved because of a database error:\n");
 inline const QString NotDeleted = QStringLiteral("Voucher has not deleted because of a database error:\n");
@@ -156,9 +161,15 @@ enum class Refusal {
     AmountTooLarge,      // a line beyond the largest typed amount
     TotalTooLarge,       // the voucher's totals pass the range of an amount
     ServiceVoucher,      // an "OS" voucher, stored or as the new type: MODIFY LEDGER ENTRIES writes those
+    StockIssueVoucher,   // an "SI" voucher, stored or as the new type: MODIFY STOCK ISSUE writes those
 };
 // The message of a refusal (empty for None).
 QString RefusalText(Refusal r);
+
+// The refusal of a voucher type whose lines belong to a record of another
+// window ("OS" a service entry, "SI" a stock issue): the voucher window
+// neither saves nor deletes them. None for the voucher window's own types.
+Refusal OwnedTypeRefusal(const QString& type);
 
 // A save of the voucher in the work table.
 struct SaveRequest {
@@ -189,7 +200,7 @@ SaveResult SaveVoucher(WorkTable& table, const SaveRequest& request);
 
 // Deletes every row of a voucher loaded for modification, cash row
 // included, in one transaction under the numbering lock. Refused for number
-// 0, an "OS" voucher, a date on or before the closing date, a voucher that no
+// 0, an "OS" or "SI" voucher, a date on or before the closing date, a voucher that no
 // longer exists, and one whose stored rows differ from the rows loaded.
 SaveResult DeleteVoucher(const Loaded& loaded, DbConnection& db = DbConnection::shared());
 

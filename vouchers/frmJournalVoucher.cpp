@@ -1083,11 +1083,13 @@ void frmJournalVoucher::cmdModifyVoucher_Click()
 
 void frmJournalVoucher::cmdDeleteVoucher_Click()
 {
-    // A service entry's voucher goes with its entry; asking first would be idle.
-    if (rt().VoucherFormMode == VoucherModes::Modify && loaded_
-        && loaded_->key.type == VoucherTypes::OtherServices) {
-        MsgCritical(VoucherText::ServiceVoucher);
-        return;
+    // A service entry's or stock issue's voucher goes with its record; asking
+    // first would be idle.
+    if (rt().VoucherFormMode == VoucherModes::Modify && loaded_) {
+        if (const Vouchers::Refusal r = Vouchers::OwnedTypeRefusal(loaded_->key.type); r != Vouchers::Refusal::None) {
+            MsgCritical(Vouchers::RefusalText(r));
+            return;
+        }
     }
     if (!MsgYesNoCritical(VoucherText::DeleteQuestion))
         return;
