@@ -31,9 +31,14 @@ QString errorText(const QSqlError& e)
     return t;
 }
 
-bool holdsNul(const QVariant& v)
+// Why a text cannot be sent as it stands; empty when it can.
+QString unstorable(const QString& text)
 {
-    return v.typeId() == QMetaType::QString && v.toString().contains(QChar(u'\0'));
+    if (text.contains(QChar(u'\0')))
+        return DbConnection::NulText;
+    if (!text.isValidUtf16())
+        return DbConnection::LoneSurrogateText;
+    return {};
 }
 
 // Whether a PostgreSQL connection the driver takes for open still is: reads,
@@ -302,13 +307,15 @@ void DbConnection::fail(const QSqlError& error, const QString& sql)
 
 QSqlQuery DbConnection::prepareAndRun(const QString& sql, const Params& params, bool forwardOnly)
 {
-    bool nul = sql.contains(QChar(u'\0'));
-    for (const QVariant& v : params)
-        nul = nul || holdsNul(v);
-    if (nul) {
+    QString refused = unstorable(sql);
+    for (const QVariant& v : params) {
+        if (refused.isEmpty() && v.typeId() == QMetaType::QString)
+            refused = unstorable(v.toString());
+    }
+    if (!refused.isEmpty()) {
         if (depth_ > 0 && (failedLevel_ == 0 || failedLevel_ > depth_))
             failedLevel_ = depth_;
-        throw DbError(NulText, sql);
+        throw DbError(refused, sql);
     }
     if (depth_ > 0 && failedLevel_ != 0)
         throw DbError(FailedEarlierText, sql);

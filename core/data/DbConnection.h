@@ -103,6 +103,12 @@ public:
     // cannot store the character, and SQLite would cut the text there.
     static inline const QString NulText =
         QStringLiteral("a text holding the character U+0000 cannot be stored");
+    // So is a text holding half of a character (a UTF-16 surrogate without
+    // its partner, as a paste can bring): SQLite would drop the character
+    // after it and PostgreSQL store U+FFFD, and the text as typed would no
+    // longer be found.
+    static inline const QString LoneSurrogateText =
+        QStringLiteral("a text holding half of a character (a lone UTF-16 surrogate) cannot be stored");
     // A statement failed inside this transaction level (or an inner level
     // that could not be rolled back): nothing more runs in it, and its
     // commit is refused, until the level ends.
