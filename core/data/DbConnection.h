@@ -57,7 +57,12 @@ public:
 
     // Opens an SQLite file (created when missing only if createIfMissing).
     // On failure returns false and leaves the database's message in *error.
+    // A file that cannot be written, or one in a folder that cannot be, is
+    // refused with sqliteWriteFault's message.
     bool openSqlite(const QString& file, QString* error, bool createIfMissing = false);
+    // Why an SQLite database cannot be written where it lies (the file or its
+    // folder is read-only), naming the file; empty when it can be.
+    static QString sqliteWriteFault(const QString& file);
     bool openPostgres(const PgTarget& target, QString* error);
     // Opens a connection of its own on the database `other` is open on, with
     // the same login (a long read beside the shared connection).
