@@ -6,14 +6,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QUuid>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,6 +62,15 @@ QString run(const QString& program, const QStringList& arguments, const QProcess
     p.setArguments(arguments);
     p.setProcessEnvironment(env);
     p.setStandardInputFile(QProcess::nullDevice());
+    // The program ending in any way (killed, a signal, a crash) ends the
+    // run too, rather than leave it writing on. The signal follows the thread
+    // that started the run: the window's, which lasts as long as the program.
+    const pid_t self = ::getpid();
+    p.setChildProcessModifier([self] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != self)   // ended before the signal was asked for
+            ::_exit(127);
+    });
     p.start();
     if (!p.waitForStarted(-1))
         return QStringLiteral("%1 could not be started: %2").arg(program, p.errorString());
@@ -71,6 +87,50 @@ QString run(const QString& program, const QStringList& arguments, const QProcess
             .arg(said.isEmpty() ? QString() : QStringLiteral(": ") + said);
     }
     return {};
+}
+
+// A backup holds this lock on its part file while it runs: byte 0, which
+// SQLite never locks, as an open-file-description lock, so it ends with the
+// backup's descriptor or its process, however that ends.
+bool lockPart(int fd)
+{
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 1;
+    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+// Removes what earlier backups to this name left when they were stopped
+// part-way (killed, a power cut): their part files, each up to a whole
+// database, and the journal files SQLite made beside them. A part file
+// still locked belongs to a backup that is running (another workstation's)
+// and stays, as does one this user cannot open.
+void removeLeftovers(const QDir& folder, const QString& name)
+{
+    const QRegularExpression leftover(QStringLiteral("^(\\.%1\\.[A-Za-z0-9]{6}\\.part)(-journal|-wal|-shm)?$")
+                                          .arg(QRegularExpression::escape(name)));
+    QSet<QString> parts;
+    for (const QString& file : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch m = leftover.match(file);
+        if (m.hasMatch())
+            parts.insert(m.captured(1));
+    }
+    for (const QString& part : parts) {
+        const QString path = folder.filePath(part);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0 && errno != ENOENT)
+            continue;
+        if (fd >= 0 && !lockPart(fd) && (errno == EAGAIN || errno == EACCES)) {
+            ::close(fd);
+            continue;
+        }
+        for (const char* suffix : {"-journal", "-wal", "-shm", ""})
+            QFile::remove(path + QLatin1String(suffix));
+        if (fd >= 0)
+            ::close(fd);
+    }
 }
 
 } // namespace
@@ -100,15 +160,18 @@ QString BackupRestore::BackupDatabaseToFile(const QString& fileName)
         && target.canonicalFilePath() == QFileInfo(db_.databaseName()).canonicalFilePath())
         return QStringLiteral("the file is the database itself");
 
+    removeLeftovers(folder, target.fileName());
+
     // The temporary name beside the chosen one: the rename that ends the
     // backup stays within one file system, and the file is never seen half
-    // written under the chosen name.
+    // written under the chosen name. It stays open, and locked, until the
+    // backup ends.
     QTemporaryFile temporary(folder.filePath(QStringLiteral(".%1.XXXXXX.part").arg(target.fileName())));
     if (!temporary.open())
         return QStringLiteral("cannot write in the folder %1: %2")
             .arg(QDir::toNativeSeparators(folder.path()), temporary.errorString());
-    temporary.close();
     const QString written = temporary.fileName();
+    lockPart(temporary.handle());
 
     const QString failure = db_.isSqlite() ? backupSqlite(written) : backupPostgres(written);
     if (!failure.isEmpty())

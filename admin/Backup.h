@@ -9,7 +9,9 @@
 // (an SQLite copy opens and passes "PRAGMA integrity_check"; pg_restore
 // --list reads a dump), and only then renamed to the chosen name. A failure
 // at any step leaves no partial file, and a file of that name from before
-// stays as it was.
+// stays as it was. A backup stopped part-way (the program killed, a power
+// cut) leaves its hidden part file; the next backup to the same name removes
+// it. pg_dump never outlives the program.
 //
 // Shows no message: the result names what failed.
 

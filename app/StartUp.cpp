@@ -259,12 +259,14 @@ void listDatabases(const QString& typeText, const QString& serverText, const QSt
 }
 
 bool openDatabase(DbConnection& conn, const QString& typeText, const QString& serverText,
-                  const QString& serverAddress, const QString& databaseName, QString* error)
+                  const QString& serverAddress, const QString& databaseName, QString* error,
+                  QString* message)
 {
     QString why;
+    QString told = ConfigurationProblemText;
     bool opened = false;
     switch (profileOf(typeText)) {
-    case Profile::Local:
+    case Profile::Local: {
         // The name comes from the folder's own list; anything that would
         // reach outside the folder is refused.
         if (databaseName.isEmpty() || databaseName.contains(u'/') || databaseName.contains(u'\\')
@@ -272,8 +274,16 @@ bool openDatabase(DbConnection& conn, const QString& typeText, const QString& se
             why = QStringLiteral("no database %1 in data folder %2").arg(databaseName, serverAddress);
             break;
         }
-        opened = conn.openSqlite(QDir(serverAddress).filePath(databaseName + kSuffix), &why);
+        const QString file = QDir(serverAddress).filePath(databaseName + kSuffix);
+        opened = conn.openSqlite(file, &why);
+        // A file or folder that cannot be written is the user's to mend: the
+        // message says which.
+        if (!opened && QFileInfo::exists(file)) {
+            if (const QString fault = DbConnection::sqliteWriteFault(file); !fault.isEmpty())
+                told = fault;
+        }
         break;
+    }
     case Profile::Offline: {
         PgTarget t = pgTargetFor(serverAddress);
         t.database = databaseName;
@@ -309,6 +319,8 @@ bool openDatabase(DbConnection& conn, const QString& typeText, const QString& se
     }
     if (!opened && error)
         *error = why;
+    if (!opened && message)
+        *message = told;
     return opened;
 }
 

@@ -65,9 +65,12 @@ void listDatabases(const QString& typeText, const QString& serverText, const QSt
                    const QString& clientCode, const QString& shortCode, const NameSink& sink);
 
 // Opens `conn` on the chosen database for the profile and makes sure it is
-// an account-year database. False (with the reason in *error) when not.
+// an account-year database. False (with the reason in *error) when not;
+// *message is then what the user is told: ConfigurationProblemText, or for
+// a LOCAL database that cannot be written, which file and why.
 bool openDatabase(DbConnection& conn, const QString& typeText, const QString& serverText,
-                  const QString& serverAddress, const QString& databaseName, QString* error);
+                  const QString& serverAddress, const QString& databaseName, QString* error,
+                  QString* message = nullptr);
 
 // The main title for a database.
 QString mainTitleFor(const QString& databaseName);

@@ -334,11 +334,12 @@ void ConnectDatabase()
     frmSplashScreen* w = frmSplashScreen::instance();
     rt().ConnectOk = true;
     QString error;
+    QString message;
     if (!StartUp::openDatabase(DbConnection::shared(), w->cmbType->currentText(), w->cmbServer->currentText(),
-                               rt().ServerAddress, w->cmbDataBase->currentText(), &error)) {
+                               rt().ServerAddress, w->cmbDataBase->currentText(), &error, &message)) {
         qWarning("connection: %s", qPrintable(error));
         rt().ConnectOk = false;
-        MsgCritical(StartUp::ConfigurationProblemText);
+        MsgCritical(message);
         w->cmbDataBase->setFocus();
     }
 }

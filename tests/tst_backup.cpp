@@ -3,7 +3,10 @@
 // that replaces an older backup; and every way it can fail (cancel, pg_dump
 // missing from PATH or named by the settings, pg_dump failing, a folder that
 // cannot be written) says so, names the file and leaves no partial file and
-// an older file of that name as it was.
+// an older file of that name as it was. What a backup killed part-way left
+// is removed by the next backup to the name, and its pg_dump dies with it
+// (the program killed is this test program, started again as a child that
+// backs up).
 
 #include "admin/Backup.h"
 #include "admin/BackupCommand.h"
@@ -13,13 +16,16 @@
 #include "core/forms/Seams.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 
+#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -109,6 +115,26 @@ QString restoreDump(const QString& dumpFile, DbConnection& c)
     return name;
 }
 
+// True while the process runs; a zombie has ended, only its parent's wait
+// is missing.
+bool running(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close > 0 && line.size() > close + 2 && line.at(close + 2) != 'Z';
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+const QString CompletedWords = QStringLiteral("Congradulation, process of Backup has completed");
+
 void dropDatabase(const QString& name)
 {
     DbConnection admin(QStringLiteral("restore-admin"));
@@ -141,6 +167,8 @@ private slots:
     void restoredCopyHoldsTheSameLedger();
     void failuresLeaveNoFile_data();
     void failuresLeaveNoFile();
+    void leftoversOfEarlierBackupsAreRemoved();
+    void killedBackupTakesItsDumpAlong();
 
 private:
     QByteArray path_;
@@ -263,5 +291,116 @@ void TstBackup::failuresLeaveNoFile()
     QCOMPARE(contentOf(folder.filePath(QStringLiteral("old backup.bak"))), QByteArray("an older backup"));
 }
 
-QTEST_MAIN(TstBackup)
+void TstBackup::leftoversOfEarlierBackupsAreRemoved()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    QTemporaryDir folder;
+    // Left by backups to this name that were killed part-way: a copy with
+    // the journal files SQLite had beside it, and a journal file alone.
+    const QStringList leftovers{".year end.bak.AbCdEf.part", ".year end.bak.AbCdEf.part-journal",
+                                ".year end.bak.AbCdEf.part-wal", ".year end.bak.AbCdEf.part-shm",
+                                ".year end.bak.QwErTy.part-wal"};
+    // Not theirs: another name's, and files of the user's own.
+    const QStringList others{".other.bak.AbCdEf.part", "year end.bak.AbCdEf.part", ".year end.bak.AbCdEf.part.old"};
+    for (const QString& f : leftovers + others)
+        writeFile(folder.filePath(f), "left over");
+    ScriptedSeams seams;
+    seams.fileNames << folder.filePath(QStringLiteral("year end.bak"));
+    BackUpDatabase();
+    QCOMPARE(seams.texts(), QStringList{CompletedWords});
+    QCOMPARE(sorted(filesIn(folder.path())), sorted(others + QStringList{QStringLiteral("year end.bak")}));
+}
+
+void TstBackup::killedBackupTakesItsDumpAlong()
+{
+    if (TestSupport::currentEngine() != Engine::PostgreSQL)
+        QSKIP("pg_dump serves the PostgreSQL engine");
+    KORVANT_OPEN_SHARED(tmp);
+    QTemporaryDir folder;
+    QTemporaryDir tools;
+    const QString name = QStringLiteral("night backup.bak");
+    const QString target = folder.filePath(name);
+    // A pg_dump that writes the start of a dump, says who it is and hangs
+    // on, as the dump of a large database runs for minutes.
+    const QString pidFile = tools.filePath(QStringLiteral("dump.pid"));
+    writeFile(tools.filePath(QStringLiteral("pg_dump")),
+              "#!/bin/sh\nwhile [ \"$1\" != --file ]; do shift; done\necho PGDMP-partial > \"$2\"\n"
+              "echo $$ > \"$KORVANT_TEST_DUMP_PID.new\"\nmv \"$KORVANT_TEST_DUMP_PID.new\" \"$KORVANT_TEST_DUMP_PID\"\n"
+              "exec sleep 600\n",
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    // The program, backing up the same database with that pg_dump.
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KORVANT_TEST_BACKUP_TO"), target);
+    env.insert(QStringLiteral("KORVANT_TEST_BACKUP_DB"), tmp.name());
+    env.insert(QStringLiteral("KORVANT_TEST_DUMP_PID"), pidFile);
+    env.insert(QStringLiteral("PATH"), tools.path() + u':' + QString::fromLocal8Bit(path_));
+    program.setProcessEnvironment(env);
+    program.start(QCoreApplication::applicationFilePath(), {});
+    qint64 dump = 0;
+    const auto reap = qScopeGuard([&] {
+        if (running(dump))
+            ::kill(pid_t(dump), SIGKILL);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile), 60000);
+    dump = contentOf(pidFile).trimmed().toLongLong();
+    QVERIFY(running(dump));
+    const QStringList written = filesIn(folder.path());
+    QCOMPARE(written.size(), 1);
+    const QString part = written.first();
+    QVERIFY2(part.startsWith(QStringLiteral(".night backup.bak.")) && part.endsWith(QStringLiteral(".part")),
+             qPrintable(part));
+
+    // A backup to the same name meanwhile leaves the running one's file alone.
+    ScriptedSeams seams;
+    seams.fileNames << target;
+    BackUpDatabase();
+    QCOMPARE(seams.texts(), QStringList{CompletedWords});
+    QVERIFY(contentOf(target).startsWith("PGDMP"));
+    QCOMPARE(sorted(filesIn(folder.path())), sorted({part, name}));
+    QVERIFY(running(dump));
+
+    // The program is killed: its pg_dump ends with it; its part file stays
+    // until the next backup to the name.
+    program.kill();
+    QVERIFY(program.waitForFinished(-1));
+    QTRY_VERIFY(!running(dump));
+    QCOMPARE(sorted(filesIn(folder.path())), sorted({part, name}));
+    seams.clear();
+    seams.fileNames << target;
+    BackUpDatabase();
+    QCOMPARE(seams.texts(), QStringList{CompletedWords});
+    QCOMPARE(filesIn(folder.path()), QStringList{name});
+}
+
+// Started by killedBackupTakesItsDumpAlong as the program that backs up:
+// opens the database named in the environment and backs it up.
+int backUpAsChild()
+{
+    PgTarget t = TestSupport::postgresServer();
+    t.database = qEnvironmentVariable("KORVANT_TEST_BACKUP_DB");
+    QString error;
+    if (!DbConnection::shared().openPostgres(t, &error)) {
+        qWarning("%s", qPrintable(error));
+        return 2;
+    }
+    const QString failure =
+        BackupRestore(DbConnection::shared()).BackupDatabaseToFile(qEnvironmentVariable("KORVANT_TEST_BACKUP_TO"));
+    if (!failure.isEmpty())
+        qWarning("%s", qPrintable(failure));
+    return failure.isEmpty() ? 0 : 1;
+}
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    if (qEnvironmentVariableIsSet("KORVANT_TEST_BACKUP_TO"))
+        return backUpAsChild();
+    TstBackup tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
 #include "tst_backup.moc"

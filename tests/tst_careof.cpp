@@ -110,6 +110,11 @@ void TstCareOf::saveChecksInTheirOrder_data()
     QTest::newRow("registered name, no designation") << "Smith" << "" << dup << "txtName";
     QTest::newRow("blank name") << "   " << "" << CareOfText::NameMissing << "txtName";
     QTest::newRow("blank designation") << "JONES" << "   " << CareOfText::DesignationMissing << "txtDesignation";
+    // Half of a character beyond U+FFFF, as a paste from another program can
+    // bring it, is refused by the database's connection, not stored changed.
+    QTest::newRow("half of a character")
+        << "JONES" << QStringLiteral("DRIVER ") + QChar(0xD83D) + QStringLiteral("X")
+        << "a text holding half of a character (a lone UTF-16 surrogate) cannot be stored" << "txtName";
 }
 
 void TstCareOf::saveChecksInTheirOrder()

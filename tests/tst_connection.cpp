@@ -1,8 +1,9 @@
 // The connection layer on both engines: transaction guards inside guards,
 // a failed statement stopping its transaction alike on both, texts holding
-// U+0000 refused before they are sent, and a server connection that was lost
-// (PostgreSQL: the session ended by pg_terminate_backend, as a server
-// restart ends it) opened again by the next statement. An SQLite file is
+// U+0000 or half of a character refused before they are sent, and a server
+// connection that was lost (PostgreSQL: the session ended by
+// pg_terminate_backend, as a server restart ends it) opened again by the
+// next statement. An SQLite file is
 // opened inside the program and has no connection to lose: its statements
 // fail with SQLite's own message and nothing is opened again.
 
@@ -67,7 +68,9 @@ private slots:
     void innerGuardRollbackLeavesOuterGoing();
     void innerCommitFollowsOuterRollback();
     void failedStatementStopsItsTransaction();
-    void textWithNulIsRefused();
+    void unstorableTextIsRefused_data();
+    void unstorableTextIsRefused();
+    void awkwardTextIsStoredAsGiven();
 
     void lostConnectionOpensAgainOnNextStatement();
     void statementCutOffIsReportedNotRetried();
@@ -167,29 +170,62 @@ void TstConnection::failedStatementStopsItsTransaction()
     QCOMPARE(codesFrom14(), QStringList{"14-10-003"});
 }
 
-void TstConnection::textWithNulIsRefused()
+void TstConnection::unstorableTextIsRefused_data()
 {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    const QString nul = QStringLiteral("a text holding the character U+0000 cannot be stored");
+    const QString half = QStringLiteral("a text holding half of a character (a lone UTF-16 surrogate) cannot be stored");
+    const QChar high(0xD83D);   // the first half of U+1F600
+    const QChar low(0xDE00);    // its second half
+    QTest::newRow("U+0000") << QStringLiteral("NUL") + QChar(u'\0') + QStringLiteral("HERE") << nul;
+    // SQLite dropped the letter after a first half; PostgreSQL stored U+FFFD.
+    QTest::newRow("first half before a letter") << QStringLiteral("HOTEL ") + high + QStringLiteral("X") << half;
+    QTest::newRow("first half at the end") << QStringLiteral("HOTEL ") + high << half;
+    QTest::newRow("second half alone") << QStringLiteral("HOTEL ") + low + QStringLiteral("X") << half;
+    QTest::newRow("halves in the wrong order") << QStringLiteral("HOTEL ") + low + high + QStringLiteral("X") << half;
+}
+
+void TstConnection::unstorableTextIsRefused()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, message);
     KORVANT_OPEN_SHARED(tmp);
-    const QString withNul = QStringLiteral("NUL") + QChar(u'\0') + QStringLiteral("HERE");
-    QCOMPARE(messageOf([&] { addAccount(QStringLiteral("14-10-001"), withNul); }), DbConnection::NulText);
+    QCOMPARE(messageOf([&] { addAccount(QStringLiteral("14-10-001"), text); }), message);
     QCOMPARE(messageOf([&] {
-                 db().scalar(QStringLiteral("SELECT PartyCode FROM tblPartyInfo WHERE PartyName = ?"), {withNul});
+                 db().scalar(QStringLiteral("SELECT PartyCode FROM tblPartyInfo WHERE PartyName = ?"), {text});
              }),
-             DbConnection::NulText);
+             message);
+    // In the statement's own text as well.
+    QCOMPARE(messageOf([&] { db().scalar(QStringLiteral("SELECT '%1'").arg(text)); }), message);
     QCOMPARE(codesFrom14(), QStringList());
     // Inside a transaction it fails the transaction like any failed statement.
     {
         DbTransaction tx(db());
         addAccount(QStringLiteral("14-10-002"), QStringLiteral("KEPT?"));
-        QCOMPARE(messageOf([&] { addAccount(QStringLiteral("14-10-003"), withNul); }), DbConnection::NulText);
+        QCOMPARE(messageOf([&] { addAccount(QStringLiteral("14-10-003"), text); }), message);
         QCOMPARE(messageOf([&] { tx.commit(); }), DbConnection::FailedEarlierText);
     }
     QCOMPARE(codesFrom14(), QStringList());
-    // Other awkward characters are stored as given.
-    const QString awkward = QStringLiteral("TAB\tBELL\aDEL\x7f");
-    addAccount(QStringLiteral("14-10-004"), awkward);
-    QCOMPARE(db().scalar(QStringLiteral("SELECT PartyName FROM tblPartyInfo WHERE PartyCode = '14-10-004'")).toString(),
-             awkward);
+}
+
+void TstConnection::awkwardTextIsStoredAsGiven()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    // Characters beyond U+FFFF (both halves together), U+FFFD itself and
+    // control characters are stored as given and found as typed.
+    const QStringList texts{QStringLiteral("TAB\tBELL\aDEL\x7f"), QStringLiteral("SMILE \U0001F600 END"),
+                            QStringLiteral("\U00020000\U0001F1F5\U0001F1F0"), QStringLiteral("MARK \uFFFD END")};
+    for (int i = 0; i < texts.size(); ++i) {
+        const QString code = QStringLiteral("14-10-%1").arg(i + 1, 3, 10, QLatin1Char('0'));
+        addAccount(code, texts[i]);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT PartyName FROM tblPartyInfo WHERE PartyCode = ?"), {code})
+                     .toString(),
+                 texts[i]);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT PartyCode FROM tblPartyInfo WHERE PartyName = ?"), {texts[i]})
+                     .toString(),
+                 code);
+    }
 }
 
 void TstConnection::lostConnectionOpensAgainOnNextStatement()

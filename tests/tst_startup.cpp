@@ -31,6 +31,11 @@
 #include <QUuid>
 #include <memory>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 using TestSupport::TempDatabase;
 
 namespace {
@@ -66,6 +71,51 @@ QString pgServerText()
     const PgTarget t = TestSupport::postgresServer();
     return t.port > 0 ? t.host + u':' + QString::number(t.port) : t.host;
 }
+
+// Makes a file or folder read-only while it lives. Permissions do not bind
+// the superuser, so for root it sets the immutable attribute instead; ok()
+// is false where the file system has none.
+class ReadOnly {
+public:
+    explicit ReadOnly(const QString& path) : path_(path)
+    {
+        if (geteuid() == 0) {
+            ok_ = setImmutable(true);
+        } else {
+            permissions_ = QFile::permissions(path);
+            ok_ = QFile::setPermissions(path, permissions_ & ~(QFile::WriteOwner | QFile::WriteUser
+                                                                | QFile::WriteGroup | QFile::WriteOther));
+        }
+    }
+    ~ReadOnly()
+    {
+        if (ok_ && geteuid() == 0)
+            setImmutable(false);
+        else if (ok_)
+            QFile::setPermissions(path_, permissions_);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    bool setImmutable(bool on)
+    {
+        const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return done;
+    }
+
+    QString path_;
+    QFile::Permissions permissions_;
+    bool ok_ = false;
+};
 
 void selectDatabase(frmSplashScreen* w, const QString& name)
 {
@@ -105,6 +155,8 @@ private slots:
     void logOnRefusesAnEmptyDatabase();
     void connectFailureThenRetry_data();
     void connectFailureThenRetry();
+    void databaseThatCannotBeWrittenIsNamed_data();
+    void databaseThatCannotBeWrittenIsNamed();
     void logOnRunHandsOverOnce_data();
     void logOnRunHandsOverOnce();
     void enterAndSpaceOnLogOnClick_data();
@@ -690,6 +742,56 @@ void TstStartup::connectFailureThenRetry()
     QVERIFY2(seams_->shown.isEmpty(), qPrintable(seams_->texts().join(u'|')));
     QCOMPARE(rt().ConnectOk, true);
     QVERIFY(DbConnection::shared().isOpen());
+    QCOMPARE(DbConnection::shared().scalar(QStringLiteral("SELECT UserName FROM tblLogon")).toString(),
+             TestSupport::AdminName);
+    DbConnection::shared().close();
+}
+
+// A LOCAL database whose file or folder cannot be written: SQLite would open
+// it for reading and fail at the first write with a bare "unable to open
+// database file"; the start-up names the file and says why.
+void TstStartup::databaseThatCannotBeWrittenIsNamed_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("read-only file") << false;
+    QTest::newRow("read-only folder") << true;
+}
+
+void TstStartup::databaseThatCannotBeWrittenIsNamed()
+{
+    QFETCH(bool, folder);
+    TempDatabase local(Engine::SQLite);
+    QVERIFY2(local.ok(), qPrintable(local.error()));
+    frmSplashScreen* w = freshWindow();
+    w->cmbType->setCurrentText(QStringLiteral("LOCAL"));
+    w->cmbServer->setEditText(local.folder());
+    w->cmbServer_LostFocus();
+    QVERIFY(TestSupport::comboItems(w->cmbDataBase).contains(local.name()));
+    selectDatabase(w, local.name());
+    const QString file = local.folder() + QStringLiteral("/") + local.name() + QStringLiteral(".db");
+    {
+        ReadOnly readOnly(folder ? local.folder() : file);
+        if (!readOnly.ok())
+            QSKIP("this file system cannot make a file read-only for the superuser");
+        QTest::mouseClick(w->cmdLogOnForm, Qt::LeftButton);
+        QCOMPARE(rt().ConnectOk, false);
+        QCOMPARE(seams_->texts(),
+                 QStringList{folder ? QStringLiteral("The database file ") + file
+                                          + QStringLiteral(" cannot be written: its folder ") + local.folder()
+                                          + QStringLiteral(" is read-only.")
+                                    : QStringLiteral("The database file ") + file
+                                          + QStringLiteral(" cannot be written: the file is read-only.")});
+        QCOMPARE(seams_->shown.first().kind, QStringLiteral("critical"));
+        QTRY_VERIFY(w->cmbDataBase->hasFocus());
+        QVERIFY(!DbConnection::shared().isOpen());
+        QCOMPARE(handOvers_, 0);
+        QVERIFY(rt().MainTitle.isEmpty());
+    }
+    // Writable again, the same choice opens.
+    seams_->clear();
+    ConnectDatabase();
+    QVERIFY2(seams_->shown.isEmpty(), qPrintable(seams_->texts().join(u'|')));
+    QCOMPARE(rt().ConnectOk, true);
     QCOMPARE(DbConnection::shared().scalar(QStringLiteral("SELECT UserName FROM tblLogon")).toString(),
              TestSupport::AdminName);
     DbConnection::shared().close();

@@ -4,6 +4,7 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
@@ -31,9 +32,14 @@ QString errorText(const QSqlError& e)
     return t;
 }
 
-bool holdsNul(const QVariant& v)
+// Why a text cannot be sent as it stands; empty when it can.
+QString unstorable(const QString& text)
 {
-    return v.typeId() == QMetaType::QString && v.toString().contains(QChar(u'\0'));
+    if (text.contains(QChar(u'\0')))
+        return DbConnection::NulText;
+    if (!text.isValidUtf16())
+        return DbConnection::LoneSurrogateText;
+    return {};
 }
 
 // Whether a PostgreSQL connection the driver takes for open still is: reads,
@@ -128,12 +134,33 @@ bool DbConnection::openLike(const DbConnection& other, QString* error)
     return t.engine == Engine::SQLite ? openSqlite(t.file, error) : openPostgres(t.pg, error);
 }
 
+QString DbConnection::sqliteWriteFault(const QString& file)
+{
+    const QFileInfo f(file);
+    const QString shown = QDir::toNativeSeparators(f.absoluteFilePath());
+    if (f.exists() && !f.isWritable())
+        return QStringLiteral("The database file %1 cannot be written: the file is read-only.").arg(shown);
+    const QFileInfo folder(f.absolutePath());
+    if (!folder.isWritable())
+        return QStringLiteral("The database file %1 cannot be written: its folder %2 is read-only.")
+            .arg(shown, QDir::toNativeSeparators(folder.filePath()));
+    return {};
+}
+
 bool DbConnection::connectSqlite(const QString& file, bool createIfMissing, QString* error)
 {
     drop();
     if (!createIfMissing && !QFileInfo::exists(file)) {
         if (error)
             *error = QStringLiteral("database file not found: %1").arg(file);
+        return false;
+    }
+    // SQLite would open such a file for reading and fail at the first write,
+    // with no word of where; it also writes beside the file (its journal, the
+    // marks of the runs), so the folder must take new files.
+    if (const QString fault = sqliteWriteFault(file); !fault.isEmpty()) {
+        if (error)
+            *error = fault;
         return false;
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
@@ -302,13 +329,15 @@ void DbConnection::fail(const QSqlError& error, const QString& sql)
 
 QSqlQuery DbConnection::prepareAndRun(const QString& sql, const Params& params, bool forwardOnly)
 {
-    bool nul = sql.contains(QChar(u'\0'));
-    for (const QVariant& v : params)
-        nul = nul || holdsNul(v);
-    if (nul) {
+    QString refused = unstorable(sql);
+    for (const QVariant& v : params) {
+        if (refused.isEmpty() && v.typeId() == QMetaType::QString)
+            refused = unstorable(v.toString());
+    }
+    if (!refused.isEmpty()) {
         if (depth_ > 0 && (failedLevel_ == 0 || failedLevel_ > depth_))
             failedLevel_ = depth_;
-        throw DbError(NulText, sql);
+        throw DbError(refused, sql);
     }
     if (depth_ > 0 && failedLevel_ != 0)
         throw DbError(FailedEarlierText, sql);

@@ -57,7 +57,12 @@ public:
 
     // Opens an SQLite file (created when missing only if createIfMissing).
     // On failure returns false and leaves the database's message in *error.
+    // A file that cannot be written, or one in a folder that cannot be, is
+    // refused with sqliteWriteFault's message.
     bool openSqlite(const QString& file, QString* error, bool createIfMissing = false);
+    // Why an SQLite database cannot be written where it lies (the file or its
+    // folder is read-only), naming the file; empty when it can be.
+    static QString sqliteWriteFault(const QString& file);
     bool openPostgres(const PgTarget& target, QString* error);
     // Opens a connection of its own on the database `other` is open on, with
     // the same login (a long read beside the shared connection).
@@ -103,6 +108,12 @@ public:
     // cannot store the character, and SQLite would cut the text there.
     static inline const QString NulText =
         QStringLiteral("a text holding the character U+0000 cannot be stored");
+    // So is a text holding half of a character (a UTF-16 surrogate without
+    // its partner, as a paste can bring): SQLite would drop the character
+    // after it and PostgreSQL store U+FFFD, and the text as typed would no
+    // longer be found.
+    static inline const QString LoneSurrogateText =
+        QStringLiteral("a text holding half of a character (a lone UTF-16 surrogate) cannot be stored");
     // A statement failed inside this transaction level (or an inner level
     // that could not be rolled back): nothing more runs in it, and its
     // commit is refused, until the level ends.
