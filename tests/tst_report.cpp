@@ -8,9 +8,11 @@
 #include "core/report/ReportLayout.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTest>
+#include <limits>
 
 using Op = ReportObject::SummaryOp;
 Q_DECLARE_METATYPE(ReportFilter)
@@ -103,6 +105,7 @@ private slots:
     void footerNeverStartsAPageAlone();
     void longTextGrowsItsSection();
     void noTextIsCut();
+    void longWordLaysOutInLinearTime();
     void logoIsReadOnEveryPageAndMayBeMissing();
 };
 
@@ -481,6 +484,68 @@ void TstReport::noTextIsCut()
     QVERIFY2(text.contains(QStringLiteral("14/03/2026")), qPrintable(text));
     QVERIFY2(text.contains(ReportPages::OverflowMark), qPrintable(text));
     QCOMPARE(text.count(ReportPages::OverflowMark), tiny.size());
+}
+
+void TstReport::longWordLaysOutInLinearTime()
+{
+    // A narration of one word far wider than its column, as a copied
+    // database or another workstation may hold it, in a field that grows
+    // and in one that shrinks before it wraps: every line fits its column
+    // and the lines give the text back whole, and eight times the text
+    // costs about eight times the time to lay out (a cost growing with its
+    // square would make it sixty-four times).
+    auto word = [](int n) {
+        QString s;
+        for (int i = 0; i < n; ++i)
+            s += QChar(u'A' + i % 26);
+        return s;
+    };
+    auto report = [](const QString& text) {
+        auto r = std::make_unique<Report>(QStringLiteral("crProbe"));
+        ReportSection& d = r->addSection(ReportArea::Detail, 13);
+        d.field(QStringLiteral("PartyDesc"), QRectF(0, 0, 250, 12)).size(8).canGrow();
+        d.field(QStringLiteral("PartyDesc"), QRectF(260, 0, 250, 12)).size(8);
+        ReportTable t({QStringLiteral("PartyDesc")}, QStringLiteral("Probe"));
+        t.appendRow({text});
+        r->SetDataSource(t);
+        return r;
+    };
+    auto timed = [](const Report& r, ReportPages* pages = nullptr) {
+        QElapsedTimer clock;
+        clock.start();
+        ReportPages p = r.format();
+        const qint64 ns = clock.nsecsElapsed();
+        if (pages)
+            *pages = std::move(p);
+        return ns;
+    };
+
+    const QString longText = word(2000);
+    const auto shortReport = report(word(250)), longReport = report(longText);
+    timed(*shortReport);   // the fonts are loaded once
+    qint64 shortCost = std::numeric_limits<qint64>::max();
+    for (int i = 0; i < 7; ++i)
+        shortCost = std::min(shortCost, timed(*shortReport));
+    // The least of a few runs: another program may take the processor in one.
+    ReportPages pages;
+    qint64 longCost = std::numeric_limits<qint64>::max();
+    for (int i = 0; i < 7 && longCost >= 24 * shortCost; ++i)
+        longCost = std::min(longCost, timed(*longReport, &pages));
+    QVERIFY2(longCost < 24 * shortCost, qPrintable(QStringLiteral("250 characters: %1 us, 2000 characters: %2 us")
+                                                       .arg(shortCost / 1000).arg(longCost / 1000)));
+
+    QCOMPARE(pages.pageCount(), 1);
+    QStringList grown, shrunk;
+    for (const ReportItem& it : pages.pages[0].items) {
+        if (it.kind != ReportItem::Kind::Text)
+            continue;
+        QVERIFY2(!it.overflow, qPrintable(it.text));
+        (it.rect.left() < pages.margins.left() + 1 ? grown : shrunk) << it.text;
+    }
+    QVERIFY(grown.size() > 10);
+    QVERIFY(shrunk.size() > 5);
+    QCOMPARE(grown.join(QString()), longText);
+    QCOMPARE(shrunk.join(QString()), longText);
 }
 
 void TstReport::logoIsReadOnEveryPageAndMayBeMissing()

@@ -160,6 +160,7 @@ private:
     QString formatValue(const ReportObject& o, const QVariant& v) const;
     const QFontMetricsF& metricsOf(const ReportFont& f);
     double advance(const QString& text, const ReportFont& f);
+    qsizetype fittingStart(QStringView s, const ReportFont& f, double width);
     QStringList wrap(const QString& text, const ReportFont& f, double width);
     Fitted fit(const QString& text, const ReportObject& o);
     void refit(ReportItem& item);
@@ -439,6 +440,39 @@ double Formatter::advance(const QString& text, const ReportFont& f)
     return metricsOf(f).horizontalAdvance(text) * 72.0 / 1200.0;
 }
 
+// The longest start of `s` that fits `width`: at least one character, and
+// never half of a surrogate pair. The length is found by doubling and then
+// halving, so a line costs a few measurements of about its own length
+// however long the word it is cut from; measuring every shorter cut of the
+// whole word made a long narration without spaces take minutes.
+qsizetype Formatter::fittingStart(QStringView s, const ReportFont& f, double width)
+{
+    auto fits = [&](qsizetype n) { return advance(s.left(n).toString(), f) <= width; };
+    qsizetype good = 0, bad = 0;
+    for (qsizetype n = 1;; n *= 2) {
+        n = std::min(n, s.size());
+        if (!fits(n)) {
+            bad = n;
+            break;
+        }
+        good = n;
+        if (n == s.size())
+            return n;
+    }
+    while (bad - good > 1) {
+        const qsizetype mid = good + (bad - good) / 2;
+        if (fits(mid))
+            good = mid;
+        else
+            bad = mid;
+    }
+    if (good == 0)
+        good = 1;
+    if (good < s.size() && s[good].isLowSurrogate() && s[good - 1].isHighSurrogate())
+        good += good > 1 ? -1 : 1;
+    return good;
+}
+
 QStringList Formatter::wrap(const QString& text, const ReportFont& f, double width)
 {
     auto fits = [&](const QString& s) { return advance(s, f) <= width; };
@@ -455,13 +489,15 @@ QStringList Formatter::wrap(const QString& text, const ReportFont& f, double wid
             if (!line.isEmpty())
                 lines << line;
             // A word wider than the column is broken where it must be.
-            line = word;
-            while (!fits(line) && line.size() > 1) {
-                int cut = line.size() - 1;
-                while (cut > 1 && !fits(line.left(cut)))
-                    --cut;
-                lines << line.left(cut);
-                line = line.mid(cut);
+            QStringView rest(word);
+            for (;;) {
+                const qsizetype cut = fittingStart(rest, f, width);
+                if (cut >= rest.size()) {
+                    line = rest.toString();
+                    break;
+                }
+                lines << rest.left(cut).toString();
+                rest = rest.mid(cut);
             }
         }
         lines << line;
