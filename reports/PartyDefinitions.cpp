@@ -67,7 +67,8 @@ void codeAndName(ReportSection& d, double nameWidth)
 }
 
 // Class by class in code order, or every account in name order (the code
-// telling namesakes apart, which the chart does not allow anyway).
+// telling namesakes apart, which the chart does not allow anyway). A class
+// whose accounts are all left out is not headed at all.
 void order(Report& r, bool byName)
 {
     if (byName) {
@@ -75,7 +76,9 @@ void order(Report& r, bool byName)
         r.sortBy(PartyCode);
         return;
     }
-    r.addGroup(ClassCode).repeatHeader = true;
+    ReportGroup& g = r.addGroup(ClassCode);
+    g.repeatHeader = true;
+    g.hideWithoutDetail = true;
     r.sortBy(PartyCode);
 }
 

@@ -86,10 +86,13 @@ void captions(ReportSection& s, const QList<Col>& cols, double y)
 }
 
 // Class by class, in code order; a class running onto the next page is
-// headed there again.
+// headed there again, and one whose accounts are all left out is not
+// headed at all.
 void byClass(Report& r)
 {
-    r.addGroup(ClassCode).repeatHeader = true;
+    ReportGroup& g = r.addGroup(ClassCode);
+    g.repeatHeader = true;
+    g.hideWithoutDetail = true;
     r.sortBy(PartyCode);
 }
 

@@ -18,6 +18,7 @@
 #include "reports/FinancialReportTexts.h"
 #include "reports/FinancialReports.h"
 #include "reports/LedgerReportTexts.h"
+#include "reports/PartyReports.h"
 #include "support/FinancialFixture.h"
 #include "support/GuiSupport.h"
 #include "support/TestSupport.h"
@@ -28,6 +29,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -97,6 +99,8 @@ private slots:
     void largestAmountsFitTheirColumns();
     void totalsOpeningAPageHaveTheirCaptions_data();
     void totalsOpeningAPageHaveTheirCaptions();
+    void classesPrintingNoAccountAreLeftOut_data();
+    void classesPrintingNoAccountAreLeftOut();
     void pdfPagesReadAsPrinted();
 
 private:
@@ -347,6 +351,67 @@ void TstFinancialReports::totalsOpeningAPageHaveTheirCaptions()
         }
     }
     QFAIL("the totals never opened a page");
+}
+
+void TstFinancialReports::classesPrintingNoAccountAreLeftOut_data()
+{
+    QTest::addColumn<std::function<ReportLaunch()>>("launch");
+    QTest::addColumn<QStringList>("leftOut");
+    const QDate from(2026, 1, 15), to(2026, 2, 20);
+    QTest::newRow("without contact") << std::function<ReportLaunch()>([] {
+        return TrialBalanceLaunch(TrialBalanceReport::WithoutContact);
+    }) << QStringList{"16"};
+    QTest::newRow("without closing") << std::function<ReportLaunch()>([] {
+        return TrialBalanceLaunch(TrialBalanceReport::WithoutClosing);
+    }) << QStringList{"16"};
+    QTest::newRow("between dates") << std::function<ReportLaunch()>([from, to] {
+        return TrialBalanceLaunch(TrialBalanceReport::BetweenTwoDates, from, to);
+    }) << QStringList{"15", "16"};
+    QTest::newRow("party position") << std::function<ReportLaunch()>([from, to] {
+        return PartyPositionLaunch(PartyPositionOrder::ByCode, QStringLiteral("14-00-000"), QStringLiteral("19-99-999"),
+                                   from, to, QStringLiteral("15/01/2026"), QStringLiteral("20/02/2026"));
+    }) << QStringList{"15"};
+}
+
+void TstFinancialReports::classesPrintingNoAccountAreLeftOut()
+{
+    QFETCH(std::function<ReportLaunch()>, launch);
+    QFETCH(QStringList, leftOut);
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    fixture(db);
+    // Alone in their classes: an agent whose postings net to nil before
+    // the period, and one never posted to. Neither prints a line, so
+    // neither class prints a heading, captions or a nil total.
+    addAccount(db, QStringLiteral("15-10-001"), QStringLiteral("SETTLED AGENT"));
+    addAccount(db, QStringLiteral("16-10-001"), QStringLiteral("UNUSED AGENT"));
+    voucher(db, QStringLiteral("JV"), 9, QDate(2026, 1, 5), {{"15-10-001", "100", "0"}, {"15-10-001", "0", "100"}},
+            QStringLiteral("SETTLED"));
+    ScriptedSeams seams;
+    frmViewReport* v = ShowReport(launch());
+    QVERIFY2(v, qPrintable(seams.last()));
+    const QString text = v->crViewer->pages().text();
+    // Every class total (the ledger summary's too) closes lines of its class.
+    const QRegularExpression heading(QStringLiteral("^CLASS (\\d\\d)")), account(QStringLiteral("^(\\d\\d)-\\d\\d-\\d\\d\\d ")),
+        total(QStringLiteral("TOTAL CLASS (\\d\\d)"));
+    QSet<QString> printedSinceHeading;
+    QSet<QString> totalled;
+    for (const QString& line : text.split(u'\n')) {
+        if (heading.match(line).hasMatch()) {
+            printedSinceHeading.clear();
+        } else if (const QRegularExpressionMatch m = account.match(line); m.hasMatch()) {
+            printedSinceHeading.insert(m.captured(1));
+        } else if (const QRegularExpressionMatch m = total.match(line); m.hasMatch()) {
+            QVERIFY2(printedSinceHeading.contains(m.captured(1)), qPrintable(line + QStringLiteral("\n") + text));
+            totalled << m.captured(1);
+        }
+    }
+    QVERIFY2(totalled.contains(QStringLiteral("19")), qPrintable(text));
+    // The ledger summary after the report lists the settled agent, which was posted to.
+    const QString report = text.left(text.indexOf(QStringLiteral("LEDGER SUMMARY OF ACCOUNTS")));
+    for (const QString& c : leftOut)
+        QVERIFY2(!report.contains(QRegularExpression(QStringLiteral("(^|TOTAL )CLASS ") + c, QRegularExpression::MultilineOption)),
+                 qPrintable(text));
 }
 
 void TstFinancialReports::pdfPagesReadAsPrinted()

@@ -100,6 +100,7 @@ private slots:
     void filterRendersInFormulaNotation();
     void filterNamingMissingFieldIsAnError();
     void groupsTotalsAndTexts();
+    void groupPrintingNoDetailPrintsNothing();
     void linkedSubreportsFollowTheirHost();
     void longReportPagesWithRepeatedHeaders();
     void footerNeverStartsAPageAlone();
@@ -226,6 +227,37 @@ void TstReport::groupsTotalsAndTexts()
         "TOTAL                                                           -1,474.00\n");
     QVERIFY2(text.startsWith(expected), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("Page 1 of 1")));
+}
+
+void TstReport::groupPrintingNoDetailPrintsNothing()
+{
+    // Class 15's one row is left out, so the class prints neither heading
+    // nor count; the classes round it and the running and report totals
+    // print as before (they still count the row left out).
+    auto r = listing();
+    const_cast<ReportGroup&>(r->group(1)).hideWithoutDetail = true;
+    r->sections(ReportArea::Detail).first()->suppressIf([](const ReportContext& c) {
+        return c.row.text(QStringLiteral("PartyCode")).startsWith(QStringLiteral("15"));
+    });
+    r->SetDataSource(postings());
+    r->SetText(QStringLiteral("QVClientName"), QStringLiteral("KORVANT TRAVEL"));
+    r->setRecordSelection(ReportFilter::greaterOrEqual("PartyCode", QStringLiteral("14-00-000")));
+    const QString text = r->toText();
+    const QString expected = QStringLiteral(
+        "KORVANT TRAVEL                                                                                     DESIGN TITLE\n"
+        "CLASS 14\n"
+        "14-00-000       AIRLINES                                             0.00                     0.00\n"
+        "14-10-001       Emirates Airline                              1,500.00 Cr                -1,500.00\n"
+        "14-99-999       LAST PAYABLE                                         0.00                -1,500.00\n"
+        "            3                                                   -1,500.00\n"
+        "CLASS 17\n"
+        "17-10-001       O'BRIEN * SONS                                   25.00 Dr                -1,475.00\n"
+        "            1                                                       25.00\n"
+        "CLASS 21\n"
+        "21-10-001                                                         1.00 Dr                -1,474.00\n"
+        "            1                                                        1.00\n"
+        "TOTAL                                                           -1,474.00\n");
+    QVERIFY2(text.startsWith(expected), qPrintable(text));
 }
 
 void TstReport::linkedSubreportsFollowTheirHost()

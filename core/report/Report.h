@@ -256,6 +256,9 @@ struct ReportGroup {
     bool descending = false;
     // The header prints again at the top of each page the group runs onto.
     bool repeatHeader = false;
+    // A group none of whose rows a detail section prints (each suppressed)
+    // prints nothing either: no header, no footer, nothing of its inner groups.
+    bool hideWithoutDetail = false;
     QVariant keyOf(const ReportRow& row) const { return key ? key(row) : row.value(field); }
 };
 

@@ -268,12 +268,44 @@ void Formatter::emitRows(const Report& r, const RowSetPtr& set, double x, std::o
                 break;
             }
 
+    // How many rows before each a detail section prints, where a group
+    // prints only with its detail.
+    std::vector<int> printedBefore;
+    for (int l = 1; l <= levels && printedBefore.empty(); ++l)
+        if (r.group(l).hideWithoutDetail) {
+            printedBefore.assign(size_t(n) + 1, 0);
+            const QList<ReportSection*> details = r.sections(ReportArea::Detail);
+            for (int i = 0; i < n; ++i) {
+                Band probe;
+                probe.set = set;
+                probe.pos = i;
+                probe.hostArea = area(ReportArea::Detail);
+                probe.inSubreport = &r != &main_;
+                const ReportContext ctx = contextOf(probe, 0);
+                bool prints = false;
+                for (const ReportSection* s : details)
+                    prints = prints || !s->isSuppressed(ctx);
+                printedBefore[size_t(i) + 1] = printedBefore[size_t(i)] + (prints ? 1 : 0);
+            }
+        }
+    // A group that prints no detail: its level, and the row after its last.
+    int hiddenLevel = levels + 1, hiddenEnd = 0;
+
     for (int i = 0; i < n; ++i) {
+        if (i >= hiddenEnd)
+            hiddenLevel = levels + 1;
         for (int l = change[size_t(i)]; l <= levels; ++l) {
             int end = i + 1;
             while (end < n && change[size_t(end)] > l)
                 ++end;
             ranges[size_t(l)] = {i, end};
+            if (l < hiddenLevel && r.group(l).hideWithoutDetail
+                && printedBefore[size_t(end)] == printedBefore[size_t(i)]) {
+                hiddenLevel = l;
+                hiddenEnd = end;
+            }
+            if (l >= hiddenLevel)
+                continue;
             const size_t before = bandEnd();
             for (ReportSection* s : r.sections(ReportArea::GroupHeader, l))
                 emitSection(*s, set, i, ranges, x, area(ReportArea::GroupHeader), mp(i));
@@ -290,10 +322,14 @@ void Formatter::emitRows(const Report& r, const RowSetPtr& set, double x, std::o
                 bands_.push_back(marker);
             }
         }
-        for (ReportSection* s : r.sections(ReportArea::Detail))
-            emitSection(*s, set, i, ranges, x, area(ReportArea::Detail), mp(i));
+        const bool hidden = hiddenLevel <= levels;
+        if (!hidden)
+            for (ReportSection* s : r.sections(ReportArea::Detail))
+                emitSection(*s, set, i, ranges, x, area(ReportArea::Detail), mp(i));
         const int next = i + 1 < n ? change[size_t(i + 1)] : 1;
         for (int l = levels; l >= next && l >= 1; --l) {
+            if (hidden && l >= hiddenLevel)
+                continue;
             for (ReportSection* s : r.sections(ReportArea::GroupFooter, l))
                 emitSection(*s, set, ranges[size_t(l)].end - 1, ranges, x, area(ReportArea::GroupFooter),
                             mp(ranges[size_t(l)].end - 1));
