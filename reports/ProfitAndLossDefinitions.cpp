@@ -85,7 +85,8 @@ std::unique_ptr<Report> crProfitAndLoss()
         {QStringLiteral("CREDIT"), QStringLiteral("PartyCR"), a2, AmountWidth, ReportStyle::Column::Kind::Money},
         {QStringLiteral("NET"), PartyBalance, a3, AmountWidth, ReportStyle::Column::Kind::MoneyDrCr},
     };
-    r->addGroup([](const ReportRow& row) -> QVariant { return sideOf(row); });
+    // A side running onto the next page is headed there again.
+    r->addGroup([](const ReportRow& row) -> QVariant { return sideOf(row); }).repeatHeader = true;
     r->sortBy(QStringLiteral("PartyCode"));
 
     addLetterhead(*r, QStringLiteral("PROFIT AND LOSS"), T::Title);

@@ -41,8 +41,9 @@ std::unique_ptr<Report> recoveryReport(const QString& name, const QString& title
         {QStringLiteral("CLOSING BALANCE"), QStringLiteral("PartyBalance"), a4, AmountWidth, Column::Kind::MoneyDrCr},
     };
     // Person by person, names compared without regard to case as the
-    // database compares them; in a person's care, accounts in code order.
-    r->addGroup([](const ReportRow& row) -> QVariant { return row.text(CareOf).toCaseFolded(); });
+    // database compares them, each headed again on every page its accounts
+    // run onto; in a person's care, accounts in code order.
+    r->addGroup([](const ReportRow& row) -> QVariant { return row.text(CareOf).toCaseFolded(); }).repeatHeader = true;
     r->sortBy(QStringLiteral("PartyCode"));
 
     addLetterhead(*r, title);

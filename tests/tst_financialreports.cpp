@@ -21,6 +21,7 @@
 #include "reports/PartyReports.h"
 #include "support/FinancialFixture.h"
 #include "support/GuiSupport.h"
+#include "support/ReportPageChecks.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -101,6 +102,7 @@ private slots:
     void totalsOpeningAPageHaveTheirCaptions();
     void classesPrintingNoAccountAreLeftOut_data();
     void classesPrintingNoAccountAreLeftOut();
+    void sidesAreHeadedOnEveryPage();
     void pdfPagesReadAsPrinted();
 
 private:
@@ -412,6 +414,48 @@ void TstFinancialReports::classesPrintingNoAccountAreLeftOut()
     for (const QString& c : leftOut)
         QVERIFY2(!report.contains(QRegularExpression(QStringLiteral("(^|TOTAL )CLASS ") + c, QRegularExpression::MultilineOption)),
                  qPrintable(text));
+}
+
+void TstFinancialReports::sidesAreHeadedOnEveryPage()
+{
+    // Fifty income accounts, fifty expense accounts and fifty settled in
+    // the period: each side runs over a page, and each page it runs onto
+    // is headed by the side's title.
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    {
+        DbTransaction tx(db);
+        for (int i = 1; i <= 50; ++i) {
+            const QString n = QStringLiteral("%1").arg(i, 3, 10, QChar(u'0'));
+            const QByteArray income = ("20-30-" + n).toLatin1(), expense = ("21-30-" + n).toLatin1(),
+                             settled = ("21-40-" + n).toLatin1();
+            addAccount(db, QString::fromLatin1(income), QStringLiteral("INCOME ACCOUNT %1").arg(i));
+            addAccount(db, QString::fromLatin1(expense), QStringLiteral("EXPENSE ACCOUNT %1").arg(i));
+            addAccount(db, QString::fromLatin1(settled), QStringLiteral("SETTLED ACCOUNT %1").arg(i));
+            const QDate d(2026, 2, 1);
+            voucher(db, QStringLiteral("CR"), i, d, {{income.constData(), "0", "10"}, {"19-10-001", "10", "0"}},
+                    QStringLiteral("SOLD"));
+            voucher(db, QStringLiteral("CP"), i, d, {{expense.constData(), "10", "0"}, {"19-10-001", "0", "10"}},
+                    QStringLiteral("PAID"));
+            voucher(db, QStringLiteral("JV"), i, d, {{settled.constData(), "10", "0"}, {settled.constData(), "0", "10"}},
+                    QStringLiteral("REVERSED"));
+        }
+        tx.commit();
+    }
+    ScriptedSeams seams;
+    frmViewReport* v = ShowReport(ProfitAndLossLaunch(ProfitAndLossReport::ProfitAndLoss, Jan1, Mar31));
+    QVERIFY2(v, qPrintable(seams.last()));
+    const QString text = v->crViewer->pages().text();
+    QVERIFY(v->crViewer->pages().pageCount() >= 3);
+    const QStringList unheaded = TestSupport::unheadedLines(
+        text, QRegularExpression(QStringLiteral("^\\d\\d-\\d\\d-\\d\\d\\d +(INCOME|EXPENSE|SETTLED) ACCOUNT")),
+        [](const QRegularExpressionMatch& m) {
+            const QString side = m.captured(1);
+            return side == QLatin1String("INCOME") ? QStringLiteral("INCOME")
+                 : side == QLatin1String("EXPENSE") ? QStringLiteral("EXPENSES")
+                                                     : QStringLiteral("SETTLED ACCOUNTS");
+        });
+    QVERIFY2(unheaded.isEmpty(), qPrintable(unheaded.join(u'\n') + QStringLiteral("\n") + text));
 }
 
 void TstFinancialReports::pdfPagesReadAsPrinted()

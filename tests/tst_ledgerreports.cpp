@@ -18,6 +18,7 @@
 #include "core/report/ReportLayout.h"
 #include "core/report/frmViewReport.h"
 #include "support/GuiSupport.h"
+#include "support/ReportPageChecks.h"
 #include "support/TestSupport.h"
 #include "vouchers/Postings.h"
 #include "vouchers/VoucherReports.h"
@@ -27,6 +28,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -255,6 +257,7 @@ private slots:
     void cashBookClosesAtTheCashBalance();
     void listedVouchersBalanceAndCrashReportHoldsTheRest();
     void voucherLinesUnderTheLedgerAreTheirVouchers();
+    void daysAreHeadedOnEveryPage();
     void emptyPeriodsOpenWithZeroTotals_data();
     void emptyPeriodsOpenWithZeroTotals();
     void parameterRowOfEachLaunch();
@@ -474,6 +477,39 @@ void TstLedgerReports::voucherLinesUnderTheLedgerAreTheirVouchers()
     QVERIFY(text.contains(QRegularExpression(QStringLiteral("19-10-001 +CASH IN HAND +100\\.00 Cr"))));
     QVERIFY(text.contains(QRegularExpression(QStringLiteral("\n {20,}19-10-001 +CASH IN HAND"))));
     QVERIFY(!text.contains(QRegularExpression(QStringLiteral("\n {20,}17-10-001 +O'BRIEN"))));
+}
+
+void TstLedgerReports::daysAreHeadedOnEveryPage()
+{
+    // Two days of forty receipts each, in the voucher listing and the cash
+    // book: each page a day runs onto names the day above its lines.
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    {
+        DbTransaction tx(db);
+        addAccount(db, QStringLiteral("17-10-001"), QStringLiteral("O'BRIEN & SONS"));
+        for (int day : {5, 6})
+            for (int i = 1; i <= 40; ++i) {
+                const QByteArray desc = QStringLiteral("RECEIPT OF %1 FEB").arg(day, 2, 10, QChar(u'0')).toLatin1();
+                voucher(db, QStringLiteral("CR"), (day - 5) * 40 + i, QDate(2026, 2, day),
+                        {{"17-10-001", "0", "25", desc.constData()}, {"19-10-001", "25", "0", desc.constData()}});
+            }
+        tx.commit();
+    }
+    const QDate from(2026, 2, 1), to(2026, 2, 28);
+    ScriptedSeams seams;
+    for (frmViewReport* v : {ShowReport(VoucherListingLaunch(from, to, QStringLiteral("ALL"))),
+                             ShowReport(CashBookLaunch(from, to))}) {
+        QVERIFY2(v, qPrintable(seams.last()));
+        const QString text = v->crViewer->pages().text();
+        QVERIFY(v->crViewer->pages().pageCount() >= 3);
+        const QStringList unheaded = TestSupport::unheadedLines(
+            text, QRegularExpression(QStringLiteral("RECEIPT OF (\\d\\d) FEB")), [](const QRegularExpressionMatch& m) {
+                return m.captured(1) == QLatin1String("05") ? QStringLiteral("05/02/2026 THURSDAY")
+                                                            : QStringLiteral("06/02/2026 FRIDAY");
+            });
+        QVERIFY2(unheaded.isEmpty(), qPrintable(unheaded.join(u'\n') + QStringLiteral("\n") + text));
+    }
 }
 
 void TstLedgerReports::emptyPeriodsOpenWithZeroTotals_data()
