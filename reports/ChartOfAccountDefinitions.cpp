@@ -86,7 +86,10 @@ std::unique_ptr<Report> LinkLedgerOfAccountLink(double width, bool logoHandler)
     gf.summary(Op::Sum, QStringLiteral("PartyCR"), QRectF(crX, 5, amountW, 12)).font(8, true);
     gf.summary(Op::Sum, QStringLiteral("PartyBalance"), QRectF(balX, 5, balW, 12)).drCr().font(8, true);
 
+    // The grand total goes over to a new page with the note under it, which
+    // never stands alone on the last page.
     ReportSection& rf1 = r->addSection(ReportArea::ReportFooter, 30, p + QStringLiteral("ReportFooterSection1"));
+    rf1.keepWithNext();
     rf1.line(0, 4, width).lineWidth(1.0).color(Ink);
     rf1.label(QStringLiteral("GRAND TOTAL"), QRectF(60, 8, 150, 14)).font(9, true).color(Ink);
     rf1.summary(Op::Sum, QStringLiteral("Postings"), QRectF(postX, 8, 42, 14)).asNumber().font(8.5, true);

@@ -70,7 +70,9 @@ std::unique_ptr<Report> recoveryReport(const QString& name, const QString& title
     }, QRectF(56, 5, a1 - 60, 13)).font(8, true).color(Ink);
     totals(gf, 5);
 
+    // The total goes over to a new page with the note under it.
     ReportSection& rf = r->addSection(ReportArea::ReportFooter, 26);
+    rf.keepWithNext();
     rf.line(0, 3, w).lineWidth(1.0).color(Ink);
     rf.label(QStringLiteral("TOTAL"), QRectF(56, 7, a1 - 60, 14)).font(9.5, true).color(Ink);
     totals(rf, 7);

@@ -19,6 +19,7 @@
 #include "reports/FinancialReports.h"
 #include "reports/LedgerReportTexts.h"
 #include "reports/PartyReports.h"
+#include "reports/RecoveryReports.h"
 #include "support/FinancialFixture.h"
 #include "support/GuiSupport.h"
 #include "support/ReportPageChecks.h"
@@ -100,6 +101,8 @@ private slots:
     void largestAmountsFitTheirColumns();
     void totalsOpeningAPageHaveTheirCaptions_data();
     void totalsOpeningAPageHaveTheirCaptions();
+    void notesStayWithTheirTotals_data();
+    void notesStayWithTheirTotals();
     void classesPrintingNoAccountAreLeftOut_data();
     void classesPrintingNoAccountAreLeftOut();
     void sidesAreHeadedOnEveryPage();
@@ -353,6 +356,73 @@ void TstFinancialReports::totalsOpeningAPageHaveTheirCaptions()
         }
     }
     QFAIL("the totals never opened a page");
+}
+
+void TstFinancialReports::notesStayWithTheirTotals_data()
+{
+    QTest::addColumn<std::function<ReportLaunch()>>("launch");
+    // A note, then a pattern of the total line that must share its page; and so on.
+    QTest::addColumn<QStringList>("notesAndTotals");
+    const QStringList trialBalance{
+        QStringLiteral("A debit balance stands in the DEBIT column, a credit balance in the CREDIT column."),
+        QStringLiteral("DIFFERENCE \\(DEBIT LESS CREDIT\\) +-?[0-9]"),
+        QStringLiteral("Balance is debit less credit: Dr a debit balance, Cr a credit balance."),
+        QStringLiteral("GRAND TOTAL +[0-9]")};
+    QTest::newRow("without contact") << std::function<ReportLaunch()>([] {
+        return TrialBalanceLaunch(TrialBalanceReport::WithoutContact);
+    }) << trialBalance;
+    QTest::newRow("without closing") << std::function<ReportLaunch()>([] {
+        return TrialBalanceLaunch(TrialBalanceReport::WithoutClosing);
+    }) << trialBalance;
+    QTest::newRow("between dates") << std::function<ReportLaunch()>([] {
+        return TrialBalanceLaunch(TrialBalanceReport::BetweenTwoDates, Jan1, Mar31);
+    }) << trialBalance;
+    QTest::newRow("profit and loss") << std::function<ReportLaunch()>([] {
+        return ProfitAndLossLaunch(ProfitAndLossReport::ProfitAndLoss, Jan1, Mar31);
+    }) << QStringList{QStringLiteral("Net is debit less credit: Cr a net income, Dr a net expense."),
+                      QStringLiteral("NET TOTAL +[0-9]")};
+    QTest::newRow("care-of recovery") << std::function<ReportLaunch()>([] {
+        return AllCareOfRecoveryLaunch(Jan1, Mar31);
+    }) << QStringList{QStringLiteral("Balances are debit less credit: Dr owed by the account, Cr owed to it. "
+                                     "The recovery is what the accounts were credited in the period."),
+                      QStringLiteral("^ +TOTAL +[0-9]")};
+}
+
+void TstFinancialReports::notesStayWithTheirTotals()
+{
+    // However many accounts are printed, the note under a total goes over
+    // to a new page with the total, never alone.
+    QFETCH(std::function<ReportLaunch()>, launch);
+    QFETCH(QStringList, notesAndTotals);
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    {
+        DbTransaction tx(db);
+        for (int i = 1; i <= 90; ++i) {
+            const QString code = QStringLiteral("21-10-%1").arg(i, 3, 10, QChar(u'0'));
+            addAccount(db, code, QStringLiteral("EXPENSE %1").arg(i), QStringLiteral("AHMED"));
+            voucher(db, QStringLiteral("CP"), i, QDate(2026, 2, 1), {{qPrintable(code), "10", "0"}, {"19-10-001", "0", "10"}},
+                    QStringLiteral("PAID"));
+        }
+        tx.commit();
+    }
+    ReportLaunch l = launch();
+    BindReport(l, db);
+    for (int last = 1; last <= 90; ++last) {
+        l.report->setRecordSelection(ReportFilter::between(QStringLiteral("PartyCode"), QStringLiteral("19-00-000"),
+                                                           QStringLiteral("21-10-%1").arg(last, 3, 10, QChar(u'0'))));
+        const QStringList pages = l.report->format().text().split(u'\f');
+        for (int n = 0; n < notesAndTotals.size(); n += 2) {
+            const QRegularExpression total(notesAndTotals[n + 1], QRegularExpression::MultilineOption);
+            int found = 0;
+            for (const QString& page : pages)
+                if (page.contains(notesAndTotals[n])) {
+                    ++found;
+                    QVERIFY2(page.contains(total), qPrintable(QStringLiteral("%1 accounts:\n").arg(last) + page));
+                }
+            QCOMPARE(found, 1);
+        }
+    }
 }
 
 void TstFinancialReports::classesPrintingNoAccountAreLeftOut_data()
