@@ -81,6 +81,15 @@ std::unique_ptr<Report> listing()
     return r;
 }
 
+// A word of n letters, as a narration typed without spaces.
+QString longWord(int n)
+{
+    QString s;
+    for (int i = 0; i < n; ++i)
+        s += QChar(u'A' + i % 26);
+    return s;
+}
+
 int imagesOn(const ReportPage& p)
 {
     int n = 0;
@@ -107,6 +116,7 @@ private slots:
     void longTextGrowsItsSection();
     void noTextIsCut();
     void longWordLaysOutInLinearTime();
+    void textTallerThanAPageRunsOnOverPages();
     void logoIsReadOnEveryPageAndMayBeMissing();
 };
 
@@ -526,12 +536,6 @@ void TstReport::longWordLaysOutInLinearTime()
     // and the lines give the text back whole, and eight times the text
     // costs about eight times the time to lay out (a cost growing with its
     // square would make it sixty-four times).
-    auto word = [](int n) {
-        QString s;
-        for (int i = 0; i < n; ++i)
-            s += QChar(u'A' + i % 26);
-        return s;
-    };
     auto report = [](const QString& text) {
         auto r = std::make_unique<Report>(QStringLiteral("crProbe"));
         ReportSection& d = r->addSection(ReportArea::Detail, 13);
@@ -552,8 +556,8 @@ void TstReport::longWordLaysOutInLinearTime()
         return ns;
     };
 
-    const QString longText = word(2000);
-    const auto shortReport = report(word(250)), longReport = report(longText);
+    const QString longText = longWord(2000);
+    const auto shortReport = report(longWord(250)), longReport = report(longText);
     timed(*shortReport);   // the fonts are loaded once
     qint64 shortCost = std::numeric_limits<qint64>::max();
     for (int i = 0; i < 7; ++i)
@@ -578,6 +582,56 @@ void TstReport::longWordLaysOutInLinearTime()
     QVERIFY(shrunk.size() > 5);
     QCOMPARE(grown.join(QString()), longText);
     QCOMPARE(shrunk.join(QString()), longText);
+}
+
+void TstReport::textTallerThanAPageRunsOnOverPages()
+{
+    // A narration of ten thousand characters in a growing column runs on
+    // over several pages, cut between its lines, each page under its header
+    // and above its footer; the lines give it back whole and the next row
+    // follows its last line.
+    const QString text = longWord(10000);
+    Report r(QStringLiteral("crProbe"));
+    r.addSection(ReportArea::PageHeader, 20).label(QStringLiteral("HEADER"), QRectF(0, 0, 100, 12));
+    ReportSection& d = r.addSection(ReportArea::Detail, 13);
+    d.field(QStringLiteral("PartyCode"), QRectF(0, 0, 60, 12));
+    d.field(QStringLiteral("PartyDesc"), QRectF(70, 0, 186, 12)).size(8).canGrow();
+    r.addSection(ReportArea::PageFooter, 14).special(ReportObject::Special::PageNofM, QRectF(300, 0, 200, 12)).right();
+    ReportTable t({QStringLiteral("PartyCode"), QStringLiteral("PartyDesc")}, QStringLiteral("Probe"));
+    t.appendRow({QStringLiteral("14-10-001"), QStringLiteral("SHORT")});
+    t.appendRow({QStringLiteral("14-10-002"), text});
+    t.appendRow({QStringLiteral("14-10-003"), QStringLiteral("SHORT")});
+    r.SetDataSource(t);
+    const ReportPages pages = r.format();
+    QVERIFY(pages.pageCount() >= 3);
+
+    QStringList pieces;
+    double lastPiece = 0, next = 0;
+    for (int p = 0; p < pages.pageCount(); ++p) {
+        double headerBottom = 0, footerTop = 0;
+        for (const ReportItem& it : pages.pages[p].items) {
+            if (it.text == QLatin1String("HEADER"))
+                headerBottom = it.rect.bottom();
+            else if (it.text == QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages.pageCount()))
+                footerTop = it.rect.top();
+        }
+        QVERIFY(headerBottom > 0);
+        QVERIFY(footerTop > headerBottom);
+        for (const ReportItem& it : pages.pages[p].items) {
+            if (it.text == QLatin1String("HEADER") || it.text.startsWith(QLatin1String("Page ")))
+                continue;
+            QVERIFY2(it.rect.top() >= headerBottom - 0.01 && it.rect.bottom() <= footerTop + 0.01,
+                     qPrintable(QStringLiteral("page %1: %2").arg(p + 1).arg(it.text)));
+            if (it.rect.width() == 186 && it.text != QLatin1String("SHORT")) {
+                pieces << it.text;
+                lastPiece = it.rect.bottom();
+            }
+            if (it.text == QLatin1String("14-10-003"))
+                next = it.rect.top();
+        }
+    }
+    QCOMPARE(pieces.join(QString()), text);
+    QVERIFY(next >= lastPiece);
 }
 
 void TstReport::logoIsReadOnEveryPageAndMayBeMissing()

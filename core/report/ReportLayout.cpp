@@ -136,6 +136,7 @@ private:
                          const std::vector<Range>& ranges, const ReportSection& host);
     void measureGrowth(Band& b, const ReportContext& ctx);
     void placeBand(const Band& b, double y, int pageNumber, ReportPage& page);
+    void placeAcrossPages(const Band& b);
 
     // Pagination, resumable: paginate() places the bands emitted so far and
     // stops (false) before a band whose keep-together look-ahead reaches
@@ -986,14 +987,60 @@ bool Formatter::paginate(bool final)
                 last_ = ci;
             }
         }
-        placed_.push_back({k, page_.items.size()});
-        placeBand(b, y_, int(out_.pages.size()) + 1, page_);
-        y_ += b.height;
-        hasBody_ = true;
         last_ = k;
+        if (y_ + b.height > bodyBottom_ + 0.01) {
+            placeAcrossPages(b);
+        } else {
+            placed_.push_back({k, page_.items.size()});
+            placeBand(b, y_, int(out_.pages.size()) + 1, page_);
+            y_ += b.height;
+        }
+        hasBody_ = true;
         pendingBreak_ = b.breakAfter;
     }
     return true;
+}
+
+// A band taller than what is left of a fresh page (a narration of thousands
+// of characters) runs on over as many pages as it needs, cut between its
+// printed lines, under each page's headers; nothing of it falls off the
+// paper. Its last part is not carried with a footer (it is not in placed_).
+void Formatter::placeAcrossPages(const Band& b)
+{
+    ReportPage whole;
+    placeBand(b, y_, int(out_.pages.size()) + 1, whole);
+    QList<ReportItem> rest = whole.items;
+    std::stable_sort(rest.begin(), rest.end(),
+                     [](const ReportItem& x, const ReportItem& y) { return x.rect.top() < y.rect.top(); });
+    double bottom = y_ + b.height;
+    for (;;) {
+        // The first line that does not fit goes over with everything below it.
+        double cut = Far;
+        for (const ReportItem& it : rest)
+            if (it.rect.bottom() > bodyBottom_ + 0.01)
+                cut = std::min(cut, it.rect.top());
+        qsizetype stay = 0;
+        while (stay < rest.size() && rest[stay].rect.top() < cut)
+            ++stay;
+        // A line taller than a whole page stays where it begins.
+        if (stay == 0 && !hasBody_ && !rest.isEmpty()) {
+            while (stay < rest.size() && rest[stay].rect.top() <= rest.first().rect.top())
+                ++stay;
+        }
+        page_.items.append(rest.mid(0, stay));
+        rest = rest.mid(stay);
+        hasBody_ = hasBody_ || stay > 0;
+        if (rest.isEmpty())
+            break;
+        endPage();
+        startPage(&b);
+        const double shift = y_ - rest.first().rect.top();
+        for (ReportItem& it : rest)
+            it.rect.translate(0, shift);
+        bottom += shift;
+        hasBody_ = false;
+    }
+    y_ = bottom;
 }
 
 void Formatter::fillPlaceholders(int from, int to, int total)
