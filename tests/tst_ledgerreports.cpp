@@ -258,6 +258,7 @@ private slots:
     void listedVouchersBalanceAndCrashReportHoldsTheRest();
     void voucherLinesUnderTheLedgerAreTheirVouchers();
     void daysAreHeadedOnEveryPage();
+    void longNarrationPrintsWholeOverPages();
     void emptyPeriodsOpenWithZeroTotals_data();
     void emptyPeriodsOpenWithZeroTotals();
     void parameterRowOfEachLaunch();
@@ -510,6 +511,42 @@ void TstLedgerReports::daysAreHeadedOnEveryPage()
             });
         QVERIFY2(unheaded.isEmpty(), qPrintable(unheaded.join(u'\n') + QStringLiteral("\n") + text));
     }
+}
+
+void TstLedgerReports::longNarrationPrintsWholeOverPages()
+{
+    // A narration of ten thousand characters without a space, as another
+    // workstation or a copied database may hold it: the ledger prints it
+    // whole, line after line over the pages it needs, nothing of it beyond
+    // a page's margins.
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    addAccount(db, QStringLiteral("17-10-001"), QStringLiteral("O'BRIEN & SONS"));
+    const QByteArray narration(10000, 'Q');
+    voucher(db, QStringLiteral("CR"), 1, QDate(2026, 1, 5),
+            {{"17-10-001", "0", "500", narration.constData()}, {"19-10-001", "500", "0", "CASH IN HAND"}});
+    voucher(db, QStringLiteral("CR"), 2, QDate(2026, 1, 6),
+            {{"17-10-001", "0", "100", "NEXT RECEIPT"}, {"19-10-001", "100", "0", "CASH IN HAND"}});
+    ScriptedSeams seams;
+    frmViewReport* v = ShowReport(LedgerOfAccountLaunch(QStringLiteral("17-10-001"), QStringLiteral("O'BRIEN & SONS"),
+                                                        Jan1, Mar31));
+    QVERIFY2(v, qPrintable(seams.last()));
+    const ReportPages& pages = v->crViewer->pages();
+    QVERIFY(pages.pageCount() >= 3);
+    qsizetype printed = 0;
+    for (int p = 0; p < pages.pageCount(); ++p)
+        for (const ReportItem& it : pages.pages[p].items) {
+            if (it.kind != ReportItem::Kind::Text)
+                continue;
+            QVERIFY2(it.rect.top() >= pages.margins.top() - 0.01
+                         && it.rect.bottom() <= pages.paper.height() - pages.margins.bottom() + 0.01,
+                     qPrintable(QStringLiteral("page %1: %2").arg(p + 1).arg(it.text)));
+            if (!it.text.isEmpty() && it.text.count(u'Q') == it.text.size())
+                printed += it.text.size();
+        }
+    QCOMPARE(printed, narration.size());
+    QVERIFY(pages.overflows().isEmpty());
+    QVERIFY(pages.text().contains(QStringLiteral("NEXT RECEIPT")));
 }
 
 void TstLedgerReports::emptyPeriodsOpenWithZeroTotals_data()

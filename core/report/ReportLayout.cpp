@@ -370,9 +370,12 @@ void Formatter::emitSection(const ReportSection& s, const RowSetPtr& set, int po
     } else {
         const double top = subObj->rect().top();
         const double bottom = subObj->rect().bottom();
+        // Each part grows with its own texts, so a narration wrapped above
+        // the sub-report pushes the sub-report down instead of running over it.
         Band above = b;
         above.hi = top;
         above.height = top;
+        measureGrowth(above, ctx);
         bool anyAbove = false;
         for (const auto& o : s.objects())
             if (o->kind() != ReportObject::Kind::Subreport && o->rect().top() < top)
@@ -385,6 +388,7 @@ void Formatter::emitSection(const ReportSection& s, const RowSetPtr& set, int po
         below.lo = bottom;
         below.origin = bottom;
         below.height = std::max(0.0, s.height() - bottom);
+        measureGrowth(below, ctx);
         if (below.height > 0)
             bands_.push_back(below);
     }
