@@ -4,6 +4,7 @@
 // ledger summary, the sub-report LinkLedgerOfAccountLink, reads LedgerLink
 // and prints its amounts in the decimals of the rounding settings.
 
+#include "reports/FinancialReportParts.h"
 #include "reports/LedgerLinkSubreport.h"
 #include "reports/ReportDefinitionList.h"
 #include "reports/ReportStyle.h"
@@ -18,23 +19,6 @@ namespace {
 bool isGroupAccount(const ReportRow& row)
 {
     return row.number(QStringLiteral("IsGroup")) != 0;
-}
-
-// What the code ranges of the chart hold.
-QString className(const QString& classCode)
-{
-    const int c = classCode.toInt();
-    if (c >= 10 && c <= 12)
-        return QStringLiteral("BALANCE SHEET SUMMARY");
-    if (c == 14)
-        return QStringLiteral("AIRLINES AND AGENTS");
-    if (c == 17 || c == 18)
-        return QStringLiteral("CUSTOMERS");
-    if (c == 20)
-        return QStringLiteral("INCOME");
-    if (c == 21)
-        return QStringLiteral("EXPENSES");
-    return {};
 }
 
 } // namespace
@@ -85,9 +69,7 @@ std::unique_ptr<Report> LinkLedgerOfAccountLink(double width, bool logoHandler)
 
     ReportSection& gh = r->addSection(ReportArea::GroupHeader, 38, p + QStringLiteral("GroupHeaderSection1"), 1);
     gh.formula(QStringLiteral("ClassTitle"), [](const ReportRow& row) {
-        const QString code = row.text(QStringLiteral("ClassCode"));
-        const QString name = className(code);
-        return QStringLiteral("CLASS %1").arg(code) + (name.isEmpty() ? QString() : QStringLiteral("  ") + name);
+        return FinancialReportParts::classTitle(row.text(QStringLiteral("ClassCode")));
     }, QRectF(0, 4, width, 13)).font(9, true).color(Ink);
     addCaptions(gh, cols, 20);
 
@@ -104,7 +86,10 @@ std::unique_ptr<Report> LinkLedgerOfAccountLink(double width, bool logoHandler)
     gf.summary(Op::Sum, QStringLiteral("PartyCR"), QRectF(crX, 5, amountW, 12)).font(8, true);
     gf.summary(Op::Sum, QStringLiteral("PartyBalance"), QRectF(balX, 5, balW, 12)).drCr().font(8, true);
 
+    // The grand total goes over to a new page with the note under it, which
+    // never stands alone on the last page.
     ReportSection& rf1 = r->addSection(ReportArea::ReportFooter, 30, p + QStringLiteral("ReportFooterSection1"));
+    rf1.keepWithNext();
     rf1.line(0, 4, width).lineWidth(1.0).color(Ink);
     rf1.label(QStringLiteral("GRAND TOTAL"), QRectF(60, 8, 150, 14)).font(9, true).color(Ink);
     rf1.summary(Op::Sum, QStringLiteral("Postings"), QRectF(postX, 8, 42, 14)).asNumber().font(8.5, true);

@@ -18,6 +18,8 @@ namespace FinancialReportParts {
 inline constexpr double AmountWidth = 104;
 
 // "CLASS 14  AIRLINES AND AGENTS"; the class alone where it has no name.
+// Every heading of a class takes it from here, the ledger summary's too, so
+// no two reports name a class differently.
 QString classTitle(const QString& classCode);
 
 // An amount field or summary of a column: right aligned, in the report's

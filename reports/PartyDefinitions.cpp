@@ -10,9 +10,10 @@
 // balance; the period is the opener's.
 // crPartyPosition (PartyPosition; the period is the opener's, as typed) by
 // class in code order, crPartyPositionByName in name order (the period from
-// its rows): the same four figures for each account of a code range.
+// the parameter row): the same four figures for each account of a code range.
 // crPartyPositionSingleDate by class, crPartyPositionSingleDateByName in
-// name order (PartyPositionSingleDate): debits, credits and balance to a day.
+// name order (PartyPositionSingleDate): debits, credits and balance to a day
+// (the day from the parameter row).
 // crLedgerOfAccountAll (LedgerAllParty): account by account, the balance
 // brought forward and the postings of the period with the running balance,
 // the account's totals and closing balance. It prints no figure of the
@@ -67,7 +68,8 @@ void codeAndName(ReportSection& d, double nameWidth)
 }
 
 // Class by class in code order, or every account in name order (the code
-// telling namesakes apart, which the chart does not allow anyway).
+// telling namesakes apart, which the chart does not allow anyway). A class
+// whose accounts are all left out is not headed at all.
 void order(Report& r, bool byName)
 {
     if (byName) {
@@ -75,7 +77,9 @@ void order(Report& r, bool byName)
         r.sortBy(PartyCode);
         return;
     }
-    r.addGroup(ClassCode).repeatHeader = true;
+    ReportGroup& g = r.addGroup(ClassCode);
+    g.repeatHeader = true;
+    g.hideWithoutDetail = true;
     r.sortBy(PartyCode);
 }
 
@@ -154,7 +158,9 @@ std::unique_ptr<Report> careOfList(const QString& name, const QString& title)
 
 // The credit and debit lists of a period and the party positions between
 // two dates: brought forward, debits, credits, closing balance.
-enum class PeriodTexts { FromOpener, FromRows };
+// The period in the heading: the opener's texts, or the parameter row's
+// dates, which say what was asked even when the range holds no account.
+enum class PeriodTexts { FromOpener, FromParameterRow };
 
 std::unique_ptr<Report> periodPosition(const QString& name, const QString& title, bool byName, PeriodTexts period)
 {
@@ -178,10 +184,12 @@ std::unique_ptr<Report> periodPosition(const QString& name, const QString& title
     } else {
         ReportSection& s = r->addSection(ReportArea::PageHeader, 17);
         s.label(QStringLiteral("PERIOD:"), QRectF(0, 1, 52, 12)).font(8, true).color(Ink);
-        s.formula(QStringLiteral("PeriodText"), [](const ReportRow& row) {
-            return row.isValid() ? dateOf(row, QStringLiteral("SDate")) + QStringLiteral("  TO  ")
-                                       + dateOf(row, QStringLiteral("EDate"))
-                                 : QString();
+        const Report* report = r.get();
+        s.formula(QStringLiteral("PeriodText"), [report](const ReportRow&) {
+            const ReportRow asked = report->parameterRow();
+            return asked.isValid() ? dateOf(asked, QStringLiteral("SDate")) + QStringLiteral("  TO  ")
+                                         + dateOf(asked, QStringLiteral("EDate"))
+                                   : QString();
         }, QRectF(54, 1, 200, 12)).size(8.5);
     }
     if (byName)
@@ -244,8 +252,10 @@ std::unique_ptr<Report> singleDatePosition(const QString& name, bool byName)
     addLetterhead(*r, QStringLiteral("PARTY POSITION UP TO DATE"));
     ReportSection& ph = r->addSection(ReportArea::PageHeader, 15);
     ph.label(QStringLiteral("UP TO:"), QRectF(0, 1, 52, 12)).font(8, true).color(Ink);
-    ph.formula(QStringLiteral("UptoText"), [](const ReportRow& row) {
-        return row.isValid() ? dateOf(row, QStringLiteral("EDate")) : QString();
+    const Report* report = r.get();
+    ph.formula(QStringLiteral("UptoText"), [report](const ReportRow&) {
+        const ReportRow asked = report->parameterRow();
+        return asked.isValid() ? dateOf(asked, QStringLiteral("EDate")) : QString();
     }, QRectF(54, 1, 80, 12)).size(8.5);
     ph.label(QStringLiteral("BALANCE"), QRectF(a3, 1, w - a3, 11)).center().font(7.5, true).color(Ink);
     ph.line(a3, 13, w).lineWidth(0.4).color(Rule);
@@ -316,7 +326,7 @@ std::unique_ptr<Report> crPartyPosition()
 std::unique_ptr<Report> crPartyPositionByName()
 {
     return periodPosition(QStringLiteral("crPartyPositionByName"), QStringLiteral("PARTY POSITION BY NAME"), true,
-                          PeriodTexts::FromRows);
+                          PeriodTexts::FromParameterRow);
 }
 
 std::unique_ptr<Report> crPartyPositionSingleDate()

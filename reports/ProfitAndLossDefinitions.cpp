@@ -49,7 +49,8 @@ QString sideTitle(int side)
 void netAndProfitOrLoss(Report& r, double a1, double a2, double a3)
 {
     const double w = r.bodyWidth();
-    // The net total goes over to a new page with the profit or loss after it.
+    // The net total goes over to a new page with the profit or loss and the
+    // note after it, so the note never stands alone.
     ReportSection& rf = r.addSection(ReportArea::ReportFooter, 26);
     rf.keepWithNext();
     rf.line(0, 3, w).lineWidth(1.0).color(Ink);
@@ -59,6 +60,7 @@ void netAndProfitOrLoss(Report& r, double a1, double a2, double a3)
     amountSum(rf, PartyBalance, a3, 7).drCr();
 
     ReportSection& pl = r.addSection(ReportArea::ReportFooter, 26, F::ProfitOrLossSection);
+    pl.keepWithNext();
     pl.line(a3, 2, w).lineWidth(0.5).color(Ink);
     addProfitOrLossLine(pl, &r, PartyBalance, {}, 60, a3 - 70, a3, 6, QStringLiteral(" FOR THE PERIOD"));
     pl.line(a3, 22, w).lineWidth(0.5).color(Ink);
@@ -85,7 +87,8 @@ std::unique_ptr<Report> crProfitAndLoss()
         {QStringLiteral("CREDIT"), QStringLiteral("PartyCR"), a2, AmountWidth, ReportStyle::Column::Kind::Money},
         {QStringLiteral("NET"), PartyBalance, a3, AmountWidth, ReportStyle::Column::Kind::MoneyDrCr},
     };
-    r->addGroup([](const ReportRow& row) -> QVariant { return sideOf(row); });
+    // A side running onto the next page is headed there again.
+    r->addGroup([](const ReportRow& row) -> QVariant { return sideOf(row); }).repeatHeader = true;
     r->sortBy(QStringLiteral("PartyCode"));
 
     addLetterhead(*r, QStringLiteral("PROFIT AND LOSS"), T::Title);

@@ -41,8 +41,9 @@ std::unique_ptr<Report> recoveryReport(const QString& name, const QString& title
         {QStringLiteral("CLOSING BALANCE"), QStringLiteral("PartyBalance"), a4, AmountWidth, Column::Kind::MoneyDrCr},
     };
     // Person by person, names compared without regard to case as the
-    // database compares them; in a person's care, accounts in code order.
-    r->addGroup([](const ReportRow& row) -> QVariant { return row.text(CareOf).toCaseFolded(); });
+    // database compares them, each headed again on every page its accounts
+    // run onto; in a person's care, accounts in code order.
+    r->addGroup([](const ReportRow& row) -> QVariant { return row.text(CareOf).toCaseFolded(); }).repeatHeader = true;
     r->sortBy(QStringLiteral("PartyCode"));
 
     addLetterhead(*r, title);
@@ -69,7 +70,9 @@ std::unique_ptr<Report> recoveryReport(const QString& name, const QString& title
     }, QRectF(56, 5, a1 - 60, 13)).font(8, true).color(Ink);
     totals(gf, 5);
 
+    // The total goes over to a new page with the note under it.
     ReportSection& rf = r->addSection(ReportArea::ReportFooter, 26);
+    rf.keepWithNext();
     rf.line(0, 3, w).lineWidth(1.0).color(Ink);
     rf.label(QStringLiteral("TOTAL"), QRectF(56, 7, a1 - 60, 14)).font(9.5, true).color(Ink);
     totals(rf, 7);

@@ -86,10 +86,13 @@ void captions(ReportSection& s, const QList<Col>& cols, double y)
 }
 
 // Class by class, in code order; a class running onto the next page is
-// headed there again.
+// headed there again, and one whose accounts are all left out is not
+// headed at all.
 void byClass(Report& r)
 {
-    r.addGroup(ClassCode).repeatHeader = true;
+    ReportGroup& g = r.addGroup(ClassCode);
+    g.repeatHeader = true;
+    g.hideWithoutDetail = true;
     r.sortBy(PartyCode);
 }
 
@@ -136,7 +139,8 @@ void totalsAndDifference(Report& r, const QList<Total>& totals, double debitX, d
                          const QString& debitField, const QString& creditField)
 {
     const double w = r.bodyWidth();
-    // The totals go over to a new page with the profit or loss after them.
+    // The totals go over to a new page with the profit or loss and the note
+    // after them (ledgerSummary), so the note never stands alone.
     ReportSection& rf = r.addSection(ReportArea::ReportFooter, 42);
     rf.keepWithNext();
     rf.line(0, 3, w).lineWidth(1.0).color(Ink);
@@ -152,6 +156,7 @@ void totalsAndDifference(Report& r, const QList<Total>& totals, double debitX, d
     }, QRectF(creditX, 26, AmountWidth, 13)).right().font(8.5, true);
 
     ReportSection& pl = r.addSection(ReportArea::ReportFooter, 24);
+    pl.keepWithNext();
     pl.suppressIf([report](const ReportContext&) { return !holdsProfitAndLoss(*report); });
     pl.line(0, 2, w).lineWidth(0.4).color(Rule);
     addProfitOrLossLine(pl, report, QStringLiteral("PartyBalance"), isProfitAndLoss, 60, 400, creditX, 6,

@@ -28,10 +28,11 @@ const QString VDate = QStringLiteral("VDate");
 const QString VoucherType = QStringLiteral("VoucherType");
 const QString VoucherNo = QStringLiteral("VoucherNo");
 
-// The three levels of the listings: day, voucher type, voucher number.
+// The three levels of the listings: day, voucher type, voucher number. A
+// day running onto the next page is headed there again.
 void groupByVoucher(Report& r)
 {
-    r.addGroup(VDate);
+    r.addGroup(VDate).repeatHeader = true;
     r.addGroup(VoucherType);
     r.addGroup(VoucherNo);
 }

@@ -11,7 +11,9 @@
 #include "core/data/Settings.h"
 #include "core/forms/Seams.h"
 #include "core/report/ReportLaunch.h"
+#include "core/report/ReportLayout.h"
 #include "core/report/frmViewReport.h"
+#include "reports/ReportDefinitions.h"
 #include "support/GuiSupport.h"
 #include "support/TestSupport.h"
 
@@ -133,6 +135,7 @@ private slots:
     void printerChosenOnceServesLaterPrints();
     void viewerZoomIsClampedToFit();
     void logoOnEveryPageAndOverTheLedgerSummary();
+    void ledgerSummaryNoteStaysWithItsTotal();
     void ledgerSummaryFollowsTheDecimals_data();
     void ledgerSummaryFollowsTheDecimals();
     void viewerOpensMaximisedAndEscapeClosesIt();
@@ -453,6 +456,38 @@ void TstChartOfAccountListings::logoOnEveryPageAndOverTheLedgerSummary()
     QVERIFY(without);
     QCOMPARE(imagesPerPage(without->crViewer->pages()), (QList<int>{0, 0}));
     QVERIFY(seams.shown.isEmpty());
+}
+
+void TstChartOfAccountListings::ledgerSummaryNoteStaysWithItsTotal()
+{
+    // However many accounts are listed, the note under the ledger
+    // summary's grand total goes over to the last page with the total,
+    // never alone.
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    {
+        DbTransaction tx(db);
+        for (int i = 1; i <= 100; ++i) {
+            const QString code = QStringLiteral("17-10-%1").arg(i, 3, 10, QChar(u'0'));
+            const QString name = QStringLiteral("CUSTOMER %1").arg(i);
+            addAccount(db, code, name);
+            post(db, QStringLiteral("JV"), i, QDate(2026, 1, 10), code, name, "10", "0", QStringLiteral("SOLD"));
+        }
+        tx.commit();
+    }
+    ReportLaunch l;
+    l.report = createReport(QStringLiteral("crChartOfAccount"));
+    l.source = QStringLiteral("ChartOfAccount");
+    l.subreports = {{QStringLiteral("LinkLedgerOfAccountLink"), QStringLiteral("LedgerLink")}};
+    BindReport(l, db);
+    for (int last = 1; last <= 100; ++last) {
+        l.report->setRecordSelection(ReportFilter::lessOrEqual(QStringLiteral("PartyCode"),
+                                                               QStringLiteral("17-10-%1").arg(last, 3, 10, QChar(u'0'))));
+        const QString lastPage = l.report->format().text().split(u'\f').last();
+        QVERIFY2(lastPage.contains(QStringLiteral("Balance is debit less credit: Dr a debit balance, Cr a credit balance.")),
+                 qPrintable(lastPage));
+        QVERIFY2(lastPage.contains(QStringLiteral("GRAND TOTAL")), qPrintable(QStringLiteral("%1 accounts:\n").arg(last) + lastPage));
+    }
 }
 
 void TstChartOfAccountListings::ledgerSummaryFollowsTheDecimals_data()

@@ -18,8 +18,11 @@
 #include "reports/FinancialReportTexts.h"
 #include "reports/FinancialReports.h"
 #include "reports/LedgerReportTexts.h"
+#include "reports/PartyReports.h"
+#include "reports/RecoveryReports.h"
 #include "support/FinancialFixture.h"
 #include "support/GuiSupport.h"
+#include "support/ReportPageChecks.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -28,6 +31,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -97,6 +101,11 @@ private slots:
     void largestAmountsFitTheirColumns();
     void totalsOpeningAPageHaveTheirCaptions_data();
     void totalsOpeningAPageHaveTheirCaptions();
+    void notesStayWithTheirTotals_data();
+    void notesStayWithTheirTotals();
+    void classesPrintingNoAccountAreLeftOut_data();
+    void classesPrintingNoAccountAreLeftOut();
+    void sidesAreHeadedOnEveryPage();
     void pdfPagesReadAsPrinted();
 
 private:
@@ -347,6 +356,176 @@ void TstFinancialReports::totalsOpeningAPageHaveTheirCaptions()
         }
     }
     QFAIL("the totals never opened a page");
+}
+
+void TstFinancialReports::notesStayWithTheirTotals_data()
+{
+    QTest::addColumn<std::function<ReportLaunch()>>("launch");
+    // A note, then a pattern of the total line that must share its page; and so on.
+    QTest::addColumn<QStringList>("notesAndTotals");
+    const QStringList trialBalance{
+        QStringLiteral("A debit balance stands in the DEBIT column, a credit balance in the CREDIT column."),
+        QStringLiteral("DIFFERENCE \\(DEBIT LESS CREDIT\\) +-?[0-9]"),
+        QStringLiteral("Balance is debit less credit: Dr a debit balance, Cr a credit balance."),
+        QStringLiteral("GRAND TOTAL +[0-9]")};
+    QTest::newRow("without contact") << std::function<ReportLaunch()>([] {
+        return TrialBalanceLaunch(TrialBalanceReport::WithoutContact);
+    }) << trialBalance;
+    QTest::newRow("without closing") << std::function<ReportLaunch()>([] {
+        return TrialBalanceLaunch(TrialBalanceReport::WithoutClosing);
+    }) << trialBalance;
+    QTest::newRow("between dates") << std::function<ReportLaunch()>([] {
+        return TrialBalanceLaunch(TrialBalanceReport::BetweenTwoDates, Jan1, Mar31);
+    }) << trialBalance;
+    QTest::newRow("profit and loss") << std::function<ReportLaunch()>([] {
+        return ProfitAndLossLaunch(ProfitAndLossReport::ProfitAndLoss, Jan1, Mar31);
+    }) << QStringList{QStringLiteral("Net is debit less credit: Cr a net income, Dr a net expense."),
+                      QStringLiteral("NET TOTAL +[0-9]")};
+    QTest::newRow("care-of recovery") << std::function<ReportLaunch()>([] {
+        return AllCareOfRecoveryLaunch(Jan1, Mar31);
+    }) << QStringList{QStringLiteral("Balances are debit less credit: Dr owed by the account, Cr owed to it. "
+                                     "The recovery is what the accounts were credited in the period."),
+                      QStringLiteral("^ +TOTAL +[0-9]")};
+}
+
+void TstFinancialReports::notesStayWithTheirTotals()
+{
+    // However many accounts are printed, the note under a total goes over
+    // to a new page with the total, never alone.
+    QFETCH(std::function<ReportLaunch()>, launch);
+    QFETCH(QStringList, notesAndTotals);
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    {
+        DbTransaction tx(db);
+        for (int i = 1; i <= 90; ++i) {
+            const QString code = QStringLiteral("21-10-%1").arg(i, 3, 10, QChar(u'0'));
+            addAccount(db, code, QStringLiteral("EXPENSE %1").arg(i), QStringLiteral("AHMED"));
+            voucher(db, QStringLiteral("CP"), i, QDate(2026, 2, 1), {{qPrintable(code), "10", "0"}, {"19-10-001", "0", "10"}},
+                    QStringLiteral("PAID"));
+        }
+        tx.commit();
+    }
+    ReportLaunch l = launch();
+    BindReport(l, db);
+    for (int last = 1; last <= 90; ++last) {
+        l.report->setRecordSelection(ReportFilter::between(QStringLiteral("PartyCode"), QStringLiteral("19-00-000"),
+                                                           QStringLiteral("21-10-%1").arg(last, 3, 10, QChar(u'0'))));
+        const QStringList pages = l.report->format().text().split(u'\f');
+        for (int n = 0; n < notesAndTotals.size(); n += 2) {
+            const QRegularExpression total(notesAndTotals[n + 1], QRegularExpression::MultilineOption);
+            int found = 0;
+            for (const QString& page : pages)
+                if (page.contains(notesAndTotals[n])) {
+                    ++found;
+                    QVERIFY2(page.contains(total), qPrintable(QStringLiteral("%1 accounts:\n").arg(last) + page));
+                }
+            QCOMPARE(found, 1);
+        }
+    }
+}
+
+void TstFinancialReports::classesPrintingNoAccountAreLeftOut_data()
+{
+    QTest::addColumn<std::function<ReportLaunch()>>("launch");
+    QTest::addColumn<QStringList>("leftOut");
+    const QDate from(2026, 1, 15), to(2026, 2, 20);
+    QTest::newRow("without contact") << std::function<ReportLaunch()>([] {
+        return TrialBalanceLaunch(TrialBalanceReport::WithoutContact);
+    }) << QStringList{"16"};
+    QTest::newRow("without closing") << std::function<ReportLaunch()>([] {
+        return TrialBalanceLaunch(TrialBalanceReport::WithoutClosing);
+    }) << QStringList{"16"};
+    QTest::newRow("between dates") << std::function<ReportLaunch()>([from, to] {
+        return TrialBalanceLaunch(TrialBalanceReport::BetweenTwoDates, from, to);
+    }) << QStringList{"15", "16"};
+    QTest::newRow("party position") << std::function<ReportLaunch()>([from, to] {
+        return PartyPositionLaunch(PartyPositionOrder::ByCode, QStringLiteral("14-00-000"), QStringLiteral("19-99-999"),
+                                   from, to, QStringLiteral("15/01/2026"), QStringLiteral("20/02/2026"));
+    }) << QStringList{"15"};
+}
+
+void TstFinancialReports::classesPrintingNoAccountAreLeftOut()
+{
+    QFETCH(std::function<ReportLaunch()>, launch);
+    QFETCH(QStringList, leftOut);
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    fixture(db);
+    // Alone in their classes: an agent whose postings net to nil before
+    // the period, and one never posted to. Neither prints a line, so
+    // neither class prints a heading, captions or a nil total.
+    addAccount(db, QStringLiteral("15-10-001"), QStringLiteral("SETTLED AGENT"));
+    addAccount(db, QStringLiteral("16-10-001"), QStringLiteral("UNUSED AGENT"));
+    voucher(db, QStringLiteral("JV"), 9, QDate(2026, 1, 5), {{"15-10-001", "100", "0"}, {"15-10-001", "0", "100"}},
+            QStringLiteral("SETTLED"));
+    ScriptedSeams seams;
+    frmViewReport* v = ShowReport(launch());
+    QVERIFY2(v, qPrintable(seams.last()));
+    const QString text = v->crViewer->pages().text();
+    // Every class total (the ledger summary's too) closes lines of its class.
+    const QRegularExpression heading(QStringLiteral("^CLASS (\\d\\d)")), account(QStringLiteral("^(\\d\\d)-\\d\\d-\\d\\d\\d ")),
+        total(QStringLiteral("TOTAL CLASS (\\d\\d)"));
+    QSet<QString> printedSinceHeading;
+    QSet<QString> totalled;
+    for (const QString& line : text.split(u'\n')) {
+        if (heading.match(line).hasMatch()) {
+            printedSinceHeading.clear();
+        } else if (const QRegularExpressionMatch m = account.match(line); m.hasMatch()) {
+            printedSinceHeading.insert(m.captured(1));
+        } else if (const QRegularExpressionMatch m = total.match(line); m.hasMatch()) {
+            QVERIFY2(printedSinceHeading.contains(m.captured(1)), qPrintable(line + QStringLiteral("\n") + text));
+            totalled << m.captured(1);
+        }
+    }
+    QVERIFY2(totalled.contains(QStringLiteral("19")), qPrintable(text));
+    // The ledger summary after the report lists the settled agent, which was posted to.
+    const QString report = text.left(text.indexOf(QStringLiteral("LEDGER SUMMARY OF ACCOUNTS")));
+    for (const QString& c : leftOut)
+        QVERIFY2(!report.contains(QRegularExpression(QStringLiteral("(^|TOTAL )CLASS ") + c, QRegularExpression::MultilineOption)),
+                 qPrintable(text));
+}
+
+void TstFinancialReports::sidesAreHeadedOnEveryPage()
+{
+    // Fifty income accounts, fifty expense accounts and fifty settled in
+    // the period: each side runs over a page, and each page it runs onto
+    // is headed by the side's title.
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    {
+        DbTransaction tx(db);
+        for (int i = 1; i <= 50; ++i) {
+            const QString n = QStringLiteral("%1").arg(i, 3, 10, QChar(u'0'));
+            const QByteArray income = ("20-30-" + n).toLatin1(), expense = ("21-30-" + n).toLatin1(),
+                             settled = ("21-40-" + n).toLatin1();
+            addAccount(db, QString::fromLatin1(income), QStringLiteral("INCOME ACCOUNT %1").arg(i));
+            addAccount(db, QString::fromLatin1(expense), QStringLiteral("EXPENSE ACCOUNT %1").arg(i));
+            addAccount(db, QString::fromLatin1(settled), QStringLiteral("SETTLED ACCOUNT %1").arg(i));
+            const QDate d(2026, 2, 1);
+            voucher(db, QStringLiteral("CR"), i, d, {{income.constData(), "0", "10"}, {"19-10-001", "10", "0"}},
+                    QStringLiteral("SOLD"));
+            voucher(db, QStringLiteral("CP"), i, d, {{expense.constData(), "10", "0"}, {"19-10-001", "0", "10"}},
+                    QStringLiteral("PAID"));
+            voucher(db, QStringLiteral("JV"), i, d, {{settled.constData(), "10", "0"}, {settled.constData(), "0", "10"}},
+                    QStringLiteral("REVERSED"));
+        }
+        tx.commit();
+    }
+    ScriptedSeams seams;
+    frmViewReport* v = ShowReport(ProfitAndLossLaunch(ProfitAndLossReport::ProfitAndLoss, Jan1, Mar31));
+    QVERIFY2(v, qPrintable(seams.last()));
+    const QString text = v->crViewer->pages().text();
+    QVERIFY(v->crViewer->pages().pageCount() >= 3);
+    const QStringList unheaded = TestSupport::unheadedLines(
+        text, QRegularExpression(QStringLiteral("^\\d\\d-\\d\\d-\\d\\d\\d +(INCOME|EXPENSE|SETTLED) ACCOUNT")),
+        [](const QRegularExpressionMatch& m) {
+            const QString side = m.captured(1);
+            return side == QLatin1String("INCOME") ? QStringLiteral("INCOME")
+                 : side == QLatin1String("EXPENSE") ? QStringLiteral("EXPENSES")
+                                                     : QStringLiteral("SETTLED ACCOUNTS");
+        });
+    QVERIFY2(unheaded.isEmpty(), qPrintable(unheaded.join(u'\n') + QStringLiteral("\n") + text));
 }
 
 void TstFinancialReports::pdfPagesReadAsPrinted()

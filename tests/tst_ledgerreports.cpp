@@ -18,6 +18,7 @@
 #include "core/report/ReportLayout.h"
 #include "core/report/frmViewReport.h"
 #include "support/GuiSupport.h"
+#include "support/ReportPageChecks.h"
 #include "support/TestSupport.h"
 #include "vouchers/Postings.h"
 #include "vouchers/VoucherReports.h"
@@ -27,6 +28,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -255,6 +257,8 @@ private slots:
     void cashBookClosesAtTheCashBalance();
     void listedVouchersBalanceAndCrashReportHoldsTheRest();
     void voucherLinesUnderTheLedgerAreTheirVouchers();
+    void daysAreHeadedOnEveryPage();
+    void longNarrationPrintsWholeOverPages();
     void emptyPeriodsOpenWithZeroTotals_data();
     void emptyPeriodsOpenWithZeroTotals();
     void parameterRowOfEachLaunch();
@@ -474,6 +478,75 @@ void TstLedgerReports::voucherLinesUnderTheLedgerAreTheirVouchers()
     QVERIFY(text.contains(QRegularExpression(QStringLiteral("19-10-001 +CASH IN HAND +100\\.00 Cr"))));
     QVERIFY(text.contains(QRegularExpression(QStringLiteral("\n {20,}19-10-001 +CASH IN HAND"))));
     QVERIFY(!text.contains(QRegularExpression(QStringLiteral("\n {20,}17-10-001 +O'BRIEN"))));
+}
+
+void TstLedgerReports::daysAreHeadedOnEveryPage()
+{
+    // Two days of forty receipts each, in the voucher listing and the cash
+    // book: each page a day runs onto names the day above its lines.
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    {
+        DbTransaction tx(db);
+        addAccount(db, QStringLiteral("17-10-001"), QStringLiteral("O'BRIEN & SONS"));
+        for (int day : {5, 6})
+            for (int i = 1; i <= 40; ++i) {
+                const QByteArray desc = QStringLiteral("RECEIPT OF %1 FEB").arg(day, 2, 10, QChar(u'0')).toLatin1();
+                voucher(db, QStringLiteral("CR"), (day - 5) * 40 + i, QDate(2026, 2, day),
+                        {{"17-10-001", "0", "25", desc.constData()}, {"19-10-001", "25", "0", desc.constData()}});
+            }
+        tx.commit();
+    }
+    const QDate from(2026, 2, 1), to(2026, 2, 28);
+    ScriptedSeams seams;
+    for (frmViewReport* v : {ShowReport(VoucherListingLaunch(from, to, QStringLiteral("ALL"))),
+                             ShowReport(CashBookLaunch(from, to))}) {
+        QVERIFY2(v, qPrintable(seams.last()));
+        const QString text = v->crViewer->pages().text();
+        QVERIFY(v->crViewer->pages().pageCount() >= 3);
+        const QStringList unheaded = TestSupport::unheadedLines(
+            text, QRegularExpression(QStringLiteral("RECEIPT OF (\\d\\d) FEB")), [](const QRegularExpressionMatch& m) {
+                return m.captured(1) == QLatin1String("05") ? QStringLiteral("05/02/2026 THURSDAY")
+                                                            : QStringLiteral("06/02/2026 FRIDAY");
+            });
+        QVERIFY2(unheaded.isEmpty(), qPrintable(unheaded.join(u'\n') + QStringLiteral("\n") + text));
+    }
+}
+
+void TstLedgerReports::longNarrationPrintsWholeOverPages()
+{
+    // A narration of ten thousand characters without a space, as another
+    // workstation or a copied database may hold it: the ledger prints it
+    // whole, line after line over the pages it needs, nothing of it beyond
+    // a page's margins.
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    addAccount(db, QStringLiteral("17-10-001"), QStringLiteral("O'BRIEN & SONS"));
+    const QByteArray narration(10000, 'Q');
+    voucher(db, QStringLiteral("CR"), 1, QDate(2026, 1, 5),
+            {{"17-10-001", "0", "500", narration.constData()}, {"19-10-001", "500", "0", "CASH IN HAND"}});
+    voucher(db, QStringLiteral("CR"), 2, QDate(2026, 1, 6),
+            {{"17-10-001", "0", "100", "NEXT RECEIPT"}, {"19-10-001", "100", "0", "CASH IN HAND"}});
+    ScriptedSeams seams;
+    frmViewReport* v = ShowReport(LedgerOfAccountLaunch(QStringLiteral("17-10-001"), QStringLiteral("O'BRIEN & SONS"),
+                                                        Jan1, Mar31));
+    QVERIFY2(v, qPrintable(seams.last()));
+    const ReportPages& pages = v->crViewer->pages();
+    QVERIFY(pages.pageCount() >= 3);
+    qsizetype printed = 0;
+    for (int p = 0; p < pages.pageCount(); ++p)
+        for (const ReportItem& it : pages.pages[p].items) {
+            if (it.kind != ReportItem::Kind::Text)
+                continue;
+            QVERIFY2(it.rect.top() >= pages.margins.top() - 0.01
+                         && it.rect.bottom() <= pages.paper.height() - pages.margins.bottom() + 0.01,
+                     qPrintable(QStringLiteral("page %1: %2").arg(p + 1).arg(it.text)));
+            if (!it.text.isEmpty() && it.text.count(u'Q') == it.text.size())
+                printed += it.text.size();
+        }
+    QCOMPARE(printed, narration.size());
+    QVERIFY(pages.overflows().isEmpty());
+    QVERIFY(pages.text().contains(QStringLiteral("NEXT RECEIPT")));
 }
 
 void TstLedgerReports::emptyPeriodsOpenWithZeroTotals_data()

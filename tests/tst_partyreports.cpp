@@ -100,6 +100,7 @@ private slots:
     void codeRangesReadPartlyTypedCodes_data();
     void codeRangesReadPartlyTypedCodes();
     void launchesWriteTheirParameters();
+    void emptyRangeHeadedByWhatWasAsked();
     void streamedLedgerIsTheWholeLayout();
     void streamedLedgerHoldsNothingOfTheSharedConnection();
     void streamRefusesRowsOutOfOrder();
@@ -299,6 +300,36 @@ void TstPartyReports::launchesWriteTheirParameters()
                                                       Feb20, "15/01/2026", "20/02/2026"));
     QVERIFY(v);
     QVERIFY(v->crViewer->pages().text().contains(QStringLiteral("PERIOD:     15/01/2026  TO 20/02/2026")));
+    QVERIFY(seams.shown.isEmpty());
+}
+
+void TstPartyReports::emptyRangeHeadedByWhatWasAsked()
+{
+    // A code range that holds no account still heads its pages with the
+    // period or the day asked for.
+    KORVANT_OPEN_SHARED(tmp);
+    fixture(DbConnection::shared());
+    ScriptedSeams seams;
+    const QString none = QStringLiteral("50-00-000"), noneTo = QStringLiteral("50-99-999");
+    struct Case {
+        std::function<ReportLaunch()> launch;
+        QString line;
+    };
+    const QList<Case> cases{
+        {[&] { return PartyPositionLaunch(PartyPositionOrder::ByName, none, noneTo, Jan15, Feb20); },
+         QStringLiteral("PERIOD:     15/01/2026  TO  20/02/2026")},
+        {[&] { return PartyPositionSingleDateLaunch(PartyPositionOrder::ByCode, none, noneTo, Jan31); },
+         QStringLiteral("UP TO:      31/01/2026")},
+        {[&] { return PartyPositionSingleDateLaunch(PartyPositionOrder::ByName, none, noneTo, Jan31); },
+         QStringLiteral("UP TO:      31/01/2026")},
+    };
+    for (const Case& c : cases) {
+        frmViewReport* v = ShowReport(c.launch());
+        QVERIFY2(v, qPrintable(seams.last()));
+        QCOMPARE(v->crViewer->reportSource()->data().rowCount(), 0);
+        const QString text = v->crViewer->pages().text();
+        QVERIFY2(text.contains(c.line), qPrintable(text));
+    }
     QVERIFY(seams.shown.isEmpty());
 }
 

@@ -21,6 +21,7 @@
 #include "reports/frmComparisonReports.h"
 #include "support/FinancialFixture.h"
 #include "support/GuiSupport.h"
+#include "support/ReportPageChecks.h"
 #include "support/TestSupport.h"
 
 #include <QComboBox>
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace T = LedgerReportTexts;
@@ -120,6 +122,7 @@ private slots:
     void singleListsTheRegister();
     void reportsWriteTheirParameters();
     void careOfNameWithAnApostrophe();
+    void personsAreHeadedOnEveryPage();
     void refusedDatesPrintNothing_data();
     void refusedDatesPrintNothing();
     void mainWindowItems();
@@ -286,6 +289,39 @@ void TstRecoveryReports::careOfNameWithAnApostrophe()
     QTest::mouseClick(w->cmdSingleCareOfRecoveryReport, Qt::LeftButton);
     QVERIFY2(seams.shown.isEmpty(), qPrintable(seams.last()));
     QVERIFY(onlyReport() && printedCodes(*onlyReport()).isEmpty());
+}
+
+void TstRecoveryReports::personsAreHeadedOnEveryPage()
+{
+    // Two persons with sixty accounts each in their care, on both reports:
+    // each page a person's accounts run onto names the person above them.
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    {
+        DbTransaction tx(db);
+        for (int i = 1; i <= 60; ++i)
+            for (const char* person : {"AHMED", "BILAL"}) {
+                const QString code = QStringLiteral("%1-10-%2").arg(person[0] == 'A' ? 14 : 17).arg(i, 3, 10, QChar(u'0'));
+                FinancialFixture::addAccount(db, code, QStringLiteral("%1 ACCOUNT %2").arg(QLatin1String(person)).arg(i),
+                                             QString::fromLatin1(person));
+                const QByteArray c = code.toLatin1();
+                FinancialFixture::voucher(db, QStringLiteral("JV"), i, QDate(2026, 2, 1),
+                                          {{c.constData(), "10", "0"}, {"19-10-001", "0", "10"}}, QStringLiteral("CHARGED"));
+            }
+        tx.commit();
+    }
+    const QDate from(2026, 1, 1), to(2026, 3, 31);
+    ScriptedSeams seams;
+    for (frmViewReport* v : {ShowReport(AllCareOfRecoveryLaunch(from, to)), ShowReport(SingleCareOfRecoveryLaunch(
+                                                                                 QStringLiteral("BILAL"), from, to))}) {
+        QVERIFY2(v, qPrintable(seams.last()));
+        const QString text = v->crViewer->pages().text();
+        QVERIFY(v->crViewer->pages().pageCount() >= 2);
+        const QStringList unheaded = TestSupport::unheadedLines(
+            text, QRegularExpression(QStringLiteral("^\\d\\d-\\d\\d-\\d\\d\\d +(AHMED|BILAL) ACCOUNT")),
+            [](const QRegularExpressionMatch& m) { return QStringLiteral("CARE OF: ") + m.captured(1); });
+        QVERIFY2(unheaded.isEmpty(), qPrintable(unheaded.join(u'\n') + QStringLiteral("\n") + text));
+    }
 }
 
 void TstRecoveryReports::refusedDatesPrintNothing_data()

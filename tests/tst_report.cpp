@@ -8,9 +8,11 @@
 #include "core/report/ReportLayout.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTest>
+#include <limits>
 
 using Op = ReportObject::SummaryOp;
 Q_DECLARE_METATYPE(ReportFilter)
@@ -79,6 +81,15 @@ std::unique_ptr<Report> listing()
     return r;
 }
 
+// A word of n letters, as a narration typed without spaces.
+QString longWord(int n)
+{
+    QString s;
+    for (int i = 0; i < n; ++i)
+        s += QChar(u'A' + i % 26);
+    return s;
+}
+
 int imagesOn(const ReportPage& p)
 {
     int n = 0;
@@ -98,11 +109,14 @@ private slots:
     void filterRendersInFormulaNotation();
     void filterNamingMissingFieldIsAnError();
     void groupsTotalsAndTexts();
+    void groupPrintingNoDetailPrintsNothing();
     void linkedSubreportsFollowTheirHost();
     void longReportPagesWithRepeatedHeaders();
     void footerNeverStartsAPageAlone();
     void longTextGrowsItsSection();
     void noTextIsCut();
+    void longWordLaysOutInLinearTime();
+    void textTallerThanAPageRunsOnOverPages();
     void logoIsReadOnEveryPageAndMayBeMissing();
 };
 
@@ -223,6 +237,37 @@ void TstReport::groupsTotalsAndTexts()
         "TOTAL                                                           -1,474.00\n");
     QVERIFY2(text.startsWith(expected), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("Page 1 of 1")));
+}
+
+void TstReport::groupPrintingNoDetailPrintsNothing()
+{
+    // Class 15's one row is left out, so the class prints neither heading
+    // nor count; the classes round it and the running and report totals
+    // print as before (they still count the row left out).
+    auto r = listing();
+    const_cast<ReportGroup&>(r->group(1)).hideWithoutDetail = true;
+    r->sections(ReportArea::Detail).first()->suppressIf([](const ReportContext& c) {
+        return c.row.text(QStringLiteral("PartyCode")).startsWith(QStringLiteral("15"));
+    });
+    r->SetDataSource(postings());
+    r->SetText(QStringLiteral("QVClientName"), QStringLiteral("KORVANT TRAVEL"));
+    r->setRecordSelection(ReportFilter::greaterOrEqual("PartyCode", QStringLiteral("14-00-000")));
+    const QString text = r->toText();
+    const QString expected = QStringLiteral(
+        "KORVANT TRAVEL                                                                                     DESIGN TITLE\n"
+        "CLASS 14\n"
+        "14-00-000       AIRLINES                                             0.00                     0.00\n"
+        "14-10-001       Emirates Airline                              1,500.00 Cr                -1,500.00\n"
+        "14-99-999       LAST PAYABLE                                         0.00                -1,500.00\n"
+        "            3                                                   -1,500.00\n"
+        "CLASS 17\n"
+        "17-10-001       O'BRIEN * SONS                                   25.00 Dr                -1,475.00\n"
+        "            1                                                       25.00\n"
+        "CLASS 21\n"
+        "21-10-001                                                         1.00 Dr                -1,474.00\n"
+        "            1                                                        1.00\n"
+        "TOTAL                                                           -1,474.00\n");
+    QVERIFY2(text.startsWith(expected), qPrintable(text));
 }
 
 void TstReport::linkedSubreportsFollowTheirHost()
@@ -481,6 +526,112 @@ void TstReport::noTextIsCut()
     QVERIFY2(text.contains(QStringLiteral("14/03/2026")), qPrintable(text));
     QVERIFY2(text.contains(ReportPages::OverflowMark), qPrintable(text));
     QCOMPARE(text.count(ReportPages::OverflowMark), tiny.size());
+}
+
+void TstReport::longWordLaysOutInLinearTime()
+{
+    // A narration of one word far wider than its column, as a copied
+    // database or another workstation may hold it, in a field that grows
+    // and in one that shrinks before it wraps: every line fits its column
+    // and the lines give the text back whole, and eight times the text
+    // costs about eight times the time to lay out (a cost growing with its
+    // square would make it sixty-four times).
+    auto report = [](const QString& text) {
+        auto r = std::make_unique<Report>(QStringLiteral("crProbe"));
+        ReportSection& d = r->addSection(ReportArea::Detail, 13);
+        d.field(QStringLiteral("PartyDesc"), QRectF(0, 0, 250, 12)).size(8).canGrow();
+        d.field(QStringLiteral("PartyDesc"), QRectF(260, 0, 250, 12)).size(8);
+        ReportTable t({QStringLiteral("PartyDesc")}, QStringLiteral("Probe"));
+        t.appendRow({text});
+        r->SetDataSource(t);
+        return r;
+    };
+    auto timed = [](const Report& r, ReportPages* pages = nullptr) {
+        QElapsedTimer clock;
+        clock.start();
+        ReportPages p = r.format();
+        const qint64 ns = clock.nsecsElapsed();
+        if (pages)
+            *pages = std::move(p);
+        return ns;
+    };
+
+    const QString longText = longWord(2000);
+    const auto shortReport = report(longWord(250)), longReport = report(longText);
+    timed(*shortReport);   // the fonts are loaded once
+    qint64 shortCost = std::numeric_limits<qint64>::max();
+    for (int i = 0; i < 7; ++i)
+        shortCost = std::min(shortCost, timed(*shortReport));
+    // The least of a few runs: another program may take the processor in one.
+    ReportPages pages;
+    qint64 longCost = std::numeric_limits<qint64>::max();
+    for (int i = 0; i < 7 && longCost >= 24 * shortCost; ++i)
+        longCost = std::min(longCost, timed(*longReport, &pages));
+    QVERIFY2(longCost < 24 * shortCost, qPrintable(QStringLiteral("250 characters: %1 us, 2000 characters: %2 us")
+                                                       .arg(shortCost / 1000).arg(longCost / 1000)));
+
+    QCOMPARE(pages.pageCount(), 1);
+    QStringList grown, shrunk;
+    for (const ReportItem& it : pages.pages[0].items) {
+        if (it.kind != ReportItem::Kind::Text)
+            continue;
+        QVERIFY2(!it.overflow, qPrintable(it.text));
+        (it.rect.left() < pages.margins.left() + 1 ? grown : shrunk) << it.text;
+    }
+    QVERIFY(grown.size() > 10);
+    QVERIFY(shrunk.size() > 5);
+    QCOMPARE(grown.join(QString()), longText);
+    QCOMPARE(shrunk.join(QString()), longText);
+}
+
+void TstReport::textTallerThanAPageRunsOnOverPages()
+{
+    // A narration of ten thousand characters in a growing column runs on
+    // over several pages, cut between its lines, each page under its header
+    // and above its footer; the lines give it back whole and the next row
+    // follows its last line.
+    const QString text = longWord(10000);
+    Report r(QStringLiteral("crProbe"));
+    r.addSection(ReportArea::PageHeader, 20).label(QStringLiteral("HEADER"), QRectF(0, 0, 100, 12));
+    ReportSection& d = r.addSection(ReportArea::Detail, 13);
+    d.field(QStringLiteral("PartyCode"), QRectF(0, 0, 60, 12));
+    d.field(QStringLiteral("PartyDesc"), QRectF(70, 0, 186, 12)).size(8).canGrow();
+    r.addSection(ReportArea::PageFooter, 14).special(ReportObject::Special::PageNofM, QRectF(300, 0, 200, 12)).right();
+    ReportTable t({QStringLiteral("PartyCode"), QStringLiteral("PartyDesc")}, QStringLiteral("Probe"));
+    t.appendRow({QStringLiteral("14-10-001"), QStringLiteral("SHORT")});
+    t.appendRow({QStringLiteral("14-10-002"), text});
+    t.appendRow({QStringLiteral("14-10-003"), QStringLiteral("SHORT")});
+    r.SetDataSource(t);
+    const ReportPages pages = r.format();
+    QVERIFY(pages.pageCount() >= 3);
+
+    QStringList pieces;
+    double lastPiece = 0, next = 0;
+    for (int p = 0; p < pages.pageCount(); ++p) {
+        double headerBottom = 0, footerTop = 0;
+        for (const ReportItem& it : pages.pages[p].items) {
+            if (it.text == QLatin1String("HEADER"))
+                headerBottom = it.rect.bottom();
+            else if (it.text == QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages.pageCount()))
+                footerTop = it.rect.top();
+        }
+        QVERIFY(headerBottom > 0);
+        QVERIFY(footerTop > headerBottom);
+        for (const ReportItem& it : pages.pages[p].items) {
+            if (it.text == QLatin1String("HEADER") || it.text.startsWith(QLatin1String("Page ")))
+                continue;
+            QVERIFY2(it.rect.top() >= headerBottom - 0.01 && it.rect.bottom() <= footerTop + 0.01,
+                     qPrintable(QStringLiteral("page %1: %2").arg(p + 1).arg(it.text)));
+            if (it.rect.width() == 186 && it.text != QLatin1String("SHORT")) {
+                pieces << it.text;
+                lastPiece = it.rect.bottom();
+            }
+            if (it.text == QLatin1String("14-10-003"))
+                next = it.rect.top();
+        }
+    }
+    QCOMPARE(pieces.join(QString()), text);
+    QVERIFY(next >= lastPiece);
 }
 
 void TstReport::logoIsReadOnEveryPageAndMayBeMissing()

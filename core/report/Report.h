@@ -256,6 +256,9 @@ struct ReportGroup {
     bool descending = false;
     // The header prints again at the top of each page the group runs onto.
     bool repeatHeader = false;
+    // A group none of whose rows a detail section prints (each suppressed)
+    // prints nothing either: no header, no footer, nothing of its inner groups.
+    bool hideWithoutDetail = false;
     QVariant keyOf(const ReportRow& row) const { return key ? key(row) : row.value(field); }
 };
 
@@ -366,6 +369,13 @@ public:
     // The selection in the report tool's notation, for reading.
     QString RecordSelectionFormula() const { return selection_.formula(dataSourceName().isEmpty() ? name_ : dataSourceName()); }
 
+    // The parameter row as the launch read it with the report's rows
+    // (ReportLaunch): what a heading reads to say what was asked, which no
+    // row tells when the selection holds none. Invalid until a launch binds
+    // the report.
+    void setParameterRow(ReportTable row) { parameters_ = std::move(row); }
+    ReportRow parameterRow() const { return ReportRow(&parameters_, 0); }
+
     // The date the PrintDate special field shows (default: today).
     void setPrintDate(const QDate& d) { printDate_ = d; }
     QDate printDate() const;
@@ -400,6 +410,7 @@ private:
     ReportTable table_;
     bool bound_ = false;
     ReportFilter selection_;
+    ReportTable parameters_;
     QHash<QString, QString> texts_;
     std::vector<std::unique_ptr<Report>> subreports_;
     QDate printDate_;

@@ -77,6 +77,19 @@ ReportTable readSource(const QString& source, const QString& where, const Params
 
 } // namespace
 
+ReportTable ReadReportParams(DbConnection& db)
+{
+    const QString source = QStringLiteral("tblQVClientInfo");
+    try {
+        QSqlQuery q = db.cursor(QStringLiteral(
+            "SELECT MAX(SDate) AS SDate, MAX(EDate) AS EDate, MAX(PartyCode) AS PartyCode, MAX(PartyCode1) AS PartyCode1, "
+            "MAX(PartyName) AS PartyName, MAX(VoucherType) AS VoucherType, MAX(CareOf) AS CareOf FROM tblQVClientInfo"));
+        return ReportTable::fromQuery(q, source);
+    } catch (const DbError& e) {
+        throw ReportSourceError(source, e.message());
+    }
+}
+
 ReportTable ReadReportSource(const QString& source, DbConnection& db)
 {
     return readSource(source, {}, {}, db);
@@ -161,6 +174,7 @@ void BindReport(ReportLaunch& launch, DbConnection& db)
         else
             sub.SetDataSource(ReadReportSource(s.source, db));
     }
+    launch.report->setParameterRow(ReadReportParams(db));
     tx.commit();
     FillReportHeader(*launch.report);
     for (const SubreportSource& s : launch.subreports)
@@ -298,6 +312,7 @@ std::unique_ptr<ReportStream> StreamReport(ReportLaunch& launch, DbConnection& d
                                     QStringLiteral("the report parameters were changed by another workstation "
                                                    "each time they were written"));
     }
+    report.setParameterRow(ReadReportParams(*conn));
     std::unique_ptr<CursorRows> rows;
     try {
         rows = std::make_unique<CursorRows>(std::move(conn), launch.source);

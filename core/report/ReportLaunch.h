@@ -59,6 +59,11 @@ private:
 // Writes the given columns of the parameter row (adding the row should it be missing).
 void WriteReportParams(const ReportParams& params, DbConnection& db);
 
+// Reads the parameter row as the data sources read it (each column's
+// greatest value, so more than one row reads as the views read it). Throws
+// ReportSourceError.
+ReportTable ReadReportParams(DbConnection& db);
+
 // Reads every row of a data source, a view or table opened by its bare name.
 // Throws ReportSourceError.
 ReportTable ReadReportSource(const QString& source, DbConnection& db);
@@ -117,7 +122,8 @@ struct ReportLaunch {
 };
 
 // The launch's fill, the parameter write and the reading of the report's
-// and its sub-reports' rows, in one transaction; then the header lines. Throws
+// and its sub-reports' rows and of the parameter row (Report::parameterRow),
+// in one transaction; then the header lines. Throws
 // ReportSourceError, or DbError when the parameters cannot be written.
 void BindReport(ReportLaunch& launch, DbConnection& db);
 

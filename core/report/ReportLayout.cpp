@@ -136,6 +136,7 @@ private:
                          const std::vector<Range>& ranges, const ReportSection& host);
     void measureGrowth(Band& b, const ReportContext& ctx);
     void placeBand(const Band& b, double y, int pageNumber, ReportPage& page);
+    void placeAcrossPages(const Band& b);
 
     // Pagination, resumable: paginate() places the bands emitted so far and
     // stops (false) before a band whose keep-together look-ahead reaches
@@ -160,6 +161,7 @@ private:
     QString formatValue(const ReportObject& o, const QVariant& v) const;
     const QFontMetricsF& metricsOf(const ReportFont& f);
     double advance(const QString& text, const ReportFont& f);
+    qsizetype fittingStart(QStringView s, const ReportFont& f, double width);
     QStringList wrap(const QString& text, const ReportFont& f, double width);
     Fitted fit(const QString& text, const ReportObject& o);
     void refit(ReportItem& item);
@@ -267,12 +269,44 @@ void Formatter::emitRows(const Report& r, const RowSetPtr& set, double x, std::o
                 break;
             }
 
+    // How many rows before each a detail section prints, where a group
+    // prints only with its detail.
+    std::vector<int> printedBefore;
+    for (int l = 1; l <= levels && printedBefore.empty(); ++l)
+        if (r.group(l).hideWithoutDetail) {
+            printedBefore.assign(size_t(n) + 1, 0);
+            const QList<ReportSection*> details = r.sections(ReportArea::Detail);
+            for (int i = 0; i < n; ++i) {
+                Band probe;
+                probe.set = set;
+                probe.pos = i;
+                probe.hostArea = area(ReportArea::Detail);
+                probe.inSubreport = &r != &main_;
+                const ReportContext ctx = contextOf(probe, 0);
+                bool prints = false;
+                for (const ReportSection* s : details)
+                    prints = prints || !s->isSuppressed(ctx);
+                printedBefore[size_t(i) + 1] = printedBefore[size_t(i)] + (prints ? 1 : 0);
+            }
+        }
+    // A group that prints no detail: its level, and the row after its last.
+    int hiddenLevel = levels + 1, hiddenEnd = 0;
+
     for (int i = 0; i < n; ++i) {
+        if (i >= hiddenEnd)
+            hiddenLevel = levels + 1;
         for (int l = change[size_t(i)]; l <= levels; ++l) {
             int end = i + 1;
             while (end < n && change[size_t(end)] > l)
                 ++end;
             ranges[size_t(l)] = {i, end};
+            if (l < hiddenLevel && r.group(l).hideWithoutDetail
+                && printedBefore[size_t(end)] == printedBefore[size_t(i)]) {
+                hiddenLevel = l;
+                hiddenEnd = end;
+            }
+            if (l >= hiddenLevel)
+                continue;
             const size_t before = bandEnd();
             for (ReportSection* s : r.sections(ReportArea::GroupHeader, l))
                 emitSection(*s, set, i, ranges, x, area(ReportArea::GroupHeader), mp(i));
@@ -289,10 +323,14 @@ void Formatter::emitRows(const Report& r, const RowSetPtr& set, double x, std::o
                 bands_.push_back(marker);
             }
         }
-        for (ReportSection* s : r.sections(ReportArea::Detail))
-            emitSection(*s, set, i, ranges, x, area(ReportArea::Detail), mp(i));
+        const bool hidden = hiddenLevel <= levels;
+        if (!hidden)
+            for (ReportSection* s : r.sections(ReportArea::Detail))
+                emitSection(*s, set, i, ranges, x, area(ReportArea::Detail), mp(i));
         const int next = i + 1 < n ? change[size_t(i + 1)] : 1;
         for (int l = levels; l >= next && l >= 1; --l) {
+            if (hidden && l >= hiddenLevel)
+                continue;
             for (ReportSection* s : r.sections(ReportArea::GroupFooter, l))
                 emitSection(*s, set, ranges[size_t(l)].end - 1, ranges, x, area(ReportArea::GroupFooter),
                             mp(ranges[size_t(l)].end - 1));
@@ -332,9 +370,12 @@ void Formatter::emitSection(const ReportSection& s, const RowSetPtr& set, int po
     } else {
         const double top = subObj->rect().top();
         const double bottom = subObj->rect().bottom();
+        // Each part grows with its own texts, so a narration wrapped above
+        // the sub-report pushes the sub-report down instead of running over it.
         Band above = b;
         above.hi = top;
         above.height = top;
+        measureGrowth(above, ctx);
         bool anyAbove = false;
         for (const auto& o : s.objects())
             if (o->kind() != ReportObject::Kind::Subreport && o->rect().top() < top)
@@ -347,6 +388,7 @@ void Formatter::emitSection(const ReportSection& s, const RowSetPtr& set, int po
         below.lo = bottom;
         below.origin = bottom;
         below.height = std::max(0.0, s.height() - bottom);
+        measureGrowth(below, ctx);
         if (below.height > 0)
             bands_.push_back(below);
     }
@@ -439,6 +481,39 @@ double Formatter::advance(const QString& text, const ReportFont& f)
     return metricsOf(f).horizontalAdvance(text) * 72.0 / 1200.0;
 }
 
+// The longest start of `s` that fits `width`: at least one character, and
+// never half of a surrogate pair. The length is found by doubling and then
+// halving, so a line costs a few measurements of about its own length
+// however long the word it is cut from; measuring every shorter cut of the
+// whole word made a long narration without spaces take minutes.
+qsizetype Formatter::fittingStart(QStringView s, const ReportFont& f, double width)
+{
+    auto fits = [&](qsizetype n) { return advance(s.left(n).toString(), f) <= width; };
+    qsizetype good = 0, bad = 0;
+    for (qsizetype n = 1;; n *= 2) {
+        n = std::min(n, s.size());
+        if (!fits(n)) {
+            bad = n;
+            break;
+        }
+        good = n;
+        if (n == s.size())
+            return n;
+    }
+    while (bad - good > 1) {
+        const qsizetype mid = good + (bad - good) / 2;
+        if (fits(mid))
+            good = mid;
+        else
+            bad = mid;
+    }
+    if (good == 0)
+        good = 1;
+    if (good < s.size() && s[good].isLowSurrogate() && s[good - 1].isHighSurrogate())
+        good += good > 1 ? -1 : 1;
+    return good;
+}
+
 QStringList Formatter::wrap(const QString& text, const ReportFont& f, double width)
 {
     auto fits = [&](const QString& s) { return advance(s, f) <= width; };
@@ -455,13 +530,15 @@ QStringList Formatter::wrap(const QString& text, const ReportFont& f, double wid
             if (!line.isEmpty())
                 lines << line;
             // A word wider than the column is broken where it must be.
-            line = word;
-            while (!fits(line) && line.size() > 1) {
-                int cut = line.size() - 1;
-                while (cut > 1 && !fits(line.left(cut)))
-                    --cut;
-                lines << line.left(cut);
-                line = line.mid(cut);
+            QStringView rest(word);
+            for (;;) {
+                const qsizetype cut = fittingStart(rest, f, width);
+                if (cut >= rest.size()) {
+                    line = rest.toString();
+                    break;
+                }
+                lines << rest.left(cut).toString();
+                rest = rest.mid(cut);
             }
         }
         lines << line;
@@ -914,14 +991,60 @@ bool Formatter::paginate(bool final)
                 last_ = ci;
             }
         }
-        placed_.push_back({k, page_.items.size()});
-        placeBand(b, y_, int(out_.pages.size()) + 1, page_);
-        y_ += b.height;
-        hasBody_ = true;
         last_ = k;
+        if (y_ + b.height > bodyBottom_ + 0.01) {
+            placeAcrossPages(b);
+        } else {
+            placed_.push_back({k, page_.items.size()});
+            placeBand(b, y_, int(out_.pages.size()) + 1, page_);
+            y_ += b.height;
+        }
+        hasBody_ = true;
         pendingBreak_ = b.breakAfter;
     }
     return true;
+}
+
+// A band taller than what is left of a fresh page (a narration of thousands
+// of characters) runs on over as many pages as it needs, cut between its
+// printed lines, under each page's headers; nothing of it falls off the
+// paper. Its last part is not carried with a footer (it is not in placed_).
+void Formatter::placeAcrossPages(const Band& b)
+{
+    ReportPage whole;
+    placeBand(b, y_, int(out_.pages.size()) + 1, whole);
+    QList<ReportItem> rest = whole.items;
+    std::stable_sort(rest.begin(), rest.end(),
+                     [](const ReportItem& x, const ReportItem& y) { return x.rect.top() < y.rect.top(); });
+    double bottom = y_ + b.height;
+    for (;;) {
+        // The first line that does not fit goes over with everything below it.
+        double cut = Far;
+        for (const ReportItem& it : rest)
+            if (it.rect.bottom() > bodyBottom_ + 0.01)
+                cut = std::min(cut, it.rect.top());
+        qsizetype stay = 0;
+        while (stay < rest.size() && rest[stay].rect.top() < cut)
+            ++stay;
+        // A line taller than a whole page stays where it begins.
+        if (stay == 0 && !hasBody_ && !rest.isEmpty()) {
+            while (stay < rest.size() && rest[stay].rect.top() <= rest.first().rect.top())
+                ++stay;
+        }
+        page_.items.append(rest.mid(0, stay));
+        rest = rest.mid(stay);
+        hasBody_ = hasBody_ || stay > 0;
+        if (rest.isEmpty())
+            break;
+        endPage();
+        startPage(&b);
+        const double shift = y_ - rest.first().rect.top();
+        for (ReportItem& it : rest)
+            it.rect.translate(0, shift);
+        bottom += shift;
+        hasBody_ = false;
+    }
+    y_ = bottom;
 }
 
 void Formatter::fillPlaceholders(int from, int to, int total)
