@@ -4,7 +4,8 @@
 // in the box and the parameter row untouched; one table of what each
 // option prints; CANCEL hiding or unloading; the trial balance's dates
 // following its options; the code ranges of the sheets; a report that
-// cannot be read leaving the button usable; the main window's items.
+// cannot be read leaving the button usable; the main window's items; every
+// report window opening with the focus in its first box.
 
 #include "app/frmMDIKorvant.h"
 #include "core/data/Clock.h"
@@ -17,7 +18,12 @@
 #include "reports/FinancialReportTexts.h"
 #include "reports/LedgerReportTexts.h"
 #include "reports/frmBalanceSheet.h"
+#include "reports/frmCommissionReport.h"
+#include "reports/frmComparisonReports.h"
+#include "reports/frmPartyLedgerAll.h"
+#include "reports/frmPartyPosition.h"
 #include "reports/frmProfitAndLoss.h"
+#include "reports/frmSubsidiaryLedger.h"
 #include "reports/frmTrialBalance.h"
 #include "support/GuiSupport.h"
 #include "support/TestSupport.h"
@@ -161,6 +167,7 @@ private slots:
     void unreadableReportLeavesTheButtonUsable_data();
     void unreadableReportLeavesTheButtonUsable();
     void mainWindowItems();
+    void reportWindowsOpenInTheirFirstBox();
 };
 
 void TstFinancialWindows::profitAndLossOpensOnItsFrame()
@@ -650,6 +657,73 @@ void TstFinancialWindows::mainWindowItems()
     unload<frmProfitAndLoss>();
     unload<frmTrialBalance>();
     unload<frmBalanceSheet>();
+    frmMDIKorvant::unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Each report window opens with the focus in its first box, also when its
+// frame changes or it is shown again, so Enter on a fresh window prints
+// nothing and asks for nothing.
+void TstFinancialWindows::reportWindowsOpenInTheirFirstBox()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    fixture();
+    rt().CurrentUserName = QStringLiteral("ADMIN");
+    rt().CurrentUserType = QStringLiteral("ADMINISTRATOR");
+    ScriptedSeams seams;
+    frmMDIKorvant* main = frmMDIKorvant::instance();
+    main->show();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    struct Step {
+        const char* item;      // empty: the subsidiary ledger, which no item opens
+        const char* window;
+        const char* focus;
+    };
+    const Step steps[] = {
+        {"mnuTrialBalance", "frmTrialBalance", "optWithoutContact"},
+        {"mnuBalanceSheet", "frmBalanceSheet", "optBalanceSheetSummary"},
+        {"mnuPPProfitAndLoss", "frmProfitAndLoss", "optProfitAndLoss"},
+        {"mnuCreditList", "frmProfitAndLoss", "optPayableAirlines"},
+        {"mnuDebitList", "frmProfitAndLoss", "optReceivableCustomers"},
+        {"mnuPPProfitAndLoss", "frmProfitAndLoss", "optProfitAndLoss"},
+        {"mnuPPartyPositionAccountWise", "frmPartyPosition", "mskCodeFrom"},
+        {"mnuPPartyPositionNameWise", "frmPartyPosition", "mskCodeFrom"},
+        {"mnuPPartyPositionSingleDateNameWise", "frmPartyPositionSingleDate", "mskCodeFrom"},
+        {"mnuAllPartyLedger", "frmPartyLedgerAll", "mskCodeFrom"},
+        {"mnuComparisonReports", "frmComparisonReports", "optMonthlyIncomReport"},
+        {"mnuASingleCareOfRecoveryReport", "frmCommissionReport", "cmbPartyName"},
+        {"mnuAAllCareOfRecoveryReport", "frmCommissionReport", "mskDateFrom"},
+        {"", "frmSubsidiaryLedger", "mskCodeFrom"},
+        {"mnuTrialBalance", "frmTrialBalance", "optWithoutContact"},
+    };
+    for (const Step& s : steps) {
+        const QString where = QStringLiteral("%1 %2").arg(QLatin1String(s.item), QLatin1String(s.window));
+        if (*s.item)
+            main->runItem(QLatin1String(s.item));
+        else
+            frmSubsidiaryLedger::instance()->Show();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget() ? QApplication::focusWidget()->window() == main : false,
+                                  true, 5000);
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* owner = focus;
+        while (owner && owner->objectName() != QLatin1String(s.window))
+            owner = owner->parentWidget();
+        QVERIFY2(owner, qPrintable(where + QStringLiteral(": focus in ") + focusName()));
+        QVERIFY2(focusName() == QLatin1String(s.focus), qPrintable(where + QStringLiteral(": focus in ") + focusName()));
+        QTest::keyClick(focus, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QVERIFY2(seams.shown.isEmpty(), qPrintable(where + QStringLiteral(": ") + seams.last()));
+        QVERIFY2(TestSupport::openViewers().isEmpty(), qPrintable(where));
+    }
+    unload<frmProfitAndLoss>();
+    unload<frmTrialBalance>();
+    unload<frmBalanceSheet>();
+    unload<frmPartyPosition>();
+    unload<frmPartyPositionSingleDate>();
+    unload<frmPartyLedgerAll>();
+    unload<frmComparisonReports>();
+    unload<frmSubsidiaryLedger>();
+    unload<frmCommissionReport>();
     frmMDIKorvant::unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
