@@ -31,6 +31,8 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -162,6 +164,8 @@ private slots:
     void eachOptionPrintsItsReport();
     void cancelHidesOrUnloads();
     void trialBalanceDatesFollowTheOptions();
+    void clickOnTheChosenOptionSetsTheDates_data();
+    void clickOnTheChosenOptionSetsTheDates();
     void sheetsKeepToTheirCodes_data();
     void sheetsKeepToTheirCodes();
     void unreadableReportLeavesTheButtonUsable_data();
@@ -532,6 +536,61 @@ void TstFinancialWindows::trialBalanceDatesFollowTheOptions()
     QTest::mouseClick(tb->cmdPrintTrialBalance, Qt::LeftButton);
     QVERIFY(seams.shown.isEmpty());
     QCOMPARE(TestSupport::openViewers().size(), 2);
+}
+
+void TstFinancialWindows::clickOnTheChosenOptionSetsTheDates_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("option");   // chosen when the window loads
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("byKey");       // Space instead of a click
+    QTest::newRow("trial balance") << "mnuTrialBalance" << "optWithoutContact" << "mskDateFrom" << "mskDateTo" << false;
+    QTest::newRow("trial balance, Space") << "mnuTrialBalance" << "optWithoutContact" << "mskDateFrom" << "mskDateTo"
+                                          << true;
+    QTest::newRow("credit list") << "mnuCreditList" << "optPayableAirlines" << "mskDateFromCreditList"
+                                 << "mskDateToCreditList" << false;
+    QTest::newRow("debit list, Space") << "mnuDebitList" << "optReceivableCustomers" << "mskDateFromDebitList"
+                                       << "mskDateToDebitList" << true;
+}
+
+// The dates start enabled whatever is chosen; a click on the option already
+// chosen runs its Click as any other click does, and so sets them.
+void TstFinancialWindows::clickOnTheChosenOptionSetsTheDates()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, option);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, byKey);
+    KORVANT_OPEN_SHARED(tmp);
+    fixture();
+    rt().CurrentUserName = QStringLiteral("ADMIN");
+    rt().CurrentUserType = QStringLiteral("ADMINISTRATOR");
+    frmMDIKorvant* main = frmMDIKorvant::instance();
+    main->show();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    main->runItem(item);
+    QWidget* w = main->mdiClient->activeSubWindow()->widget();
+    auto* chosen = w->findChild<QRadioButton*>(option);
+    auto* dateFrom = w->findChild<MaskBox*>(from);
+    auto* dateTo = w->findChild<MaskBox*>(to);
+    QVERIFY(chosen && dateFrom && dateTo);
+    QVERIFY(chosen->isChecked());
+    QVERIFY(dateFrom->isEnabled() && dateTo->isEnabled());
+    if (byKey) {
+        chosen->setFocus();
+        QTest::keyClick(chosen, Qt::Key_Space);
+    } else {
+        QTest::mouseClick(chosen, Qt::LeftButton);
+    }
+    QVERIFY(chosen->isChecked());
+    QVERIFY(!dateFrom->isEnabled());
+    QVERIFY(!dateTo->isEnabled());
+    unload<frmProfitAndLoss>();
+    unload<frmTrialBalance>();
+    frmMDIKorvant::unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void TstFinancialWindows::sheetsKeepToTheirCodes_data()

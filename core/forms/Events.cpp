@@ -174,7 +174,16 @@ Events::Events(QWidget* w)
         le->setAcceptDrops(false);   // dropped text would pass no key filter
         connect(le, &QLineEdit::textChanged, this, [this] { if (Change) RunGuarded(Change); });
     } else if (auto* rb = qobject_cast<QRadioButton*>(w)) {
+        // Click runs when the option becomes chosen, by the user or the
+        // program, and on every click (mouse, Space) on the option already
+        // chosen, which does not toggle it.
         connect(rb, &QRadioButton::toggled, this, [this](bool on) { if (on && Click) RunGuarded(Click); });
+        connect(rb, &QRadioButton::pressed, this, [this, rb] { chosenAtPress_ = rb->isChecked(); });
+        connect(rb, &QRadioButton::clicked, this, [this] {
+            if (chosenAtPress_ && Click)
+                RunGuarded(Click);
+            chosenAtPress_ = false;
+        });
     } else if (auto* chk = qobject_cast<QCheckBox*>(w)) {
         connect(chk, &QCheckBox::stateChanged, this, [this] { if (Click) RunGuarded(Click); });
     } else if (auto* btn = qobject_cast<QAbstractButton*>(w)) {

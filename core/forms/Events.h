@@ -60,6 +60,8 @@ public:
     std::function<void()> LostFocus;
     std::function<void(int& keyAscii)> KeyPress;
     std::function<void(int keyCode, int shift)> KeyDown;
+    // Buttons: on activation. Options: whenever one becomes chosen, and on a
+    // click on the one already chosen.
     std::function<void()> Click;
     std::function<void()> Change;
     // Buttons: runs when the button is activated (mouse, Enter or Space),
@@ -108,6 +110,7 @@ private:
     bool entered_ = false;                // GotFocus ran and LostFocus has not yet
     QString heldSkipAmountFormat_;        // kept while another window is active
     bool holdingSkip_ = false;
+    bool chosenAtPress_ = false;          // an option already chosen when pressed
 };
 
 // Runs a handler behind the safety net of the event adapter: a DbError or any
