@@ -28,8 +28,9 @@
 // GotFocus runs when the control is entered, LostFocus when it is left for
 // another control. A popup (a list's drop-down, a context menu) and another
 // window taking the activation (a message box, another window of the
-// program) neither leave nor enter the control; a window shown or shown
-// again enters its focused control.
+// program) neither leave nor enter the control. Closing, hiding or
+// minimising the control's window puts the control away without LostFocus;
+// a window shown or shown again enters its focused control.
 
 #include <QHash>
 #include <QObject>
@@ -95,6 +96,8 @@ private:
     void focusIn(class QFocusEvent* e);
     void focusOut(class QFocusEvent* e);
     void leave();
+    // The control is put away with its window, without LostFocus.
+    void forget();
     static QHash<QWidget*, QPointer<Events>>& enteredInWindow();
     bool handleKeyPress(class QKeyEvent* e);
     bool handleInputMethod(QObject* watched, class QInputMethodEvent* e);
