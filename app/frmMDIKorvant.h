@@ -130,8 +130,7 @@ public:
     // Runs a menu item's handler when the user can reach the item. Every
     // menu click, shortcut key and shortcut label comes through here, and
     // every window that opens another subsystem's window (RunItem). An item
-    // out of reach reached this way (its menu entry is disabled, so by a
-    // shortcut key or another window's button) says so.
+    // out of reach, reached all the same (another window's button), says so.
     void runItem(const QString& name);
 
     // Menu handlers. ACCOUNT
