@@ -125,7 +125,12 @@ ModifyResult ModifyAccount(const std::optional<LoadedAccount>& loaded, const Acc
     const QString name = c.name.trimmed();
     if (name.isEmpty())
         return refused(ModifyRefusal::NameMissing);
-    if (c.balanceText.trimmed().isEmpty())
+    // An account without an opening row gets one only for a typed balance:
+    // a new phone number writes no ledger row. A date typed without a
+    // balance is taken for a balance forgotten.
+    const bool balanceTyped = !c.balanceText.trimmed().isEmpty();
+    const bool writesOpening = loaded->opening || balanceTyped;
+    if (!balanceTyped && (loaded->opening || c.openingDate.isValid()))
         return refused(ModifyRefusal::BalanceMissing);
     if (!IsCompleteCode(c.code))
         return refused(ModifyRefusal::CodeMissing);
@@ -134,7 +139,9 @@ ModifyResult ModifyAccount(const std::optional<LoadedAccount>& loaded, const Acc
     // with more decimals than the box rounds to is never changed by a
     // modification of the account's other values.
     Money amount;
-    if (loaded->opening && c.balanceText == ShownBalance(*loaded->opening)) {
+    if (!writesOpening) {
+        // No opening row: nothing to weigh.
+    } else if (loaded->opening && c.balanceText == ShownBalance(*loaded->opening)) {
         amount = loaded->opening->shownAmount();
     } else {
         const std::optional<Money> typed = TypedBalance(c.balanceText);
@@ -171,13 +178,17 @@ ModifyResult ModifyAccount(const std::optional<LoadedAccount>& loaded, const Acc
             .isValid())
         return refused(ModifyRefusal::NameExists);
 
-    const QDate closing = Dates::fromDb(db.scalar(QStringLiteral("SELECT MAX(ClosingDate) FROM tblClosingDate")));
-    if (!closing.isValid())
-        return refused(ModifyRefusal::ClosingDateMissing);
-    if (!c.openingDate.isValid())
-        return refused(ModifyRefusal::DateMissing);
-    if (c.openingDate < closing)
-        return refused(ModifyRefusal::DateClosed);
+    // The dates concern the opening row alone.
+    if (writesOpening) {
+        const QDate closing =
+            Dates::fromDb(db.scalar(QStringLiteral("SELECT MAX(ClosingDate) FROM tblClosingDate")));
+        if (!closing.isValid())
+            return refused(ModifyRefusal::ClosingDateMissing);
+        if (!c.openingDate.isValid())
+            return refused(ModifyRefusal::DateMissing);
+        if (c.openingDate < closing)
+            return refused(ModifyRefusal::DateClosed);
+    }
 
     ModifyResult out;
     const QString& oldCode = loaded->code;
@@ -200,7 +211,7 @@ ModifyResult ModifyAccount(const std::optional<LoadedAccount>& loaded, const Acc
                                    {c.code, name, oldCode});
     if (opening) {
         RewriteOpeningRow(c.code, c.openingDate, amount, c.side, db);
-    } else {
+    } else if (writesOpening) {
         InsertOpeningRow(c.code, name, c.openingDate, amount, c.side, c.careOf, db);
         out.openingInserted = true;
     }

@@ -102,10 +102,11 @@ struct ModifyResult {
 // values (user: rt().CurrentUserName), the debit/credit account list and the
 // service entries (receivable, payable and income pairs, each where its
 // code is the old one) the new code (and name), and the opening row its
-// date, amount and side (written as a new row when the account has none).
-// The amount is the stored one while the balance box still shows it, else
-// the typed balance. Throws DbError, with nothing written, on a database
-// failure.
+// date, amount and side. An account without an opening row gets one only
+// when a balance is typed; with the balance and the date left empty it is
+// changed without one, and no date is checked. The amount is the stored one
+// while the balance box still shows it, else the typed balance. Throws
+// DbError, with nothing written, on a database failure.
 ModifyResult ModifyAccount(const std::optional<LoadedAccount>& loaded, const AccountChange& change,
                            DbConnection& db = DbConnection::shared());
 

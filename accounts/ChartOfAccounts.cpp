@@ -1,6 +1,8 @@
 #include "accounts/ChartOfAccounts.h"
 
+#include "core/data/Dates.h"
 #include "core/data/Like.h"
+#include "core/data/Numbering.h"
 #include "core/data/RunState.h"
 
 namespace Accounts {
@@ -74,26 +76,54 @@ Rows AccountsNameLike(const QString& text)
                      {Like::containing(text)});
 }
 
-Duplicate FindDuplicate(const QString& code, const QString& name)
+Duplicate FindDuplicate(const QString& code, const QString& name, DbConnection& db)
 {
-    if (db().scalar(QStringLiteral("SELECT 1 FROM tblPartyInfo WHERE PartyCode = ?"), {code}).isValid())
+    if (db.scalar(QStringLiteral("SELECT 1 FROM tblPartyInfo WHERE PartyCode = ?"), {code}).isValid())
         return Duplicate::Code;
     // The name column compares without regard to case; stored names are trimmed.
-    if (db().scalar(QStringLiteral("SELECT 1 FROM tblPartyInfo WHERE PartyName = ?"), {name.trimmed()}).isValid())
+    if (db.scalar(QStringLiteral("SELECT 1 FROM tblPartyInfo WHERE PartyName = ?"), {name.trimmed()}).isValid())
         return Duplicate::Name;
     return Duplicate::None;
 }
 
-Duplicate CreateAccount(const NewAccount& a)
+namespace {
+
+CreateRefusal refusalOf(Duplicate d)
 {
-    DbConnection& conn = db();
+    switch (d) {
+    case Duplicate::Code: return CreateRefusal::CodeExists;
+    case Duplicate::Name: return CreateRefusal::NameExists;
+    case Duplicate::None: break;
+    }
+    return CreateRefusal::None;
+}
+
+} // namespace
+
+CreateRefusal CreateAccount(const NewAccount& a, DbConnection& conn)
+{
     const QString name = a.name.trimmed();
     try {
         // The write lock first, so no other workstation slips the same code
-        // or name in between the check and the inserts.
+        // or name in between the check and the inserts; then the journal's
+        // numbering lock, which the end of a year holds while it moves the
+        // closing date. On PostgreSQL a CLOSING DATE saved elsewhere waits
+        // for this transaction too, so the date read below stands until it
+        // commits.
         DbTransaction tx(conn, true);
-        if (const Duplicate d = FindDuplicate(a.code, name); d != Duplicate::None)
-            return d;
+        LockNumbering(conn, {VoucherTypes::Journal});
+        if (!conn.isSqlite())
+            conn.exec(QStringLiteral("LOCK TABLE tblClosingDate IN SHARE MODE"));
+        if (const Duplicate d = FindDuplicate(a.code, name, conn); d != Duplicate::None)
+            return refusalOf(d);
+        const QDate closing =
+            Dates::fromDb(conn.scalar(QStringLiteral("SELECT MAX(ClosingDate) FROM tblClosingDate")));
+        if (!closing.isValid())
+            return CreateRefusal::ClosingDateMissing;
+        if (!a.openingDate.isValid())
+            return CreateRefusal::DateMissing;
+        if (a.openingDate < closing)
+            return CreateRefusal::DateClosed;
 
         conn.exec(QStringLiteral("INSERT INTO tblPartyInfo (PartyName, PartyCode, PartyAddress, PartyPhone, PartyFax, "
                                  "PartyEmail, PartyDesc, CareOf, UserName, Currency, PaymentTerm, CreditLimit) "
@@ -106,7 +136,7 @@ Duplicate CreateAccount(const NewAccount& a)
         conn.exec(QStringLiteral("INSERT INTO tblDBCR (PartyCode) VALUES (?)"), {a.code});
         InsertOpeningRow(a.code, name, a.openingDate, a.balance, a.side, a.careOf, conn);
         tx.commit();
-        return Duplicate::None;
+        return CreateRefusal::None;
     } catch (const DbError&) {
         // Everything is rolled back. A unique key that refused the insert
         // means another workstation saved the same code or name meanwhile:
@@ -114,11 +144,11 @@ Duplicate CreateAccount(const NewAccount& a)
         if (conn.transactionDepth() == 0) {
             Duplicate d = Duplicate::None;
             try {
-                d = FindDuplicate(a.code, name);
+                d = FindDuplicate(a.code, name, conn);
             } catch (const DbError&) {
             }
             if (d != Duplicate::None)
-                return d;
+                return refusalOf(d);
         }
         throw;
     }

@@ -135,15 +135,28 @@ enum class Duplicate { None, Code, Name };
 
 // Whether a stored account has this code, or else this name (trimmed, any
 // case). The code is looked at first.
-Duplicate FindDuplicate(const QString& code, const QString& name);
+Duplicate FindDuplicate(const QString& code, const QString& name, DbConnection& db = DbConnection::shared());
+
+// Why CreateAccount wrote nothing, in the order its checks run.
+enum class CreateRefusal {
+    None,
+    CodeExists,
+    NameExists,
+    ClosingDateMissing,
+    DateMissing,
+    DateClosed,           // before the closing date; the closing date itself is open
+};
 
 // Writes the account, its row of the debit/credit account list and its
 // opening row (voucher "JV" 0, "OPENING BALANCE", also for a balance of 0,
-// with the care-of name) in one transaction: all three or none. The account
-// and its opening row carry rt().CurrentUserName, the opening row
-// rt().TodayDate. Returns the duplicate that refused it (nothing written),
-// Duplicate::None when written. Throws DbError, with nothing written, on any
-// other database failure.
-Duplicate CreateAccount(const NewAccount& account);
+// with the care-of name) in one transaction: all three or none. The checks
+// that decide it (the duplicates, the closing date and the opening date) run
+// inside that transaction, under the journal's numbering lock that the
+// opening balances and the end of a year take, so a closing date committed
+// meanwhile on another workstation is the one checked. The account and its
+// opening row carry rt().CurrentUserName, the opening row rt().TodayDate.
+// Returns the refusal (nothing written), CreateRefusal::None when written.
+// Throws DbError, with nothing written, on any other database failure.
+CreateRefusal CreateAccount(const NewAccount& account, DbConnection& db = DbConnection::shared());
 
 } // namespace Accounts

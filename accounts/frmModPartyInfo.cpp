@@ -313,6 +313,11 @@ void frmModPartyInfo::txtPartyName_LostFocus()
 
 bool frmModPartyInfo::cmdPartyModify_Check()
 {
+    // An account without an opening row whose balance and date are left
+    // empty is changed without one: there is no date to check.
+    if (Loaded && !Loaded->opening && txtMBalance->text().trimmed().isEmpty()
+        && mskMDate->Text() == mskMDate->emptyText())
+        return true;
     return CheckDate(mskMDate);
 }
 

@@ -352,50 +352,50 @@ void frmPartyInfo::cmdPartySave_Click()
     if (!creditLimit)
         return refuse(PartyInfoText::WrongCreditLimit, txtCreditLimit);
 
-    Accounts::Duplicate duplicate = Accounts::Duplicate::None;
+    // The duplicates and the dates are checked by the write itself, inside
+    // its transaction, so what another workstation committed meanwhile counts.
+    const QDate date = DateOf(mskDate);
+    Accounts::NewAccount a;
+    a.code = code;
+    a.name = name;
+    a.address = txtPartyAddress->text();
+    a.phone = txtPartyPhone->text();
+    a.fax = txtPartyFax->text();
+    a.email = txtPartyEmail->text();
+    a.description = txtPartyDesc->text();
+    a.careOf = cmbCareOf->currentText();
+    a.currency = txtCurrency->text();
+    a.paymentTerm = static_cast<int>(*paymentTerm);
+    a.creditLimit = *creditLimit;
+    a.balance = *balance;
+    a.side = sideFromText(cmbDBCR->currentText()).value_or(Side::DR);
+    a.openingDate = date;
+    Accounts::CreateRefusal refusal;
     try {
-        duplicate = Accounts::FindDuplicate(code, name);
-        if (duplicate == Accounts::Duplicate::None) {
-            const QDate closing = StoredClosingDate();
-            if (!closing.isValid())
-                return refuse(DateText::ClosingDateMissing, nullptr);
-            // Save is activated only after the date check; should the box
-            // still hold no date, the check says what is wrong with it.
-            const QDate date = DateOf(mskDate);
-            if (!date.isValid()) {
-                CheckDate(mskDate);
-                return;
-            }
-            // The closing date itself is open to opening balances.
-            if (date < closing)
-                return refuse(DateText::DateClosed, mskDate);
-
-            rt().WorkingDate = date;
-            Accounts::NewAccount a;
-            a.code = code;
-            a.name = name;
-            a.address = txtPartyAddress->text();
-            a.phone = txtPartyPhone->text();
-            a.fax = txtPartyFax->text();
-            a.email = txtPartyEmail->text();
-            a.description = txtPartyDesc->text();
-            a.careOf = cmbCareOf->currentText();
-            a.currency = txtCurrency->text();
-            a.paymentTerm = static_cast<int>(*paymentTerm);
-            a.creditLimit = *creditLimit;
-            a.balance = *balance;
-            a.side = sideFromText(cmbDBCR->currentText()).value_or(Side::DR);
-            a.openingDate = date;
-            duplicate = Accounts::CreateAccount(a);
-        }
+        refusal = Accounts::CreateAccount(a);
     } catch (const DbError& e) {
         // Nothing was written; the boxes keep what was typed.
         return refuse(PartyInfoText::NotAdded + e.message(), nullptr);
     }
-    if (duplicate == Accounts::Duplicate::Code)
+    using R = Accounts::CreateRefusal;
+    switch (refusal) {
+    case R::None:
+        break;
+    case R::CodeExists:
         return refuse(PartyInfoText::CodeExists, mskPartyCode);
-    if (duplicate == Accounts::Duplicate::Name)
+    case R::NameExists:
         return refuse(PartyInfoText::NameExists, txtPartyName);
+    case R::ClosingDateMissing:
+        return refuse(DateText::ClosingDateMissing, nullptr);
+    case R::DateMissing:
+        // Save is activated only after the date check; should the box still
+        // hold no date, the check says what is wrong with it.
+        CheckDate(mskDate);
+        return;
+    case R::DateClosed:
+        return refuse(DateText::DateClosed, mskDate);
+    }
+    rt().WorkingDate = date;
 
     MsgInformation(PartyInfoText::Added);
 

@@ -30,6 +30,8 @@ std::optional<QString> StoredUserName(const QString& userName)
 
 NewUserResult CreateUser(const QString& userName, const QString& password, const QString& userType)
 {
+    if (password.isEmpty())
+        return NewUserResult::PasswordMissing;
     // Hash before the transaction: it takes a while and needs no lock.
     const QString hash = Passwords::hash(password);
     DbTransaction tx(db(), true);
@@ -65,10 +67,14 @@ TypeChange ChangeUserType(const QString& userName, const QString& userType)
     return {TypeChangeResult::Updated, stored};
 }
 
-bool SetPassword(const QString& userName, const QString& newPassword)
+PasswordResult SetPassword(const QString& userName, const QString& newPassword)
 {
+    if (newPassword.isEmpty())
+        return PasswordResult::PasswordMissing;
     const QString hash = Passwords::hash(newPassword);
-    return db().exec(QStringLiteral("UPDATE tblLogon SET Password = ? WHERE UserName = ?"), {hash, userName}) > 0;
+    return db().exec(QStringLiteral("UPDATE tblLogon SET Password = ? WHERE UserName = ?"), {hash, userName}) > 0
+               ? PasswordResult::Changed
+               : PasswordResult::NoSuchUser;
 }
 
 std::optional<QStringList> RightsOf(const QString& userName)

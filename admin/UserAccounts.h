@@ -23,9 +23,10 @@ inline constexpr int PasswordMaxLength = 50;
 // (case does not matter), or nothing when there is no such user.
 std::optional<QString> StoredUserName(const QString& userName);
 
-enum class NewUserResult { Created, Duplicate };
+enum class NewUserResult { Created, Duplicate, PasswordMissing };
 // Inserts the user with the hash of the password. A name that exists in any
-// case is a duplicate, as the log-on would not tell the two apart.
+// case is a duplicate, as the log-on would not tell the two apart. An empty
+// password is refused: it would be a lock left open.
 NewUserResult CreateUser(const QString& userName, const QString& password, const QString& userType);
 
 enum class TypeChangeResult { Updated, NoSuchUser, LastAdministrator };
@@ -38,8 +39,10 @@ struct TypeChange {
 // two such changes at once are settled one after the other.
 TypeChange ChangeUserType(const QString& userName, const QString& userType);
 
-// Sets the password of an existing user; false when there is no such user.
-bool SetPassword(const QString& userName, const QString& newPassword);
+enum class PasswordResult { Changed, NoSuchUser, PasswordMissing };
+// Sets the password of an existing user. An empty password is refused, as
+// at the user's creation.
+PasswordResult SetPassword(const QString& userName, const QString& newPassword);
 
 // The menu items a user may not use, as stored (the first row's list), or
 // nothing when the user has no row.

@@ -265,6 +265,11 @@ void frmUser::cmdNewUser_Click()
         MsgCritical(e.message());
         return;
     }
+    if (result == UserAccounts::NewUserResult::PasswordMissing) {
+        MsgCritical(UserText::PasswordMissing);
+        txtPassword->setFocus();
+        return;
+    }
     if (result == UserAccounts::NewUserResult::Duplicate) {
         MsgCritical(UserText::Duplicate);
         txtNewUser->setFocus();
@@ -321,6 +326,12 @@ void frmUser::cmdChangePassword_Click()
         txtUserName->setFocus();
         return;
     }
+    // An empty password would leave the user's lock open, whoever sets it.
+    if (newPassword.isEmpty()) {
+        MsgCritical(UserText::PasswordMissing);
+        txtNewPassword->setFocus();
+        return;
+    }
     if (newPassword != txtConfirmPassword->text()) {
         MsgCritical(UserText::NoMatch);
         txtNewPassword->clear();
@@ -330,8 +341,9 @@ void frmUser::cmdChangePassword_Click()
     }
     const QString type = rt().CurrentUserType;
     try {
+        using UserAccounts::PasswordResult;
         if (type == UserAccounts::Administrator) {
-            if (!UserAccounts::SetPassword(user, newPassword))
+            if (UserAccounts::SetPassword(user, newPassword) != PasswordResult::Changed)
                 return passwordChangeFailed(txtUserName);
         } else if (type == UserAccounts::CommonUser) {
             if (user != rt().CurrentUserName)
@@ -339,7 +351,7 @@ void frmUser::cmdChangePassword_Click()
             if (!Users::verify(user, txtOldPassword->text()))
                 return passwordChangeFailed(txtOldPassword);
             // The row may have gone since the check: nothing changed then.
-            if (!UserAccounts::SetPassword(user, newPassword))
+            if (UserAccounts::SetPassword(user, newPassword) != PasswordResult::Changed)
                 return passwordChangeFailed(txtOldPassword);
         } else {
             return;

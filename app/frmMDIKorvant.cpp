@@ -567,8 +567,11 @@ void frmMDIKorvant::refreshShortcutLabels()
 
 void frmMDIKorvant::runItem(const QString& name)
 {
-    if (!isItemReachable(name))
+    if (!isItemReachable(name)) {
+        if (const QAction* a = item(name))
+            MsgCritical(NoRightText + a->text().remove(QLatin1Char('&')).trimmed());
         return;
+    }
     const Handler h = handlers_.value(name);
     if (!h)
         return;

@@ -55,6 +55,8 @@ public:
         QStringLiteral("Your software needs some updates, Please update your software.");
     static inline const QString CloseQuestionText =
         QStringLiteral("Are you sure you want to close the Software...");
+    // Followed by the item's caption.
+    static inline const QString NoRightText = QStringLiteral("Sorry, you have no right to use ");
     // The side panel's width in twips.
     static constexpr int SidePanelWidth = 1575;
 
@@ -126,7 +128,9 @@ public:
     void lblHelp_Click();
 
     // Runs a menu item's handler when the user can reach the item. Every
-    // menu click, shortcut key and shortcut label comes through here.
+    // menu click, shortcut key and shortcut label comes through here, and
+    // every window that opens another subsystem's window (RunItem). An item
+    // out of reach, reached all the same (another window's button), says so.
     void runItem(const QString& name);
 
     // Menu handlers. ACCOUNT

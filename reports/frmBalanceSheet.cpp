@@ -60,6 +60,11 @@ void frmBalanceSheet::Form_Load()
     centreButtons({frOuter, frTitle, lblTitle, Frame3, frButton, cmdSearch, cmdCancel});
 }
 
+QWidget* frmBalanceSheet::FirstBox()
+{
+    return optBalanceSheetSummary;
+}
+
 void frmBalanceSheet::cmdSearch_Click()
 {
     // A report that cannot be launched has been reported by the launch; the

@@ -35,6 +35,7 @@ public:
     QPushButton* cmdCancel;
 
     void Form_Load() override;
+    QWidget* FirstBox() override;
     void cmdSearch_Click();
     void cmdCancel_Click();
 };

@@ -129,6 +129,11 @@ void frmCommissionReport::cmdCancelSingle_Click()
     Unload();
 }
 
+QWidget* frmCommissionReport::FirstBox()
+{
+    return frOuterSingle->isVisibleTo(this) ? static_cast<QWidget*>(cmbPartyName) : mskDateFrom;
+}
+
 void OpenAllCareOfRecovery()
 {
     frmCommissionReport* w = frmCommissionReport::instance();

@@ -49,6 +49,8 @@ public:
     QPushButton* cmdCancelSingle;
 
     void Form_Load() override;
+    // The first box of the frame shown.
+    QWidget* FirstBox() override;
 
     // The date checks, run when a report button is activated before its
     // Click; DATE TO only once DATE FROM passed. False stops the print.

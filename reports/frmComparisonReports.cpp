@@ -74,6 +74,11 @@ void frmComparisonReports::Form_Load()
     centreButtons({frOuter, frReport, lblReport, frOptions, frButton, cmdMonthlyComparisonReport, cmdCancel});
 }
 
+QWidget* frmComparisonReports::FirstBox()
+{
+    return optMonthlyIncomReport;
+}
+
 bool frmComparisonReports::CheckYearDate(MaskBox* box)
 {
     rt().DateValid = false;

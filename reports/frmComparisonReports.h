@@ -40,6 +40,7 @@ public:
     QPushButton* cmdCancel;
 
     void Form_Load() override;
+    QWidget* FirstBox() override;
 
     // The year check: a missing digit or a year before 1800 is refused with
     // its message and the focus goes back to the box. Sets and returns

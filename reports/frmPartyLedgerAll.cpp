@@ -56,6 +56,11 @@ void frmPartyLedgerAll::Form_Load()
     centreButtons({frOuter, frTitle, lblTitle, Frame1, frButton, cmdPartyLedgerAll, cmdCancel});
 }
 
+QWidget* frmPartyLedgerAll::FirstBox()
+{
+    return mskCodeFrom;
+}
+
 void frmPartyLedgerAll::CheckCodeRange()
 {
     CodesEntered = false;

@@ -42,6 +42,7 @@ public:
     static inline bool CodesEntered = false;
 
     void Form_Load() override;
+    QWidget* FirstBox() override;
     void CheckCodeRange();
     bool cmdPartyLedgerAll_Check();
     void cmdPartyLedgerAll_Click();

@@ -116,6 +116,11 @@ void frmPartyPosition::Form_Load()
     ShowDate(Clock::today(), mskDateTo);
 }
 
+QWidget* frmPartyPosition::FirstBox()
+{
+    return mskCodeFrom;
+}
+
 void frmPartyPosition::CheckCodeRange()
 {
     checkCodes(this);
@@ -192,6 +197,11 @@ void frmPartyPositionSingleDate::Form_Load()
     SetTitleLabel(lblPartyPosition, frPartyPosition);
     placeButtons(this);
     ShowDate(Clock::today(), mskDate);
+}
+
+QWidget* frmPartyPositionSingleDate::FirstBox()
+{
+    return mskCodeFrom;
 }
 
 void frmPartyPositionSingleDate::CheckCodeRange()

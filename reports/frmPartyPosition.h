@@ -42,6 +42,7 @@ public:
     static inline bool CodesEntered = false;
 
     void Form_Load() override;
+    QWidget* FirstBox() override;
     void CheckCodeRange();
     bool cmdPartyPositionAccountWise_Check();
     void cmdPartyPositionAccountWise_Click();
@@ -74,6 +75,7 @@ public:
     static inline bool CodesEntered = false;
 
     void Form_Load() override;
+    QWidget* FirstBox() override;
     void CheckCodeRange();
     bool cmdPartyPositionAccountWise_Check();
     void cmdPartyPositionAccountWise_Click();

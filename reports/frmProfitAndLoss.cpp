@@ -185,6 +185,15 @@ void frmProfitAndLoss::Form_Load()
     }
 }
 
+QWidget* frmProfitAndLoss::FirstBox()
+{
+    if (frOuterCreditList->isVisibleTo(this))
+        return optPayableAirlines;
+    if (frOuterDebitList->isVisibleTo(this))
+        return optReceivableCustomers;
+    return optIncom;
+}
+
 bool frmProfitAndLoss::cmdProfitAndLoss_Check()
 {
     return CheckDate(mskDateFrom) && CheckDate(mskDateTo);

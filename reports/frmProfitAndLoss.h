@@ -81,6 +81,8 @@ public:
     QPushButton* cmdCancelDebit;
 
     void Form_Load() override;
+    // The first box of the frame shown.
+    QWidget* FirstBox() override;
 
     // The date check, run when the print button is activated (click, Enter,
     // Space) before its Click; false stops the print.

@@ -73,6 +73,11 @@ void frmSubsidiaryLedger::Form_Load()
     ShowDate(Clock::today(), mskDateToYear);
 }
 
+QWidget* frmSubsidiaryLedger::FirstBox()
+{
+    return mskCodeFrom;
+}
+
 bool frmSubsidiaryLedger::cmdEndYearSubsidiaryLedgerReport_Check()
 {
     return CheckDate(mskDateFromYear) && CheckDate(mskDateToYear);

@@ -40,6 +40,7 @@ public:
     // Proposes the day after the closing date and today; without a closing
     // date says so and leaves the dates empty.
     void Form_Load() override;
+    QWidget* FirstBox() override;
 
     // The two date checks, DATE TO only once DATE FROM passed; run when the
     // report button is activated, before its Click.

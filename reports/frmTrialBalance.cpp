@@ -70,6 +70,11 @@ void frmTrialBalance::Form_Load()
     centreButtons({frOuter, frTitle, lblTitle, Frame3, frButton, cmdPrintTrialBalance, cmdCancel});
 }
 
+QWidget* frmTrialBalance::FirstBox()
+{
+    return optWithoutContact;
+}
+
 void frmTrialBalance::EnableTrialBalanceDates()
 {
     const bool on = optBetweenTwoDates->isChecked();

@@ -40,6 +40,7 @@ public:
     QPushButton* cmdCancel;
 
     void Form_Load() override;
+    QWidget* FirstBox() override;
 
     // Between two dates only: the date check, run when the print button is
     // activated (click, Enter, Space) before its Click; false stops the print.

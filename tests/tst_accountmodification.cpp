@@ -3,8 +3,9 @@
 // entries, as one transaction that a failure leaves undone; the checks in
 // their order; the opening row's amounts; the opening row as the one "JV"
 // row numbered 0 of the account, one per account, also from two
-// workstations at once. Then the window MODIFY PARTY INFORMATION driven
-// through its controls.
+// workstations at once, and written for an account without one only when a
+// balance is typed. Then the window MODIFY PARTY INFORMATION driven through
+// its controls.
 
 #include "accounts/AccountModification.h"
 #include "accounts/frmModPartyInfo.h"
@@ -226,6 +227,8 @@ private slots:
     void openingAmounts_data();
     void openingAmounts();
     void accountWithoutOpeningRowGetsOne();
+    void accountWithoutOpeningRowKeepsNone_data();
+    void accountWithoutOpeningRowKeepsNone();
     void oneOpeningRowPerAccount();
     void openingRowFromTwoWorkstations();
 
@@ -233,6 +236,7 @@ private slots:
     void windowModifiesOnlyTheAccountShown();
     void windowKeepsCareOfOnActivation();
     void windowModifyAndAfter();
+    void windowChangesAnAccountWithoutOpeningRow();
 };
 
 void TstAccountModification::cascadeCarriesCodeAndName()
@@ -515,6 +519,58 @@ void TstAccountModification::accountWithoutOpeningRowGetsOne()
     QCOMPARE(o->date, Closing);
 }
 
+void TstAccountModification::accountWithoutOpeningRowKeepsNone_data()
+{
+    QTest::addColumn<QString>("balance");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<bool>("closingStored");
+    QTest::addColumn<int>("refusal");
+    QTest::addColumn<bool>("inserted");
+    const QString d = QStringLiteral("01/01/2024");
+    QTest::newRow("balance and date empty") << "" << "" << true << int(ModifyRefusal::None) << false;
+    QTest::newRow("empty, no closing date to check") << "" << "" << false << int(ModifyRefusal::None) << false;
+    QTest::newRow("date without a balance") << "" << d << true << int(ModifyRefusal::BalanceMissing) << false;
+    QTest::newRow("balance without a date") << "40" << "" << true << int(ModifyRefusal::DateMissing) << false;
+    QTest::newRow("balance and date typed") << "40" << d << true << int(ModifyRefusal::None) << true;
+    QTest::newRow("balance before the closing date") << "40" << "30/12/2023" << true
+                                                     << int(ModifyRefusal::DateClosed) << false;
+}
+
+// A new phone number for an account without an opening row writes no
+// ledger row; only a typed balance gives the account one.
+void TstAccountModification::accountWithoutOpeningRowKeepsNone()
+{
+    QFETCH(QString, balance);
+    QFETCH(QString, date);
+    QFETCH(bool, closingStored);
+    QFETCH(int, refusal);
+    QFETCH(bool, inserted);
+    KORVANT_OPEN_SHARED(tmp);
+    prepare();
+    addAccount(GammaCode, Gamma);
+    if (!closingStored)
+        storeClosingDate({});
+    const Accounts::LoadedAccount a = load(Gamma);
+    QVERIFY(!a.opening);
+    Accounts::AccountChange change = unchanged(a);
+    change.phone = QStringLiteral("222");
+    change.balanceText = balance;
+    change.openingDate = Dates::parseDmy(date);
+    const QString before = dump();
+    const Accounts::ModifyResult r = Accounts::ModifyAccount(a, change);
+    QCOMPARE(int(r.refusal), refusal);
+    QCOMPARE(r.openingInserted, inserted);
+    if (refusal != int(ModifyRefusal::None)) {
+        QCOMPARE(dump(), before);
+        return;
+    }
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tblPartyInfo WHERE PartyCode = ? AND PartyPhone = '222'"),
+                   {GammaCode}),
+             1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tblPartyBalance WHERE PartyCode = ?"), {GammaCode}),
+             inserted ? 1 : 0);
+}
+
 void TstAccountModification::oneOpeningRowPerAccount()
 {
     KORVANT_OPEN_SHARED(tmp);
@@ -728,6 +784,28 @@ void TstAccountModification::windowModifyAndAfter()
     QCOMPARE(seams.texts(), QStringList{ModPartyInfoText::NameExists});
     QCOMPARE(TestSupport::focusName(), QStringLiteral("txtPartyName"));
     QCOMPARE(w->txtPartyName->text(), Alpha);
+}
+
+// MODIFY with the balance and date of an account without an opening row
+// left empty: the account changes, the ledger does not.
+void TstAccountModification::windowChangesAnAccountWithoutOpeningRow()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    prepare();
+    addAccount(GammaCode, Gamma);
+    ScriptedSeams seams;
+    frmModPartyInfo* w = openWindow();
+    QVERIFY(w);
+    lookUp(w, Gamma);
+    QCOMPARE(w->mskMDate->Text(), Dates::EmptyMask);
+    QCOMPARE(w->txtMBalance->text(), QString());
+    w->txtPartyPhone->setText(QStringLiteral("222"));
+    QVERIFY(Events::of(w->cmdPartyModify)->activate());
+    QCOMPARE(seams.texts(), QStringList{"The modification process of opening balance has completed"});
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tblPartyInfo WHERE PartyCode = ? AND PartyPhone = '222'"),
+                   {GammaCode}),
+             1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tblPartyBalance WHERE PartyCode = ?"), {GammaCode}), 0);
 }
 
 QTEST_MAIN(TstAccountModification)

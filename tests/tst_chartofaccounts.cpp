@@ -1,6 +1,7 @@
 // The chart of accounts on both engines: code rules and ranges, the fixed
 // accounts of a new database, the last-code hint, the name search, and the
-// creation of an account with its list row and opening posting.
+// creation of an account with its list row and opening posting, refused by
+// the closing date as stored when it writes.
 
 #include "accounts/ChartOfAccounts.h"
 #include "core/data/Dates.h"
@@ -28,6 +29,14 @@ void addAccount(const QString& code, const QString& name)
 int count(const QString& table, const QString& code)
 {
     return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PartyCode = ?").arg(table), {code}).toInt();
+}
+
+// The books closed at the end of 2023: the accounts below open on 1/1/2024.
+void storeClosingDate(const QDate& date = QDate(2023, 12, 31))
+{
+    db().exec(QStringLiteral("DELETE FROM tblClosingDate"));
+    if (date.isValid())
+        db().exec(QStringLiteral("INSERT INTO tblClosingDate (ClosingDate) VALUES (?)"), {Dates::toDb(date)});
 }
 
 NewAccount account(const QString& code, const QString& name)
@@ -73,6 +82,8 @@ private slots:
     void createWritesThreeRows();
     void createRefusesDuplicates_data();
     void createRefusesDuplicates();
+    void createChecksTheClosingDate_data();
+    void createChecksTheClosingDate();
     void databaseKeepsCodesAndNamesUnique_data();
     void databaseKeepsCodesAndNamesUnique();
     void createIsAllOrNothing();
@@ -251,6 +262,7 @@ void TstChartOfAccounts::createWritesThreeRows()
     QFETCH(qint64, dr);
     QFETCH(qint64, cr);
     KORVANT_OPEN_SHARED(tmp);
+    storeClosingDate();
 
     NewAccount a = account(QStringLiteral("17-10-001"), QStringLiteral("  O'Neil Travels  "));
     a.address = QStringLiteral(" 12 MALL ROAD ");
@@ -263,7 +275,7 @@ void TstChartOfAccounts::createWritesThreeRows()
     a.creditLimit = Q_INT64_C(9999999999);
     a.balance = *Money::parse(balance);
     a.side = credit ? Side::CR : Side::DR;
-    QCOMPARE(CreateAccount(a), Duplicate::None);
+    QCOMPARE(CreateAccount(a), CreateRefusal::None);
 
     const Rows info = db().rows(QStringLiteral(
         "SELECT PartyName, PartyAddress, PartyPhone, PartyFax, PartyEmail, PartyDesc, CareOf, UserName, "
@@ -338,16 +350,54 @@ void TstChartOfAccounts::createRefusesDuplicates()
     QFETCH(QString, name);
     QFETCH(int, duplicate);
     KORVANT_OPEN_SHARED(tmp);
+    storeClosingDate();
     addAccount(QStringLiteral("14-10-001"), QStringLiteral("O'BRIEN TRAVELS"));
     addAccount(QStringLiteral("14-10-002"), QStringLiteral("ALPHA AIR"));
     const int accounts = db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblPartyInfo")).toInt();
 
     QCOMPARE(int(FindDuplicate(code, name)), duplicate);
-    QCOMPARE(int(CreateAccount(account(code, name))), duplicate);
+    const CreateRefusal refusal = duplicate == int(Duplicate::Code)   ? CreateRefusal::CodeExists
+                                : duplicate == int(Duplicate::Name)   ? CreateRefusal::NameExists
+                                                                      : CreateRefusal::None;
+    QCOMPARE(CreateAccount(account(code, name)), refusal);
     const int added = duplicate == int(Duplicate::None) ? 1 : 0;
     QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblPartyInfo")).toInt(), accounts + added);
     QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblDBCR")).toInt(), added);
     QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblPartyBalance")).toInt(), added);
+}
+
+void TstChartOfAccounts::createChecksTheClosingDate_data()
+{
+    QTest::addColumn<QDate>("closing");
+    QTest::addColumn<QDate>("opening");
+    QTest::addColumn<int>("refusal");
+
+    const QDate closing(2023, 12, 31);
+    QTest::newRow("no closing date") << QDate() << QDate(2024, 1, 1) << int(CreateRefusal::ClosingDateMissing);
+    QTest::newRow("day before closing") << closing << QDate(2023, 12, 30) << int(CreateRefusal::DateClosed);
+    QTest::newRow("closing date itself") << closing << closing << int(CreateRefusal::None);
+    QTest::newRow("day after") << closing << QDate(2024, 1, 1) << int(CreateRefusal::None);
+    QTest::newRow("no date") << closing << QDate() << int(CreateRefusal::DateMissing);
+}
+
+// The creation itself decides by the closing date as stored when it writes:
+// an opening row before it is never written, whatever a window checked.
+void TstChartOfAccounts::createChecksTheClosingDate()
+{
+    QFETCH(QDate, closing);
+    QFETCH(QDate, opening);
+    QFETCH(int, refusal);
+    KORVANT_OPEN_SHARED(tmp);
+    storeClosingDate(closing);
+    NewAccount a = account(QStringLiteral("17-10-003"), QStringLiteral("LATE CUSTOMER"));
+    a.openingDate = opening;
+    a.balance = *Money::parse(QStringLiteral("150"));
+    QCOMPARE(int(CreateAccount(a)), refusal);
+    const int written = refusal == int(CreateRefusal::None) ? 1 : 0;
+    QCOMPARE(count(QStringLiteral("tblPartyInfo"), a.code), written);
+    QCOMPARE(count(QStringLiteral("tblDBCR"), a.code), written);
+    QCOMPARE(count(QStringLiteral("tblPartyBalance"), a.code), written);
+    QCOMPARE(db().transactionDepth(), 0);
 }
 
 void TstChartOfAccounts::databaseKeepsCodesAndNamesUnique_data()
@@ -385,6 +435,7 @@ void TstChartOfAccounts::databaseKeepsCodesAndNamesUnique()
 void TstChartOfAccounts::createIsAllOrNothing()
 {
     KORVANT_OPEN_SHARED(tmp);
+    storeClosingDate();
     const QString code = QStringLiteral("14-10-007");
     // The opening posting cannot be written: the account and its list row
     // must not stay behind.
@@ -406,18 +457,20 @@ void TstChartOfAccounts::createIsAllOrNothing()
 void TstChartOfAccounts::listRowsMayRepeat()
 {
     KORVANT_OPEN_SHARED(tmp);
+    storeClosingDate();
     const QString code = QStringLiteral("17-10-004");
     // Listed before the account exists: listed twice afterwards.
     db().exec(QStringLiteral("INSERT INTO tblDBCR (PartyCode) VALUES (?)"), {code});
-    QCOMPARE(CreateAccount(account(code, QStringLiteral("LISTED EARLY"))), Duplicate::None);
+    QCOMPARE(CreateAccount(account(code, QStringLiteral("LISTED EARLY"))), CreateRefusal::None);
     QCOMPARE(count(QStringLiteral("tblDBCR"), code), 2);
 }
 
 void TstChartOfAccounts::groupAccountIsSavedButNotListed()
 {
     KORVANT_OPEN_SHARED(tmp);
+    storeClosingDate();
     const QString code = QStringLiteral("14-30-000");
-    QCOMPARE(CreateAccount(account(code, QStringLiteral("AGENTS"))), Duplicate::None);
+    QCOMPARE(CreateAccount(account(code, QStringLiteral("AGENTS"))), CreateRefusal::None);
     QCOMPARE(count(QStringLiteral("tblPartyInfo"), code), 1);
     QCOMPARE(count(QStringLiteral("tblPartyBalance"), code), 1);
     QVERIFY(!PostingAccountNames().contains(QStringLiteral("AGENTS")));

@@ -3,8 +3,10 @@
 // sides of the date: balances carried, everything else up to the date gone,
 // rows after it untouched, a second run changing nothing, the refusals made
 // before any write, a failure midway leaving the database as it was, and a
-// voucher saved from another connection during the run refused.
+// voucher or a new account's opening row saved from another connection
+// during the run refused.
 
+#include "accounts/ChartOfAccounts.h"
 #include "admin/EndOfYear.h"
 #include "admin/frmClosingDate.h"
 #include "core/data/Dates.h"
@@ -239,7 +241,8 @@ private slots:
     void removalCutsAfterTheDate();
     void windowRunsOrLeavesAllAsItWas_data();
     void windowRunsOrLeavesAllAsItWas();
-    void voucherSavedDuringTheRunIsRefused();
+    void savedDuringTheRunIsRefused_data();
+    void savedDuringTheRunIsRefused();
 };
 
 void TstEndOfYear::foldsTheLedgerUpToTheDate()
@@ -449,15 +452,25 @@ void TstEndOfYear::windowRunsOrLeavesAllAsItWas()
     QCOMPARE(shownClosingDate(), Dates::show(endYear ? D : Closing));
 }
 
-void TstEndOfYear::voucherSavedDuringTheRunIsRefused()
+void TstEndOfYear::savedDuringTheRunIsRefused_data()
 {
+    QTest::addColumn<QString>("what");
+    QTest::newRow("journal voucher") << "voucher";
+    QTest::newRow("new account with its opening row") << "account";
+}
+
+void TstEndOfYear::savedDuringTheRunIsRefused()
+{
+    QFETCH(QString, what);
     KORVANT_OPEN_SHARED(tmp);
     fillLedger();
     const QMap<QString, qint64> atEnd = balances();
     TestSupport::LockWaits waits(tmp);
-    // Midway through the run another workstation saves a journal voucher
-    // dated before the new closing date, which it has not yet seen.
-    std::optional<Vouchers::Refusal> outcome;
+    // Midway through the run another workstation saves a journal voucher, or
+    // a new account opening, dated before the new closing date, which it has
+    // not yet seen.
+    const QString lateCode = QStringLiteral("17-10-050");
+    bool refusedAsClosed = false;
     QString error;
     std::thread second;
     bool waited = false;
@@ -470,12 +483,21 @@ void TstEndOfYear::voucherSavedDuringTheRunIsRefused()
                 return;
             waits.watch(conn);
             try {
-                WorkTable table(conn, QStringLiteral("second-workstation"));
-                Vouchers::SaveRequest request;
-                request.header = VoucherKey{VoucherTypes::Journal, 500, QDate(2024, 5, 2)};
-                table.addLine(request.header, dr(ZetaCode, Zeta, 33));
-                table.addLine(request.header, cr(AlphaCode, Alpha, 33));
-                outcome = Vouchers::SaveVoucher(table, request).refusal;
+                if (what == QLatin1String("voucher")) {
+                    WorkTable table(conn, QStringLiteral("second-workstation"));
+                    Vouchers::SaveRequest request;
+                    request.header = VoucherKey{VoucherTypes::Journal, 500, QDate(2024, 5, 2)};
+                    table.addLine(request.header, dr(ZetaCode, Zeta, 33));
+                    table.addLine(request.header, cr(AlphaCode, Alpha, 33));
+                    refusedAsClosed = Vouchers::SaveVoucher(table, request).refusal == Vouchers::Refusal::DateClosed;
+                } else {
+                    Accounts::NewAccount a;
+                    a.code = lateCode;
+                    a.name = QStringLiteral("LATE CUSTOMER");
+                    a.balance = units(33);
+                    a.openingDate = QDate(2024, 5, 2);
+                    refusedAsClosed = Accounts::CreateAccount(a, conn) == Accounts::CreateRefusal::DateClosed;
+                }
             } catch (const DbError& e) {
                 error = e.message();
             }
@@ -486,9 +508,9 @@ void TstEndOfYear::voucherSavedDuringTheRunIsRefused()
     QVERIFY(waited);
     QCOMPARE(int(r.refusal), int(EndOfYear::Result::Refusal::None));
     QCOMPARE(error, QString());
-    QVERIFY(outcome);
-    QCOMPARE(int(*outcome), int(Vouchers::Refusal::DateClosed));
+    QVERIFY(refusedAsClosed);
     QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblPartyBalance WHERE VoucherNo = 500")).toInt(), 0);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblPartyInfo WHERE PartyCode = ?"), {lateCode}).toInt(), 0);
     QCOMPARE(balances(), atEnd);
 }
 

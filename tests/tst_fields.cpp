@@ -15,6 +15,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -999,6 +1000,9 @@ private slots:
         Events::of(f->cmbDBCR)->Change = [&] { ++listChanges; };
         Events::of(f->cmbDBCR)->Click = [&] { ++listClicks; };
         Events::of(f->optCash)->Click = [&] { ++optionClicks; };
+        // In a group, as the windows' options are: a click never unchooses one.
+        QButtonGroup options;
+        options.addButton(f->optCash);
         enter(f->txtName);
         type("ab");
         QCOMPARE(nameChanges, 2);
@@ -1013,6 +1017,13 @@ private slots:
         QTest::keyClick(win(), Qt::Key_Space);
         QVERIFY(f->optCash->isChecked());
         QCOMPARE(optionClicks, 1);
+        // The option already chosen: every click runs Click, once.
+        QTest::keyClick(win(), Qt::Key_Space);
+        QCOMPARE(optionClicks, 2);
+        // On its circle: the option stretches across the form, its caption does not.
+        QTest::mouseClick(f->optCash, Qt::LeftButton, {}, QPoint(6, f->optCash->height() / 2));
+        QVERIFY(f->optCash->isChecked());
+        QCOMPARE(optionClicks, 3);
     }
 
     // ---- the mask box -----------------------------------------------------

@@ -4,7 +4,8 @@
 // in the box and the parameter row untouched; one table of what each
 // option prints; CANCEL hiding or unloading; the trial balance's dates
 // following its options; the code ranges of the sheets; a report that
-// cannot be read leaving the button usable; the main window's items.
+// cannot be read leaving the button usable; the main window's items; every
+// report window opening with the focus in its first box.
 
 #include "app/frmMDIKorvant.h"
 #include "core/data/Clock.h"
@@ -17,7 +18,12 @@
 #include "reports/FinancialReportTexts.h"
 #include "reports/LedgerReportTexts.h"
 #include "reports/frmBalanceSheet.h"
+#include "reports/frmCommissionReport.h"
+#include "reports/frmComparisonReports.h"
+#include "reports/frmPartyLedgerAll.h"
+#include "reports/frmPartyPosition.h"
 #include "reports/frmProfitAndLoss.h"
+#include "reports/frmSubsidiaryLedger.h"
 #include "reports/frmTrialBalance.h"
 #include "support/GuiSupport.h"
 #include "support/TestSupport.h"
@@ -25,6 +31,8 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -156,11 +164,14 @@ private slots:
     void eachOptionPrintsItsReport();
     void cancelHidesOrUnloads();
     void trialBalanceDatesFollowTheOptions();
+    void clickOnTheChosenOptionSetsTheDates_data();
+    void clickOnTheChosenOptionSetsTheDates();
     void sheetsKeepToTheirCodes_data();
     void sheetsKeepToTheirCodes();
     void unreadableReportLeavesTheButtonUsable_data();
     void unreadableReportLeavesTheButtonUsable();
     void mainWindowItems();
+    void reportWindowsOpenInTheirFirstBox();
 };
 
 void TstFinancialWindows::profitAndLossOpensOnItsFrame()
@@ -527,6 +538,61 @@ void TstFinancialWindows::trialBalanceDatesFollowTheOptions()
     QCOMPARE(TestSupport::openViewers().size(), 2);
 }
 
+void TstFinancialWindows::clickOnTheChosenOptionSetsTheDates_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("option");   // chosen when the window loads
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("byKey");       // Space instead of a click
+    QTest::newRow("trial balance") << "mnuTrialBalance" << "optWithoutContact" << "mskDateFrom" << "mskDateTo" << false;
+    QTest::newRow("trial balance, Space") << "mnuTrialBalance" << "optWithoutContact" << "mskDateFrom" << "mskDateTo"
+                                          << true;
+    QTest::newRow("credit list") << "mnuCreditList" << "optPayableAirlines" << "mskDateFromCreditList"
+                                 << "mskDateToCreditList" << false;
+    QTest::newRow("debit list, Space") << "mnuDebitList" << "optReceivableCustomers" << "mskDateFromDebitList"
+                                       << "mskDateToDebitList" << true;
+}
+
+// The dates start enabled whatever is chosen; a click on the option already
+// chosen runs its Click as any other click does, and so sets them.
+void TstFinancialWindows::clickOnTheChosenOptionSetsTheDates()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, option);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, byKey);
+    KORVANT_OPEN_SHARED(tmp);
+    fixture();
+    rt().CurrentUserName = QStringLiteral("ADMIN");
+    rt().CurrentUserType = QStringLiteral("ADMINISTRATOR");
+    frmMDIKorvant* main = frmMDIKorvant::instance();
+    main->show();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    main->runItem(item);
+    QWidget* w = main->mdiClient->activeSubWindow()->widget();
+    auto* chosen = w->findChild<QRadioButton*>(option);
+    auto* dateFrom = w->findChild<MaskBox*>(from);
+    auto* dateTo = w->findChild<MaskBox*>(to);
+    QVERIFY(chosen && dateFrom && dateTo);
+    QVERIFY(chosen->isChecked());
+    QVERIFY(dateFrom->isEnabled() && dateTo->isEnabled());
+    if (byKey) {
+        chosen->setFocus();
+        QTest::keyClick(chosen, Qt::Key_Space);
+    } else {
+        QTest::mouseClick(chosen, Qt::LeftButton);
+    }
+    QVERIFY(chosen->isChecked());
+    QVERIFY(!dateFrom->isEnabled());
+    QVERIFY(!dateTo->isEnabled());
+    unload<frmProfitAndLoss>();
+    unload<frmTrialBalance>();
+    frmMDIKorvant::unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void TstFinancialWindows::sheetsKeepToTheirCodes_data()
 {
     QTest::addColumn<QString>("option");
@@ -650,6 +716,73 @@ void TstFinancialWindows::mainWindowItems()
     unload<frmProfitAndLoss>();
     unload<frmTrialBalance>();
     unload<frmBalanceSheet>();
+    frmMDIKorvant::unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Each report window opens with the focus in its first box, also when its
+// frame changes or it is shown again, so Enter on a fresh window prints
+// nothing and asks for nothing.
+void TstFinancialWindows::reportWindowsOpenInTheirFirstBox()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    fixture();
+    rt().CurrentUserName = QStringLiteral("ADMIN");
+    rt().CurrentUserType = QStringLiteral("ADMINISTRATOR");
+    ScriptedSeams seams;
+    frmMDIKorvant* main = frmMDIKorvant::instance();
+    main->show();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    struct Step {
+        const char* item;      // empty: the subsidiary ledger, which no item opens
+        const char* window;
+        const char* focus;
+    };
+    const Step steps[] = {
+        {"mnuTrialBalance", "frmTrialBalance", "optWithoutContact"},
+        {"mnuBalanceSheet", "frmBalanceSheet", "optBalanceSheetSummary"},
+        {"mnuPPProfitAndLoss", "frmProfitAndLoss", "optProfitAndLoss"},
+        {"mnuCreditList", "frmProfitAndLoss", "optPayableAirlines"},
+        {"mnuDebitList", "frmProfitAndLoss", "optReceivableCustomers"},
+        {"mnuPPProfitAndLoss", "frmProfitAndLoss", "optProfitAndLoss"},
+        {"mnuPPartyPositionAccountWise", "frmPartyPosition", "mskCodeFrom"},
+        {"mnuPPartyPositionNameWise", "frmPartyPosition", "mskCodeFrom"},
+        {"mnuPPartyPositionSingleDateNameWise", "frmPartyPositionSingleDate", "mskCodeFrom"},
+        {"mnuAllPartyLedger", "frmPartyLedgerAll", "mskCodeFrom"},
+        {"mnuComparisonReports", "frmComparisonReports", "optMonthlyIncomReport"},
+        {"mnuASingleCareOfRecoveryReport", "frmCommissionReport", "cmbPartyName"},
+        {"mnuAAllCareOfRecoveryReport", "frmCommissionReport", "mskDateFrom"},
+        {"", "frmSubsidiaryLedger", "mskCodeFrom"},
+        {"mnuTrialBalance", "frmTrialBalance", "optWithoutContact"},
+    };
+    for (const Step& s : steps) {
+        const QString where = QStringLiteral("%1 %2").arg(QLatin1String(s.item), QLatin1String(s.window));
+        if (*s.item)
+            main->runItem(QLatin1String(s.item));
+        else
+            frmSubsidiaryLedger::instance()->Show();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget() ? QApplication::focusWidget()->window() == main : false,
+                                  true, 5000);
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* owner = focus;
+        while (owner && owner->objectName() != QLatin1String(s.window))
+            owner = owner->parentWidget();
+        QVERIFY2(owner, qPrintable(where + QStringLiteral(": focus in ") + focusName()));
+        QVERIFY2(focusName() == QLatin1String(s.focus), qPrintable(where + QStringLiteral(": focus in ") + focusName()));
+        QTest::keyClick(focus, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QVERIFY2(seams.shown.isEmpty(), qPrintable(where + QStringLiteral(": ") + seams.last()));
+        QVERIFY2(TestSupport::openViewers().isEmpty(), qPrintable(where));
+    }
+    unload<frmProfitAndLoss>();
+    unload<frmTrialBalance>();
+    unload<frmBalanceSheet>();
+    unload<frmPartyPosition>();
+    unload<frmPartyPositionSingleDate>();
+    unload<frmPartyLedgerAll>();
+    unload<frmComparisonReports>();
+    unload<frmSubsidiaryLedger>();
+    unload<frmCommissionReport>();
     frmMDIKorvant::unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

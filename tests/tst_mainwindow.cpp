@@ -339,10 +339,12 @@ void TstMainWindow::withheldItemsCannotBeReachedAnotherWay()
 {
     KORVANT_OPEN_SHARED(tmp);
     setRights(QStringLiteral("ADMIN"), QStringLiteral("mnuUtilities,mnuPEnterVoucher,mnuPPLedgerOfAccount"));
+    ScriptedSeams seams;
     frmMDIKorvant* w = openMain();
     QSignalSpy runs(w, &frmMDIKorvant::menuItemRun);
 
-    // Items under a withheld title stay enabled themselves but do not run.
+    // Items under a withheld title stay enabled themselves but do not run;
+    // reached all the same, they say why.
     QVERIFY(w->item(QStringLiteral("mnuPCashPaidVoucher"))->isEnabled());
     QVERIFY(!w->isItemReachable(QStringLiteral("mnuPCashPaidVoucher")));
     w->item(QStringLiteral("mnuPCashPaidVoucher"))->trigger();
@@ -350,17 +352,22 @@ void TstMainWindow::withheldItemsCannotBeReachedAnotherWay()
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
     QTest::keyClick(w, Qt::Key_F1);
-    // The handlers of labels whose items are withheld do nothing.
+    // The labels of withheld items are disabled: their handlers do nothing.
     w->lblCashPaid_Click();
     w->lblLedger_Click();
     w->lblHelp_Click();
     w->runItem(QStringLiteral("mnuPPLedgerOfAccount"));
     QCOMPARE(runs.size(), 0);
+    // F1 is out of reach with its menu and says nothing.
+    QCOMPARE(seams.texts(), (QStringList{"Sorry, you have no right to use CASH PAID VOUCHER",
+                                         "Sorry, you have no right to use LEDGER OF ACCOUNT"}));
+    seams.clear();
 
     // What is not withheld still runs, through the menu and the panel.
     w->lblAccount_Click();
     w->item(QStringLiteral("mnuHotel"))->menu()->actions().first()->trigger();
     QCOMPARE(runs.size(), 2);
+    QCOMPARE(seams.texts(), QStringList());
 }
 
 void TstMainWindow::unreadableRightsWithholdEverything()
@@ -635,42 +642,51 @@ void TstMainWindow::itemsThatThrowLeaveTheProgramRunning()
 
 void TstMainWindow::addAccountFollowsTheRightOfCreateAccount_data()
 {
+    QTest::addColumn<QString>("window");   // the item that opens the window with ADD A/C
     QTest::addColumn<QString>("menu");
-    QTest::addColumn<bool>("opens");
-    QTest::newRow("allowed") << "" << true;
-    QTest::newRow("CREATE ACCOUNT withheld") << "mnuPPartyInfo" << false;
+    QTest::addColumn<QString>("message");
+    const QString noRight = QStringLiteral("Sorry, you have no right to use CREATE ACCOUNT");
+    QTest::newRow("voucher, allowed") << "mnuPJournalVoucher" << "" << "";
+    QTest::newRow("voucher, CREATE ACCOUNT withheld") << "mnuPJournalVoucher" << "mnuPPartyInfo" << noRight;
+    QTest::newRow("opening balance, CREATE ACCOUNT withheld") << "mnuPOpeningBalance" << "mnuPPartyInfo" << noRight;
 }
 
-// ADD A/C in the voucher window runs CREATE ACCOUNT by its item name, so
-// the user's rights hold there as in the menu.
+// ADD A/C runs CREATE ACCOUNT by its item name, so the user's rights hold
+// there as in the menu; a user without the right is told so.
 void TstMainWindow::addAccountFollowsTheRightOfCreateAccount()
 {
+    QFETCH(QString, window);
     QFETCH(QString, menu);
-    QFETCH(bool, opens);
+    QFETCH(QString, message);
+    const bool opens = message.isEmpty();
     KORVANT_OPEN_SHARED(tmp);
     if (!menu.isEmpty())
         setRights(QStringLiteral("ADMIN"), menu);
     ScriptedSeams seams;
     frmMDIKorvant* w = openMain();
     QSignalSpy runs(w, &frmMDIKorvant::menuItemRun);
-    w->runItem(QStringLiteral("mnuPJournalVoucher"));
-    QVERIFY(frmJournalVoucher::exists());
+    w->runItem(window);
+    auto* opened = qobject_cast<TaskWindow*>(w->mdiClient->activeSubWindow()->widget());
+    QVERIFY(opened);
     QVERIFY(!frmPartyInfo::exists());
     runs.clear();
-    QTest::mouseClick(frmJournalVoucher::instance()->cmdAddParty, Qt::LeftButton);
+    QTest::mouseClick(opened->findChild<QPushButton*>(QStringLiteral("cmdAddParty")), Qt::LeftButton);
     QCOMPARE(frmPartyInfo::exists(), opens);
     if (opens) {
         QVERIFY(frmPartyInfo::instance()->isVisible());
         QCOMPARE(runs.size(), 1);
         QCOMPARE(runs.first().first().toString(), QStringLiteral("mnuPPartyInfo"));
+        QCOMPARE(seams.texts(), QStringList());
     } else {
         QCOMPARE(runs.size(), 0);
+        QCOMPARE(seams.texts(), QStringList{message});
+        QCOMPARE(seams.shown.first().kind, QStringLiteral("critical"));
     }
     // Closed while the database is there for their closing.
     if (frmPartyInfo::exists())
         frmPartyInfo::instance()->Unload();
     seams.yesNoAnswers = {true};
-    frmJournalVoucher::instance()->Unload();
+    opened->Unload();
     flushDeletes();
 }
 

@@ -158,6 +158,8 @@ private slots:
     void activationKeepsTheLoadedEntry();
     void voucherWindowRefusesAServiceVoucher();
     void mainWindowItemsOpenTheWindows();
+    void closingTheModifyWindowChecksNothing_data();
+    void closingTheModifyWindowChecksNothing();
 
 private:
     std::unique_ptr<TestSupport::TempDatabase> checksDb_;
@@ -574,6 +576,45 @@ void TstServiceWindows::mainWindowItemsOpenTheWindows()
     QCOMPARE(main->mdiClient->activeSubWindow(), frmModifyOtherServices::instance()->subWindow());
     QCOMPARE(frmModifyOtherServices::instance()->lblServices->text(), ServiceText::ModifyTitle);
     QCOMPARE(seams.shown.size(), 0);
+    unloadAll();
+    frmMDIKorvant::unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TstServiceWindows::closingTheModifyWindowChecksNothing_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("close image") << "imgCancel";
+    QTest::newRow("CANCEL") << "cmdCancel";
+    QTest::newRow("minimise image") << "imgMinimize";
+}
+
+// The voucher box is checked when the user moves on in the window, never
+// as the window closes with the box still empty.
+void TstServiceWindows::closingTheModifyWindowChecksNothing()
+{
+    QFETCH(QString, how);
+    KORVANT_OPEN_SHARED(tmp);
+    prepare();
+    rt().CurrentUserType = QStringLiteral("ADMINISTRATOR");
+    frmMDIKorvant* main = frmMDIKorvant::instance();
+    main->show();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    ScriptedSeams seams;
+    main->runItem(QStringLiteral("mnuModifyOtherServices"));
+    frmModifyOtherServices* w = frmModifyOtherServices::instance();
+    w->txtVoucherNo->setFocus();
+    QTRY_COMPARE(focusName(), QStringLiteral("txtVoucherNo"));
+    QTest::mouseClick(w->findChild<QWidget*>(how), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QCOMPARE(seams.texts(), QStringList());
+    if (how == QLatin1String("imgMinimize")) {
+        QVERIFY(w->subWindow()->isMinimized());
+    } else {
+        QVERIFY(!main->mdiClient->activeSubWindow());
+        QCOMPARE(frmModifyOtherServices::exists(), how == QLatin1String("cmdCancel"));
+    }
     unloadAll();
     frmMDIKorvant::unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -230,7 +230,9 @@ void TstStockWindows::itemsOpenTheWindowsInTheirMode()
     Events::of(frmStockIssue::instance()->cmdAddParty)->activate();
     Events::of(frmStock::instance()->cmdAddParty)->activate();
     QVERIFY(!frmItemCoding::exists());
-    QCOMPARE(seams.texts(), QStringList());
+    // Withheld, the item says so rather than doing nothing.
+    const QString noRight = QStringLiteral("Sorry, you have no right to use ITEM CODING");
+    QCOMPARE(seams.texts(), (QStringList{noRight, noRight}));
 }
 
 void TstStockWindows::issueEnteredPickedChangedAndRemoved()

@@ -1,9 +1,10 @@
 // Users and their rights on both engines: NEW USER (its checks, the
 // administrator-only rule, a name found in any case, a password kept exactly
 // as typed), the password change of an administrator and of a common user,
-// UPDATE USER storing the type and opening that user's rights and never
-// leaving the users without an administrator, and a rights list stored by
-// the rights window and applied at that user's next log-on.
+// never to an empty password, UPDATE USER storing the type and opening that
+// user's rights and never leaving the users without an administrator, and a
+// rights list stored by the rights window and applied at that user's next
+// log-on.
 
 #include "admin/UserAccounts.h"
 #include "admin/frmUser.h"
@@ -95,6 +96,7 @@ private slots:
     void newUser();
     void passwordChange_data();
     void passwordChange();
+    void emptyPasswordRefusedByTheRules();
     void updateUser_data();
     void updateUser();
     void rightsRoundTrip();
@@ -195,9 +197,22 @@ void TstUsers::passwordChange_data()
     QTest::newRow("administrator sets another's") << Admin << "ADMIN" << "CLERK" << "ignored" << n << n
                                                   << UserText::Changed << "cmdChangePassword" << cleared << n
                                                   << "other1";
+    // An empty password is refused, whoever sets it for whom: it would be a
+    // lock left open.
+    const QString passwordMissing = QStringLiteral("Password is missing");
     QTest::newRow("administrator, empty password") << Admin << "ADMIN" << "CLERK" << "" << "" << ""
-                                                   << UserText::Changed << "cmdChangePassword" << cleared << ""
-                                                   << "other1";
+                                                   << passwordMissing << "txtNewPassword"
+                                                   << QStringList{"CLERK", "", "", ""} << "clerk1" << "other1";
+    QTest::newRow("administrator blanks an administrator's") << Admin << "ADMIN" << "ADMIN" << "" << "" << ""
+                                                             << passwordMissing << "txtNewPassword"
+                                                             << QStringList{"ADMIN", "", "", ""} << "clerk1"
+                                                             << "other1";
+    QTest::newRow("empty password, confirmation typed") << Admin << "ADMIN" << "OTHER" << "" << "" << n
+                                                        << passwordMissing << "txtNewPassword"
+                                                        << QStringList{"OTHER", "", "", n} << "clerk1" << "other1";
+    QTest::newRow("common user, own empty") << Common << "CLERK" << "CLERK" << "clerk1" << "" << ""
+                                            << passwordMissing << "txtNewPassword"
+                                            << QStringList{"CLERK", "clerk1", "", ""} << "clerk1" << "other1";
     QTest::newRow("administrator, unknown name") << Admin << "ADMIN" << "NOBODY" << "x" << n << n
                                                  << UserText::Incorrect << "txtUserName"
                                                  << QStringList{"", "", n, n} << "clerk1" << "other1";
@@ -263,6 +278,19 @@ void TstUsers::passwordChange()
     QVERIFY(Users::verify(QStringLiteral("OTHER"), otherPassword));
     QVERIFY(Users::verify(QStringLiteral("ADMIN"), QStringLiteral("Secret#1")));
     QCOMPARE(users().size(), 3);
+}
+
+// Whatever calls them, the rules never store an empty password.
+void TstUsers::emptyPasswordRefusedByTheRules()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    addUser(QStringLiteral("CLERK"), QStringLiteral("clerk1"), Common);
+    QCOMPARE(UserAccounts::CreateUser(QStringLiteral("NEW"), QString(), Common),
+             UserAccounts::NewUserResult::PasswordMissing);
+    QCOMPARE(UserAccounts::SetPassword(QStringLiteral("CLERK"), QString()), UserAccounts::PasswordResult::PasswordMissing);
+    QCOMPARE(users(), (QStringList{"ADMIN:ADMINISTRATOR", "CLERK:COMMON USER"}));
+    QVERIFY(Users::verify(QStringLiteral("CLERK"), QStringLiteral("clerk1")));
+    QVERIFY(!Users::verify(QStringLiteral("CLERK"), QString()));
 }
 
 void TstUsers::updateUser_data()

@@ -14,6 +14,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
@@ -131,6 +132,25 @@ void insertCode(QLineEdit* le, int code)
     le->insert(QString::fromUcs4(&c, 1));
 }
 
+// The window a control is shown in: its top-level window, or the child
+// window of the MDI area that holds it.
+QWidget* shownInWindow(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        if (p->isWindow() || qobject_cast<QMdiSubWindow*>(p))
+            return p;
+    }
+    return nullptr;
+}
+
+// Whether the control's window is being hidden or closed: its control is
+// put away with it, not left for another control.
+bool windowGoing(QWidget* w)
+{
+    QWidget* window = shownInWindow(w);
+    return window && window->isHidden();
+}
+
 // A focus change that opens a popup (a drop-down list, a menu) rather than
 // leaving the control for another one.
 bool focusGoesToPopup()
@@ -174,7 +194,16 @@ Events::Events(QWidget* w)
         le->setAcceptDrops(false);   // dropped text would pass no key filter
         connect(le, &QLineEdit::textChanged, this, [this] { if (Change) RunGuarded(Change); });
     } else if (auto* rb = qobject_cast<QRadioButton*>(w)) {
+        // Click runs when the option becomes chosen, by the user or the
+        // program, and on every click (mouse, Space) on the option already
+        // chosen, which does not toggle it.
         connect(rb, &QRadioButton::toggled, this, [this](bool on) { if (on && Click) RunGuarded(Click); });
+        connect(rb, &QRadioButton::pressed, this, [this, rb] { chosenAtPress_ = rb->isChecked(); });
+        connect(rb, &QRadioButton::clicked, this, [this] {
+            if (chosenAtPress_ && Click)
+                RunGuarded(Click);
+            chosenAtPress_ = false;
+        });
     } else if (auto* chk = qobject_cast<QCheckBox*>(w)) {
         connect(chk, &QCheckBox::stateChanged, this, [this] { if (Click) RunGuarded(Click); });
     } else if (auto* btn = qobject_cast<QAbstractButton*>(w)) {
@@ -306,6 +335,14 @@ void Events::leave()
         RunGuarded(LostFocus);
 }
 
+void Events::forget()
+{
+    entered_ = false;
+    holdingSkip_ = false;
+    if (enteredInWindow().value(w_->window()) == this)
+        enteredInWindow().remove(w_->window());
+}
+
 QHash<QWidget*, QPointer<Events>>& Events::enteredInWindow()
 {
     static QHash<QWidget*, QPointer<Events>> map;
@@ -326,8 +363,15 @@ void Events::focusOut(QFocusEvent* e)
         }
         return;
     }
-    if (entered_)
-        leave();
+    if (!entered_)
+        return;
+    if (windowGoing(w_)) {
+        // Closed, hidden or minimised with the focus here: no check runs, and
+        // shown again the window enters the control anew.
+        forget();
+        return;
+    }
+    leave();
 }
 
 bool Events::handleKeyPress(QKeyEvent* e)
@@ -458,11 +502,8 @@ bool Events::eventFilter(QObject* watched, QEvent* event)
             break;
         case QEvent::Hide:
             // The window closed or hidden: shown again, it enters the control anew.
-            if (w_->window()->isHidden()) {
-                entered_ = false;
-                holdingSkip_ = false;
-                enteredInWindow().remove(w_->window());
-            }
+            if (windowGoing(w_))
+                forget();
             break;
         case QEvent::KeyPress:
             return handleKeyPress(static_cast<QKeyEvent*>(event));

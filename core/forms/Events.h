@@ -28,8 +28,9 @@
 // GotFocus runs when the control is entered, LostFocus when it is left for
 // another control. A popup (a list's drop-down, a context menu) and another
 // window taking the activation (a message box, another window of the
-// program) neither leave nor enter the control; a window shown or shown
-// again enters its focused control.
+// program) neither leave nor enter the control. Closing, hiding or
+// minimising the control's window puts the control away without LostFocus;
+// a window shown or shown again enters its focused control.
 
 #include <QHash>
 #include <QObject>
@@ -60,6 +61,8 @@ public:
     std::function<void()> LostFocus;
     std::function<void(int& keyAscii)> KeyPress;
     std::function<void(int keyCode, int shift)> KeyDown;
+    // Buttons: on activation. Options: whenever one becomes chosen, and on a
+    // click on the one already chosen.
     std::function<void()> Click;
     std::function<void()> Change;
     // Buttons: runs when the button is activated (mouse, Enter or Space),
@@ -93,6 +96,8 @@ private:
     void focusIn(class QFocusEvent* e);
     void focusOut(class QFocusEvent* e);
     void leave();
+    // The control is put away with its window, without LostFocus.
+    void forget();
     static QHash<QWidget*, QPointer<Events>>& enteredInWindow();
     bool handleKeyPress(class QKeyEvent* e);
     bool handleInputMethod(QObject* watched, class QInputMethodEvent* e);
@@ -108,6 +113,7 @@ private:
     bool entered_ = false;                // GotFocus ran and LostFocus has not yet
     QString heldSkipAmountFormat_;        // kept while another window is active
     bool holdingSkip_ = false;
+    bool chosenAtPress_ = false;          // an option already chosen when pressed
 };
 
 // Runs a handler behind the safety net of the event adapter: a DbError or any

@@ -3,11 +3,13 @@
 #include "core/forms/Chrome.h"
 #include "core/forms/Events.h"
 
+#include <QButtonGroup>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRadioButton>
 
 namespace ChromeActivation {
 void activate(TaskWindow* w);
@@ -91,6 +93,20 @@ void ChromeImage::paintEvent(QPaintEvent*)
 
 // ----------------------------------------------------------------- TaskWindow
 
+namespace {
+
+// Tab enters a group of options at its chosen one.
+QWidget* focusAsTabEnters(QWidget* box)
+{
+    if (auto* option = qobject_cast<QRadioButton*>(box)) {
+        if (QButtonGroup* group = option->group(); group && group->exclusive() && group->checkedButton())
+            return group->checkedButton();
+    }
+    return box;
+}
+
+} // namespace
+
 TaskWindow::TaskWindow(ClassState& state)
     : QWidget(nullptr), WasMinimized(state.WasMinimized), class_(state)
 {
@@ -172,6 +188,8 @@ void TaskWindow::Show()
         activateWindow();
     }
     ChromeActivation::activate(this);
+    if (QWidget* box = FirstBox())
+        focusAsTabEnters(box)->setFocus();
 }
 
 namespace {

@@ -96,7 +96,8 @@ public:
     // The window caption (setWindowTitle) is the caption of its child window
     // too: it shows while the window is minimised.
 
-    // Shows the window modeless and brings it to the front.
+    // Shows the window modeless and brings it to the front, with the focus
+    // in FirstBox() when the window names one.
     void Show();
     // Hides the window; it stays loaded and keeps its values.
     void Hide();
@@ -119,6 +120,10 @@ public:
     // Return false to refuse the unload (the window stays as it is).
     virtual bool Form_QueryUnload() { return true; }
     virtual void Form_Unload() {}
+    // The box Show() puts the focus in: the first box of the frame shown
+    // (the report windows name theirs). None by default: the focus stays
+    // where the window had it.
+    virtual QWidget* FirstBox() { return nullptr; }
     // The window's layout routine: SetFormLayout with imgCancel. The vehicle
     // register overrides it with SetFormLayoutPlain.
     virtual void ApplyLayout();
