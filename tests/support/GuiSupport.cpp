@@ -4,7 +4,11 @@
 #include "vouchers/frmJournalVoucher.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryFile>
 
 namespace TestSupport {
 
@@ -58,6 +62,33 @@ frmJournalVoucher* modifyVoucher()
     return settle(frmJournalVoucher::instance());
 }
 
+// The difference as `diff -u` shows it, expected file first; where diff cannot
+// be run, the first line that differs.
+static QString unifiedDiff(const QString& path, const QString& text)
+{
+    QTemporaryFile got(QDir::temp().filePath(QStringLiteral("korvant-got-XXXXXX.txt")));
+    if (got.open()) {
+        got.write(text.toUtf8());
+        got.flush();
+        QProcess diff;
+        diff.start(QStringLiteral("diff"), {QStringLiteral("-u"), path, got.fileName()});
+        if (diff.waitForFinished(60000) && diff.exitStatus() == QProcess::NormalExit && diff.exitCode() == 1)
+            return QStringLiteral("%1 differs (- expected, + got):\n%2")
+                .arg(QFileInfo(path).fileName(), QString::fromUtf8(diff.readAllStandardOutput()));
+    }
+    const QStringList a = text.split(u'\n'), b = QString::fromUtf8([&] {
+                                                   QFile f(path);
+                                                   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+                                               }()).split(u'\n');
+    for (int i = 0; i < std::max(a.size(), b.size()); ++i)
+        if (a.value(i) != b.value(i))
+            return QStringLiteral("%1 line %2 differs:\n got: %3\nwant: %4")
+                .arg(QFileInfo(path).fileName())
+                .arg(i + 1)
+                .arg(a.value(i), b.value(i));
+    return QStringLiteral("%1 differs").arg(QFileInfo(path).fileName());
+}
+
 QString compareWithExpected(const QString& text, const QString& path)
 {
     // A text that does not fit its column is a fault of the layout, whatever the file says.
@@ -77,14 +108,7 @@ QString compareWithExpected(const QString& text, const QString& path)
     const QString expected = QString::fromUtf8(f.readAll());
     if (text == expected)
         return {};
-    const QStringList a = text.split(u'\n'), b = expected.split(u'\n');
-    for (int i = 0; i < std::max(a.size(), b.size()); ++i)
-        if (a.value(i) != b.value(i))
-            return QStringLiteral("%1 line %2 differs:\n got: %3\nwant: %4")
-                .arg(QFileInfo(path).fileName())
-                .arg(i + 1)
-                .arg(a.value(i), b.value(i));
-    return {};
+    return unifiedDiff(path, text);
 }
 
 } // namespace TestSupport

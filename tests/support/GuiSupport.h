@@ -31,20 +31,20 @@ frmJournalVoucher* enterVoucher(const QString& type);
 frmJournalVoucher* modifyVoucher();
 
 // Compares a report's text with the expected file at `path`: an empty text
-// when they agree, else where they first differ. With KORVANT_UPDATE_EXPECTED=1
-// the file is written from the text instead and "written" is returned. A text
-// that reports an overflow (a text that does not fit its column) fails
-// either way.
+// when they agree, else a unified diff from the expected file to the text.
+// With KORVANT_UPDATE_EXPECTED=1 the file is written from the text instead and
+// "written" is returned. A text that reports an overflow (a text that does not
+// fit its column) fails either way.
 QString compareWithExpected(const QString& text, const QString& path);
 
 } // namespace TestSupport
 
-// Compares text with tests/expected/<file> beside the calling test's source.
+// Compares text with tests/expected/<file> (KORVANT_EXPECTED_DIR, an absolute
+// path from the build, whatever the compiler makes of __FILE__).
 #define KORVANT_COMPARE_EXPECTED(text, expectedFile)                                                 \
     do {                                                                                             \
         const QString failure_ = TestSupport::compareWithExpected(                                  \
-            (text), QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("expected/") \
-                                                                          + (expectedFile)));        \
+            (text), QStringLiteral(KORVANT_EXPECTED_DIR "/") + (expectedFile));                     \
         if (failure_ == QLatin1String("written"))                                                    \
             QSKIP("expected file written");                                                          \
         if (!failure_.isEmpty())                                                                     \

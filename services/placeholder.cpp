@@ -1,1 +1,0 @@
-// The windows of this subsystem arrive with their own issues.
