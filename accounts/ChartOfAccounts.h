@@ -80,7 +80,7 @@ inline const CodeRange Vehicles{QStringLiteral("21-11-000"), QStringLiteral("21-
 
 // ---- Fixed accounts ----
 
-// The cash account is Accounts::CashInHandCode (core/Lookups.h).
+// The cash account is Accounts::CashInHandCode (core/data/Lookups.h).
 inline const QString CashInHandName = QStringLiteral("CASH IN HAND");
 // Protected like the cash account; nothing else names it.
 inline const QString SalesIncomeCode = QStringLiteral("20-10-001");

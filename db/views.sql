@@ -1,5 +1,5 @@
 -- Report data sources: the views the report definitions read by name
--- (core/ReportLaunch.h). A view that takes parameters reads them from the
+-- (core/report/ReportLaunch.h). A view that takes parameters reads them from the
 -- one row of tblQVClientInfo, which the launch writes in the same
 -- transaction as it reads the view.
 
