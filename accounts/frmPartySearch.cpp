@@ -82,7 +82,7 @@ frmPartySearch::frmPartySearch()
     setWindowTitle(LedgerText::WindowCaption);
     ShortCaption = LedgerText::ShortCaption;
 
-    // ---- Ledger of account ----
+    // The frame of the ledger of an account.
     frOuterParty1 = MakeFrame(this, QStringLiteral("frOuterParty1"));
     Twips::setGeometry(frOuterParty1, 0, 0, OuterWidth, OuterHeight);
     frPartyBalance1 = MakeFrame(frOuterParty1, QStringLiteral("frPartyBalance1"));
@@ -113,7 +113,7 @@ frmPartySearch::frmPartySearch()
     Twips::setGeometry(cmdCancel1, InnerWidth / 2 + 60, (ButtonFrameHeight - ButtonHeight) / 2, ButtonWidth,
                        ButtonHeight);
 
-    // ---- Ledger by voucher ----
+    // The frame of the ledger by voucher.
     frOuterPartyVoucher = MakeFrame(this, QStringLiteral("frOuterPartyVoucher"));
     Twips::setGeometry(frOuterPartyVoucher, 0, 0, OuterWidth, OuterHeight);
     frPartyBalanceVoucher = MakeFrame(frOuterPartyVoucher, QStringLiteral("frPartyBalanceVoucher"));

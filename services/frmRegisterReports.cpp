@@ -109,8 +109,6 @@ void fillPickList(QComboBox* box, const QStringList& items)
 
 } // namespace
 
-// ------------------------------------------------------------- frmHotelReport
-
 frmHotelReport::frmHotelReport()
 {
     setObjectName(QStringLiteral("frmHotelReport"));
@@ -193,8 +191,6 @@ void OpenHotelReport()
 {
     frmHotelReport::mnuViewHotelReports_Click();
 }
-
-// ----------------------------------------------------------- frmVehicleReport
 
 frmVehicleReport::frmVehicleReport()
 {
