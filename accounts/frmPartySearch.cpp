@@ -1,6 +1,7 @@
 #include "accounts/frmPartySearch.h"
 
 #include "accounts/LedgerReports.h"
+#include "core/data/Clock.h"
 #include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/DateChecks.h"
@@ -193,8 +194,8 @@ void frmPartySearch::Form_Load()
 
     ShowFirstOpenDate(mskDateFrom1);
     ShowFirstOpenDate(mskDateFromVoucher);
-    ShowDate(QDate::currentDate(), mskDateTo1);
-    ShowDate(QDate::currentDate(), mskDateToVoucher);
+    ShowDate(Clock::today(), mskDateTo1);
+    ShowDate(Clock::today(), mskDateToVoucher);
 
     try {
         cmbVoucherType->clear();

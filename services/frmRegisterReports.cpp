@@ -1,6 +1,7 @@
 // The two filter windows of the hotel and vehicle reports: twins with the
 // same chrome, boxes in rows, SEARCH and CANCEL.
 
+#include "core/data/Clock.h"
 #include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/DateChecks.h"
@@ -150,7 +151,7 @@ void frmHotelReport::Form_Load()
     SetTitleLabel(lblTitle, frTitle);
     CentreButtons(frButton, cmdSearch, cmdCancel);
     ShowFirstOpenDate(mskDateFrom);
-    ShowDate(QDate::currentDate(), mskDateTo);
+    ShowDate(Clock::today(), mskDateTo);
     fillPickList(cmbLocation, {RegisterText::Makkah, RegisterText::Madinah});
     try {
         cmbHotelName->clear();

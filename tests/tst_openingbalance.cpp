@@ -5,6 +5,7 @@
 // new one is typed) and its refusal of a row changed since the pick.
 
 #include "accounts/frmOpeningBalance.h"
+#include "core/data/Clock.h"
 #include "core/data/DateRules.h"
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
@@ -21,6 +22,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace ServiceFixture;
@@ -103,13 +105,16 @@ private slots:
 
 void TstOpeningBalance::newPanelLookups()
 {
+    // The day stays the same while the test runs, even across midnight.
+    Clock::setToday(QDate::currentDate());
+    const auto resetClock = qScopeGuard([] { Clock::setToday({}); });
     KORVANT_OPEN_SHARED(tmp);
     prepare();
     frmOpeningBalance* w = openNewPanel();
     QVERIFY(w);
     QVERIFY(w->frOuterOpeningBalance->isVisible());
     QVERIFY(!w->frOuterModifyBalance->isVisible());
-    QCOMPARE(w->mskDate->Text(), Dates::show(QDate::currentDate()));
+    QCOMPARE(w->mskDate->Text(), Dates::show(Clock::today()));
     QCOMPARE(TestSupport::focusName(), QStringLiteral("cmbPartyName"));
     QVERIFY(!TestSupport::comboItems(w->cmbPartyName).contains(Customers));
     QCOMPARE(w->cmbDBCR->currentText(), QStringLiteral("DR"));

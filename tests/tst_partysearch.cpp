@@ -5,6 +5,7 @@
 
 #include "accounts/LedgerReports.h"
 #include "accounts/frmPartySearch.h"
+#include "core/data/Clock.h"
 #include "core/data/DateRules.h"
 #include "core/data/DbConnection.h"
 #include "core/data/RunState.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace T = LedgerReportTexts;
@@ -124,12 +126,15 @@ frmPartySearch* TstPartySearch::open(bool byVoucher)
 
 void TstPartySearch::loadFillsListsAndDates()
 {
+    // The day stays the same while the test runs, even across midnight.
+    Clock::setToday(QDate::currentDate());
+    const auto resetClock = qScopeGuard([] { Clock::setToday({}); });
     KORVANT_OPEN_SHARED(tmp);
     fixture();
     ScriptedSeams seams;
     frmPartySearch* w = open();
     QCOMPARE(w->windowTitle(), QStringLiteral("PARTY BALANCE"));
-    const QString today = Dates::show(QDate::currentDate());
+    const QString today = Dates::show(Clock::today());
     QCOMPARE(w->mskDateFrom1->Text(), QStringLiteral("01/01/2026"));
     QCOMPARE(w->mskDateFromVoucher->Text(), QStringLiteral("01/01/2026"));
     QCOMPARE(w->mskDateTo1->Text(), today);

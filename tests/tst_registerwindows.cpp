@@ -9,6 +9,7 @@
 // register's dates; the two report windows.
 
 #include "app/frmMDIKorvant.h"
+#include "core/data/Clock.h"
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
 #include "core/data/Lookups.h"
@@ -42,6 +43,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
@@ -712,6 +714,9 @@ void TstRegisterWindows::invoiceRefusals()
 
 void TstRegisterWindows::registerPrintsItsPeriodAndKeepsItsDates()
 {
+    // The day stays the same while the test runs, even across midnight.
+    Clock::setToday(QDate::currentDate());
+    const auto resetClock = qScopeGuard([] { Clock::setToday({}); });
     QVERIFY(openShared(false));
     ServiceFixture::storeClosingDate(QDate(2023, 12, 31));
     rt().FirstOpenDate = QDate(2024, 1, 1);
@@ -720,7 +725,7 @@ void TstRegisterWindows::registerPrintsItsPeriodAndKeepsItsDates()
     frmOtherServiceRegister* w = settle(frmOtherServiceRegister::instance());
     QVERIFY(w);
     QCOMPARE(w->mskDateFrom->Text(), QStringLiteral("01/01/2024"));
-    QCOMPARE(w->mskDateTo->Text(), Dates::show(QDate::currentDate()));
+    QCOMPARE(w->mskDateTo->Text(), Dates::show(Clock::today()));
     QVERIFY(w->optOtherServicesRegister->isChecked());
     w->mskDateTo->setMaskText(QStringLiteral("31/0_/2024"));
     QVERIFY(!press(w->cmdSearchRegister));

@@ -7,6 +7,7 @@
 // refusals; and the voucher window refusing an "OS" voucher.
 
 #include "app/frmMDIKorvant.h"
+#include "core/data/Clock.h"
 #include "core/data/DateRules.h"
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
@@ -32,6 +33,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QTest>
 
@@ -165,13 +167,16 @@ private:
 
 void TstServiceWindows::entryWindowOpensWithItsProposals()
 {
+    // The day stays the same while the test runs, even across midnight.
+    Clock::setToday(QDate::currentDate());
+    const auto resetClock = qScopeGuard([] { Clock::setToday({}); });
     KORVANT_OPEN_SHARED(tmp);
     prepare();
     QCOMPARE(saveEntry(AcmeCode, AlphaCode, "100", "90").recordNo, 1);
     ScriptedSeams seams;
     frmOtherServices* w = openEntry();
     QVERIFY(w);
-    QCOMPARE(w->mskDate->Text(), Dates::show(QDate::currentDate()));
+    QCOMPARE(w->mskDate->Text(), Dates::show(Clock::today()));
     QCOMPARE(w->txtVoucherNo->text(), QStringLiteral("2"));
     QCOMPARE(w->txtInvoiceNo->text(), QStringLiteral("2"));
     QCOMPARE(w->txtRecordNo->text(), QStringLiteral("2"));

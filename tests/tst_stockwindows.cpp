@@ -10,6 +10,7 @@
 // entered and changed; the report window's defaults, checks and launches.
 
 #include "app/frmMDIKorvant.h"
+#include "core/data/Clock.h"
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
 #include "core/data/RunState.h"
@@ -38,6 +39,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QTest>
 
@@ -689,6 +691,9 @@ void TstStockWindows::receiptWindow()
 
 void TstStockWindows::reportWindow()
 {
+    // The day stays the same while the test runs, even across midnight.
+    Clock::setToday(QDate::currentDate());
+    const auto resetClock = qScopeGuard([] { Clock::setToday({}); });
     KORVANT_OPEN_SHARED(tmp);
     prepare();
     ScriptedSeams seams;
@@ -696,7 +701,7 @@ void TstStockWindows::reportWindow()
     frmStockReports* w = frmStockReports::instance();
     QVERIFY(QTest::qWaitForWindowActive(w));
     QCOMPARE(w->mskDateFrom->Text(), QStringLiteral("01/01/2026"));
-    QCOMPARE(w->mskDateTo->Text(), Dates::show(QDate::currentDate()));
+    QCOMPARE(w->mskDateTo->Text(), Dates::show(Clock::today()));
     QVERIFY(w->optStockPurchase->isChecked());
     QCOMPARE(TestSupport::comboItems(w->cmbItemName), (QStringList{"BRAKE PAD", "ENGINE OIL", "OIL FILTER"}));
     QCOMPARE(TestSupport::comboItems(w->cmbPartyName), QStringList{"AUTO PARTS CO"});
