@@ -24,8 +24,6 @@
 
 namespace Accounts {
 
-// ---- Codes ----
-
 inline constexpr int CodeLength = 9;
 // The characters of a code that name its class and group: "14-10-".
 inline constexpr int ClassGroupLength = 6;
@@ -41,8 +39,6 @@ bool IsGroupAccount(const QString& code);
 // The class of a code (14 for "14-10-005"); -1 when its first two
 // characters are not digits.
 int AccountClass(const QString& code);
-
-// ---- Ranges ----
 
 // An inclusive range of codes.
 struct CodeRange {
@@ -78,9 +74,9 @@ inline const CodeRange ExpenseAccounts{QStringLiteral("21-10-001"), QStringLiter
 inline const CodeRange Vehicles{QStringLiteral("21-11-000"), QStringLiteral("21-11-999")};
 } // namespace Ranges
 
-// ---- Fixed accounts ----
+// The accounts the program knows by code or by name.
 
-// The cash account is Accounts::CashInHandCode (core/Lookups.h).
+// The cash account is Accounts::CashInHandCode (core/data/Lookups.h).
 inline const QString CashInHandName = QStringLiteral("CASH IN HAND");
 // Protected like the cash account; nothing else names it.
 inline const QString SalesIncomeCode = QStringLiteral("20-10-001");
@@ -95,8 +91,6 @@ inline const QString OtherServicesIncomeName = QStringLiteral("OTHER SERVICES IN
 // The three accounts the modification window leaves untouched.
 bool IsProtectedAccount(const QString& code);
 
-// ---- The last-code hint ----
-
 // The LIKE pattern of the class and group a code box shows so far: its first
 // six characters and "%". Positions not yet typed show "_", the LIKE
 // wildcard of one character, so "1_-__-" matches every code of classes 10 to 19.
@@ -105,14 +99,10 @@ QString ClassGroupPattern(const QString& maskText);
 // when no code matches.
 QString LastCodeLike(const QString& maskText);
 
-// ---- The name search ----
-
 // Code and name of the accounts whose names contain the text (any case), by
 // code. "%" and "_" in the text are LIKE wildcards; every other character,
 // the apostrophe and the backslash included, stands for itself.
 Rows AccountsNameLike(const QString& text);
-
-// ---- Creation ----
 
 struct NewAccount {
     QString code;

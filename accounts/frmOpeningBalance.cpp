@@ -2,6 +2,7 @@
 
 #include "accounts/AccountModification.h"
 #include "accounts/OpeningBalances.h"
+#include "core/data/Clock.h"
 #include "core/data/Lookups.h"
 #include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
@@ -448,7 +449,7 @@ void OpenOpeningBalance()
     frmOpeningBalance* w = frmOpeningBalance::instance();
     w->frOuterOpeningBalance->show();
     w->frOuterModifyBalance->hide();
-    ShowDate(QDate::currentDate(), w->mskDate);
+    ShowDate(Clock::today(), w->mskDate);
     w->Show();
     w->cmbPartyName->setFocus();
 }

@@ -1,6 +1,7 @@
 #include "accounts/frmPartySearch.h"
 
 #include "accounts/LedgerReports.h"
+#include "core/data/Clock.h"
 #include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/DateChecks.h"
@@ -82,7 +83,7 @@ frmPartySearch::frmPartySearch()
     setWindowTitle(LedgerText::WindowCaption);
     ShortCaption = LedgerText::ShortCaption;
 
-    // ---- Ledger of account ----
+    // The frame of the ledger of an account.
     frOuterParty1 = MakeFrame(this, QStringLiteral("frOuterParty1"));
     Twips::setGeometry(frOuterParty1, 0, 0, OuterWidth, OuterHeight);
     frPartyBalance1 = MakeFrame(frOuterParty1, QStringLiteral("frPartyBalance1"));
@@ -113,7 +114,7 @@ frmPartySearch::frmPartySearch()
     Twips::setGeometry(cmdCancel1, InnerWidth / 2 + 60, (ButtonFrameHeight - ButtonHeight) / 2, ButtonWidth,
                        ButtonHeight);
 
-    // ---- Ledger by voucher ----
+    // The frame of the ledger by voucher.
     frOuterPartyVoucher = MakeFrame(this, QStringLiteral("frOuterPartyVoucher"));
     Twips::setGeometry(frOuterPartyVoucher, 0, 0, OuterWidth, OuterHeight);
     frPartyBalanceVoucher = MakeFrame(frOuterPartyVoucher, QStringLiteral("frPartyBalanceVoucher"));
@@ -193,8 +194,8 @@ void frmPartySearch::Form_Load()
 
     ShowFirstOpenDate(mskDateFrom1);
     ShowFirstOpenDate(mskDateFromVoucher);
-    ShowDate(QDate::currentDate(), mskDateTo1);
-    ShowDate(QDate::currentDate(), mskDateToVoucher);
+    ShowDate(Clock::today(), mskDateTo1);
+    ShowDate(Clock::today(), mskDateToVoucher);
 
     try {
         cmbVoucherType->clear();

@@ -427,7 +427,7 @@ void runServices(const QString& engine, DbConnection& db, const Generator& g, in
     }
 }
 
-// ---- The chart of accounts: the modification's cascade and the search of
+// The chart of accounts: the modification's cascade and the search of
 // postings, each through what the window calls.
 
 void runAccounts(const QString& engine, DbConnection& db, int runs, bool plans)

@@ -1,5 +1,5 @@
 -- Report data sources: the views the report definitions read by name
--- (core/ReportLaunch.h). A view that takes parameters reads them from the
+-- (core/report/ReportLaunch.h). A view that takes parameters reads them from the
 -- one row of tblQVClientInfo, which the launch writes in the same
 -- transaction as it reads the view.
 
@@ -53,12 +53,10 @@ FROM PartyTotalsUptoDate t
 LEFT JOIN tblPartyInfo p ON p.PartyCode = t.PartyCode
 WHERE t.Postings > 0;
 
--- ---------------------------------------------------------------------------
 -- The ledger of an account, voucher printing and the voucher listings.
 -- Their parameters are read as scalar subqueries of the parameter row, so
 -- the database treats them as constants and reaches the postings through
 -- their indexes.
--- ---------------------------------------------------------------------------
 
 -- The entry date is what record tracking selects by.
 CREATE INDEX ix_PartyBalance_EntryDate ON tblPartyBalance (EntryDate);
@@ -327,7 +325,6 @@ FROM (SELECT a.VoucherType AS VoucherType, a.VoucherNo AS VoucherNo, a.VDate AS 
       HAVING SUM(a.PartyDR) <> SUM(a.PartyCR)) t
 JOIN tblPartyBalance b ON b.VoucherType = t.VoucherType AND b.VoucherNo = t.VoucherNo AND b.VDate = t.VDate;
 
--- ---------------------------------------------------------------------------
 -- Trial balances, balance sheet, profit and loss, cash and banks. They add
 -- up the monthly totals of tblPartyTotals (db/totals.sql), never a year of
 -- postings. Balance-sheet accounts are classes 10 to 19, profit-and-loss
@@ -335,7 +332,6 @@ JOIN tblPartyBalance b ON b.VoucherType = t.VoucherType AND b.VoucherNo = t.Vouc
 -- account appears under its current name; a code that is in no account
 -- (a trial balance never drops a posting) under the name of its latest
 -- posting.
--- ---------------------------------------------------------------------------
 
 -- Every account of the chart and every code with postings, with its
 -- postings to date: their number, debits, credits and balance, the balance
@@ -507,7 +503,6 @@ CREATE VIEW CashAndBankUptoDate AS
 SELECT * FROM TrialBalanceUptoDate
 WHERE PartyCode >= '19-00-000' AND PartyCode <= '19-99-999';
 
--- ---------------------------------------------------------------------------
 -- Party reports: the payable and receivable lists, the credit and debit
 -- lists of a period, the party positions and the ledger of all accounts.
 -- Parties are the accounts of classes 14 to 19. A code range is read from
@@ -515,7 +510,6 @@ WHERE PartyCode >= '19-00-000' AND PartyCode <= '19-99-999';
 -- typed code read as "0" at the start and "9" at the end, so the range
 -- a user meant never depends on where an engine sorts "_" (PartyCodeRange,
 -- parties.sqlite.sql and parties.postgres.sql).
--- ---------------------------------------------------------------------------
 
 -- ALL PAYABLE WITH CARE OF: the parties posted to whose balance to date
 -- is nil or a credit (the rows the ALL PAYABLE list prints), each with its
@@ -619,10 +613,8 @@ WHERE t.PartyCode >= (SELECT MAX(r.CodeFrom) FROM PartyCodeRange r)
 -- partyledger.sqlite.sql and partyledger.postgres.sql: each engine keeps
 -- its rows in the report's order without sorting them in its own way.
 
--- ---------------------------------------------------------------------------
 -- The spare-parts store: the item list, receipts and issues with their
 -- items, the stock summary and the ledger of one item.
--- ---------------------------------------------------------------------------
 
 -- The coded items.
 CREATE VIEW ItemCoding AS
@@ -791,9 +783,7 @@ FROM (
       AND t.VDate <= (SELECT MAX(q.EDate) FROM tblQVClientInfo q)
 ) l;
 
--- ---------------------------------------------------------------------------
 -- Service invoices and register, the hotel and vehicle registers, alerts.
--- ---------------------------------------------------------------------------
 
 -- The service entries an invoice prints: those the invoice window lists
 -- (voucher type "OS", remark "OK" or "XOOK"), each with the address and
@@ -855,13 +845,11 @@ CREATE VIEW AlertReport AS
 SELECT SrNo, Subject, AlertDate, EventDate, Amount, Remarks, Status, UserName, EntryDate
 FROM tblAlert;
 
--- ---------------------------------------------------------------------------
 -- Care-of recovery: what the accounts in care-of persons' care owed and
 -- paid over the period SDate to EDate. An account is in the care of the
 -- person its chart entry names (postings carry a care-of name only on
 -- opening rows and service lines); names match without regard to case, and
 -- a person on the care-of register is shown as registered.
--- ---------------------------------------------------------------------------
 
 -- Every account in someone's care with a posting up to EDate: the balance
 -- it brought forward from before SDate, the number, debits and credits of

@@ -1,6 +1,6 @@
 #pragma once
 // The report definitions, created by name: each call gives a new instance
-// that belongs to its launch alone (core/ReportLaunch.h).
+// that belongs to its launch alone (core/report/ReportLaunch.h).
 //
 //   std::unique_ptr<Report> r = createReport("crChartOfAccount");
 

@@ -1,5 +1,6 @@
 #include "services/frmOtherServiceRegister.h"
 
+#include "core/data/Clock.h"
 #include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/DateChecks.h"
@@ -94,7 +95,7 @@ void frmOtherServiceRegister::Form_Load()
     SetTitleLabel(lblSale, frTitle);
     CentreButtons(frButton1, cmdSearchRegister, cmdCancel);
     ShowFirstOpenDate(mskDateFrom);
-    ShowDate(QDate::currentDate(), mskDateTo);
+    ShowDate(Clock::today(), mskDateTo);
 }
 
 bool frmOtherServiceRegister::cmdSearchRegister_Check()

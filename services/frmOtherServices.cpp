@@ -1,5 +1,6 @@
 #include "services/frmOtherServices.h"
 
+#include "core/data/Clock.h"
 #include "core/data/Lookups.h"
 #include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
@@ -188,7 +189,7 @@ void frmOtherServices::mnuEnterOtherServices_Click()
     const bool fresh = !exists();
     frmOtherServices* w = instance();
     // The computer's date at the click, not the entry date of the run.
-    ShowDate(QDate::currentDate(), w->mskDate);
+    ShowDate(Clock::today(), w->mskDate);
     rt().WorkingDate = DateOf(w->mskDate);
     w->proposeVoucherNo();
     // A freshly loaded window proposes the voucher number as the invoice number.

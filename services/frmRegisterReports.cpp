@@ -1,6 +1,7 @@
 // The two filter windows of the hotel and vehicle reports: twins with the
 // same chrome, boxes in rows, SEARCH and CANCEL.
 
+#include "core/data/Clock.h"
 #include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/DateChecks.h"
@@ -109,8 +110,6 @@ void fillPickList(QComboBox* box, const QStringList& items)
 
 } // namespace
 
-// ------------------------------------------------------------- frmHotelReport
-
 frmHotelReport::frmHotelReport()
 {
     setObjectName(QStringLiteral("frmHotelReport"));
@@ -152,7 +151,7 @@ void frmHotelReport::Form_Load()
     SetTitleLabel(lblTitle, frTitle);
     CentreButtons(frButton, cmdSearch, cmdCancel);
     ShowFirstOpenDate(mskDateFrom);
-    ShowDate(QDate::currentDate(), mskDateTo);
+    ShowDate(Clock::today(), mskDateTo);
     fillPickList(cmbLocation, {RegisterText::Makkah, RegisterText::Madinah});
     try {
         cmbHotelName->clear();
@@ -193,8 +192,6 @@ void OpenHotelReport()
 {
     frmHotelReport::mnuViewHotelReports_Click();
 }
-
-// ----------------------------------------------------------- frmVehicleReport
 
 frmVehicleReport::frmVehicleReport()
 {

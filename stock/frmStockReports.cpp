@@ -1,5 +1,6 @@
 #include "stock/frmStockReports.h"
 
+#include "core/data/Clock.h"
 #include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/DateChecks.h"
@@ -133,7 +134,7 @@ void frmStockReports::Form_Load()
     SetTitleLabel(lblTitle, frTitle);
     CentreButtons(frButton, cmdSearch, cmdCancel, 240);
     ShowFirstOpenDate(mskDateFrom);
-    ShowDate(QDate::currentDate(), mskDateTo);
+    ShowDate(Clock::today(), mskDateTo);
     try {
         FillList(cmbPartyName, StockPartyNames());
         FillList(cmbItemName, ItemNames());

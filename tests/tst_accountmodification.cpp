@@ -694,7 +694,7 @@ void TstAccountModification::windowModifiesOnlyTheAccountShown()
     // Nothing looked up yet.
     w->mskMDate->setMaskText(QStringLiteral("01/01/2024"));
     QVERIFY(Events::of(w->cmdPartyModify)->activate());
-    QCOMPARE(seams.last(), ModPartyInfoText::NoAccount);
+    QCOMPARE(seams.last(), QStringLiteral("Please first add party info. then modified"));
     QCOMPARE(TestSupport::focusName(), QStringLiteral("cmbPartyName"));
 
     // The cash account, then a lookup that finds nothing: the boxes are
@@ -704,7 +704,7 @@ void TstAccountModification::windowModifiesOnlyTheAccountShown()
     w->mskMDate->setMaskText(QStringLiteral("01/01/2024"));
     seams.clear();
     QVERIFY(Events::of(w->cmdPartyModify)->activate());
-    QCOMPARE(seams.texts(), QStringList{ModPartyInfoText::Protected});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Sorry, this code can not be modified")});
     lookUp(w, QStringLiteral("NOBODY"));
     QCOMPARE(w->mskOldPartyCode->Text(), Accounts::EmptyCode);
     QCOMPARE(w->txtPartyName->text(), QString());
@@ -714,7 +714,7 @@ void TstAccountModification::windowModifiesOnlyTheAccountShown()
     w->mskMDate->setMaskText(QStringLiteral("01/01/2024"));
     seams.clear();
     QVERIFY(Events::of(w->cmdPartyModify)->activate());
-    QCOMPARE(seams.texts(), QStringList{ModPartyInfoText::NoAccount});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Please first add party info. then modified")});
     QCOMPARE(dump(), before);
 
     // The date check runs when Modify is activated.
@@ -722,7 +722,7 @@ void TstAccountModification::windowModifiesOnlyTheAccountShown()
     w->mskMDate->setMaskText(QStringLiteral("31/02/2024"));
     seams.clear();
     QVERIFY(!Events::of(w->cmdPartyModify)->activate());
-    QCOMPARE(seams.texts(), QStringList{DateText::WrongDate});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Wrong date, please enter correct date")});
     QCOMPARE(TestSupport::focusName(), QStringLiteral("mskMDate"));
     QCOMPARE(dump(), before);
 }
@@ -756,7 +756,7 @@ void TstAccountModification::windowModifyAndAfter()
     w->mskPartyCode->setMaskText(NewCode);
     w->txtPartyName->setText(NewName);
     QVERIFY(Events::of(w->cmdPartyModify)->activate());
-    QCOMPARE(seams.texts(), QStringList{ModPartyInfoText::Modified});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("The modification process of opening balance has completed")});
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tblPartyBalance WHERE PartyCode = ?"), {NewCode}), 5);
     // The stored amount is kept: only the code and name changed.
     QCOMPARE(ReadOpeningRow(NewCode)->dr, *Money::parse(QStringLiteral("1250.5")));
@@ -769,11 +769,11 @@ void TstAccountModification::windowModifyAndAfter()
     // list finds nothing and empties the boxes, the date box too.
     seams.clear();
     QVERIFY(!Events::of(w->cmdPartyModify)->activate());
-    QCOMPARE(seams.texts(), QStringList{DateText::DateMissing});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Date is missing, please enter proper date")});
     w->mskMDate->setMaskText(QStringLiteral("01/01/2024"));
     seams.clear();
     QVERIFY(Events::of(w->cmdPartyModify)->activate());
-    QCOMPARE(seams.texts(), QStringList{ModPartyInfoText::NoAccount});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Please first add party info. then modified")});
 
     // Refusals keep the boxes and put the focus on the box at fault.
     lookUp(w, NewName);
@@ -781,7 +781,7 @@ void TstAccountModification::windowModifyAndAfter()
     w->txtPartyName->setText(Alpha);
     seams.clear();
     QVERIFY(Events::of(w->cmdPartyModify)->activate());
-    QCOMPARE(seams.texts(), QStringList{ModPartyInfoText::NameExists});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Party name already exist, Duplication is not allowed")});
     QCOMPARE(TestSupport::focusName(), QStringLiteral("txtPartyName"));
     QCOMPARE(w->txtPartyName->text(), Alpha);
 }

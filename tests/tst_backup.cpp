@@ -194,7 +194,7 @@ void TstBackup::restoredCopyHoldsTheSameLedger()
     ScriptedSeams seams;
     seams.fileNames << file;
     BackUpDatabase();
-    QCOMPARE(seams.texts(), QStringList{BackupText::Completed});
+    QCOMPARE(seams.texts(), QStringList{CompletedWords});
     QCOMPARE(filesIn(folder.path()), QStringList{QStringLiteral("year end's copy 2024.bak")});
 
     DbConnection restored(QStringLiteral("restored"));
@@ -217,7 +217,7 @@ void TstBackup::restoredCopyHoldsTheSameLedger()
     seams.clear();
     seams.fileNames << folder.filePath(QStringLiteral("second.bak"));
     BackUpDatabase();
-    QCOMPARE(seams.texts(), QStringList{BackupText::Completed});
+    QCOMPARE(seams.texts(), QStringList{CompletedWords});
 }
 
 void TstBackup::failuresLeaveNoFile_data()
@@ -281,9 +281,10 @@ void TstBackup::failuresLeaveNoFile()
     QCOMPARE(seams.shown.size(), 1);
     QCOMPARE(seams.shown.first().kind, QStringLiteral("critical"));
     if (how == QLatin1String("cancel")) {
-        QCOMPARE(seams.last(), BackupText::Cancelled);
+        QCOMPARE(seams.last(), QStringLiteral("Backup command cancelled, so backup not completed"));
     } else {
-        QVERIFY2(seams.last().startsWith(BackupText::Failed(target, QString())), qPrintable(seams.last()));
+        QVERIFY2(seams.last().startsWith(QStringLiteral("Backup not completed, the file %1 was not written: ").arg(target)),
+                 qPrintable(seams.last()));
         QVERIFY2(seams.last().contains(cause), qPrintable(seams.last()));
     }
     // Nothing but the older file, as it was.

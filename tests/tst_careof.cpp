@@ -102,14 +102,14 @@ void TstCareOf::saveChecksInTheirOrder_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
 
-    const QString dup = CareOfText::Duplicate;
+    const QString dup = QStringLiteral("User already created, please choose another one");
     QTest::newRow("registered name") << "SMITH" << "CLERK" << dup << "txtName";
     QTest::newRow("registered name in other case") << "smith" << "CLERK" << dup << "txtName";
     QTest::newRow("registered name with blanks around") << "  SMITH " << "CLERK" << dup << "txtName";
     // The duplicate test runs first, before the blank designation.
     QTest::newRow("registered name, no designation") << "Smith" << "" << dup << "txtName";
-    QTest::newRow("blank name") << "   " << "" << CareOfText::NameMissing << "txtName";
-    QTest::newRow("blank designation") << "JONES" << "   " << CareOfText::DesignationMissing << "txtDesignation";
+    QTest::newRow("blank name") << "   " << "" << QStringLiteral("Name is missing, please enter name") << "txtName";
+    QTest::newRow("blank designation") << "JONES" << "   " << QStringLiteral("Designation is missing, please enter designation") << "txtDesignation";
     // Half of a character beyond U+FFFF, as a paste from another program can
     // bring it, is refused by the database's connection, not stored changed.
     QTest::newRow("half of a character")
@@ -157,7 +157,7 @@ void TstCareOf::savedNameIsTrimmedAndUniqueWithoutCase()
     QCOMPARE(w->txtName->text(), QStringLiteral("  MARY ANN "));
     QTest::mouseClick(w->cmdSave, Qt::LeftButton);
 
-    QCOMPARE(seams.texts(), QStringList{CareOfText::Created});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Care of person has created successfully")});
     QCOMPARE(seams.shown.first().kind, QStringLiteral("information"));
     const QList<Person> people = stored();
     QCOMPARE(people.size(), 2);
@@ -178,7 +178,7 @@ void TstCareOf::savedNameIsTrimmedAndUniqueWithoutCase()
     w->txtName->setText(QStringLiteral(" Mary Ann"));
     w->txtDesignation->setText(QStringLiteral("CLERK"));
     QTest::mouseClick(w->cmdSave, Qt::LeftButton);
-    QCOMPARE(seams.texts(), QStringList{CareOfText::Duplicate});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("User already created, please choose another one")});
     QCOMPARE(stored().size(), 2);
 
     // The database refuses it too, whoever writes it.
@@ -191,7 +191,7 @@ void TstCareOf::savedNameIsTrimmedAndUniqueWithoutCase()
     QVERIFY(w->cmdSave_Check());
     AddCareOf(QStringLiteral("new one"), QStringLiteral("X"), QStringLiteral("OTHER"));
     w->cmdSave_Click();
-    QCOMPARE(seams.texts(), QStringList{CareOfText::Duplicate});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("User already created, please choose another one")});
     QCOMPARE(w->txtName->text(), QStringLiteral("NEW ONE"));
     QCOMPARE(stored().size(), 3);
 }
@@ -207,7 +207,7 @@ void TstCareOf::nameWithApostropheIsStoredAndFound()
     w->txtName->setText(QStringLiteral("D'SOUZA"));
     w->txtDesignation->setText(QStringLiteral("O'CLOCK MAN"));
     QTest::mouseClick(w->cmdSave, Qt::LeftButton);
-    QCOMPARE(seams.texts(), QStringList{CareOfText::Created});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Care of person has created successfully")});
     QCOMPARE(storedNames(), QStringList{QStringLiteral("D'SOUZA")});
     QCOMPARE(stored().first().designation, QStringLiteral("O'CLOCK MAN"));
     QVERIFY(CareOfExists(QStringLiteral("d'souza ")));
@@ -218,7 +218,7 @@ void TstCareOf::nameWithApostropheIsStoredAndFound()
     w->txtName->setText(QStringLiteral("d'souza"));
     w->txtDesignation->setText(QStringLiteral("CLERK"));
     QTest::mouseClick(w->cmdSave, Qt::LeftButton);
-    QCOMPARE(seams.texts(), QStringList{CareOfText::Duplicate});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("User already created, please choose another one")});
 
     // Pasted into the box, the text passes the free-text key filter like
     // typed text: the apostrophe is kept out, the letters become capitals.
@@ -340,7 +340,7 @@ void TstCareOf::databaseErrorsAreShown()
     QTest::mouseClick(w->cmdSave, Qt::LeftButton);
     QCOMPARE(seams.shown.size(), 1);
     QCOMPARE(seams.shown.first().kind, QStringLiteral("critical"));
-    QVERIFY(!seams.texts().contains(CareOfText::Created));
+    QVERIFY(!seams.texts().contains(QStringLiteral("Care of person has created successfully")));
     seams.clear();
     w->cmdSave_Click();
     QCOMPARE(seams.shown.size(), 1);

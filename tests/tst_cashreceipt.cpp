@@ -212,7 +212,7 @@ void TstCashReceipt::windowFindsAndPicks()
     w->mskDateFrom->setMaskText(QStringLiteral("01/03/2024"));
     w->mskDateTo->setMaskText(QStringLiteral("31/13/2024"));
     QVERIFY(!Events::of(w->cmdSearch)->activate());
-    QCOMPARE(seams.texts(), QStringList{DateText::WrongDate});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Wrong date, please enter correct date")});
     QCOMPARE(TestSupport::focusName(), QStringLiteral("mskDateTo"));
     seams.clear();
 
@@ -231,7 +231,7 @@ void TstCashReceipt::windowFindsAndPicks()
     // PRINT without a voucher number is refused.
     w->mskDate->setMaskText(QStringLiteral("15/03/2024"));
     QVERIFY(Events::of(w->cmdPrint)->activate());
-    QCOMPARE(seams.texts(), QStringList{CashReceiptText::NumberMissing});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Please enter voucher #, empty field doesn't show any voucher")});
     QVERIFY(TestSupport::openViewers().isEmpty());
     seams.clear();
 

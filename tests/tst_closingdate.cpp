@@ -168,7 +168,7 @@ void TstClosingDate::identification()
     QVERIFY(Events::of(okButton(w, risky))->activate());
     settle();
     if (!passes) {
-        QCOMPARE(seams.texts(), QStringList{IdentificationText::Invalid});
+        QCOMPARE(seams.texts(), QStringList{QStringLiteral("Invalid user name or password")});
         QCOMPARE(seams.shown.first().kind, QStringLiteral("critical"));
         QVERIFY(frmIdentification::exists());
         QCOMPARE(w->txtUserName->text(), QString());
@@ -193,7 +193,7 @@ void TstClosingDate::identification()
     case RiskyItem::UpdateUser:
         QVERIFY(frmUser::exists());
         QVERIFY(frmUser::instance()->cmdUpdateUser->isVisible());
-        QCOMPARE(frmUser::instance()->windowTitle(), IdentificationText::UpdateUserTitle);
+        QCOMPARE(frmUser::instance()->windowTitle(), QStringLiteral("UPDATE USER"));
         break;
     }
 }
@@ -207,12 +207,12 @@ void TstClosingDate::presets()
     // open window and keeps what was typed.
     frmIdentification* w = identify(RiskyItem::UpdateUser, TestSupport::AdminName, TestSupport::AdminPassword);
     QVERIFY(w);
-    QCOMPARE(w->lblRestore->text(), IdentificationText::UpdateUserTitle);
-    QCOMPARE(w->lblWarning->text(), IdentificationText::UpdateUserWarning);
-    QCOMPARE(w->windowTitle(), IdentificationText::Caption);
+    QCOMPARE(w->lblRestore->text(), QStringLiteral("UPDATE USER"));
+    QCOMPARE(w->lblWarning->text(), QStringLiteral("Updation of user is a risk because some users may lost your important data, so before updation enter user name and password to update user of Korvant Zerbano"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("IDENTIFICATION"));
     OpenIdentification(RiskyItem::EndYearProcessing);
-    QCOMPARE(w->lblRestore->text(), IdentificationText::ClosingDateTitle);
-    QCOMPARE(w->lblWarning->text(), IdentificationText::ClosingDateWarning);
+    QCOMPARE(w->lblRestore->text(), QStringLiteral("CLOSING DATE"));
+    QCOMPARE(w->lblWarning->text(), QStringLiteral("End year closing is a process in which you define a date that you can not enter anything new but only view, so before defining date enter user name and password to define date of Korvant Zerbano"));
     for (QPushButton* b : {w->cmdBalanceOkay, w->cmdClosingOkay, w->cmdUpdateUserOkay})
         QVERIFY(!b->isVisible());
     QVERIFY(w->cmdEndYearProcessing->isVisible());
@@ -281,7 +281,7 @@ void TstClosingDate::closingDateSaves()
         seams.clear();
         w->mskDate->setMaskText(Dates::show(d));
         QVERIFY(Events::of(w->cmdClosingOkay)->activate());
-        QCOMPARE(seams.texts(), QStringList{ClosingDateText::Saved});
+        QCOMPARE(seams.texts(), QStringList{QStringLiteral("The process of end year closing date has completed")});
         QCOMPARE(seams.shown.first().kind, QStringLiteral("information"));
         const Rows rows = db().rows(QStringLiteral("SELECT ClosingDate FROM tblClosingDate"));
         QCOMPARE(rows.size(), 1);
@@ -292,7 +292,7 @@ void TstClosingDate::closingDateSaves()
     seams.clear();
     w->mskDate->setMaskText(QStringLiteral("12/__/2024"));
     QVERIFY(!Events::of(w->cmdClosingOkay)->activate());
-    QCOMPARE(seams.texts(), QStringList{DateText::DateMissing});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Date is missing, please enter proper date")});
     QCOMPARE(Dates::fromDb(db().scalar(QStringLiteral("SELECT ClosingDate FROM tblClosingDate"))), QDate(2023, 6, 30));
 
     // CHILD AGE left empty takes the default.
@@ -310,25 +310,25 @@ void TstClosingDate::configuration_data()
     QTest::addColumn<QString>("focus");
     QTest::addColumn<QString>("stored");     // empty: the row as it was
     QTest::addColumn<bool>("noRow");
-    QTest::newRow("stored") << QStringList{"YES", "3", "2", "2920"} << ClosingDateText::ConfigSaved << ""
+    QTest::newRow("stored") << QStringList{"YES", "3", "2", "2920"} << QStringLiteral("Configuration Completed, Please restart your software application.") << ""
                             << "YES|3|2|2920" << false;
-    QTest::newRow("value in points as typed") << QStringList{"MAYBE", "0", "4", "0"} << ClosingDateText::ConfigSaved
+    QTest::newRow("value in points as typed") << QStringList{"MAYBE", "0", "4", "0"} << QStringLiteral("Configuration Completed, Please restart your software application.")
                                               << "" << "MAYBE|0|4|0" << false;
-    QTest::newRow("decimals yes missing") << QStringList{"YES", "", "2", "2920"} << ClosingDateText::DecimalsYesMissing
+    QTest::newRow("decimals yes missing") << QStringList{"YES", "", "2", "2920"} << QStringLiteral("DECIMAL POINTS YES is missing, please enter decimal points from 0 to 4")
                                           << "txtDecimalPointsYes" << "" << false;
     QTest::newRow("decimals yes beyond four") << QStringList{"YES", "5", "2", "2920"}
-                                              << ClosingDateText::DecimalsYesWrong << "txtDecimalPointsYes" << ""
+                                              << QStringLiteral("DECIMAL POINTS YES must be from 0 to 4, please enter correct decimal points") << "txtDecimalPointsYes" << ""
                                               << false;
-    QTest::newRow("decimals no missing") << QStringList{"NO", "2", "", "2920"} << ClosingDateText::DecimalsNoMissing
+    QTest::newRow("decimals no missing") << QStringList{"NO", "2", "", "2920"} << QStringLiteral("DECIMAL POINTS NO is missing, please enter decimal points from 0 to 4")
                                          << "txtDecimalPointsNo" << "" << false;
     QTest::newRow("decimals no of seventeen digits") << QStringList{"NO", "2", "10000000000000000", "2920"}
-                                                     << ClosingDateText::DecimalsNoWrong << "txtDecimalPointsNo" << ""
+                                                     << QStringLiteral("DECIMAL POINTS NO must be from 0 to 4, please enter correct decimal points") << "txtDecimalPointsNo" << ""
                                                      << false;
-    QTest::newRow("child age missing") << QStringList{"NO", "2", "2", ""} << ClosingDateText::ChildMissing
+    QTest::newRow("child age missing") << QStringList{"NO", "2", "2", ""} << QStringLiteral("CHILD AGE is missing, please enter child age in days")
                                        << "txtChild" << "" << false;
     QTest::newRow("child age beyond its column") << QStringList{"NO", "2", "2", "2147483648"}
-                                                 << ClosingDateText::ChildTooLarge << "txtChild" << "" << false;
-    QTest::newRow("no configuration row") << QStringList{"YES", "3", "2", "2920"} << ClosingDateText::NoConfigRow
+                                                 << QStringLiteral("CHILD AGE is too large, please enter correct child age") << "txtChild" << "" << false;
+    QTest::newRow("no configuration row") << QStringList{"YES", "3", "2", "2920"} << QStringLiteral("This database has no configuration row, so the configuration has not been stored")
                                           << "" << "" << true;
 }
 
@@ -361,7 +361,7 @@ void TstClosingDate::configuration()
     QVERIFY(Events::of(w->cmdConfig)->activate());
     QCOMPARE(seams.texts(), QStringList{message});
     QCOMPARE(seams.shown.first().kind,
-             message == ClosingDateText::ConfigSaved ? QStringLiteral("plain") : QStringLiteral("critical"));
+             message == QStringLiteral("Configuration Completed, Please restart your software application.") ? QStringLiteral("plain") : QStringLiteral("critical"));
     if (!focus.isEmpty())
         QCOMPARE(TestSupport::focusName(), focus);
     QCOMPARE(configRow(), stored.isEmpty() ? before : stored);

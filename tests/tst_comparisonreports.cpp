@@ -141,9 +141,9 @@ void TstComparisonReports::yearCheck_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");    // empty: accepted
-    QTest::newRow("empty") << "" << DateText::DateMissing;
-    QTest::newRow("three digits") << "202" << DateText::DateMissing;
-    QTest::newRow("1799") << "1799" << DateText::WrongDate;
+    QTest::newRow("empty") << "" << QStringLiteral("Date is missing, please enter proper date");
+    QTest::newRow("three digits") << "202" << QStringLiteral("Date is missing, please enter proper date");
+    QTest::newRow("1799") << "1799" << QStringLiteral("Wrong date, please enter correct date");
     QTest::newRow("1800") << "1800" << "";
     QTest::newRow("9999") << "9999" << "";
 }

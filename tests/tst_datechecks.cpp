@@ -71,8 +71,8 @@ void TstDateChecks::checkDate_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");   // empty: accepted
 
-    const QString missing = DateText::DateMissing;
-    const QString wrong = DateText::WrongDate;
+    const QString missing = QStringLiteral("Date is missing, please enter proper date");
+    const QString wrong = QStringLiteral("Wrong date, please enter correct date");
     QTest::newRow("empty") << QString() << missing;
     QTest::newRow("day digit missing") << QStringLiteral("1_/05/2024") << missing;
     QTest::newRow("year digit missing") << QStringLiteral("15/05/202_") << missing;
@@ -133,7 +133,7 @@ void TstDateChecks::checkDateFromLostFocusKeepsTheFocus()
     form.date->setMaskText(QStringLiteral("29/02/2023"));
     QTest::keyClick(form.date, Qt::Key_Tab);
     QVERIFY(form.date->hasFocus());
-    QCOMPARE(seams.texts(), QStringList{DateText::WrongDate});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Wrong date, please enter correct date")});
     QVERIFY(!rt().DateValid);
 
     seams.clear();
@@ -150,13 +150,13 @@ void TstDateChecks::checkClosingDate_data()
     QTest::addColumn<QString>("message");   // empty: accepted
 
     // Closing date 31/12/2023.
-    QTest::newRow("on the closing date") << QStringLiteral("31/12/2023") << DateText::DateClosed;
-    QTest::newRow("before it") << QStringLiteral("30/12/2023") << DateText::DateClosed;
-    QTest::newRow("years before it") << QStringLiteral("01/01/1800") << DateText::DateClosed;
+    QTest::newRow("on the closing date") << QStringLiteral("31/12/2023") << QStringLiteral("Sorry, you enter wrong date because data has closed at this date");
+    QTest::newRow("before it") << QStringLiteral("30/12/2023") << QStringLiteral("Sorry, you enter wrong date because data has closed at this date");
+    QTest::newRow("years before it") << QStringLiteral("01/01/1800") << QStringLiteral("Sorry, you enter wrong date because data has closed at this date");
     QTest::newRow("first open date") << QStringLiteral("01/01/2024") << QString();
     QTest::newRow("later") << QStringLiteral("15/06/2024") << QString();
-    QTest::newRow("unchecked incomplete date") << QStringLiteral("01/01/20__") << DateText::DateMissing;
-    QTest::newRow("unchecked impossible date") << QStringLiteral("31/02/2024") << DateText::WrongDate;
+    QTest::newRow("unchecked incomplete date") << QStringLiteral("01/01/20__") << QStringLiteral("Date is missing, please enter proper date");
+    QTest::newRow("unchecked impossible date") << QStringLiteral("31/02/2024") << QStringLiteral("Wrong date, please enter correct date");
 }
 
 void TstDateChecks::checkClosingDate()
@@ -201,7 +201,7 @@ void TstDateChecks::closingDateMissing()
         rt().ClosingDateValid = true;
         QVERIFY(!CheckClosingDate(form.date));
         QVERIFY(!rt().ClosingDateValid);
-        QCOMPARE(seams.texts(), QStringList{DateText::ClosingDateMissing});
+        QCOMPARE(seams.texts(), QStringList{QStringLiteral("Closing date is missing, please specify closing date")});
         QCOMPARE(seams.shown[0].kind, QStringLiteral("critical"));
         QVERIFY(form.other->hasFocus());
     }
@@ -210,7 +210,7 @@ void TstDateChecks::closingDateMissing()
     DbConnection::shared().exec(QStringLiteral("INSERT INTO tblClosingDate (ClosingDate) VALUES (NULL)"));
     seams.clear();
     QVERIFY(!CheckClosingDate(form.date));
-    QCOMPARE(seams.texts(), QStringList{DateText::ClosingDateMissing});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Closing date is missing, please specify closing date")});
 }
 
 void TstDateChecks::newClosingDateGuardsAtOnce()
@@ -228,7 +228,7 @@ void TstDateChecks::newClosingDateGuardsAtOnce()
     DbConnection::shared().exec(QStringLiteral("UPDATE tblClosingDate SET ClosingDate = ?"),
                                 {Dates::toDb(QDate(2024, 3, 31))});
     QVERIFY(!CheckClosingDate(form.date));
-    QCOMPARE(seams.texts(), QStringList{DateText::DateClosed});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Sorry, you enter wrong date because data has closed at this date")});
     form.enter(QStringLiteral("01/04/2024"));
     QVERIFY(CheckClosingDate(form.date));
 }

@@ -62,16 +62,16 @@ void TstDBCRAccount::buttons_data()
     const QString empty = QStringLiteral("__-__-___");
     const QString add = QStringLiteral("cmdDBCRAccountAdd");
     const QString del = QStringLiteral("cmdDBCRDelete");
-    QTest::newRow("add, untouched box") << add << empty << DBCRAccountText::CodeMissing << empty << before;
-    QTest::newRow("delete, digit missing") << del << QStringLiteral("14-10-00_") << DBCRAccountText::CodeMissing
+    QTest::newRow("add, untouched box") << add << empty << QStringLiteral("Party Code is missing, Enter proper party code") << empty << before;
+    QTest::newRow("delete, digit missing") << del << QStringLiteral("14-10-00_") << QStringLiteral("Party Code is missing, Enter proper party code")
                                            << QStringLiteral("14-10-00_") << before;
-    QTest::newRow("add, listed") << add << QStringLiteral("17-10-001") << DBCRAccountText::CodeExists
+    QTest::newRow("add, listed") << add << QStringLiteral("17-10-001") << QStringLiteral("Account Code already exist, Duplication is not allowed")
                                  << QStringLiteral("17-10-001") << before;
-    QTest::newRow("add, no such account") << add << QStringLiteral("99-99-999") << DBCRAccountText::Added << empty
+    QTest::newRow("add, no such account") << add << QStringLiteral("99-99-999") << QStringLiteral("Account code has added in debited/credited list successfully") << empty
                                           << before + QStringLiteral(" 99-99-999");
-    QTest::newRow("delete, listed twice") << del << QStringLiteral("14-10-001") << DBCRAccountText::Deleted << empty
+    QTest::newRow("delete, listed twice") << del << QStringLiteral("14-10-001") << QStringLiteral("Account Code has deleted successfully") << empty
                                           << QStringLiteral("17-10-001");
-    QTest::newRow("delete, not listed") << del << QStringLiteral("18-10-001") << DBCRAccountText::NotListed << empty
+    QTest::newRow("delete, not listed") << del << QStringLiteral("18-10-001") << QStringLiteral("Account code has not yet added in debit/credit list") << empty
                                         << before;
 }
 

@@ -440,14 +440,14 @@ void TstEndOfYear::windowRunsOrLeavesAllAsItWas()
     QCOMPARE(seams.shown.size(), 1);
     if (fail) {
         QCOMPARE(seams.shown.first().kind, QStringLiteral("critical"));
-        QVERIFY(seams.last().startsWith(endYear ? EndOfYearText::Failed : EndOfYearText::RemovalFailed));
+        QVERIFY(seams.last().startsWith(endYear ? QStringLiteral("End year processing has not completed because of a database error, nothing has changed:\n") : QStringLiteral("Removal of data has not completed because of a database error, nothing has changed:\n")));
         QVERIFY2(seams.last().contains(QStringLiteral("injected failure")), qPrintable(seams.last()));
         QCOMPARE(everything(), before);
         QCOMPARE(w->lblSrNo->text(), QStringLiteral("Sr No"));
         return;
     }
     QCOMPARE(seams.shown.first().kind, QStringLiteral("information"));
-    QCOMPARE(seams.last(), EndOfYearText::Completed);
+    QCOMPARE(seams.last(), QStringLiteral("End year processing has been completed sucessfully."));
     QCOMPARE(w->lblSrNo->text(), expectedSrNo);
     QCOMPARE(shownClosingDate(), Dates::show(endYear ? D : Closing));
 }

@@ -232,7 +232,7 @@ void TstFinancialWindows::profitAndLossProposesItsDates()
     frmProfitAndLoss* w = openProfitAndLoss();
     QCOMPARE(w->mskDateFrom->Text(), from);
     QCOMPARE(w->mskDateTo->Text(), to);
-    const QStringList once = closing.isValid() ? QStringList() : QStringList{DateText::ClosingDateMissing};
+    const QStringList once = closing.isValid() ? QStringList() : QStringList{QStringLiteral("Closing date is missing, please specify closing date")};
     QCOMPARE(seams.texts(), once);
     if (!closing.isValid())
         QCOMPARE(seams.shown.first().kind, QStringLiteral("critical"));
@@ -256,13 +256,13 @@ void TstFinancialWindows::refusedDatesPrintNothing_data()
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("profit and loss, from missing") << "pl" << "__/__/____" << "31/03/2026" << DateText::DateMissing << "mskDateFrom";
-    QTest::newRow("profit and loss, to missing") << "pl" << "01/03/2026" << "3_/03/2026" << DateText::DateMissing << "mskDateTo";
-    QTest::newRow("profit and loss, no such day") << "pl" << "29/02/2026" << "31/03/2026" << DateText::WrongDate << "mskDateFrom";
-    QTest::newRow("profit and loss, 29/02/2100") << "pl" << "01/03/2026" << "29/02/2100" << DateText::WrongDate << "mskDateTo";
-    QTest::newRow("trial balance, both missing") << "tb" << "__/__/____" << "__/__/____" << DateText::DateMissing << "mskDateFrom";
-    QTest::newRow("trial balance, to missing") << "tb" << "01/03/2026" << "__/__/____" << DateText::DateMissing << "mskDateTo";
-    QTest::newRow("trial balance, month 13") << "tb" << "01/13/2026" << "31/03/2026" << DateText::WrongDate << "mskDateFrom";
+    QTest::newRow("profit and loss, from missing") << "pl" << "__/__/____" << "31/03/2026" << QStringLiteral("Date is missing, please enter proper date") << "mskDateFrom";
+    QTest::newRow("profit and loss, to missing") << "pl" << "01/03/2026" << "3_/03/2026" << QStringLiteral("Date is missing, please enter proper date") << "mskDateTo";
+    QTest::newRow("profit and loss, no such day") << "pl" << "29/02/2026" << "31/03/2026" << QStringLiteral("Wrong date, please enter correct date") << "mskDateFrom";
+    QTest::newRow("profit and loss, 29/02/2100") << "pl" << "01/03/2026" << "29/02/2100" << QStringLiteral("Wrong date, please enter correct date") << "mskDateTo";
+    QTest::newRow("trial balance, both missing") << "tb" << "__/__/____" << "__/__/____" << QStringLiteral("Date is missing, please enter proper date") << "mskDateFrom";
+    QTest::newRow("trial balance, to missing") << "tb" << "01/03/2026" << "__/__/____" << QStringLiteral("Date is missing, please enter proper date") << "mskDateTo";
+    QTest::newRow("trial balance, month 13") << "tb" << "01/13/2026" << "31/03/2026" << QStringLiteral("Wrong date, please enter correct date") << "mskDateFrom";
 }
 
 void TstFinancialWindows::refusedDatesPrintNothing()

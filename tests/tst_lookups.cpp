@@ -200,7 +200,7 @@ void TstLookups::checkPartyName()
         QVERIFY(seams.shown.isEmpty());
         QVERIFY(form.number->hasFocus());
     } else {
-        QCOMPARE(seams.texts(), QStringList{LookupText::PartyNameNotFound});
+        QCOMPARE(seams.texts(), QStringList{QStringLiteral("Party name not found, please enter correct party name")});
         QCOMPARE(seams.shown[0].kind, QStringLiteral("critical"));
         QVERIFY(form.name->hasFocus());
     }

@@ -5,6 +5,7 @@
 // new one is typed) and its refusal of a row changed since the pick.
 
 #include "accounts/frmOpeningBalance.h"
+#include "core/data/Clock.h"
 #include "core/data/DateRules.h"
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
@@ -21,6 +22,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace ServiceFixture;
@@ -103,13 +105,16 @@ private slots:
 
 void TstOpeningBalance::newPanelLookups()
 {
+    // The day stays the same while the test runs, even across midnight.
+    Clock::setToday(QDate::currentDate());
+    const auto resetClock = qScopeGuard([] { Clock::setToday({}); });
     KORVANT_OPEN_SHARED(tmp);
     prepare();
     frmOpeningBalance* w = openNewPanel();
     QVERIFY(w);
     QVERIFY(w->frOuterOpeningBalance->isVisible());
     QVERIFY(!w->frOuterModifyBalance->isVisible());
-    QCOMPARE(w->mskDate->Text(), Dates::show(QDate::currentDate()));
+    QCOMPARE(w->mskDate->Text(), Dates::show(Clock::today()));
     QCOMPARE(TestSupport::focusName(), QStringLiteral("cmbPartyName"));
     QVERIFY(!TestSupport::comboItems(w->cmbPartyName).contains(Customers));
     QCOMPARE(w->cmbDBCR->currentText(), QStringLiteral("DR"));
@@ -145,24 +150,24 @@ void TstOpeningBalance::newBalanceChecks_data()
 
     const QString d = QStringLiteral("01/01/2024");
     const QString none;
-    QTest::newRow("wrong date") << AcmeCode << "5" << "31/02/2024" << true << DateText::WrongDate << "mskDate" << none;
-    QTest::newRow("code missing") << "__-__-___" << "5" << d << true << OpeningBalanceText::CodeMissingNew
+    QTest::newRow("wrong date") << AcmeCode << "5" << "31/02/2024" << true << QStringLiteral("Wrong date, please enter correct date") << "mskDate" << none;
+    QTest::newRow("code missing") << "__-__-___" << "5" << d << true << QStringLiteral("Party code is missing, please select party code")
                                   << "mskPartyCode" << none;
-    QTest::newRow("balance missing") << AcmeCode << "" << d << true << OpeningBalanceText::BalanceMissing
+    QTest::newRow("balance missing") << AcmeCode << "" << d << true << QStringLiteral("Balance is missing, please enter balance amount")
                                      << "txtBalance" << none;
-    QTest::newRow("code not found") << "17-99-001" << "5" << d << true << OpeningBalanceText::CodeNotFound
+    QTest::newRow("code not found") << "17-99-001" << "5" << d << true << QStringLiteral("Party code not found, please enter correct party code")
                                     << "mskPartyCode" << none;
-    QTest::newRow("no closing date") << AcmeCode << "5" << d << false << DateText::ClosingDateMissing
+    QTest::newRow("no closing date") << AcmeCode << "5" << d << false << QStringLiteral("Closing date is missing, please specify closing date")
                                      << "cmdOpeningBalance" << none;
-    QTest::newRow("day before closing") << AcmeCode << "5" << "30/12/2023" << true << DateText::DateClosed
+    QTest::newRow("day before closing") << AcmeCode << "5" << "30/12/2023" << true << QStringLiteral("Sorry, you enter wrong date because data has closed at this date")
                                         << "mskDate" << none;
-    QTest::newRow("already open") << AlphaCode << "5" << d << true << OpeningBalanceText::AlreadyOpen
+    QTest::newRow("already open") << AlphaCode << "5" << d << true << QStringLiteral("Party balance is already open, that may be or greater than 0")
                                   << "cmdOpeningBalance" << "0 01/01/2024 ALPHA AIR 0/0/0 OPENING BALANCE";
     // Written, with the account's stored name; the amount rounded half to even.
     QTest::newRow("closing date itself") << AcmeCode << "1250.125" << "31/12/2023" << true
-                                         << OpeningBalanceText::Saved << "cmbPartyName"
+                                         << QStringLiteral("The process of opening balance has completed") << "cmbPartyName"
                                          << "0 31/12/2023 ACME LTD 1250.12/0/1250.12 OPENING BALANCE";
-    QTest::newRow("group account") << "17-10-000" << "0" << d << true << OpeningBalanceText::Saved << "cmbPartyName"
+    QTest::newRow("group account") << "17-10-000" << "0" << d << true << QStringLiteral("The process of opening balance has completed") << "cmbPartyName"
                                    << "0 01/01/2024 CUSTOMERS 0/0/0 OPENING BALANCE";
 }
 
@@ -250,16 +255,16 @@ void TstOpeningBalance::modifySaves_data()
 
     const QString jv5 = QStringLiteral("; 5 01/02/2024 ACME LTD 300/0/300 OPENING BALANCE");
     QTest::newRow("date only: the amount as stored") << Acme << "" << "CR" << "31/12/2023"
-                                                    << OpeningBalanceText::Modified
+                                                    << QStringLiteral("The modification process of opening balance has completed")
                                                     << "0 31/12/2023 ACME LTD 0/77.0005/-77.0005 OPENING BALANCE" + jv5;
-    QTest::newRow("side turned") << Acme << "" << "DR" << "05/01/2024" << OpeningBalanceText::Modified
+    QTest::newRow("side turned") << Acme << "" << "DR" << "05/01/2024" << QStringLiteral("The modification process of opening balance has completed")
                                  << "0 05/01/2024 ACME LTD 77.0005/0/77.0005 OPENING BALANCE" + jv5;
-    QTest::newRow("new amount, rounded") << Acme << "250.555" << "CR" << "05/01/2024" << OpeningBalanceText::Modified
+    QTest::newRow("new amount, rounded") << Acme << "250.555" << "CR" << "05/01/2024" << QStringLiteral("The modification process of opening balance has completed")
                                          << "0 05/01/2024 ACME LTD 0/250.56/-250.56 OPENING BALANCE" + jv5;
-    QTest::newRow("day before closing") << Acme << "1" << "CR" << "30/12/2023" << DateText::DateClosed
+    QTest::newRow("day before closing") << Acme << "1" << "CR" << "30/12/2023" << QStringLiteral("Sorry, you enter wrong date because data has closed at this date")
                                         << "0 05/01/2024 ACME LTD 0/77.0005/-77.0005 OPENING BALANCE" + jv5;
     // An account without an opening row gets one.
-    QTest::newRow("no opening row") << Zeta << "40" << "DR" << "02/01/2024" << OpeningBalanceText::Modified
+    QTest::newRow("no opening row") << Zeta << "40" << "DR" << "02/01/2024" << QStringLiteral("The modification process of opening balance has completed")
                                     << "0 02/01/2024 ZETA TOURS 40/0/40 OPENING BALANCE";
 }
 
@@ -290,7 +295,7 @@ void TstOpeningBalance::modifySaves()
     QCOMPARE(seams.texts(), QStringList{message});
     const QString code = account == Acme ? AcmeCode : ZetaCode;
     QCOMPARE(rowsOf(code), written);
-    if (message == OpeningBalanceText::Modified) {
+    if (message == QStringLiteral("The modification process of opening balance has completed")) {
         // The list read again (the new opening row's account in it), the
         // name and code emptied, the values just saved kept.
         QVERIFY(TestSupport::comboItems(w->cmbMPartyName).contains(account));
@@ -314,7 +319,7 @@ void TstOpeningBalance::modifyRefusesARowChangedSinceThePick()
     db().exec(QStringLiteral("UPDATE tblPartyBalance SET PartyDR = ?, PartyBalance = ? WHERE VoucherNo = 0"),
               {Money::fromUnits(20).toDb(), Money::fromUnits(20).toDb()});
     Events::of(w->cmdModifyBalance)->activate();
-    QCOMPARE(seams.texts(), QStringList{OpeningBalanceText::ChangedElsewhere});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("This opening balance has been changed on another workstation, nothing is saved. Please select the account again")});
     QCOMPARE(rowsOf(AcmeCode), QStringLiteral("0 05/01/2024 ACME LTD 20/0/20 OPENING BALANCE"));
 }
 

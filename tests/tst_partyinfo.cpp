@@ -356,51 +356,51 @@ void TstPartyInfo::saveChecks_data()
 
     // The date check of the activation comes first of all.
     QTest::newRow("date missing") << QString() << QString() << QString() << zero << zero
-                                  << QStringLiteral("1_/01/2024") << true << DateText::DateMissing
+                                  << QStringLiteral("1_/01/2024") << true << QStringLiteral("Date is missing, please enter proper date")
                                   << QStringLiteral("mskDate");
     QTest::newRow("wrong date") << code << name << bal << zero << zero << QStringLiteral("31/04/2024") << true
-                                << DateText::WrongDate << QStringLiteral("mskDate");
+                                << QStringLiteral("Wrong date, please enter correct date") << QStringLiteral("mskDate");
     // Then the save's own checks, in their order.
     QTest::newRow("nothing typed") << QString() << QString() << QString() << QStringLiteral("x") << zero << date
-                                   << false << PartyInfoText::CodeMissing << QStringLiteral("mskPartyCode");
+                                   << false << QStringLiteral("Party Code is missing, Enter proper party code") << QStringLiteral("mskPartyCode");
     QTest::newRow("code digit blank") << QStringLiteral("14-1_-009") << name << bal << zero << zero << date << true
-                                      << PartyInfoText::CodeMissing << QStringLiteral("mskPartyCode");
+                                      << QStringLiteral("Party Code is missing, Enter proper party code") << QStringLiteral("mskPartyCode");
     QTest::newRow("blank name") << code << QStringLiteral("   ") << QString() << zero << zero << date << true
-                                << PartyInfoText::NameMissing << QStringLiteral("txtPartyName");
+                                << QStringLiteral("Party name is missing, Blank name is not acceptable") << QStringLiteral("txtPartyName");
     QTest::newRow("balance empty") << QStringLiteral("14-10-001") << name << QString() << zero << zero << date
-                                   << true << PartyInfoText::BalanceMissing << QStringLiteral("txtBalance");
+                                   << true << QStringLiteral("Balance is missing, please enter balance amount") << QStringLiteral("txtBalance");
     QTest::newRow("balance not a number") << code << name << QStringLiteral("1.2.3") << zero << zero << date << true
-                                          << PartyInfoText::WrongBalance << QStringLiteral("txtBalance");
+                                          << QStringLiteral("Wrong balance, please enter correct balance amount") << QStringLiteral("txtBalance");
     QTest::newRow("balance negative") << code << name << QStringLiteral("-5") << zero << zero << date << true
-                                      << PartyInfoText::WrongBalance << QStringLiteral("txtBalance");
+                                      << QStringLiteral("Wrong balance, please enter correct balance amount") << QStringLiteral("txtBalance");
     QTest::newRow("payment term not a number") << code << name << bal << QStringLiteral("3O") << zero << date << true
-                                               << PartyInfoText::WrongPaymentTerm << QStringLiteral("txtPaymentTerm");
+                                               << QStringLiteral("Wrong payment term, please enter payment term in digits") << QStringLiteral("txtPaymentTerm");
     QTest::newRow("credit limit not a number") << QStringLiteral("14-10-001") << name << bal << zero
                                                << QStringLiteral("12,000") << date << true
-                                               << PartyInfoText::WrongCreditLimit << QStringLiteral("txtCreditLimit");
+                                               << QStringLiteral("Wrong credit limit, please enter credit limit in digits") << QStringLiteral("txtCreditLimit");
     QTest::newRow("same code") << QStringLiteral("14-10-001") << name << bal << zero << zero << date << false
-                               << PartyInfoText::CodeExists << QStringLiteral("mskPartyCode");
+                               << QStringLiteral("Party Code already exist, Duplication is not allowed") << QStringLiteral("mskPartyCode");
     QTest::newRow("fixed account's code") << Accounts::CashInHandCode << QStringLiteral("PETTY CASH") << bal << zero << zero
-                                          << date << true << PartyInfoText::CodeExists
+                                          << date << true << QStringLiteral("Party Code already exist, Duplication is not allowed")
                                           << QStringLiteral("mskPartyCode");
     QTest::newRow("same name") << code << QStringLiteral("ALPHA AIR") << bal << zero << zero << date << true
-                               << PartyInfoText::NameExists << QStringLiteral("txtPartyName");
+                               << QStringLiteral("Party Name already exist, Duplication is not allowed") << QStringLiteral("txtPartyName");
     QTest::newRow("name in other case") << code << QStringLiteral("Alpha Air") << bal << zero << zero << date << true
-                                        << PartyInfoText::NameExists << QStringLiteral("txtPartyName");
+                                        << QStringLiteral("Party Name already exist, Duplication is not allowed") << QStringLiteral("txtPartyName");
     QTest::newRow("name with blanks") << code << QStringLiteral("  ALPHA AIR ") << bal << zero << zero << date
-                                      << true << PartyInfoText::NameExists << QStringLiteral("txtPartyName");
+                                      << true << QStringLiteral("Party Name already exist, Duplication is not allowed") << QStringLiteral("txtPartyName");
     QTest::newRow("code and name of two accounts") << QStringLiteral("14-10-001") << QStringLiteral("ALPHA AIR")
                                                    << bal << zero << zero << date << false
-                                                   << PartyInfoText::CodeExists << QStringLiteral("mskPartyCode");
+                                                   << QStringLiteral("Party Code already exist, Duplication is not allowed") << QStringLiteral("mskPartyCode");
     QTest::newRow("no closing date") << code << name << bal << zero << zero << QStringLiteral("01/01/2020") << false
-                                     << DateText::ClosingDateMissing << saveButton;
+                                     << QStringLiteral("Closing date is missing, please specify closing date") << saveButton;
     QTest::newRow("day before closing") << code << name << bal << zero << zero << QStringLiteral("30/12/2023")
-                                        << true << DateText::DateClosed << QStringLiteral("mskDate");
+                                        << true << QStringLiteral("Sorry, you enter wrong date because data has closed at this date") << QStringLiteral("mskDate");
     // Accepted.
     QTest::newRow("closing date itself") << code << name << bal << zero << zero << QStringLiteral("31/12/2023")
-                                         << true << PartyInfoText::Added << QStringLiteral("mskPartyCode");
+                                         << true << QStringLiteral("Party Info. has added successfully") << QStringLiteral("mskPartyCode");
     QTest::newRow("blank numbers are 0") << code << name << QStringLiteral("0") << QString() << QString() << date
-                                         << true << PartyInfoText::Added << QStringLiteral("mskPartyCode");
+                                         << true << QStringLiteral("Party Info. has added successfully") << QStringLiteral("mskPartyCode");
 }
 
 void TstPartyInfo::saveChecks()
@@ -434,7 +434,7 @@ void TstPartyInfo::saveChecks()
 
     QCOMPARE(seams.texts(), QStringList{message});
     QCOMPARE(focusName(), focus);
-    if (message == PartyInfoText::Added) {
+    if (message == QStringLiteral("Party Info. has added successfully")) {
         QCOMPARE(seams.shown[0].kind, QStringLiteral("information"));
         QCOMPARE(counts(), (Counts{before.accounts + 1, before.list + 1, before.postings + 1}));
         QCOMPARE(PartyCodeOf(name), code);
@@ -484,7 +484,7 @@ void TstPartyInfo::dateCheckOnEveryActivation()
             QTest::keyClick(w->cmdPartySave, how == 1 ? Qt::Key_Return : Qt::Key_Space);
         }
         QCOMPARE(seams.texts().size(), round + 1);
-        QCOMPARE(seams.last(), DateText::WrongDate);
+        QCOMPARE(seams.last(), QStringLiteral("Wrong date, please enter correct date"));
         QCOMPARE(focusName(), QStringLiteral("mskDate"));
     }
     QCOMPARE(counts(), before);
@@ -498,7 +498,7 @@ void TstPartyInfo::dateCheckOnEveryActivation()
         enter(w->cmdPartySave);
         QTest::keyClick(w->cmdPartySave, how == 1 ? Qt::Key_Return : Qt::Key_Space);
     }
-    QCOMPARE(seams.texts(), QStringList{PartyInfoText::Added});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Party Info. has added successfully")});
 }
 
 void TstPartyInfo::saveWritesAndClears()
@@ -541,7 +541,7 @@ void TstPartyInfo::saveWritesAndClears()
     QVERIFY(!lastCode.isEmpty());
     clickSave(w);
 
-    QCOMPARE(seams.texts(), QStringList{PartyInfoText::Added});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Party Info. has added successfully")});
     QCOMPARE(seams.shown[0].kind, QStringLiteral("information"));
     const QString code = QStringLiteral("17-10-001");
     const QSqlRecord a = db().rows(QStringLiteral(
@@ -601,14 +601,14 @@ void TstPartyInfo::secondSaveNeedsTheBalanceBox()
     QVERIFY(w);
     fill(w, QStringLiteral("14-10-009"), QStringLiteral("FIRST"));
     clickSave(w);
-    QCOMPARE(seams.texts(), QStringList{PartyInfoText::Added});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Party Info. has added successfully")});
 
     // The save emptied the balance box: the next account must visit it.
     seams.clear();
     w->mskPartyCode->setMaskText(QStringLiteral("14-10-010"));
     w->txtPartyName->setText(QStringLiteral("SECOND"));
     clickSave(w);
-    QCOMPARE(seams.texts(), QStringList{PartyInfoText::BalanceMissing});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Balance is missing, please enter balance amount")});
     QCOMPARE(focusName(), QStringLiteral("txtBalance"));
 
     // Entered and left, it says 0; an opening balance of 0 is still posted.
@@ -616,7 +616,7 @@ void TstPartyInfo::secondSaveNeedsTheBalanceBox()
     QCOMPARE(w->txtBalance->text(), QStringLiteral("0"));
     seams.clear();
     clickSave(w);
-    QCOMPARE(seams.texts(), QStringList{PartyInfoText::Added});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Party Info. has added successfully")});
     const Rows opening = db().rows(QStringLiteral("SELECT PartyDR, PartyCR, PartyBalance, PartyDesc, VoucherNo "
                                                   "FROM tblPartyBalance WHERE PartyCode = ?"),
                                    {QStringLiteral("14-10-010")});
@@ -639,7 +639,7 @@ void TstPartyInfo::nameWithAnApostrophe()
     // the name box; a name put there otherwise is stored as it stands.
     fill(w, QStringLiteral("17-10-002"), QStringLiteral(" D'Souza & Sons' "));
     clickSave(w);
-    QCOMPARE(seams.texts(), QStringList{PartyInfoText::Added});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Party Info. has added successfully")});
     QCOMPARE(PartyNameOf(QStringLiteral("17-10-002")), QStringLiteral("D'Souza & Sons'"));
     QCOMPARE(PartyCodeOf(QStringLiteral("d'souza & sons'")), QStringLiteral("17-10-002"));
     QCOMPARE(db().scalar(QStringLiteral("SELECT PartyName FROM tblPartyBalance WHERE PartyCode = ?"),
@@ -653,7 +653,7 @@ void TstPartyInfo::nameWithAnApostrophe()
     seams.clear();
     fill(w, QStringLiteral("17-10-003"), QStringLiteral("D'SOUZA & SONS'"));
     clickSave(w);
-    QCOMPARE(seams.texts(), QStringList{PartyInfoText::NameExists});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Party Name already exist, Duplication is not allowed")});
 }
 
 void TstPartyInfo::databaseErrorKeepsTheTypedValues()
@@ -672,8 +672,8 @@ void TstPartyInfo::databaseErrorKeepsTheTypedValues()
 
     QCOMPARE(seams.shown.size(), 1);
     QCOMPARE(seams.shown[0].kind, QStringLiteral("critical"));
-    QVERIFY2(seams.last().startsWith(PartyInfoText::NotAdded), qPrintable(seams.last()));
-    QVERIFY(seams.last().size() > PartyInfoText::NotAdded.size());   // the database's own words follow
+    QVERIFY2(seams.last().startsWith(QStringLiteral("Party Info. has not added because of a database error:\n")), qPrintable(seams.last()));
+    QVERIFY(seams.last().size() > QStringLiteral("Party Info. has not added because of a database error:\n").size());   // the database's own words follow
     QCOMPARE(rowsOf(QStringLiteral("tblPartyInfo")), accounts);
     QCOMPARE(rowsOf(QStringLiteral("tblDBCR")), 0);
     QCOMPARE(db().transactionDepth(), 0);

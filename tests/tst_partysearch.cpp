@@ -5,6 +5,7 @@
 
 #include "accounts/LedgerReports.h"
 #include "accounts/frmPartySearch.h"
+#include "core/data/Clock.h"
 #include "core/data/DateRules.h"
 #include "core/data/DbConnection.h"
 #include "core/data/RunState.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace T = LedgerReportTexts;
@@ -124,12 +126,15 @@ frmPartySearch* TstPartySearch::open(bool byVoucher)
 
 void TstPartySearch::loadFillsListsAndDates()
 {
+    // The day stays the same while the test runs, even across midnight.
+    Clock::setToday(QDate::currentDate());
+    const auto resetClock = qScopeGuard([] { Clock::setToday({}); });
     KORVANT_OPEN_SHARED(tmp);
     fixture();
     ScriptedSeams seams;
     frmPartySearch* w = open();
     QCOMPARE(w->windowTitle(), QStringLiteral("PARTY BALANCE"));
-    const QString today = Dates::show(QDate::currentDate());
+    const QString today = Dates::show(Clock::today());
     QCOMPARE(w->mskDateFrom1->Text(), QStringLiteral("01/01/2026"));
     QCOMPARE(w->mskDateFromVoucher->Text(), QStringLiteral("01/01/2026"));
     QCOMPARE(w->mskDateTo1->Text(), today);
@@ -234,16 +239,16 @@ void TstPartySearch::printChecksInOrder_data()
         const QString toBox = v ? QStringLiteral("mskDateToVoucher") : QStringLiteral("mskDateTo1");
         const QString codeBox = v ? QStringLiteral("mskPartyCodeVoucher") : QStringLiteral("mskPartyCode1");
         // The dates first (on activation), the start before the end, then the code.
-        QTest::newRow(qPrintable(p + "start missing")) << v << "01/01" << "" << "" << DateText::DateMissing << fromBox;
+        QTest::newRow(qPrintable(p + "start missing")) << v << "01/01" << "" << "" << QStringLiteral("Date is missing, please enter proper date") << fromBox;
         QTest::newRow(qPrintable(p + "start wrong")) << v << "29/02/2026" << "31/03/2026" << "17-10-001"
-                                                     << DateText::WrongDate << fromBox;
-        QTest::newRow(qPrintable(p + "end wrong")) << v << "01/01/2026" << "31/04/2026" << "" << DateText::WrongDate << toBox;
+                                                     << QStringLiteral("Wrong date, please enter correct date") << fromBox;
+        QTest::newRow(qPrintable(p + "end wrong")) << v << "01/01/2026" << "31/04/2026" << "" << QStringLiteral("Wrong date, please enter correct date") << toBox;
         QTest::newRow(qPrintable(p + "code missing")) << v << "01/01/2026" << "31/03/2026" << ""
-                                                      << LedgerText::CodeMissing << codeBox;
+                                                      << QStringLiteral("Party code is missing, please enter party code") << codeBox;
         QTest::newRow(qPrintable(p + "code half typed")) << v << "01/01/2026" << "31/03/2026" << "17-1"
-                                                         << LedgerText::CodeNotFound << codeBox;
+                                                         << QStringLiteral("Party code not found, please enter correct party code") << codeBox;
         QTest::newRow(qPrintable(p + "code of no account")) << v << "01/01/2026" << "31/03/2026" << "17-10-099"
-                                                            << LedgerText::CodeNotFound << codeBox;
+                                                            << QStringLiteral("Party code not found, please enter correct party code") << codeBox;
     }
 }
 
@@ -314,7 +319,7 @@ void TstPartySearch::ledgerOfAccountIsLaunched()
     w->mskDateTo1->setMaskText(QStringLiteral("30/02/2026"));
     w->cmdLedgerOfAccount->setFocus();
     QTest::keyClick(w->cmdLedgerOfAccount, Qt::Key_Return);
-    QCOMPARE(seams.texts(), QStringList{DateText::WrongDate});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Wrong date, please enter correct date")});
     QCOMPARE(TestSupport::openViewers().size(), 1);
     w->mskDateTo1->setMaskText(QStringLiteral("31/03/2026"));
     w->cmdLedgerOfAccount->setFocus();

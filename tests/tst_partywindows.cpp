@@ -303,7 +303,7 @@ void TstPartyWindows::listOptionsPrintTheirReports()
     if (period) {
         // A missing from-date, then a missing to-date, stop the print.
         QTest::mouseClick(print, Qt::LeftButton);
-        QCOMPARE(seams.texts(), QStringList{DateText::DateMissing});
+        QCOMPARE(seams.texts(), QStringList{QStringLiteral("Date is missing, please enter proper date")});
         QCOMPARE(focusName(), from->objectName());
         from->setMaskText(QStringLiteral("15/01/2026"));
         QTest::mouseClick(print, Qt::LeftButton);
@@ -350,21 +350,21 @@ void TstPartyWindows::checksInTheirOrder_data()
     QTest::addColumn<QString>("focus");
     const QString none = QStringLiteral("__-__-___");
     const QString noDate = QStringLiteral("__/__/____");
-    const QString start = PartyCodeRangeText::StartingMissing, end = PartyCodeRangeText::EndingMissing;
+    const QString start = QStringLiteral("Starting code is missing, please enter proper code"), end = QStringLiteral("Ending code is missing, please enter proper code");
     // The positions check their dates first, then the codes.
-    QTest::newRow("position, all empty") << "position" << none << none << noDate << noDate << DateText::DateMissing << "mskDateFrom";
+    QTest::newRow("position, all empty") << "position" << none << none << noDate << noDate << QStringLiteral("Date is missing, please enter proper date") << "mskDateFrom";
     QTest::newRow("position, codes empty") << "position" << none << none << "01/01/2026" << "31/03/2026" << start << "mskCodeFrom";
     QTest::newRow("position, code to empty") << "position" << "14-__-___" << none << "01/01/2026" << "31/03/2026" << end << "mskCodeTo";
-    QTest::newRow("position, to missing") << "position" << "14-00-000" << "19-99-999" << "01/01/2026" << "31/03/202_" << DateText::DateMissing << "mskDateTo";
-    QTest::newRow("single, date empty") << "single" << none << none << noDate << "" << DateText::DateMissing << "mskDate";
+    QTest::newRow("position, to missing") << "position" << "14-00-000" << "19-99-999" << "01/01/2026" << "31/03/202_" << QStringLiteral("Date is missing, please enter proper date") << "mskDateTo";
+    QTest::newRow("single, date empty") << "single" << none << none << noDate << "" << QStringLiteral("Date is missing, please enter proper date") << "mskDate";
     QTest::newRow("single, codes empty") << "single" << none << "19-99-999" << "31/03/2026" << "" << start << "mskCodeFrom";
     // The ledger of all accounts checks its codes first, then the dates.
     QTest::newRow("ledger, all empty") << "ledger" << none << none << noDate << noDate << start << "mskCodeFrom";
     QTest::newRow("ledger, code to empty") << "ledger" << "14-00-000" << none << noDate << noDate << end << "mskCodeTo";
-    QTest::newRow("ledger, dates empty") << "ledger" << "14-00-000" << "19-99-999" << noDate << noDate << DateText::DateMissing << "mskDateFrom";
+    QTest::newRow("ledger, dates empty") << "ledger" << "14-00-000" << "19-99-999" << noDate << noDate << QStringLiteral("Date is missing, please enter proper date") << "mskDateFrom";
     // Years: three digits and 1799 refused, 1800 and 9999 taken.
-    QTest::newRow("year of three digits") << "position" << "14-00-000" << "19-99-999" << "01/01/999_" << "31/03/2026" << DateText::DateMissing << "mskDateFrom";
-    QTest::newRow("year 1799") << "single" << "14-00-000" << "19-99-999" << "31/12/1799" << "" << DateText::WrongDate << "mskDate";
+    QTest::newRow("year of three digits") << "position" << "14-00-000" << "19-99-999" << "01/01/999_" << "31/03/2026" << QStringLiteral("Date is missing, please enter proper date") << "mskDateFrom";
+    QTest::newRow("year 1799") << "single" << "14-00-000" << "19-99-999" << "31/12/1799" << "" << QStringLiteral("Wrong date, please enter correct date") << "mskDate";
     QTest::newRow("year 1800") << "ledger" << "14-00-000" << "19-99-999" << "01/01/1800" << "31/03/2026" << "" << "mskCodeFrom";
     QTest::newRow("year 9999") << "position" << "14-00-000" << "19-99-999" << "01/01/2026" << "31/12/9999" << "" << "cmdPartyPositionAccountWise";
     QTest::newRow("single, partly typed codes") << "single" << "17-__-___" << "19-__-___" << "31/12/9999" << "" << "" << "cmdPartyPositionAccountWise";
@@ -441,12 +441,12 @@ void TstPartyWindows::ledgerClickHasItsOwnTexts()
     frmPartyLedgerAll* w = settle(frmPartyLedgerAll::instance());
     ScriptedSeams seams;
     w->cmdPartyLedgerAll_Click();
-    QCOMPARE(seams.texts(), QStringList{PartyLedgerAllText::StartingMissing});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Starting code is missing, please enter starting code")});
     QCOMPARE(focusName(), QStringLiteral("mskCodeFrom"));
     w->mskCodeFrom->setMaskText(QStringLiteral("14-00-000"));
     seams.clear();
     w->cmdPartyLedgerAll_Click();
-    QCOMPARE(seams.texts(), QStringList{PartyLedgerAllText::EndingMissing});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Ending code is missing, please enter ending code")});
     QCOMPARE(focusName(), QStringLiteral("mskCodeTo"));
     QVERIFY(TestSupport::openViewers().isEmpty());
     QCOMPARE(PartyLedgerAllText::StartingMissing, QStringLiteral("Starting code is missing, please enter starting code"));

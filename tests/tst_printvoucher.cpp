@@ -145,7 +145,7 @@ void TstPrintVoucher::withoutPostingsOrClosingDate()
     KORVANT_OPEN_SHARED(tmp);
     ScriptedSeams seams;
     frmPrintVoucher* w = open(false);
-    QCOMPARE(seams.texts(), QStringList{DateText::ClosingDateMissing});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Closing date is missing, please specify closing date")});
     QCOMPARE(seams.shown.first().kind, QStringLiteral("critical"));
     QCOMPARE(w->cmbVoucherType->count(), 0);
     QCOMPARE(w->cmbVoucherListing->count(), 0);   // no "ALL" either
@@ -154,7 +154,7 @@ void TstPrintVoucher::withoutPostingsOrClosingDate()
     // The empty dates are refused when PRINT is pressed.
     seams.clear();
     QTest::mouseClick(w->cmdSearch, Qt::LeftButton);
-    QCOMPARE(seams.texts(), QStringList{DateText::DateMissing});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Date is missing, please enter proper date")});
     QCOMPARE(focusName(), QStringLiteral("mskDateFrom"));
     // With dates, the listing of the empty type runs and lists nothing.
     seams.clear();
@@ -213,10 +213,10 @@ void TstPrintVoucher::singleVoucherChecksInOrder_data()
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("date missing") << "" << "" << "31/01" << DateText::DateMissing << "mskDate";
-    QTest::newRow("date wrong") << "CP" << "1" << "29/02/2026" << DateText::WrongDate << "mskDate";
-    QTest::newRow("number before type") << "" << "" << "31/01/2026" << PrintVoucherText::NumberMissing << "txtShowVoucherNo";
-    QTest::newRow("type missing") << "" << "1" << "31/01/2026" << PrintVoucherText::TypeMissing << "cmbVoucherType";
+    QTest::newRow("date missing") << "" << "" << "31/01" << QStringLiteral("Date is missing, please enter proper date") << "mskDate";
+    QTest::newRow("date wrong") << "CP" << "1" << "29/02/2026" << QStringLiteral("Wrong date, please enter correct date") << "mskDate";
+    QTest::newRow("number before type") << "" << "" << "31/01/2026" << QStringLiteral("Please enter voucher #, empty field doesn't show any voucher") << "txtShowVoucherNo";
+    QTest::newRow("type missing") << "" << "1" << "31/01/2026" << QStringLiteral("Voucher type is missing, please select voucher type") << "cmbVoucherType";
 }
 
 void TstPrintVoucher::singleVoucherChecksInOrder()
@@ -360,7 +360,7 @@ void TstPrintVoucher::periodDatesAreCheckedOnActivation()
     w->mskDateTo->setMaskText(QStringLiteral("32/01/2026"));
     w->cmdSearch->setFocus();
     QTest::keyClick(w->cmdSearch, Qt::Key_Return);
-    QCOMPARE(seams.texts(), QStringList{DateText::WrongDate});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Wrong date, please enter correct date")});
     QCOMPARE(focusName(), QStringLiteral("mskDateTo"));
     QVERIFY(TestSupport::openViewers().isEmpty());
     // A start after the end is taken without a word.

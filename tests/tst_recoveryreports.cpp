@@ -331,11 +331,11 @@ void TstRecoveryReports::refusedDatesPrintNothing_data()
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("message");   // empty: accepted
     QTest::addColumn<QString>("focus");
-    QTest::newRow("all, from missing") << false << "__/__/____" << "31/03/2026" << DateText::DateMissing << "mskDateFrom";
-    QTest::newRow("all, 31/02/2020") << false << "31/02/2020" << "31/03/2026" << DateText::WrongDate << "mskDateFrom";
-    QTest::newRow("single, 29/02/2021") << true << "29/02/2021" << "31/03/2026" << DateText::WrongDate
+    QTest::newRow("all, from missing") << false << "__/__/____" << "31/03/2026" << QStringLiteral("Date is missing, please enter proper date") << "mskDateFrom";
+    QTest::newRow("all, 31/02/2020") << false << "31/02/2020" << "31/03/2026" << QStringLiteral("Wrong date, please enter correct date") << "mskDateFrom";
+    QTest::newRow("single, 29/02/2021") << true << "29/02/2021" << "31/03/2026" << QStringLiteral("Wrong date, please enter correct date")
                                         << "mskDateFromSingle";
-    QTest::newRow("single, to missing") << true << "29/02/2020" << "3_/03/2026" << DateText::DateMissing
+    QTest::newRow("single, to missing") << true << "29/02/2020" << "3_/03/2026" << QStringLiteral("Date is missing, please enter proper date")
                                         << "mskDateToSingle";
     QTest::newRow("single, 29/02/2020") << true << "29/02/2020" << "31/03/2026" << "" << "";
 }

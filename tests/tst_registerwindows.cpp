@@ -9,6 +9,7 @@
 // register's dates; the two report windows.
 
 #include "app/frmMDIKorvant.h"
+#include "core/data/Clock.h"
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
 #include "core/data/Lookups.h"
@@ -42,6 +43,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
@@ -289,13 +291,13 @@ void TstRegisterWindows::itemsPrepareTheirWindows()
     }
     // Minimised with its short caption; restored borderless, the vehicle
     // window's images still in the corners of its title frame.
-    const QHash<QString, QString> shortCaptions{{QStringLiteral("frmOtherServicesInvoice"), InvoiceText::Caption},
-                                                {QStringLiteral("frmOtherServiceRegister"), ServiceRegisterText::Caption},
-                                                {QStringLiteral("frmHotel"), HotelText::Caption},
-                                                {QStringLiteral("frmHotelReport"), HotelReportText::Caption},
-                                                {QStringLiteral("frmVehicle"), VehicleText::Caption},
-                                                {QStringLiteral("frmVehicleReport"), VehicleReportText::Caption},
-                                                {QStringLiteral("frmAlert"), AlertWindowText::Caption}};
+    const QHash<QString, QString> shortCaptions{{QStringLiteral("frmOtherServicesInvoice"), QStringLiteral("OTHER SERVICES INVOICE")},
+                                                {QStringLiteral("frmOtherServiceRegister"), QStringLiteral("OTHER SERVICES")},
+                                                {QStringLiteral("frmHotel"), QStringLiteral("HOTEL DETAIL")},
+                                                {QStringLiteral("frmHotelReport"), QStringLiteral("HOTEL REPORT")},
+                                                {QStringLiteral("frmVehicle"), QStringLiteral("VEHICLE DETAIL")},
+                                                {QStringLiteral("frmVehicleReport"), QStringLiteral("VEHICLE REPORT")},
+                                                {QStringLiteral("frmAlert"), QStringLiteral("ALERT")}};
     const QPoint corner = w->imgCancel->pos();
     QTest::mouseClick(w->imgMinimize, Qt::LeftButton);
     QVERIFY(sub->isMinimized());
@@ -322,12 +324,12 @@ void TstRegisterWindows::hotelChecksInOrder_data()
     QTest::addColumn<QString>("focus");
     const QString ok = QStringLiteral("15/03/2024");
     const QString many(36, u'9');
-    QTest::newRow("name no account's") << "NOBODY" << ok << "1" << "1" << LookupText::PartyNameNotFound << "cmbHotelName";
-    QTest::newRow("name before date") << "NOBODY" << "31/04/2024" << "1" << "1" << LookupText::PartyNameNotFound
+    QTest::newRow("name no account's") << "NOBODY" << ok << "1" << "1" << QStringLiteral("Party name not found, please enter correct party name") << "cmbHotelName";
+    QTest::newRow("name before date") << "NOBODY" << "31/04/2024" << "1" << "1" << QStringLiteral("Party name not found, please enter correct party name")
                                       << "cmbHotelName";
-    QTest::newRow("date incomplete") << "HILTON MAKKAH" << "3_/01/2020" << "1" << "1" << DateText::DateMissing
+    QTest::newRow("date incomplete") << "HILTON MAKKAH" << "3_/01/2020" << "1" << "1" << QStringLiteral("Date is missing, please enter proper date")
                                      << "mskDate";
-    QTest::newRow("date not in the calendar") << "HILTON MAKKAH" << "29/02/2021" << "1" << "1" << DateText::WrongDate
+    QTest::newRow("date not in the calendar") << "HILTON MAKKAH" << "29/02/2021" << "1" << "1" << QStringLiteral("Wrong date, please enter correct date")
                                               << "mskDate";
     QTest::newRow("rooms beyond the column") << "hilton makkah" << ok << many << "1"
                                              << RegisterText::OutOfRange(QStringLiteral("Rooms")) << "txtRooms";
@@ -388,7 +390,7 @@ void TstRegisterWindows::hotelSavedPickedModifiedCopiedDeleted()
     w->txtRent->setText(QStringLiteral("15000"));
     w->txtRemarks->setText(QStringLiteral("NEAR HARAM"));
     QVERIFY(press(w->cmdSave));
-    QCOMPARE(seams.texts(), QStringList{RegisterText::HotelAdded});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Hotel Detail has added successfully")});
     const HotelRecord saved = *HotelNumbered(1);
     QCOMPARE(saved.hotelCode, HiltonCode);
     QCOMPARE(saved.location, QStringLiteral("Makkah 'Old Town'"));
@@ -416,7 +418,7 @@ void TstRegisterWindows::hotelSavedPickedModifiedCopiedDeleted()
     OpenHotel(EntryMode::Modify);
     w->txtRooms->setText(QStringLiteral("11"));
     QVERIFY(!press(w->cmdModify));
-    QCOMPARE(seams.texts(), QStringList{RegisterText::NotPicked});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Record # is not selected, please select the record in the list first")});
     QCOMPARE(HotelNumbered(1)->rooms, 10);
 
     // A pick loads the record; MODIFY rewrites it; the pick is then dropped.
@@ -429,20 +431,20 @@ void TstRegisterWindows::hotelSavedPickedModifiedCopiedDeleted()
     w->txtRooms->setText(QStringLiteral("12"));
     seams.clear();
     QVERIFY(press(w->cmdModify));
-    QCOMPARE(seams.texts(), QStringList{RegisterText::HotelAdded});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Hotel Detail has added successfully")});
     QCOMPARE(HotelNumbered(1)->rooms, 12);
     QCOMPARE(count("tblHotel"), 1);
     QCOMPARE(w->txtRecordNo->text(), QStringLiteral("2"));
     seams.clear();
     QVERIFY(!press(w->cmdModify));
-    QCOMPARE(seams.texts(), QStringList{RegisterText::NotPicked});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Record # is not selected, please select the record in the list first")});
 
     // In the entry mode a picked record is a template: SAVE stores a copy.
     OpenHotel(EntryMode::Enter);
     clickRow(w->dg, 0);
     seams.clear();
     QVERIFY(press(w->cmdSave));
-    QCOMPARE(seams.texts(), QStringList{RegisterText::HotelAdded});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Hotel Detail has added successfully")});
     QCOMPARE(HotelNumbered(2)->rooms, 12);
     QCOMPARE(HotelNumbered(1)->rooms, 12);
     QCOMPARE(w->dg->rowCount(), 2);
@@ -455,14 +457,14 @@ void TstRegisterWindows::hotelSavedPickedModifiedCopiedDeleted()
     db().exec(QStringLiteral("DELETE FROM tblHotel WHERE RecordNo = ?"), {picked.toLongLong()});
     seams.clear();
     QVERIFY(press(w->cmdDelete));
-    QCOMPARE(seams.texts(), QStringList{RegisterText::Gone});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("This record is no longer stored (deleted on another workstation), nothing is changed")});
     QCOMPARE(w->dg->rowCount(), 1);
 
     // DELETE removes the picked record at once.
     clickRow(w->dg, 0);
     seams.clear();
     QVERIFY(press(w->cmdDelete));
-    QCOMPARE(seams.texts(), QStringList{RegisterText::HotelDeleted});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Hotel Detail has deleted successfully")});
     QCOMPARE(count("tblHotel"), 0);
     QCOMPARE(w->dg->rowCount(), 0);
     // A click on a grid without rows changes nothing.
@@ -508,7 +510,7 @@ void TstRegisterWindows::vehicleGridTypeAndUncheckedDates()
     w->mskInsurance->setMaskText(QString());
     w->txtSeats->setText(QStringLiteral("30"));
     QVERIFY(press(w->cmdSave));
-    QCOMPARE(seams.texts(), QStringList{RegisterText::VehicleAdded});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Vehicle Detail has added successfully")});
     const VehicleRecord v = *VehicleNumbered(3);
     QCOMPARE(v.model, QStringLiteral("Land Cruiser 'LC'"));
     QCOMPARE(v.license, QStringLiteral("99/99/9999"));
@@ -532,14 +534,14 @@ void TstRegisterWindows::vehicleGridTypeAndUncheckedDates()
     w->txtSeats->setText(QStringLiteral("29"));
     seams.clear();
     QVERIFY(press(w->cmdModify));
-    QCOMPARE(seams.texts(), QStringList{RegisterText::VehicleAdded});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Vehicle Detail has added successfully")});
     QCOMPARE(VehicleNumbered(3)->seats, 29);
     // A name that is no account's is refused.
     OpenVehicle(EntryMode::Enter);
     SetComboText(w->cmbVehicleNo, QStringLiteral("NO SUCH VEHICLE"));
     seams.clear();
     QVERIFY(!press(w->cmdSave));
-    QCOMPARE(seams.texts(), QStringList{LookupText::PartyNameNotFound});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Party name not found, please enter correct party name")});
     QCOMPARE(count("tblVehicle"), 3);
 }
 
@@ -565,7 +567,7 @@ void TstRegisterWindows::alertMovedToTheOtherStatus()
     w->txtAmount->setText(QStringLiteral("1500"));
     seams.clear();
     QVERIFY(press(w->cmdSave));
-    QCOMPARE(seams.texts(), QStringList{AlertText::Added});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Alert Detail has added successfully")});
     QCOMPARE(AlertNumbered(1)->subject, QStringLiteral("VISA RENEWAL"));
     QCOMPARE(AlertNumbered(1)->eventDate, Dates::EmptyMask);
     QCOMPARE(w->dg->rowCount(), 1);
@@ -587,7 +589,7 @@ void TstRegisterWindows::alertMovedToTheOtherStatus()
     QCOMPARE(w->txtRecordNo->text(), QStringLiteral("1"));
     seams.clear();
     QVERIFY(press(w->cmdModify));
-    QCOMPARE(seams.texts(), QStringList{AlertText::Added});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Alert Detail has added successfully")});
     QCOMPARE(AlertNumbered(1)->status, AlertText::Complete);
     QCOMPARE(w->dg->rowCount(), 1);
     QCOMPARE(AlertGridRows(AlertText::Process).size(), 0);
@@ -596,11 +598,11 @@ void TstRegisterWindows::alertMovedToTheOtherStatus()
     OpenAlert(EntryMode::Delete);
     seams.clear();
     QVERIFY(!press(w->cmdDelete));
-    QCOMPARE(seams.texts(), QStringList{RegisterText::NotPicked});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Record # is not selected, please select the record in the list first")});
     clickRow(w->dg, 0);
     seams.clear();
     QVERIFY(press(w->cmdDelete));
-    QCOMPARE(seams.texts(), QStringList{AlertText::Deleted});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Alert Detail has deleted successfully")});
     QCOMPARE(count("tblAlert"), 0);
 }
 
@@ -618,20 +620,20 @@ void TstRegisterWindows::invoiceListedAndPrinted()
     frmOtherServicesInvoice* w = settle(frmOtherServicesInvoice::instance());
     QVERIFY(w);
     QCOMPARE(w->mskInvoiceDateFrom->Text(), Dates::EmptyMask);
-    QCOMPARE(w->lblInvoice->text(), InvoiceText::InvoiceLabel);
+    QCOMPARE(w->lblInvoice->text(), QStringLiteral("INVOICE #:"));
     QVERIFY(w->optSingleInvoice->isChecked());
 
     // A date that fails stops the list.
     w->mskInvoiceDateFrom->setMaskText(QStringLiteral("01/13/2024"));
     w->mskInvoiceDateTo->setMaskText(QStringLiteral("31/03/2024"));
     QVERIFY(!press(w->cmdInvoiceNo));
-    QCOMPARE(seams.texts(), QStringList{DateText::WrongDate});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Wrong date, please enter correct date")});
     QCOMPARE(w->dgDate->rowCount(), 0);
     w->mskInvoiceDateFrom->setMaskText(QStringLiteral("01/03/2024"));
     seams.clear();
     QVERIFY(press(w->cmdInvoiceNo));
     QVERIFY(seams.shown.isEmpty());
-    QCOMPARE(w->lblInvoice->text(), InvoiceText::VoucherLabel);
+    QCOMPARE(w->lblInvoice->text(), QStringLiteral("VOUCHER #:"));
     QCOMPARE(w->dgDate->rowCount(), 3);
     QCOMPARE(w->dgDate->text(1, 0), QStringLiteral("11"));
     QCOMPARE(w->dgDate->text(1, 2), QStringLiteral("01/03/2024"));
@@ -645,7 +647,7 @@ void TstRegisterWindows::invoiceListedAndPrinted()
     QVERIFY(press(w->cmdInvoiceGenInv));
     QList<frmViewReport*> viewers = TestSupport::openViewers();
     QCOMPARE(viewers.size(), 1);
-    QCOMPARE(viewers[0]->windowTitle(), InvoiceText::Caption);
+    QCOMPARE(viewers[0]->windowTitle(), QStringLiteral("OTHER SERVICES INVOICE"));
     QCOMPARE(int(viewers[0]->crViewer->reportSource()->orderedRows().size()), 2);
     QVERIFY(w->cmdInvoiceGenInv->isEnabled());
 
@@ -664,7 +666,7 @@ void TstRegisterWindows::invoiceListedAndPrinted()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     OpenOtherServicesInvoice();
     w = frmOtherServicesInvoice::instance();
-    QCOMPARE(w->lblInvoice->text(), InvoiceText::InvoiceLabel);
+    QCOMPARE(w->lblInvoice->text(), QStringLiteral("INVOICE #:"));
     QCOMPARE(w->dgDate->rowCount(), 0);
     QCOMPARE(w->txtInvoiceNo->text(), QString());
 }
@@ -676,17 +678,17 @@ void TstRegisterWindows::invoiceRefusals_data()
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("number empty, before the date") << true << "" << "" << InvoiceText::NumberMissing << "txtInvoiceNo";
-    QTest::newRow("number empty, multiple") << false << "" << "01/03/2024" << InvoiceText::NumberMissing
+    QTest::newRow("number empty, before the date") << true << "" << "" << QStringLiteral("Invoice # is missing, please enter invoice #") << "txtInvoiceNo";
+    QTest::newRow("number empty, multiple") << false << "" << "01/03/2024" << QStringLiteral("Invoice # is missing, please enter invoice #")
                                             << "txtInvoiceNo";
-    QTest::newRow("voucher # with a letter") << true << "1O" << "01/03/2024" << InvoiceText::VoucherNotNumber
+    QTest::newRow("voucher # with a letter") << true << "1O" << "01/03/2024" << QStringLiteral("Voucher # must be a whole number for a single invoice, please enter correct voucher #")
                                              << "txtInvoiceNo";
     QTest::newRow("voucher # with an apostrophe") << true << "1' OR 1=1" << "01/03/2024"
-                                                  << InvoiceText::VoucherNotNumber << "txtInvoiceNo";
+                                                  << QStringLiteral("Voucher # must be a whole number for a single invoice, please enter correct voucher #") << "txtInvoiceNo";
     QTest::newRow("voucher # beyond any number") << true << "99999999999999999999" << "01/03/2024"
-                                                 << InvoiceText::VoucherNotNumber << "txtInvoiceNo";
-    QTest::newRow("date missing") << true << "11" << "" << DateText::DateMissing << "mskDate";
-    QTest::newRow("date wrong, multiple") << false << "A'1" << "30/02/2024" << DateText::WrongDate << "mskDate";
+                                                 << QStringLiteral("Voucher # must be a whole number for a single invoice, please enter correct voucher #") << "txtInvoiceNo";
+    QTest::newRow("date missing") << true << "11" << "" << QStringLiteral("Date is missing, please enter proper date") << "mskDate";
+    QTest::newRow("date wrong, multiple") << false << "A'1" << "30/02/2024" << QStringLiteral("Wrong date, please enter correct date") << "mskDate";
 }
 
 void TstRegisterWindows::invoiceRefusals()
@@ -712,6 +714,9 @@ void TstRegisterWindows::invoiceRefusals()
 
 void TstRegisterWindows::registerPrintsItsPeriodAndKeepsItsDates()
 {
+    // The day stays the same while the test runs, even across midnight.
+    Clock::setToday(QDate::currentDate());
+    const auto resetClock = qScopeGuard([] { Clock::setToday({}); });
     QVERIFY(openShared(false));
     ServiceFixture::storeClosingDate(QDate(2023, 12, 31));
     rt().FirstOpenDate = QDate(2024, 1, 1);
@@ -720,11 +725,11 @@ void TstRegisterWindows::registerPrintsItsPeriodAndKeepsItsDates()
     frmOtherServiceRegister* w = settle(frmOtherServiceRegister::instance());
     QVERIFY(w);
     QCOMPARE(w->mskDateFrom->Text(), QStringLiteral("01/01/2024"));
-    QCOMPARE(w->mskDateTo->Text(), Dates::show(QDate::currentDate()));
+    QCOMPARE(w->mskDateTo->Text(), Dates::show(Clock::today()));
     QVERIFY(w->optOtherServicesRegister->isChecked());
     w->mskDateTo->setMaskText(QStringLiteral("31/0_/2024"));
     QVERIFY(!press(w->cmdSearchRegister));
-    QCOMPARE(seams.texts(), QStringList{DateText::DateMissing});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Date is missing, please enter proper date")});
     QCOMPARE(focusName(), QStringLiteral("mskDateTo"));
     w->mskDateTo->setMaskText(QStringLiteral("31/03/2024"));
     seams.clear();
@@ -732,7 +737,7 @@ void TstRegisterWindows::registerPrintsItsPeriodAndKeepsItsDates()
     QVERIFY(seams.shown.isEmpty());
     const QList<frmViewReport*> viewers = TestSupport::openViewers();
     QCOMPARE(viewers.size(), 1);
-    QCOMPARE(viewers[0]->windowTitle(), ServiceReportText::RegisterCaption);
+    QCOMPARE(viewers[0]->windowTitle(), QStringLiteral("OTHER SERVICES REGISTER"));
     QCOMPARE(viewers[0]->crViewer->reportSource()->textObject(QStringLiteral("txtDateTo")), QStringLiteral("31/03/2024"));
     const QSqlRecord params = db().rows(QStringLiteral("SELECT SDate, EDate FROM tblQVClientInfo")).value(0);
     QCOMPARE(Dates::fromDb(params.value(1)), QDate(2024, 3, 31));
@@ -766,14 +771,14 @@ void TstRegisterWindows::reportWindowsPrintWhatIsTyped()
     QVERIFY(press(h->cmdSearch));
     QList<frmViewReport*> viewers = TestSupport::openViewers();
     QCOMPARE(viewers.size(), 1);
-    QCOMPARE(viewers[0]->windowTitle(), HotelReportText::Caption);
+    QCOMPARE(viewers[0]->windowTitle(), QStringLiteral("HOTEL REPORT"));
     QCOMPARE(viewers[0]->crViewer->reportSource()->textObject(QStringLiteral("txtTitle")), QStringLiteral("hil"));
     QCOMPARE(int(viewers[0]->crViewer->reportSource()->orderedRows().size()), 1);
     TestSupport::closeViewers();
     // A date that fails prints nothing.
     h->mskDateFrom->setMaskText(QStringLiteral("00/01/2024"));
     QVERIFY(!press(h->cmdSearch));
-    QCOMPARE(seams.texts(), QStringList{DateText::WrongDate});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Wrong date, please enter correct date")});
     QCOMPARE(TestSupport::openViewers().size(), 0);
 
     OpenVehicleReport();
@@ -788,7 +793,7 @@ void TstRegisterWindows::reportWindowsPrintWhatIsTyped()
     viewers = TestSupport::openViewers();
     QCOMPARE(viewers.size(), 1);
     QCOMPARE(viewers[0]->crViewer->reportSource()->textObject(QStringLiteral("txtTitle")),
-             ServiceReportText::VehicleCaption);
+             QStringLiteral("VEHICLE REPORT"));
     QCOMPARE(int(viewers[0]->crViewer->reportSource()->orderedRows().size()), 1);
     QVERIFY(seams.shown.isEmpty());
     // CANCEL keeps the pick; only unloading empties it.

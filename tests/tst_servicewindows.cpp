@@ -7,6 +7,7 @@
 // refusals; and the voucher window refusing an "OS" voucher.
 
 #include "app/frmMDIKorvant.h"
+#include "core/data/Clock.h"
 #include "core/data/DateRules.h"
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
@@ -32,6 +33,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QTest>
 
@@ -167,13 +169,16 @@ private:
 
 void TstServiceWindows::entryWindowOpensWithItsProposals()
 {
+    // The day stays the same while the test runs, even across midnight.
+    Clock::setToday(QDate::currentDate());
+    const auto resetClock = qScopeGuard([] { Clock::setToday({}); });
     KORVANT_OPEN_SHARED(tmp);
     prepare();
     QCOMPARE(saveEntry(AcmeCode, AlphaCode, "100", "90").recordNo, 1);
     ScriptedSeams seams;
     frmOtherServices* w = openEntry();
     QVERIFY(w);
-    QCOMPARE(w->mskDate->Text(), Dates::show(QDate::currentDate()));
+    QCOMPARE(w->mskDate->Text(), Dates::show(Clock::today()));
     QCOMPARE(w->txtVoucherNo->text(), QStringLiteral("2"));
     QCOMPARE(w->txtInvoiceNo->text(), QStringLiteral("2"));
     QCOMPARE(w->txtRecordNo->text(), QStringLiteral("2"));
@@ -198,7 +203,7 @@ void TstServiceWindows::entryWindowOpensWithItsProposals()
     w->mskDate->setFocus();
     w->mskDate->setMaskText(QStringLiteral("31/04/2024"));
     w->txtDescription->setFocus();
-    QCOMPARE(seams.last(), DateText::WrongDate);
+    QCOMPARE(seams.last(), QStringLiteral("Wrong date, please enter correct date"));
     QCOMPARE(focusName(), QStringLiteral("mskDate"));
 }
 
@@ -214,25 +219,25 @@ void TstServiceWindows::saveChecks_data()
     QTest::addColumn<QString>("focus");
     const QString ok = QStringLiteral("15/03/2024");
     QTest::newRow("receivable not an account") << "NOBODY" << "" << Alpha << ok << "100" << false
-                                               << LookupText::PartyNameNotFound << "cmbPartyName";
+                                               << QStringLiteral("Party name not found, please enter correct party name") << "cmbPartyName";
     QTest::newRow("receivable a group account") << Customers << "" << Alpha << ok << "100" << false
-                                                << ServiceText::CodeNotFound << "cmbPartyName";
+                                                << QStringLiteral("Party Code not found, please select correct party name") << "cmbPartyName";
     QTest::newRow("receivable code of no account") << Acme << "17-10-099" << Alpha << ok << "100" << false
-                                                   << ServiceText::CodeNotFound << "cmbPartyName";
+                                                   << QStringLiteral("Party Code not found, please select correct party name") << "cmbPartyName";
     QTest::newRow("payable not an account") << Acme << "" << "NOBODY" << ok << "100" << false
-                                            << LookupText::PartyNameNotFound << "cmbPayableName";
+                                            << QStringLiteral("Party name not found, please enter correct party name") << "cmbPayableName";
     QTest::newRow("no income account") << Acme << "" << Alpha << ok << "100" << true
-                                       << LookupText::PartyNameNotFound << "cmdOkay";
+                                       << QStringLiteral("Party name not found, please enter correct party name") << "cmdOkay";
     QTest::newRow("impossible date") << Acme << "" << Alpha << "31/04/2024" << "100" << false
-                                     << DateText::WrongDate << "mskDate";
-    QTest::newRow("closed date") << Acme << "" << Alpha << "31/12/2023" << "100" << false << DateText::DateClosed
+                                     << QStringLiteral("Wrong date, please enter correct date") << "mskDate";
+    QTest::newRow("closed date") << Acme << "" << Alpha << "31/12/2023" << "100" << false << QStringLiteral("Sorry, you enter wrong date because data has closed at this date")
                                  << "mskDate";
     QTest::newRow("one account both sides") << Acme << "" << Acme << ok << "100" << false
-                                            << ServiceText::SameAccounts << "cmbPartyName";
+                                            << QStringLiteral("Party code and agent code are same, system will not allow this entry.") << "cmbPartyName";
     QTest::newRow("amount out of range") << Acme << "" << Alpha << ok << "99999999999999999999" << false
-                                         << ServiceText::ReceivedOutOfRange << "txtReceivedAmount";
+                                         << QStringLiteral("Receivable amount is out of range, please enter correct receivable amount.") << "txtReceivedAmount";
     QTest::newRow("amount past the largest a line takes")
-        << Acme << "" << Alpha << ok << "100000000000" << false << ServiceText::ReceivedOutOfRange
+        << Acme << "" << Alpha << ok << "100000000000" << false << QStringLiteral("Receivable amount is out of range, please enter correct receivable amount.")
         << "txtReceivedAmount";
 }
 
@@ -336,7 +341,7 @@ void TstServiceWindows::keyboardOnlyEntry()
     key(Qt::Key_Return);
     QVERIFY(at("cmdOkay"));
     key(Qt::Key_Return);   // SAVE
-    QCOMPARE(seams.last(), ServiceText::Saved);
+    QCOMPARE(seams.last(), QStringLiteral("Ledger Entry has saved successfully"));
     QCOMPARE(w->txtIncome->text(), QStringLiteral("300"));
     QCOMPARE(w->txtExpense->text(), QStringLiteral("0"));
 
@@ -373,7 +378,7 @@ void TstServiceWindows::savedUnderTheNextNumbersWhenTaken()
     fill(w, Acme, Alpha, QStringLiteral("1000"), QStringLiteral("800"));
     w->mskDate->setMaskText(QStringLiteral("15/03/2024"));
     QVERIFY(press(w->cmdOkay));
-    QCOMPARE(seams.last(), ServiceText::SavedUnder.arg(2).arg(2));
+    QCOMPARE(seams.last(), QStringLiteral("Ledger Entry has saved successfully\nThe numbers shown have been taken on another workstation, so this entry is saved as record # %1, voucher # %2").arg(2).arg(2));
     const QSqlRecord row = db().rows(QStringLiteral("SELECT * FROM tblOtherServices WHERE RecordNo = 2")).first();
     QCOMPARE(row.value("VoucherNo").toLongLong(), qint64(2));
     QCOMPARE(row.value("InvoiceNo").toString(), QStringLiteral("2"));
@@ -407,7 +412,7 @@ void TstServiceWindows::modifyWindowModifiesAndDeletes()
     // 1000/800 to 1000/1000: two lines rewritten, the income line deleted.
     w->txtPaidAmount->setText(QStringLiteral("1000"));
     QVERIFY(press(w->cmdModify));
-    QCOMPARE(seams.last(), ServiceText::Modified);
+    QCOMPARE(seams.last(), QStringLiteral("Ledger Entries has updated successfully"));
     QCOMPARE(linesOf(first.voucherNo), (QStringList{"17-10-002 DR 1000", "14-10-001 CR 1000"}));
     QCOMPARE(w->txtVoucherNo->text(), QStringLiteral("3"));   // the next free number
     QCOMPARE(focusName(), QStringLiteral("txtVoucherNo"));
@@ -417,10 +422,10 @@ void TstServiceWindows::modifyWindowModifiesAndDeletes()
     const QString before = tablesDump();
     w->txtPaidAmount->setText(QStringLiteral("700"));
     QVERIFY(!press(w->cmdModify));
-    QCOMPARE(seams.last(), ServiceText::RecordMissing);
+    QCOMPARE(seams.last(), QStringLiteral("Record # is missing, please select record #."));
     QCOMPARE(focusName(), QStringLiteral("cmbRecordNo"));
     press(w->cmdDelete);
-    QCOMPARE(seams.last(), ServiceText::RecordMissing);
+    QCOMPARE(seams.last(), QStringLiteral("Record # is missing, please select record #."));
     QCOMPARE(tablesDump(), before);
 
     // Loaded again and back to 1000/800: a credit income line of 200.
@@ -433,7 +438,7 @@ void TstServiceWindows::modifyWindowModifiesAndDeletes()
     // Deleted: the entry and its lines are gone, the other entry stays.
     typeVoucher(w, first.voucherNo);
     press(w->cmdDelete);
-    QCOMPARE(seams.last(), ServiceText::Deleted);
+    QCOMPARE(seams.last(), QStringLiteral("Other Services voucher has deleted successfully"));
     QCOMPARE(linesOf(first.voucherNo), QStringList());
     QCOMPARE(entries(), 1);
     QCOMPARE(w->txtVoucherNo->text(), QString());
@@ -457,14 +462,14 @@ void TstServiceWindows::modifyWindowRefusals()
     SetComboText(w->cmbPartyName, Alpha);
     SetComboText(w->cmbPayableName, Zeta);
     QVERIFY(!press(w->cmdModify));
-    QCOMPARE(seams.last(), ServiceText::Swapped);
+    QCOMPARE(seams.last(), QStringLiteral("Sorry, you can not modify this voucher, you will delete this voucher and enter a new one."));
 
     // Changed on another workstation since the load.
     typeVoucher(w, saved.voucherNo);
     db().exec(QStringLiteral("UPDATE tblOtherServices SET Service = 'CHANGED'"));
     const QString changed = tablesDump();
     QVERIFY(press(w->cmdModify));
-    QCOMPARE(seams.last(), ServiceText::ChangedElsewhere);
+    QCOMPARE(seams.last(), QStringLiteral("This entry has been changed on another workstation, nothing is saved. Please load the entry again"));
     QCOMPARE(tablesDump(), changed);
     db().exec(QStringLiteral("UPDATE tblOtherServices SET Service = 'HOTEL BOOKING'"));
 
@@ -473,10 +478,10 @@ void TstServiceWindows::modifyWindowRefusals()
     storeClosingDate(QDate(2024, 3, 31));
     w->mskDate->setMaskText(QStringLiteral("01/04/2024"));
     QVERIFY(!press(w->cmdModify));
-    QCOMPARE(seams.last(), DateText::DateClosed);
+    QCOMPARE(seams.last(), QStringLiteral("Sorry, you enter wrong date because data has closed at this date"));
     QCOMPARE(focusName(), QStringLiteral("mskDate"));
     press(w->cmdDelete);
-    QCOMPARE(seams.last(), DateText::DateClosed);
+    QCOMPARE(seams.last(), QStringLiteral("Sorry, you enter wrong date because data has closed at this date"));
     QCOMPARE(tablesDump(), before);
     storeClosingDate(Closing);
 
@@ -489,7 +494,7 @@ void TstServiceWindows::modifyWindowRefusals()
     QCOMPARE(w->mskPartyCode->Text(), Accounts::EmptyCode);
     QCOMPARE(w->txtReceivedAmount->text(), QString());
     QVERIFY(!press(w->cmdModify));
-    QCOMPARE(seams.last(), ServiceText::RecordMissing);
+    QCOMPARE(seams.last(), QStringLiteral("Record # is missing, please select record #."));
 
     // A voucher without entries lists none; an empty voucher box is refused.
     typeVoucher(w, 99);
@@ -498,7 +503,7 @@ void TstServiceWindows::modifyWindowRefusals()
     w->txtVoucherNo->setFocus();
     w->txtVoucherNo->clear();
     w->cmbRecordNo->setFocus();
-    QCOMPARE(seams.last(), ServiceText::VoucherMissing);
+    QCOMPARE(seams.last(), QStringLiteral("Voucher # is missing, please enter voucher #."));
     QCOMPARE(focusName(), QStringLiteral("txtVoucherNo"));
     QCOMPARE(tablesDump(), before);
 }
@@ -529,7 +534,7 @@ void TstServiceWindows::activationKeepsTheLoadedEntry()
     QCOMPARE(openModify(), m);
     m->txtReceivedAmount->setText(QStringLiteral("1100"));
     QVERIFY(press(m->cmdModify));
-    QCOMPARE(seams.last(), ServiceText::Modified);
+    QCOMPARE(seams.last(), QStringLiteral("Ledger Entries has updated successfully"));
     QCOMPARE(linesOf(saved.voucherNo), (QStringList{"17-10-002 DR 1100", "14-10-001 CR 800", "20-10-012 CR 300"}));
 }
 
@@ -549,9 +554,9 @@ void TstServiceWindows::voucherWindowRefusesAServiceVoucher()
     QVERIFY(w->loadedVoucher());   // shown, with its lines
 
     Events::of(w->cmdModifyVoucher)->activate();
-    QCOMPARE(seams.last(), VoucherText::ServiceVoucher);
+    QCOMPARE(seams.last(), QStringLiteral("This voucher belongs to a ledger entry, please modify or delete it through MODIFY LEDGER ENTRIES."));
     Events::of(w->cmdDeleteVoucher)->activate();
-    QCOMPARE(seams.last(), VoucherText::ServiceVoucher);
+    QCOMPARE(seams.last(), QStringLiteral("This voucher belongs to a ledger entry, please modify or delete it through MODIFY LEDGER ENTRIES."));
     QCOMPARE(seams.shown.last().kind, QStringLiteral("critical"));   // asked nothing first
     QCOMPARE(tablesDump(), before);
 }
@@ -570,11 +575,11 @@ void TstServiceWindows::mainWindowItemsOpenTheWindows()
     frmOtherServices* e = frmOtherServices::instance();
     QCOMPARE(main->mdiClient->activeSubWindow(), e->subWindow());
     QCOMPARE(e->txtVoucherNo->text(), QStringLiteral("1"));
-    QCOMPARE(e->lblServices->text(), ServiceText::EntryTitle);
+    QCOMPARE(e->lblServices->text(), QStringLiteral("LEDGER ENTRIES"));
     main->runItem(QStringLiteral("mnuModifyOtherServices"));
     QVERIFY(frmModifyOtherServices::exists());
     QCOMPARE(main->mdiClient->activeSubWindow(), frmModifyOtherServices::instance()->subWindow());
-    QCOMPARE(frmModifyOtherServices::instance()->lblServices->text(), ServiceText::ModifyTitle);
+    QCOMPARE(frmModifyOtherServices::instance()->lblServices->text(), QStringLiteral("MODIFY LEDGER"));
     QCOMPARE(seams.shown.size(), 0);
     unloadAll();
     frmMDIKorvant::unload();

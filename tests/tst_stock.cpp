@@ -705,7 +705,7 @@ void TstStock::numbersAreSettledAtTheSave()
     StockWrite w = SaveIssue(issue(), 1);
     QCOMPARE(w.number, qint64(1));
     QVERIFY(!w.renumbered);
-    QCOMPARE(SavedText(StockText::IssueSaved, w, QStringLiteral("1")), StockText::IssueSaved);
+    QCOMPARE(SavedText(StockText::IssueSaved, w, QStringLiteral("1")), QStringLiteral("Stock has been issued successfully."));
     // The box still shows 1 (typed over, left by a pick, or saved meanwhile
     // elsewhere): saved under the next free number, and the message names it.
     w = SaveIssue(issue(), 1);

@@ -10,6 +10,7 @@
 // entered and changed; the report window's defaults, checks and launches.
 
 #include "app/frmMDIKorvant.h"
+#include "core/data/Clock.h"
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
 #include "core/data/RunState.h"
@@ -38,6 +39,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QTest>
 
@@ -263,7 +265,7 @@ void TstStockWindows::issueEnteredPickedChangedAndRemoved()
     QCOMPARE(w->txtAmount->text(), QStringLiteral("10000"));
     w->cmbIssuedBy->setEditText(QStringLiteral("ASLAM"));
     QVERIFY(Events::of(w->cmdSave)->activate());
-    QCOMPARE(seams.texts(), QStringList{StockText::IssueSaved});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Stock has been issued successfully.")});
     QCOMPARE(linesOf(1), (QStringList{"21-11-001 DR 10000", "20-10-002 CR 10000"}));
     // Ready for the next line of the bill.
     QCOMPARE(w->txtVoucherNo->text(), QStringLiteral("2"));
@@ -282,8 +284,8 @@ void TstStockWindows::issueEnteredPickedChangedAndRemoved()
     leave(w->txtRate, w->cmbIssuedBy);
     w->txtVoucherNo->setText(QStringLiteral("1"));
     QVERIFY(Events::of(w->cmdSave)->activate());
-    QCOMPARE(seams.texts(), QStringList{StockText::IssueSaved + QStringLiteral("\n")
-                                       + StockText::SavedUnder.arg(1).arg(2)});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Stock has been issued successfully.") + QStringLiteral("\n")
+                                       + QStringLiteral("Voucher # %1 was already taken, so this line is saved as voucher # %2.").arg(1).arg(2)});
     QCOMPARE(linesOf(2), (QStringList{"21-11-001 DR 1560", "20-10-002 CR 1560"}));
     QCOMPARE(w->dg->rowCount(), 2);
 
@@ -291,7 +293,7 @@ void TstStockWindows::issueEnteredPickedChangedAndRemoved()
     OpenStockIssue(EntryMode::Modify);
     seams.clear();
     QVERIFY(Events::of(w->cmdModify)->activate());
-    QCOMPARE(seams.texts(), QStringList{StockText::NothingPicked});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("No line is selected, nothing has changed. Please select the line from the list")});
 
     // The first line picked: every box of it, the stored rate, the account's code.
     w->dg->setCurrentRow(0);
@@ -312,7 +314,7 @@ void TstStockWindows::issueEnteredPickedChangedAndRemoved()
     leave(w->txtQuantity, w->txtRate);
     seams.clear();
     QVERIFY(Events::of(w->cmdModify)->activate());
-    QCOMPARE(seams.texts(), QStringList{StockText::IssueModified});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Stock Issued has modified successfully.")});
     QCOMPARE(linesOf(1), (QStringList{"21-11-002 DR 12500", "20-10-002 CR 12500"}));
     QCOMPARE(linesOf(2), (QStringList{"21-11-001 DR 1560", "20-10-002 CR 1560"}));
     QCOMPARE(IssueNumbered(2)->quantity, qint64(2));
@@ -329,13 +331,13 @@ void TstStockWindows::issueEnteredPickedChangedAndRemoved()
     QCOMPARE(w->mskPartyCode->Text(), QStringLiteral("__-__-___"));
     seams.clear();
     QVERIFY(!Events::of(w->cmdModify)->activate());
-    QCOMPARE(seams.texts(), QStringList{StockText::PartyCodeNotFound});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Party Code not found, please select correct party name")});
     QCOMPARE(focusName(), QStringLiteral("cmbPartyName"));
     w->cmbPartyName->setEditText(QStringLiteral("BUS LES-77 (SOLD)"));
     leave(w->cmbPartyName, w->txtQuantity);
     seams.clear();
     QVERIFY(Events::of(w->cmdModify)->activate());
-    QCOMPARE(seams.texts(), QStringList{StockText::IssueModified});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Stock Issued has modified successfully.")});
     QCOMPARE(db().scalar(QStringLiteral("SELECT PartyName FROM tblStockIssue WHERE VoucherNo = 1")).toString(),
              QStringLiteral("BUS LES-77 (SOLD)"));
     QCOMPARE(ledgerSum(), Money());
@@ -345,7 +347,7 @@ void TstStockWindows::issueEnteredPickedChangedAndRemoved()
     w->txtVoucherNo->setText(QStringLiteral("2"));
     seams.clear();
     QVERIFY(Events::of(w->cmdDelete)->activate());
-    QCOMPARE(seams.texts(), QStringList{StockText::IssueDeleted});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Stock Issue has deleted successfully.")});
     QVERIFY(!IssueNumbered(1));
     QCOMPARE(linesOf(1), QStringList());
     QCOMPARE(count("tblStockIssue"), 1);
@@ -353,7 +355,7 @@ void TstStockWindows::issueEnteredPickedChangedAndRemoved()
     // Deleted: a second DELETE has nothing picked.
     seams.clear();
     QVERIFY(Events::of(w->cmdDelete)->activate());
-    QCOMPARE(seams.texts(), QStringList{StockText::NothingPicked});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("No line is selected, nothing has changed. Please select the line from the list")});
     QCOMPARE(w->txtVoucherNo->text(), QStringLiteral("3"));
 }
 
@@ -377,7 +379,7 @@ void TstStockWindows::issueRefusalsAndDatabaseErrors()
     w->cmbItemName->setEditText(QStringLiteral("ENGINE OIL"));
     QVERIFY(!Events::of(w->cmdSave)->activate());
     QCOMPARE(focusName(), QStringLiteral("mskDate"));
-    QCOMPARE(seams.texts().mid(0, 2), (QStringList{StockText::PartyCodeNotFound, StockText::ItemMissing}));
+    QCOMPARE(seams.texts().mid(0, 2), (QStringList{QStringLiteral("Party Code not found, please select correct party name"), QStringLiteral("Item name is missing, Blank name is not acceptable")}));
     QCOMPARE(seams.texts().size(), 3);
     // Then the amount: the boxes' largest make more than a ledger line takes.
     w->mskDate->setMaskText(QStringLiteral("05/03/2026"));
@@ -412,7 +414,7 @@ void TstStockWindows::issueRefusalsAndDatabaseErrors()
     QVERIFY(Events::of(w->cmdSave)->activate());
     QCOMPARE(seams.shown.size(), 1);
     QCOMPARE(seams.shown.first().kind, QStringLiteral("critical"));
-    QVERIFY(seams.last().startsWith(StockText::NotWritten));
+    QVERIFY(seams.last().startsWith(QStringLiteral("Nothing has been saved because of a database error:\n")));
     QCOMPARE(count("tblStockIssue"), 0);
     QCOMPARE(count("tblPartyBalance"), 0);
     QCOMPARE((QStringList{w->txtQuantity->text(), w->txtRate->text(), w->txtAmount->text(), w->txtVoucherNo->text()}),
@@ -488,7 +490,7 @@ void TstStockWindows::itemPickProposesTheRateAndTheAmountFollows()
     w->cmbPartyName->setEditText(Truck);
     leave(w->cmbPartyName, w->txtRemarks);
     QVERIFY(Events::of(w->cmdSave)->activate());
-    QCOMPARE(seams.texts(), QStringList{StockText::IssueSaved});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Stock has been issued successfully.")});
     QCOMPARE(IssueNumbered(1)->itemCode, QStringLiteral("120"));
     QCOMPARE(db().scalar(QStringLiteral("SELECT PartyDesc FROM tblPartyBalance WHERE PartyCode = '21-11-001'")).toString(),
              QStringLiteral("O'RING 12MM LEA-1234 QTY 2 X 3 "));
@@ -560,24 +562,24 @@ void TstStockWindows::itemWindow()
     };
     w->txtItemCode->clear();
     QVERIFY(!save());
-    QCOMPARE(seams.texts(), QStringList{ItemText::CodeMissing});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Item Code is missing, Enter proper item code")});
     QCOMPARE(focusName(), QStringLiteral("txtItemCode"));
     w->txtItemCode->setText(QStringLiteral("10"));
     QVERIFY(!save());
-    QCOMPARE(seams.texts(), QStringList{ItemText::NameMissing});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Item name is missing, Blank name is not acceptable")});
     QCOMPARE(focusName(), QStringLiteral("txtItemName"));
     w->txtItemName->setText(QStringLiteral(" engine oil "));
     QVERIFY(!save());
-    QCOMPARE(seams.texts(), QStringList{ItemText::NameTaken});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Item Name already exist, Duplication is not allowed")});
     w->txtItemCode->setText(QStringLiteral("101"));
     w->txtItemName->setText(QStringLiteral("GEAR OIL"));
     QVERIFY(!save());
-    QCOMPARE(seams.texts(), QStringList{ItemText::CodeTaken});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Item Code already exist, Duplication is not allowed")});
     QCOMPARE(focusName(), QStringLiteral("txtItemCode"));
     w->txtItemCode->setText(QStringLiteral("10"));
     w->cmbUnitType->setEditText(QStringLiteral("LTR"));
     QVERIFY(save());
-    QCOMPARE(seams.texts(), QStringList{ItemText::Saved});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Item name has saved successfully.")});
     QCOMPARE(w->dg->rowCount(), 4);
     QVERIFY(w->txtItemCode->text().isEmpty() && w->txtItemName->text().isEmpty());
     QCOMPARE(focusName(), QStringLiteral("txtItemCode"));
@@ -587,7 +589,7 @@ void TstStockWindows::itemWindow()
     // typed over it, nothing changes.
     seams.clear();
     Events::of(w->cmdPartyModify)->activate();
-    QCOMPARE(seams.texts(), QStringList{ItemText::NothingPicked});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("No item is selected, nothing has changed. Please select the item from the list")});
     w->dg->setCurrentRow(1);   // by code: 10, 101, 102, 9
     QCOMPARE(w->txtItemCode->text(), QStringLiteral("101"));
     QCOMPARE(w->txtItemName->text(), QStringLiteral("BRAKE PAD"));
@@ -595,12 +597,12 @@ void TstStockWindows::itemWindow()
     w->txtItemName->setText(QStringLiteral("OIL FILTER"));
     seams.clear();
     Events::of(w->cmdPartyModify)->activate();
-    QCOMPARE(seams.texts(), QStringList{ItemText::NameTaken});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Item Name already exist, Duplication is not allowed")});
     w->txtItemName->setText(QStringLiteral("BRAKE PAD SET"));
     SetComboText(w->cmbUnitType, QStringLiteral("LTR"));
     seams.clear();
     Events::of(w->cmdPartyModify)->activate();
-    QCOMPARE(seams.texts(), QStringList{ItemText::Modified});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Item name has modified successfully.")});
     QCOMPARE(ItemWithCode(QStringLiteral("101"))->name, QStringLiteral("BRAKE PAD SET"));
     QCOMPARE(ItemWithCode(QStringLiteral("101"))->unitType, QStringLiteral("LTR"));
     w->dg->setCurrentRow(2);
@@ -608,7 +610,7 @@ void TstStockWindows::itemWindow()
     w->txtItemName->setText(QStringLiteral("CHANGED"));
     seams.clear();
     Events::of(w->cmdPartyModify)->activate();
-    QCOMPARE(seams.texts(), QStringList{ItemText::NothingPicked});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("No item is selected, nothing has changed. Please select the item from the list")});
     QCOMPARE(ItemWithCode(QStringLiteral("9"))->name, QStringLiteral("ENGINE OIL"));
     QCOMPARE(ItemWithCode(QStringLiteral("102"))->name, QStringLiteral("OIL FILTER"));
 }
@@ -630,7 +632,7 @@ void TstStockWindows::receiptWindow()
     w->cmbItemName->setEditText(QStringLiteral("oil filter"));
     QVERIFY(!Events::of(w->cmdSave)->activate());
     QCOMPARE(focusName(), QStringLiteral("mskDate"));
-    QCOMPARE(seams.texts().first(), StockText::ItemMissing);
+    QCOMPARE(seams.texts().first(), QStringLiteral("Item name is missing, Blank name is not acceptable"));
     // A receipt dated before the closing date is stored: receipts have no such check.
     w->mskDate->setMaskText(QStringLiteral("20/12/2025"));
     w->cmbPartyName->setEditText(QStringLiteral("FILTERS LTD"));
@@ -648,7 +650,7 @@ void TstStockWindows::receiptWindow()
     QCOMPARE(w->txtAmount->text(), QStringLiteral("8"));
     seams.clear();
     QVERIFY(Events::of(w->cmdSave)->activate());
-    QCOMPARE(seams.texts(), QStringList{StockText::ReceiptSaved});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Stock has saved successfully.")});
     QCOMPARE(ReceiptNumbered(3)->amount, m("8"));
     QCOMPARE(TestSupport::comboItems(w->cmbPartyName), (QStringList{"AUTO PARTS CO", "FILTERS LTD"}));
     QCOMPARE(w->txtVoucherNo->text(), QStringLiteral("4"));
@@ -664,13 +666,13 @@ void TstStockWindows::receiptWindow()
     w->cmbItemName->setEditText(QStringLiteral("GONE"));
     seams.clear();
     QVERIFY(!Events::of(w->cmdModify)->activate());
-    QCOMPARE(seams.texts(), QStringList{StockText::ItemMissing});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Item name is missing, Blank name is not acceptable")});
     SetComboText(w->cmbItemName, QStringLiteral("ENGINE OIL"));
     w->txtQuantity->setText(QStringLiteral("5"));
     leave(w->txtQuantity, w->txtRate);
     seams.clear();
     QVERIFY(Events::of(w->cmdModify)->activate());
-    QCOMPARE(seams.texts(), QStringList{StockText::ReceiptModified});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Stock has modified successfully.")});
     QCOMPARE(ReceiptNumbered(3)->itemCode, QStringLiteral("9"));
     QCOMPARE(ReceiptNumbered(3)->amount, m("12"));   // 2.5 x 5 = 12.5, to the even 12
 
@@ -679,18 +681,21 @@ void TstStockWindows::receiptWindow()
     OpenStockReceive(EntryMode::Delete);
     seams.clear();
     QVERIFY(Events::of(w->cmdDelete)->activate());
-    QCOMPARE(seams.texts(), QStringList{StockText::ChangedElsewhere});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("This line has been changed on another workstation, nothing is saved. Please select it from the list again")});
     QVERIFY(ReceiptNumbered(3));
     w->dg->setCurrentRow(0);
     seams.clear();
     QVERIFY(Events::of(w->cmdDelete)->activate());
-    QCOMPARE(seams.texts(), QStringList{StockText::ReceiptDeleted});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Stock has deleted successfully.")});
     QVERIFY(!ReceiptNumbered(3));
     QCOMPARE(w->dg->rowCount(), 0);
 }
 
 void TstStockWindows::reportWindow()
 {
+    // The day stays the same while the test runs, even across midnight.
+    Clock::setToday(QDate::currentDate());
+    const auto resetClock = qScopeGuard([] { Clock::setToday({}); });
     KORVANT_OPEN_SHARED(tmp);
     prepare();
     ScriptedSeams seams;
@@ -698,7 +703,7 @@ void TstStockWindows::reportWindow()
     frmStockReports* w = frmStockReports::instance();
     QVERIFY(QTest::qWaitForWindowActive(w));
     QCOMPARE(w->mskDateFrom->Text(), QStringLiteral("01/01/2026"));
-    QCOMPARE(w->mskDateTo->Text(), Dates::show(QDate::currentDate()));
+    QCOMPARE(w->mskDateTo->Text(), Dates::show(Clock::today()));
     QVERIFY(w->optStockPurchase->isChecked());
     QCOMPARE(TestSupport::comboItems(w->cmbItemName), (QStringList{"BRAKE PAD", "ENGINE OIL", "OIL FILTER"}));
     QCOMPARE(TestSupport::comboItems(w->cmbPartyName), QStringList{"AUTO PARTS CO"});

@@ -81,7 +81,7 @@ void TstSubsidiaryLedger::proposesItsDates()
     QCOMPARE(w->mskDateFromYear->Text(), from);
     QCOMPARE(w->mskDateToYear->Text(), to);
     QCOMPARE(w->mskCodeFrom->Text(), QStringLiteral("__-__-___"));
-    const QStringList once = closing.isValid() ? QStringList() : QStringList{DateText::ClosingDateMissing};
+    const QStringList once = closing.isValid() ? QStringList() : QStringList{QStringLiteral("Closing date is missing, please specify closing date")};
     QCOMPARE(seams.texts(), once);
     // CANCEL hides it; shown again, it keeps what was typed and says nothing more.
     w->mskCodeFrom->setMaskText(QStringLiteral("14-10-001"));
@@ -101,8 +101,8 @@ void TstSubsidiaryLedger::checksTheDatesThenAnnounces_data()
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");   // empty: the announcement
-    QTest::newRow("from missing") << "__/__/____" << "3_/03/2026" << DateText::DateMissing << "mskDateFromYear";
-    QTest::newRow("to wrong") << "01/01/2026" << "29/02/2026" << DateText::WrongDate << "mskDateToYear";
+    QTest::newRow("from missing") << "__/__/____" << "3_/03/2026" << QStringLiteral("Date is missing, please enter proper date") << "mskDateFromYear";
+    QTest::newRow("to wrong") << "01/01/2026" << "29/02/2026" << QStringLiteral("Wrong date, please enter correct date") << "mskDateToYear";
     QTest::newRow("both right") << "01/01/2026" << "31/03/2026" << "Subsidiary Ledger completed" << "";
 }
 

@@ -115,22 +115,22 @@ void TstUsers::newUser_data()
 
     const QStringList before{"ADMIN:ADMINISTRATOR"};
     QTest::newRow("name missing") << Admin << "   " << "pw" << false
-                                  << QStringList{UserText::UserNameMissing, UserText::UserNameMissing}
+                                  << QStringList{QStringLiteral("User name is missing"), QStringLiteral("User name is missing")}
                                   << "txtNewUser" << before;
     QTest::newRow("password missing") << Admin << "CLERK" << "" << false
-                                      << QStringList{UserText::PasswordMissing, UserText::PasswordMissing}
+                                      << QStringList{QStringLiteral("Password is missing"), QStringLiteral("Password is missing")}
                                       << "txtPassword" << before;
     QTest::newRow("name exists in another case") << Admin << "admin" << "pw" << false
-                                                 << QStringList{UserText::Duplicate, UserText::Duplicate}
+                                                 << QStringList{QStringLiteral("User name already exist, Duplication is not allowed"), QStringLiteral("User name already exist, Duplication is not allowed")}
                                                  << "txtNewUser" << before;
     QTest::newRow("a common user may not") << Common << "BOSS" << "pw" << true
-                                           << QStringList{UserText::AdministratorsOnly, UserText::AdministratorsOnly}
+                                           << QStringList{QStringLiteral("Only an administrator can create a new user"), QStringLiteral("Only an administrator can create a new user")}
                                            << "cmdCancel1" << before;
     QTest::newRow("common user, name trimmed, then duplicate")
-        << Admin << "  CLERK " << " it's a 'pass' " << false << QStringList{UserText::Created, UserText::Duplicate}
+        << Admin << "  CLERK " << " it's a 'pass' " << false << QStringList{QStringLiteral("Congradulation, new user has created"), QStringLiteral("User name already exist, Duplication is not allowed")}
         << "txtNewUser" << QStringList{"ADMIN:ADMINISTRATOR", "CLERK:COMMON USER"};
     QTest::newRow("administrator") << Admin << "BOSS" << "x;--" << true
-                                   << QStringList{UserText::Created, UserText::Duplicate} << "txtNewUser"
+                                   << QStringList{QStringLiteral("Congradulation, new user has created"), QStringLiteral("User name already exist, Duplication is not allowed")} << "txtNewUser"
                                    << QStringList{"ADMIN:ADMINISTRATOR", "BOSS:ADMINISTRATOR"};
 }
 
@@ -161,12 +161,12 @@ void TstUsers::newUser()
 
     QCOMPARE(seams.texts(), messages);
     QCOMPARE(users(), usersAfter);
-    if (messages.first() != UserText::AdministratorsOnly)
+    if (messages.first() != QStringLiteral("Only an administrator can create a new user"))
         QCOMPARE(TestSupport::focusName(), focus);
     // Nothing is cleared; a new user's password is the text exactly as typed.
     QCOMPARE(w->txtNewUser->text(), name);
     QCOMPARE(w->txtPassword->text(), password);
-    if (messages.first() == UserText::Created) {
+    if (messages.first() == QStringLiteral("Congradulation, new user has created")) {
         QCOMPARE(Users::verify(name.trimmed(), password),
                  std::optional<QString>(administrator ? Admin : Common));
         if (password.trimmed() != password)
@@ -195,7 +195,7 @@ void TstUsers::passwordChange_data()
     const QString n = QStringLiteral("n'ew; pw ");
     const QStringList cleared{"", "", "", ""};
     QTest::newRow("administrator sets another's") << Admin << "ADMIN" << "CLERK" << "ignored" << n << n
-                                                  << UserText::Changed << "cmdChangePassword" << cleared << n
+                                                  << QStringLiteral("Password has changed successfully") << "cmdChangePassword" << cleared << n
                                                   << "other1";
     // An empty password is refused, whoever sets it for whom: it would be a
     // lock left open.
@@ -214,23 +214,23 @@ void TstUsers::passwordChange_data()
                                             << passwordMissing << "txtNewPassword"
                                             << QStringList{"CLERK", "clerk1", "", ""} << "clerk1" << "other1";
     QTest::newRow("administrator, unknown name") << Admin << "ADMIN" << "NOBODY" << "x" << n << n
-                                                 << UserText::Incorrect << "txtUserName"
+                                                 << QStringLiteral("User name or old password is incorrect") << "txtUserName"
                                                  << QStringList{"", "", n, n} << "clerk1" << "other1";
-    QTest::newRow("name missing") << Admin << "ADMIN" << "  " << "x" << n << n << UserText::UserNameMissing
+    QTest::newRow("name missing") << Admin << "ADMIN" << "  " << "x" << n << n << QStringLiteral("User name is missing")
                                   << "txtUserName" << QStringList{"  ", "x", n, n} << "clerk1" << "other1";
     QTest::newRow("confirmation differs") << Common << "CLERK" << "CLERK" << "clerk1" << n << n + "x"
-                                          << UserText::NoMatch << "txtNewPassword"
+                                          << QStringLiteral("The password you type do not match") << "txtNewPassword"
                                           << QStringList{"CLERK", "clerk1", "", ""} << "clerk1" << "other1";
-    QTest::newRow("common user, own") << Common << "CLERK" << "CLERK" << "clerk1" << n << n << UserText::Changed
+    QTest::newRow("common user, own") << Common << "CLERK" << "CLERK" << "clerk1" << n << n << QStringLiteral("Password has changed successfully")
                                       << "cmdChangePassword" << cleared << n << "other1";
     QTest::newRow("common user, wrong old") << Common << "CLERK" << "CLERK" << "Clerk1" << n << n
-                                            << UserText::Incorrect << "txtOldPassword"
+                                            << QStringLiteral("User name or old password is incorrect") << "txtOldPassword"
                                             << QStringList{"", "", n, n} << "clerk1" << "other1";
     QTest::newRow("common user, another's with his old") << Common << "CLERK" << "OTHER" << "other1" << n << n
-                                                         << UserText::Incorrect << "txtUserName"
+                                                         << QStringLiteral("User name or old password is incorrect") << "txtUserName"
                                                          << QStringList{"", "", n, n} << "clerk1" << "other1";
     QTest::newRow("common user whose row is gone") << Common << "GHOST" << "GHOST" << "" << n << n
-                                                   << UserText::Incorrect << "txtOldPassword"
+                                                   << QStringLiteral("User name or old password is incorrect") << "txtOldPassword"
                                                    << QStringList{"", "", n, n} << "clerk1" << "other1";
     QTest::newRow("any other type does nothing") << "" << "CLERK" << "CLERK" << "clerk1" << n << n << ""
                                                  << "cmdChangePassword" << QStringList{"CLERK", "clerk1", n, n}
@@ -303,16 +303,16 @@ void TstUsers::updateUser_data()
     QTest::addColumn<QString>("boxAfter");
 
     QTest::newRow("common user becomes administrator, typed in lower case")
-        << " clerk" << true << QStringList{UserText::Updated}
+        << " clerk" << true << QStringList{QStringLiteral("User has updated successfully")}
         << QStringList{"ADMIN:ADMINISTRATOR", "CLERK:ADMINISTRATOR"} << "CLERK" << "";
-    QTest::newRow("common stays common") << "CLERK" << false << QStringList{UserText::Updated}
+    QTest::newRow("common stays common") << "CLERK" << false << QStringList{QStringLiteral("User has updated successfully")}
                                          << QStringList{"ADMIN:ADMINISTRATOR", "CLERK:COMMON USER"} << "CLERK"
                                          << "";
-    QTest::newRow("unknown user") << "NOBODY" << true << QStringList{UserText::InvalidUser}
+    QTest::newRow("unknown user") << "NOBODY" << true << QStringList{QStringLiteral("Invalid user name or password")}
                                   << QStringList{"ADMIN:ADMINISTRATOR", "CLERK:COMMON USER"} << "" << "";
-    QTest::newRow("empty name") << "" << true << QStringList{UserText::InvalidUser}
+    QTest::newRow("empty name") << "" << true << QStringList{QStringLiteral("Invalid user name or password")}
                                 << QStringList{"ADMIN:ADMINISTRATOR", "CLERK:COMMON USER"} << "" << "";
-    QTest::newRow("the only administrator stays one") << "ADMIN" << false << QStringList{UserText::LastAdministrator}
+    QTest::newRow("the only administrator stays one") << "ADMIN" << false << QStringList{QStringLiteral("This is the only administrator, so the user cannot become a common user")}
                                                       << QStringList{"ADMIN:ADMINISTRATOR", "CLERK:COMMON USER"}
                                                       << "" << "ADMIN";
 }
@@ -357,11 +357,11 @@ void TstUsers::updateUser()
     }
 
     // With a second administrator the first may become a common user.
-    if (messages.first() == UserText::LastAdministrator) {
+    if (messages.first() == QStringLiteral("This is the only administrator, so the user cannot become a common user")) {
         addUser(QStringLiteral("BOSS"), QStringLiteral("b"), Admin);
         seams.clear();
         QVERIFY(Events::of(w->cmdUpdateUser)->activate());
-        QCOMPARE(seams.texts(), QStringList{UserText::Updated});
+        QCOMPARE(seams.texts(), QStringList{QStringLiteral("User has updated successfully")});
         QCOMPARE(users(), (QStringList{"ADMIN:COMMON USER", "BOSS:ADMINISTRATOR", "CLERK:COMMON USER"}));
     }
 }
@@ -383,7 +383,7 @@ void TstUsers::rightsRoundTrip()
     r->box(QStringLiteral("mnuAccount"))->setChecked(false);
     r->box(QStringLiteral("mnuUBackUp"))->setChecked(false);
     QVERIFY(Events::of(r->cmdUpdateUser)->activate());
-    QCOMPARE(seams.texts(), QStringList{UserRightsText::Updated});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("User rights updated")});
     // In control order: the UTILITIES frame before the ACCOUNTS frames.
     QCOMPARE(rightsRows(), QStringList{"CLERK=mnuUBackUp,mnuAccount"});
     QVERIFY(r->isVisible());
@@ -405,7 +405,7 @@ void TstUsers::rightsRoundTrip()
         c->setChecked(true);
     seams.clear();
     QVERIFY(Events::of(r->cmdUpdateUser)->activate());
-    QCOMPARE(seams.texts(), QStringList{UserRightsText::Updated});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("User rights updated")});
     QCOMPARE(rightsRows(), QStringList{"CLERK="});
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Window chrome: where task windows live and how they are laid out.
 //
-// Every task window (core/TaskWindow.h) is a fixed-size, borderless child of
+// Every task window (core/forms/TaskWindow.h) is a fixed-size, borderless child of
 // the main window's MDI area. Sizes and places are given in twips, 15 twips
 // to the pixel, as the windows are designed: a task window is 11895 x 7815
 // twips, placed beside the main window's side panel; its outer frames are

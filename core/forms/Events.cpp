@@ -249,21 +249,6 @@ bool Events::activate()
     return true;
 }
 
-QString Events::filterText(const QString& text)
-{
-    QString out;
-    for (uint c : pastedCodes(text)) {
-        int code = int(c);
-        if (KeyPress)
-            runKeyPress(KeyPress, code);
-        if (code >= 32) {
-            const char32_t ch = char32_t(code);
-            out += QString::fromUcs4(&ch, 1);
-        }
-    }
-    return out;
-}
-
 void Events::typeText(const QString& text)
 {
     QLineEdit* le = editorOf(w_);

@@ -76,11 +76,6 @@ public:
     // then Click. Returns whether Click ran.
     bool activate();
 
-    // Runs a text through KeyPress character by character and returns what
-    // passes (with changed characters). Unlike a paste, each character is
-    // judged against the box's text as it stands.
-    QString filterText(const QString& text);
-
     // Types a text into the control's editor as a paste does: character by
     // character through KeyPress, each passing one inserted at the cursor
     // (the first replacing the selection).

@@ -1,7 +1,7 @@
 #pragma once
 // The field routines every input box shares: highlight on entering, normal
 // colours and amount rounding on leaving, the key filters, Enter to the next
-// field. Windows attach them through the event adapter (core/Events.h),
+// field. Windows attach them through the event adapter (core/forms/Events.h),
 // usually with one of the binders at the end of this file.
 
 #include "core/data/Amounts.h"

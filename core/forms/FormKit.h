@@ -25,7 +25,7 @@ QPushButton* MakePictureButton(QWidget* parent, const QString& name, const QStri
 QLabel* MakeFieldLabel(QWidget* parent, const QString& text);
 
 // The title label of a title frame: bold, 1.4 times the normal size, centred.
-// SetTitleLabel (core/Chrome.h) gives it its place and colours on load.
+// SetTitleLabel (core/forms/Chrome.h) gives it its place and colours on load.
 QLabel* MakeTitle(QWidget* parent, const QString& name, const QString& text);
 
 // A mask box of `mask` (MaskBox::DateMask, MaskBox::CodeMask).

@@ -122,7 +122,6 @@ DialogOwner::~DialogOwner()
 void MsgCritical(const QString& text) { Seams::messages().critical(text, kTitle); }
 void MsgInformation(const QString& text) { Seams::messages().information(text, kTitle); }
 void MsgPlain(const QString& text) { Seams::messages().plain(text, kTitle); }
-bool MsgYesNo(const QString& text) { return Seams::messages().yesNo(text, kTitle); }
 bool MsgYesNoCritical(const QString& text) { return Seams::messages().yesNo(text, kTitle, true); }
 
 ScriptedSeams::ScriptedSeams()

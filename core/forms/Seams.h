@@ -77,7 +77,6 @@ private:
 void MsgCritical(const QString& text);
 void MsgInformation(const QString& text);
 void MsgPlain(const QString& text);
-bool MsgYesNo(const QString& text);
 // Yes/No with the critical icon, No the default.
 bool MsgYesNoCritical(const QString& text);
 

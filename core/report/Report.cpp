@@ -8,8 +8,6 @@
 #include <QFile>
 #include <algorithm>
 
-// ---- sections ----
-
 ReportObject& ReportSection::add(ReportObject::Kind kind, const QString& name, const QRectF& rect)
 {
     objects_.push_back(std::make_unique<ReportObject>(kind, name, rect));
@@ -94,8 +92,6 @@ ReportObject* ReportSection::subreportObject() const
     return nullptr;
 }
 
-// ---- the logo ----
-
 namespace ReportLogo {
 
 QString path()
@@ -135,8 +131,6 @@ ReportFormatHandler handler(const QStringList& pictureNames)
 }
 
 } // namespace ReportLogo
-
-// ---- reports ----
 
 Report::Report(const QString& name)
     : name_(name)

@@ -3,7 +3,7 @@
 // program is produced. A Report holds its layout (sections with their
 // objects, groups, sort order, sub-reports, format handlers) and, once bound,
 // its rows, its text objects' texts and its record selection. format() lays
-// it out into pages (core/ReportLayout.h), which the viewer shows and which
+// it out into pages (core/report/ReportLayout.h), which the viewer shows and which
 // the printer and the PDF writer paint, so every output shows the same pages.
 //
 // Sections, in the order they print:

@@ -22,7 +22,6 @@ ReportFilter ReportFilter::make(Op op, const QString& field, const Value& a, con
 }
 
 ReportFilter ReportFilter::equal(const QString& f, const Value& v) { return make(Op::Equal, f, v); }
-ReportFilter ReportFilter::notEqual(const QString& f, const Value& v) { return make(Op::NotEqual, f, v); }
 ReportFilter ReportFilter::less(const QString& f, const Value& v) { return make(Op::Less, f, v); }
 ReportFilter ReportFilter::lessOrEqual(const QString& f, const Value& v) { return make(Op::LessOrEqual, f, v); }
 ReportFilter ReportFilter::greater(const QString& f, const Value& v) { return make(Op::Greater, f, v); }
@@ -173,7 +172,6 @@ Test compileNode(const Node& n, const ReportTable& t)
                 return false;
             switch (op) {
             case Op::Equal: return *c == 0;
-            case Op::NotEqual: return *c != 0;
             case Op::Less: return *c < 0;
             case Op::LessOrEqual: return *c <= 0;
             case Op::Greater: return *c > 0;
@@ -213,7 +211,6 @@ QString render(const Node& n, const QString& source, bool nested)
     switch (n.op) {
     case Op::All: return {};
     case Op::Equal: return f + QStringLiteral(" = ") + literal(n.a);
-    case Op::NotEqual: return f + QStringLiteral(" <> ") + literal(n.a);
     case Op::Less: return f + QStringLiteral(" < ") + literal(n.a);
     case Op::LessOrEqual: return f + QStringLiteral(" <= ") + literal(n.a);
     case Op::Greater: return f + QStringLiteral(" > ") + literal(n.a);
@@ -285,7 +282,6 @@ std::optional<SqlPart> sqlNode(const Node& n)
     const QString v = std::holds_alternative<qint64>(n.a) ? QStringLiteral("CAST(? AS BIGINT)") : QStringLiteral("?");
     switch (n.op) {
     case Op::Equal: return SqlPart{f + QStringLiteral(" = ") + v, {*a}};
-    case Op::NotEqual: return SqlPart{f + QStringLiteral(" <> ") + v, {*a}};
     case Op::Less: return SqlPart{f + QStringLiteral(" < ") + v, {*a}};
     case Op::LessOrEqual: return SqlPart{f + QStringLiteral(" <= ") + v, {*a}};
     case Op::Greater: return SqlPart{f + QStringLiteral(" > ") + v, {*a}};

@@ -34,14 +34,13 @@ class ReportFilter {
 public:
     using Value = std::variant<QString, qint64, Money, QDate>;
 
-    enum class Op { All, Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, Between,
+    enum class Op { All, Equal, Less, LessOrEqual, Greater, GreaterOrEqual, Between,
                     Contains, StartsWith, EndsWith, And, Or };
 
     // The empty filter: every row is selected.
     ReportFilter() = default;
 
     static ReportFilter equal(const QString& field, const Value& v);
-    static ReportFilter notEqual(const QString& field, const Value& v);
     static ReportFilter less(const QString& field, const Value& v);
     static ReportFilter lessOrEqual(const QString& field, const Value& v);
     static ReportFilter greater(const QString& field, const Value& v);

@@ -1163,8 +1163,6 @@ ReportPages Report::format() const
     return Formatter(*this).run();
 }
 
-// ---- pages ----
-
 QStringList ReportPages::fontFamilies()
 {
     return {QStringLiteral("Nimbus Sans"), QStringLiteral("Helvetica"), QStringLiteral("Arial"),
@@ -1394,8 +1392,6 @@ QString ReportPages::text(double cw) const
     }
     return out.join(u'\n') + u'\n';
 }
-
-// ---- streamed layout ----
 
 struct ReportStream::Impl {
     Impl(const Report& r, std::unique_ptr<ReportRowSource> s, int n)

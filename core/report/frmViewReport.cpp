@@ -40,8 +40,6 @@ QPrinter& ReportPrinter()
     return *printer;
 }
 
-// ---- page view ----
-
 ReportPageView::ReportPageView(QWidget* parent)
     : QAbstractScrollArea(parent)
 {
@@ -166,8 +164,6 @@ void ReportPageView::paintEvent(QPaintEvent* e)
         pages_->paint(p, i, QRectF(page.left(), page.top(), ps.width(), ps.height()));
     }
 }
-
-// ---- viewer control ----
 
 static QPushButton* toolButton(const QString& text, QWidget* parent)
 {
@@ -467,8 +463,6 @@ bool ReportViewer::cmdExport_Click()
     }
     return true;
 }
-
-// ---- viewer window ----
 
 frmViewReport::frmViewReport(QWidget* parent)
     : QWidget(parent, Qt::Window)
