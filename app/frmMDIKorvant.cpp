@@ -12,6 +12,7 @@
 #include "admin/frmIdentification.h"
 #include "admin/frmUser.h"
 #include "app/Program.h"
+#include "core/data/Clock.h"
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
 #include "core/data/RunState.h"
@@ -596,7 +597,7 @@ void frmMDIKorvant::MDIForm_Load()
     MDIForm_Resize();
     setWindowTitle(rt().MainTitle);
     rt().ReportZoom = MainWindow::reportZoomFor(DisplaySettings::current().screenSize().width());
-    rt().TodayDate = QDate::currentDate();
+    rt().TodayDate = Clock::today();
 
     DbConnection& db = DbConnection::shared();
     QString stamp = QStringLiteral("0");

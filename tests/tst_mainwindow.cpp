@@ -9,6 +9,7 @@
 #include "admin/frmAboutDalmorix.h"
 #include "app/Program.h"
 #include "app/frmMDIKorvant.h"
+#include "core/data/Clock.h"
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
 #include "core/data/RunState.h"
@@ -422,13 +423,16 @@ void TstMainWindow::loadReadsConfigurationAndClosingDate()
     // A configuration row and a closing date.
     db.exec(QStringLiteral("UPDATE tblConfig SET ValueInPoints = 'YES', DecimalPointsYes = 3, DecimalPointsNo = 1"));
     db.exec(QStringLiteral("INSERT INTO tblClosingDate (ClosingDate) VALUES (?)"), {Dates::toDb(QDate(2023, 12, 31))});
+    // The run's day is the workstation's, as the clock gives it.
+    Clock::setToday(QDate(2024, 2, 29));
     frmMDIKorvant* w = openMain();
+    Clock::setToday({});
     QCOMPARE(w->windowTitle(), QStringLiteral("KORVANT 2024"));
     QCOMPARE(rt().ValueInPointsSetting, QStringLiteral("YES"));
     QCOMPARE(rt().DecimalsYesSetting, 3);
     QCOMPARE(rt().DecimalsNoSetting, 1);
     QCOMPARE(rt().FirstOpenDate, QDate(2024, 1, 1));
-    QCOMPARE(rt().TodayDate, QDate::currentDate());
+    QCOMPARE(rt().TodayDate, QDate(2024, 2, 29));
     QCOMPARE(rt().ReportZoom, 148);   // 1280 pixels: 19200 twips / 130
     QVERIFY(ends_.isEmpty());
     frmMDIKorvant::unload();

@@ -3,6 +3,7 @@
 // items and their frames, the checks and their messages in order, and the
 // report each print launches with its parameters, texts and selection.
 
+#include "core/data/Clock.h"
 #include "core/data/DateRules.h"
 #include "core/data/DbConnection.h"
 #include "core/data/RunState.h"
@@ -125,7 +126,7 @@ void TstPrintVoucher::loadFillsTypesAndDates()
     QVERIFY(w->cmbVoucherType->isEditable() && w->cmbVoucherListing->isEditable());
     // The day after the closing date, and today.
     QCOMPARE(w->mskDateFrom->Text(), QStringLiteral("01/01/2026"));
-    QCOMPARE(w->mskDateTo->Text(), Dates::show(QDate::currentDate()));
+    QCOMPARE(w->mskDateTo->Text(), Dates::show(Clock::today()));
     QCOMPARE(w->mskDate->Text(), QStringLiteral("__/__/____"));
     QVERIFY(w->txtShowVoucherNo->text().isEmpty());
     QCOMPARE(Events::of(w->txtShowVoucherNo)->MaxLength, 11);

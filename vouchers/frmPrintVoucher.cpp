@@ -1,5 +1,6 @@
 #include "vouchers/frmPrintVoucher.h"
 
+#include "core/data/Clock.h"
 #include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/DateChecks.h"
@@ -203,7 +204,7 @@ void frmPrintVoucher::Form_Load()
             MsgCritical(DateText::ClosingDateMissing);
         } else {
             ShowDate(closing.addDays(1), mskDateFrom);
-            ShowDate(QDate::currentDate(), mskDateTo);
+            ShowDate(Clock::today(), mskDateTo);
         }
     } catch (const DbError& e) {
         MsgCritical(e.message());
