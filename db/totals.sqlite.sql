@@ -2,8 +2,9 @@
 -- statement each, run for every posting written. SQLite has one writer at a
 -- time, so the totals of two workstations never interleave. Dates are ISO
 -- text here: a month's first day is the date's first eight characters and
--- "01". A month's last date is looked up again only when its posting of
--- that date goes.
+-- "01", and no day of it comes after those characters and "31", so no month
+-- is computed past 9999-12-31 (where SQLite's date() gives NULL). A month's
+-- last date is looked up again only when its posting of that date goes.
 
 CREATE TRIGGER trPartyTotals_Insert AFTER INSERT ON tblPartyBalance
 BEGIN
@@ -21,7 +22,7 @@ BEGIN
         LastDate = CASE WHEN OLD.VDate < LastDate THEN LastDate
                         ELSE (SELECT MAX(b.VDate) FROM tblPartyBalance b WHERE b.PartyCode = OLD.PartyCode
                               AND b.VDate >= substr(OLD.VDate, 1, 8) || '01'
-                              AND b.VDate < date(substr(OLD.VDate, 1, 8) || '01', '+1 month')) END
+                              AND b.VDate <= substr(OLD.VDate, 1, 8) || '31') END
     WHERE PartyCode = OLD.PartyCode AND VMonth = substr(OLD.VDate, 1, 8) || '01'; END;
 
 -- An update is the old row taken away and the new one added (two triggers,
@@ -36,7 +37,7 @@ BEGIN
         LastDate = CASE WHEN OLD.VDate < LastDate THEN LastDate
                         ELSE (SELECT MAX(b.VDate) FROM tblPartyBalance b WHERE b.PartyCode = OLD.PartyCode
                               AND b.VDate >= substr(OLD.VDate, 1, 8) || '01'
-                              AND b.VDate < date(substr(OLD.VDate, 1, 8) || '01', '+1 month')) END
+                              AND b.VDate <= substr(OLD.VDate, 1, 8) || '31') END
     WHERE PartyCode = OLD.PartyCode AND VMonth = substr(OLD.VDate, 1, 8) || '01'; END;
 
 CREATE TRIGGER trPartyTotals_UpdateNew AFTER UPDATE OF PartyCode, VDate, PartyDR, PartyCR, PartyBalance ON tblPartyBalance
@@ -53,8 +54,11 @@ BEGIN
 -- The report period of the parameter row, for the views that add the
 -- monthly totals up to a day: SMonth, the first day of SDate's month;
 -- EMonth, the first day of the month of the day after EDate (so a period
--- that ends with its month reads no posting of that month).
+-- that ends with its month reads no posting of that month). There is no
+-- day after 9999-12-31 here: a period ending then takes EDate's own month,
+-- whose postings are read one by one.
 CREATE VIEW ReportPeriod AS
 SELECT q.SDate AS SDate, q.EDate AS EDate,
-       date(q.SDate, 'start of month') AS SMonth, date(q.EDate, '+1 day', 'start of month') AS EMonth
+       date(q.SDate, 'start of month') AS SMonth,
+       COALESCE(date(q.EDate, '+1 day', 'start of month'), date(q.EDate, 'start of month')) AS EMonth
 FROM tblQVClientInfo q;
