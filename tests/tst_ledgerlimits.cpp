@@ -6,6 +6,10 @@
 // deleted with the monthly totals and the ledger summary's LAST DATE exact;
 // the end of a year and the removal of data in that month keep the totals
 // exact; a date box shows the first open day after books closed to it.
+//
+// The largest sums, 64-bit ten-thousandths: a write that would take a
+// monthly total past them is refused whole, and a report whose source sums
+// past them is not printed; both say so in the same words on either engine.
 
 #include "admin/EndOfYear.h"
 #include "core/data/DateRules.h"
@@ -39,6 +43,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <functional>
+#include <limits>
 #include <map>
 
 Q_DECLARE_METATYPE(std::function<ReportLaunch(QDate)>)
@@ -46,6 +51,10 @@ Q_DECLARE_METATYPE(std::function<void()>)
 Q_DECLARE_METATYPE(std::function<ReportLaunch()>)
 
 namespace {
+
+// What the user reads when a sum passes the range.
+const QString TooLarge = QStringLiteral(
+    "Total is too large, it would pass the largest amount the books can hold (922,337,203,685,477.5807)");
 
 const QDate Jan1(2026, 1, 1);
 const QDate Mar31(2026, 3, 31);
@@ -55,6 +64,8 @@ const QDate DayBefore(9999, 12, 30);
 const QString Rent = QStringLiteral("21-10-001");
 const QString Bank = QStringLiteral("19-20-001");
 const QString Vehicle = QStringLiteral("21-11-001");
+
+constexpr qint64 Top = std::numeric_limits<qint64>::max();
 
 // The monthly totals as stored and as added up here from the postings,
 // per account and month: count, debits, credits, balance, last date.
@@ -108,6 +119,15 @@ QString describe(const ByMonth& m)
                                                 + describe(stored_) + QStringLiteral("\nsummed\n")        \
                                                 + describe(summed_)));                                    \
     } while (0)
+
+// A posting written as another program or an imported ledger could hold it.
+void post(const QString& code, const QDate& date, qint64 dr, qint64 cr, qint64 no = 90)
+{
+    DbConnection::shared().exec(QStringLiteral("INSERT INTO tblPartyBalance (VoucherType, VoucherNo, VDate, PartyCode, "
+                                               "PartyName, PartyDR, PartyCR, PartyBalance, PartyDesc) "
+                                               "VALUES ('JV', ?, ?, ?, 'ANY', ?, ?, ?, 'IMPORTED')"),
+                                {no, Dates::toDb(date), code, dr, cr, dr - cr});
+}
 
 PostingLine lineOf(const QString& code, const char* name, const char* amount, Side side)
 {
@@ -185,6 +205,37 @@ void quarter()
         qWarning("the service entry was refused");
 }
 
+// The quarter, then two months of rent and two receipts of one item, each
+// within the range, which together pass it; the rent and the item come
+// after others in the reports' order.
+void sumsPastTheRange()
+{
+    quarter();
+    post(Rent, QDate(2026, 4, 2), Top / 2 + 1, 0, 1);
+    post(Rent, QDate(2026, 5, 2), Top / 2 + 1, 0, 2);
+    AddItem({QStringLiteral("900"), QStringLiteral("ZINC PLATE"), QStringLiteral("PCS"), QStringLiteral("BUS")});
+    for (int no : {91, 92})
+        DbConnection::shared().exec(QStringLiteral("INSERT INTO tblStock (VoucherNo, VDate, ItemCode, Quantity, Rate, "
+                                                   "Amount) VALUES (?, ?, '900', 1, ?, ?)"),
+                                    {no, Dates::toDb(QDate(2026, 4, 2)), Top / 2 + 1, Top / 2 + 1});
+}
+
+// Three expenses and the three parties that paid them, each account within
+// the range; the three together, a report's total, pass it.
+void totalsPastTheRange()
+{
+    DbConnection& db = DbConnection::shared();
+    db.exec(QStringLiteral("INSERT INTO tblClosingDate (ClosingDate) VALUES (?)"), {Dates::toDb(QDate(2025, 12, 31))});
+    for (int i = 1; i <= 3; ++i) {
+        const QString expense = QStringLiteral("21-10-01%1").arg(i);
+        const QString party = QStringLiteral("17-10-01%1").arg(i);
+        FinancialFixture::addAccount(db, expense, QStringLiteral("EXPENSE %1").arg(i));
+        FinancialFixture::addAccount(db, party, QStringLiteral("PARTY %1").arg(i));
+        post(expense, QDate(2026, 4, 2), Top / 3 + 1, 0, i);
+        post(party, QDate(2026, 4, 2), 0, Top / 3 + 1, i);
+    }
+}
+
 // The text of a report as the viewer lays it out, or the messages shown
 // instead.
 QString printed(ReportLaunch launch)
@@ -220,6 +271,13 @@ private slots:
     void voucherOfTheLastDate();
     void endOfYearInTheLastMonth();
     void firstOpenDayAfterTheLastDate();
+
+    void totalsPastTheRangeAreRefused_data();
+    void totalsPastTheRangeAreRefused();
+    void reportsSummingPastTheRangeAreRefused_data();
+    void reportsSummingPastTheRangeAreRefused();
+    void reportTotalsPastTheRangeAreRefused_data();
+    void reportTotalsPastTheRangeAreRefused();
 };
 
 void TstLedgerLimits::periodReportsToTheLastDate_data()
@@ -382,6 +440,123 @@ void TstLedgerLimits::firstOpenDayAfterTheLastDate()
     QVERIFY(CheckDate(&box));
     ShowDate(Last, &box);
     QCOMPARE(box.Text(), QStringLiteral("31/12/9999"));
+}
+
+void TstLedgerLimits::totalsPastTheRangeAreRefused_data()
+{
+    // A month of an account already holding a total near the top of the
+    // range (an imported ledger can), then the write that passes it.
+    QTest::addColumn<std::function<void()>>("before");
+    QTest::addColumn<std::function<void()>>("write");
+    const QDate april(2026, 4, 2);
+    QTest::newRow("a voucher's debit") << std::function<void()>([april] { post(Rent, april, Top - 10, 0); })
+                                       << std::function<void()>([april] { saveJournal(1, april, "0.0011"); });
+    QTest::newRow("a voucher's credit") << std::function<void()>([april] { post(Bank, april, 0, Top - 10); })
+                                        << std::function<void()>([april] { saveJournal(1, april, "0.0011"); });
+    QTest::newRow("two lines of one statement") << std::function<void()>([] {})
+        << std::function<void()>([april] {
+               DbConnection::shared().exec(
+                   QStringLiteral("INSERT INTO tblPartyBalance (VoucherType, VoucherNo, VDate, PartyCode, PartyName, "
+                                  "PartyDR, PartyCR, PartyBalance) VALUES ('JV', 7, ?, ?, 'ANY', ?, 0, ?), "
+                                  "('JV', 7, ?, ?, 'ANY', ?, 0, ?)"),
+                   {Dates::toDb(april), Rent, Top / 2 + 1, Top / 2 + 1, Dates::toDb(april), Rent, Top / 2 + 1,
+                    Top / 2 + 1});
+           });
+    QTest::newRow("a line's amount raised") << std::function<void()>([april] {
+        post(Rent, april, Top - 100, 0, 1);
+        post(Rent, april, 50, 0, 2);
+    }) << std::function<void()>([] {
+        DbConnection::shared().exec(QStringLiteral("UPDATE tblPartyBalance SET PartyDR = 200, PartyBalance = 200 "
+                                                   "WHERE VoucherNo = 2"));
+    });
+    QTest::newRow("a line moved into a full month") << std::function<void()>([april] {
+        post(Rent, april, Top - 100, 0, 1);
+        post(Rent, april.addMonths(1), 200, 0, 2);
+    }) << std::function<void()>([april] {
+        DbConnection::shared().exec(QStringLiteral("UPDATE tblPartyBalance SET VDate = ? WHERE VoucherNo = 2"),
+                                    {Dates::toDb(april)});
+    });
+}
+
+void TstLedgerLimits::totalsPastTheRangeAreRefused()
+{
+    QFETCH(std::function<void()>, before);
+    QFETCH(std::function<void()>, write);
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    db.exec(QStringLiteral("INSERT INTO tblClosingDate (ClosingDate) VALUES (?)"), {Dates::toDb(QDate(2025, 12, 31))});
+    FinancialFixture::addAccount(db, Rent, QStringLiteral("OFFICE RENT"));
+    FinancialFixture::addAccount(db, Bank, QStringLiteral("CITY BANK"));
+    before();
+    COMPARE_TOTALS("before");
+    const ByMonth kept = storedTotals();
+    const QVariant rows = db.scalar(QStringLiteral("SELECT COUNT(*) FROM tblPartyBalance"));
+    QString refused;
+    try {
+        write();
+    } catch (const DbError& e) {
+        refused = e.message();
+    }
+    QCOMPARE(refused, TooLarge);
+    // Nothing of the write stands, and the totals are whole numbers still.
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tblPartyBalance")), rows);
+    QVERIFY(storedTotals() == kept);
+    COMPARE_TOTALS("after the refusal");
+    if (db.isSqlite())
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tblPartyTotals WHERE typeof(PartyDR) <> 'integer' "
+                                          "OR typeof(PartyCR) <> 'integer' OR typeof(PartyBalance) <> 'integer'"))
+                     .toInt(),
+                 0);
+}
+
+void TstLedgerLimits::reportsSummingPastTheRangeAreRefused_data()
+{
+    QTest::addColumn<std::function<ReportLaunch()>>("launch");
+    const QDate end(2026, 12, 31);
+    auto row = [](const char* name, std::function<ReportLaunch()> f) { QTest::newRow(name) << f; };
+    row("trial balance up to date", [] { return TrialBalanceLaunch(TrialBalanceReport::WithoutContact); });
+    row("trial balance between two dates",
+        [end] { return TrialBalanceLaunch(TrialBalanceReport::BetweenTwoDates, Jan1, end); });
+    row("complete balance sheet", [] { return BalanceSheetLaunch(BalanceSheetReport::Complete); });
+    row("profit and loss", [end] { return ProfitAndLossLaunch(ProfitAndLossReport::ProfitAndLoss, Jan1, end); });
+    row("party position up to a day", [end] {
+        return PartyPositionSingleDateLaunch(PartyPositionOrder::ByCode, QStringLiteral("10-00-000"),
+                                             QStringLiteral("99-99-999"), end);
+    });
+    row("ledger of all accounts", [end] {
+        return LedgerOfAccountAllLaunch(QStringLiteral("10-00-000"), QStringLiteral("99-99-999"), Jan1, end);
+    });
+    row("stock summary", [] { return StockSummaryLaunch(); });
+}
+
+void TstLedgerLimits::reportsSummingPastTheRangeAreRefused()
+{
+    QFETCH(std::function<ReportLaunch()>, launch);
+    KORVANT_OPEN_SHARED_FOR_ROWS(sumsPastTheRange);
+    QCOMPARE(printed(launch()).right(TooLarge.size() + 1), QStringLiteral("\n") + TooLarge);
+}
+
+void TstLedgerLimits::reportTotalsPastTheRangeAreRefused_data()
+{
+    QTest::addColumn<std::function<ReportLaunch()>>("launch");
+    const QDate end(2026, 12, 31);
+    auto row = [](const char* name, std::function<ReportLaunch()> f) { QTest::newRow(name) << f; };
+    row("trial balance up to date", [] { return TrialBalanceLaunch(TrialBalanceReport::WithoutContact); });
+    row("trial balance between two dates",
+        [end] { return TrialBalanceLaunch(TrialBalanceReport::BetweenTwoDates, Jan1, end); });
+    row("complete balance sheet", [] { return BalanceSheetLaunch(BalanceSheetReport::Complete); });
+    row("profit and loss", [end] { return ProfitAndLossLaunch(ProfitAndLossReport::ProfitAndLoss, Jan1, end); });
+    row("party position by code", [end] {
+        return PartyPositionLaunch(PartyPositionOrder::ByCode, QStringLiteral("10-00-000"), QStringLiteral("99-99-999"),
+                                   Jan1, end, Dates::show(Jan1), Dates::show(end));
+    });
+}
+
+void TstLedgerLimits::reportTotalsPastTheRangeAreRefused()
+{
+    QFETCH(std::function<ReportLaunch()>, launch);
+    KORVANT_OPEN_SHARED_FOR_ROWS(totalsPastTheRange);
+    QCOMPARE(printed(launch()).right(TooLarge.size() + 1), QStringLiteral("\n") + TooLarge);
 }
 
 QTEST_MAIN(TstLedgerLimits)
