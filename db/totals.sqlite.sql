@@ -1,36 +1,36 @@
--- The triggers that keep tblPartyTotals (totals.sql) exact on SQLite, run
--- for every posting written. SQLite has one writer at a time, so the totals
--- of two workstations never interleave. Dates are ISO text here: a month's
--- first day is the date's first eight characters and "01", and no day of it
--- comes after those characters and "31", so no month is computed past
--- 9999-12-31 (where SQLite's date() gives NULL). A month's last date is
--- looked up again only when its posting of that date goes.
+-- The triggers that keep tblPartyTotals (totals.sql) exact on SQLite: one
+-- statement each, run for every posting written. SQLite has one writer at a
+-- time, so the totals of two workstations never interleave. Dates are ISO
+-- text here: a month's first day is the date's first eight characters and
+-- "01", and no day of it comes after those characters and "31", so no month
+-- is computed past 9999-12-31 (where SQLite's date() gives NULL). A month's
+-- last date is looked up again only when its posting of that date goes.
 --
 -- SQLite turns a sum that passes the 64-bit range into a floating value
--- without a word: each trigger first refuses a total that would (the
--- statement fails whole), with the words the connection also gives
+-- without a word. A month's row is rewritten only after its three new sums
+-- are found whole numbers (the test sits in its count of postings); else
+-- the statement fails whole, in the words the connection also gives
 -- PostgreSQL's "bigint out of range" (core/data/DbConnection.h).
 
 CREATE TRIGGER trPartyTotals_Insert AFTER INSERT ON tblPartyBalance
 BEGIN
-    SELECT RAISE(ABORT, 'Total is too large, it would pass the largest amount the books can hold (922,337,203,685,477.5807)')
-    FROM tblPartyTotals t WHERE t.PartyCode = NEW.PartyCode AND t.VMonth = substr(NEW.VDate, 1, 8) || '01'
-        AND (typeof(t.PartyDR + NEW.PartyDR) <> 'integer' OR typeof(t.PartyCR + NEW.PartyCR) <> 'integer'
-             OR typeof(t.PartyBalance + NEW.PartyBalance) <> 'integer');
     INSERT INTO tblPartyTotals (PartyCode, VMonth, Postings, PartyDR, PartyCR, PartyBalance, LastDate)
     VALUES (NEW.PartyCode, substr(NEW.VDate, 1, 8) || '01', 1, NEW.PartyDR, NEW.PartyCR, NEW.PartyBalance, NEW.VDate)
-    ON CONFLICT (PartyCode, VMonth) DO UPDATE SET Postings = Postings + 1,
+    ON CONFLICT (PartyCode, VMonth) DO UPDATE SET
+        Postings = CASE WHEN typeof(PartyDR + excluded.PartyDR) = 'integer' AND typeof(PartyCR + excluded.PartyCR) = 'integer'
+                             AND typeof(PartyBalance + excluded.PartyBalance) = 'integer' THEN Postings + 1
+                        ELSE RAISE(ABORT, 'Total is too large, it would pass the largest amount the books can hold (922,337,203,685,477.5807)') END,
         PartyDR = PartyDR + excluded.PartyDR, PartyCR = PartyCR + excluded.PartyCR,
         PartyBalance = PartyBalance + excluded.PartyBalance,
         LastDate = CASE WHEN LastDate IS NULL OR excluded.LastDate > LastDate THEN excluded.LastDate ELSE LastDate END; END;
 
 CREATE TRIGGER trPartyTotals_Delete AFTER DELETE ON tblPartyBalance
 BEGIN
-    SELECT RAISE(ABORT, 'Total is too large, it would pass the largest amount the books can hold (922,337,203,685,477.5807)')
-    FROM tblPartyTotals t WHERE t.PartyCode = OLD.PartyCode AND t.VMonth = substr(OLD.VDate, 1, 8) || '01'
-        AND (typeof(t.PartyDR - OLD.PartyDR) <> 'integer' OR typeof(t.PartyCR - OLD.PartyCR) <> 'integer'
-             OR typeof(t.PartyBalance - OLD.PartyBalance) <> 'integer');
-    UPDATE tblPartyTotals SET Postings = Postings - 1, PartyDR = PartyDR - OLD.PartyDR,
+    UPDATE tblPartyTotals SET
+        Postings = CASE WHEN typeof(PartyDR - OLD.PartyDR) = 'integer' AND typeof(PartyCR - OLD.PartyCR) = 'integer'
+                             AND typeof(PartyBalance - OLD.PartyBalance) = 'integer' THEN Postings - 1
+                        ELSE RAISE(ABORT, 'Total is too large, it would pass the largest amount the books can hold (922,337,203,685,477.5807)') END,
+        PartyDR = PartyDR - OLD.PartyDR,
         PartyCR = PartyCR - OLD.PartyCR, PartyBalance = PartyBalance - OLD.PartyBalance,
         LastDate = CASE WHEN OLD.VDate < LastDate THEN LastDate
                         ELSE (SELECT MAX(b.VDate) FROM tblPartyBalance b WHERE b.PartyCode = OLD.PartyCode
@@ -39,17 +39,17 @@ BEGIN
     WHERE PartyCode = OLD.PartyCode AND VMonth = substr(OLD.VDate, 1, 8) || '01'; END;
 
 -- An update is the old row taken away and the new one added (two triggers,
--- the old row's first); one that changes none of the totalled columns
--- changes nothing.
+-- as a trigger here holds one statement); one that changes none of the
+-- totalled columns changes nothing.
 CREATE TRIGGER trPartyTotals_UpdateOld AFTER UPDATE OF PartyCode, VDate, PartyDR, PartyCR, PartyBalance ON tblPartyBalance
 WHEN OLD.PartyCode IS NOT NEW.PartyCode OR OLD.VDate IS NOT NEW.VDate OR OLD.PartyDR IS NOT NEW.PartyDR
      OR OLD.PartyCR IS NOT NEW.PartyCR OR OLD.PartyBalance IS NOT NEW.PartyBalance
 BEGIN
-    SELECT RAISE(ABORT, 'Total is too large, it would pass the largest amount the books can hold (922,337,203,685,477.5807)')
-    FROM tblPartyTotals t WHERE t.PartyCode = OLD.PartyCode AND t.VMonth = substr(OLD.VDate, 1, 8) || '01'
-        AND (typeof(t.PartyDR - OLD.PartyDR) <> 'integer' OR typeof(t.PartyCR - OLD.PartyCR) <> 'integer'
-             OR typeof(t.PartyBalance - OLD.PartyBalance) <> 'integer');
-    UPDATE tblPartyTotals SET Postings = Postings - 1, PartyDR = PartyDR - OLD.PartyDR,
+    UPDATE tblPartyTotals SET
+        Postings = CASE WHEN typeof(PartyDR - OLD.PartyDR) = 'integer' AND typeof(PartyCR - OLD.PartyCR) = 'integer'
+                             AND typeof(PartyBalance - OLD.PartyBalance) = 'integer' THEN Postings - 1
+                        ELSE RAISE(ABORT, 'Total is too large, it would pass the largest amount the books can hold (922,337,203,685,477.5807)') END,
+        PartyDR = PartyDR - OLD.PartyDR,
         PartyCR = PartyCR - OLD.PartyCR, PartyBalance = PartyBalance - OLD.PartyBalance,
         LastDate = CASE WHEN OLD.VDate < LastDate THEN LastDate
                         ELSE (SELECT MAX(b.VDate) FROM tblPartyBalance b WHERE b.PartyCode = OLD.PartyCode
@@ -61,13 +61,12 @@ CREATE TRIGGER trPartyTotals_UpdateNew AFTER UPDATE OF PartyCode, VDate, PartyDR
 WHEN OLD.PartyCode IS NOT NEW.PartyCode OR OLD.VDate IS NOT NEW.VDate OR OLD.PartyDR IS NOT NEW.PartyDR
      OR OLD.PartyCR IS NOT NEW.PartyCR OR OLD.PartyBalance IS NOT NEW.PartyBalance
 BEGIN
-    SELECT RAISE(ABORT, 'Total is too large, it would pass the largest amount the books can hold (922,337,203,685,477.5807)')
-    FROM tblPartyTotals t WHERE t.PartyCode = NEW.PartyCode AND t.VMonth = substr(NEW.VDate, 1, 8) || '01'
-        AND (typeof(t.PartyDR + NEW.PartyDR) <> 'integer' OR typeof(t.PartyCR + NEW.PartyCR) <> 'integer'
-             OR typeof(t.PartyBalance + NEW.PartyBalance) <> 'integer');
     INSERT INTO tblPartyTotals (PartyCode, VMonth, Postings, PartyDR, PartyCR, PartyBalance, LastDate)
     VALUES (NEW.PartyCode, substr(NEW.VDate, 1, 8) || '01', 1, NEW.PartyDR, NEW.PartyCR, NEW.PartyBalance, NEW.VDate)
-    ON CONFLICT (PartyCode, VMonth) DO UPDATE SET Postings = Postings + 1,
+    ON CONFLICT (PartyCode, VMonth) DO UPDATE SET
+        Postings = CASE WHEN typeof(PartyDR + excluded.PartyDR) = 'integer' AND typeof(PartyCR + excluded.PartyCR) = 'integer'
+                             AND typeof(PartyBalance + excluded.PartyBalance) = 'integer' THEN Postings + 1
+                        ELSE RAISE(ABORT, 'Total is too large, it would pass the largest amount the books can hold (922,337,203,685,477.5807)') END,
         PartyDR = PartyDR + excluded.PartyDR, PartyCR = PartyCR + excluded.PartyCR,
         PartyBalance = PartyBalance + excluded.PartyBalance,
         LastDate = CASE WHEN LastDate IS NULL OR excluded.LastDate > LastDate THEN excluded.LastDate ELSE LastDate END; END;
