@@ -83,20 +83,22 @@ qint64 deletePostings(DbConnection& db, const QString& where, const Params& para
     db.exec(QStringLiteral("DROP TRIGGER trPartyTotals_Delete"));
     const qint64 deleted = deleteRows(db, table, where, params, count, total);
     db.exec(trigger);
-    const Params months{span.value(0), span.value(1)};
+    // The months are worked out here: SQLite has no month after December 9999.
+    const QDate first = Dates::fromDb(span.value(0)), last = Dates::fromDb(span.value(1));
+    const QDate firstMonth(first.year(), first.month(), 1), lastMonth(last.year(), last.month(), 1);
+    const QDate lastDay(last.year(), last.month(), last.daysInMonth());
     db.exec(QStringLiteral("UPDATE tblPartyTotals SET Postings = 0, PartyDR = 0, PartyCR = 0, PartyBalance = 0, "
-                           "LastDate = NULL WHERE VMonth >= date(?, 'start of month') "
-                           "AND VMonth <= date(?, 'start of month')"),
-            months);
+                           "LastDate = NULL WHERE VMonth >= ? AND VMonth <= ?"),
+            {Dates::toDb(firstMonth), Dates::toDb(lastMonth)});
     db.exec(QStringLiteral("INSERT INTO tblPartyTotals (PartyCode, VMonth, Postings, PartyDR, PartyCR, PartyBalance, "
                            "LastDate) SELECT PartyCode, substr(VDate, 1, 8) || '01', COUNT(*), SUM(PartyDR), "
                            "SUM(PartyCR), SUM(PartyBalance), MAX(VDate) FROM tblPartyBalance "
-                           "WHERE VDate >= date(?, 'start of month') AND VDate < date(?, 'start of month', '+1 month') "
+                           "WHERE VDate >= ? AND VDate <= ? "
                            "GROUP BY PartyCode, substr(VDate, 1, 8) || '01' "
                            "ON CONFLICT (PartyCode, VMonth) DO UPDATE SET Postings = excluded.Postings, "
                            "PartyDR = excluded.PartyDR, PartyCR = excluded.PartyCR, "
                            "PartyBalance = excluded.PartyBalance, LastDate = excluded.LastDate"),
-            months);
+            {Dates::toDb(firstMonth), Dates::toDb(lastDay)});
     return deleted;
 }
 

@@ -2,26 +2,40 @@
 -- statement each, run for every posting written. SQLite has one writer at a
 -- time, so the totals of two workstations never interleave. Dates are ISO
 -- text here: a month's first day is the date's first eight characters and
--- "01". A month's last date is looked up again only when its posting of
--- that date goes.
+-- "01", and no day of it comes after those characters and "31", so no month
+-- is computed past 9999-12-31 (where SQLite's date() gives NULL). A month's
+-- last date is looked up again only when its posting of that date goes.
+--
+-- SQLite turns a sum that passes the 64-bit range into a floating value
+-- without a word. A month's row is rewritten only after its three new sums
+-- are found whole numbers (the test sits in its count of postings); else
+-- the statement fails whole, in the words the connection also gives
+-- PostgreSQL's "bigint out of range" (core/data/DbConnection.h).
 
 CREATE TRIGGER trPartyTotals_Insert AFTER INSERT ON tblPartyBalance
 BEGIN
     INSERT INTO tblPartyTotals (PartyCode, VMonth, Postings, PartyDR, PartyCR, PartyBalance, LastDate)
     VALUES (NEW.PartyCode, substr(NEW.VDate, 1, 8) || '01', 1, NEW.PartyDR, NEW.PartyCR, NEW.PartyBalance, NEW.VDate)
-    ON CONFLICT (PartyCode, VMonth) DO UPDATE SET Postings = Postings + 1,
+    ON CONFLICT (PartyCode, VMonth) DO UPDATE SET
+        Postings = CASE WHEN typeof(PartyDR + excluded.PartyDR) = 'integer' AND typeof(PartyCR + excluded.PartyCR) = 'integer'
+                             AND typeof(PartyBalance + excluded.PartyBalance) = 'integer' THEN Postings + 1
+                        ELSE RAISE(ABORT, 'Total is too large, it would pass the largest amount the books can hold (922,337,203,685,477.5807)') END,
         PartyDR = PartyDR + excluded.PartyDR, PartyCR = PartyCR + excluded.PartyCR,
         PartyBalance = PartyBalance + excluded.PartyBalance,
         LastDate = CASE WHEN LastDate IS NULL OR excluded.LastDate > LastDate THEN excluded.LastDate ELSE LastDate END; END;
 
 CREATE TRIGGER trPartyTotals_Delete AFTER DELETE ON tblPartyBalance
 BEGIN
-    UPDATE tblPartyTotals SET Postings = Postings - 1, PartyDR = PartyDR - OLD.PartyDR,
+    UPDATE tblPartyTotals SET
+        Postings = CASE WHEN typeof(PartyDR - OLD.PartyDR) = 'integer' AND typeof(PartyCR - OLD.PartyCR) = 'integer'
+                             AND typeof(PartyBalance - OLD.PartyBalance) = 'integer' THEN Postings - 1
+                        ELSE RAISE(ABORT, 'Total is too large, it would pass the largest amount the books can hold (922,337,203,685,477.5807)') END,
+        PartyDR = PartyDR - OLD.PartyDR,
         PartyCR = PartyCR - OLD.PartyCR, PartyBalance = PartyBalance - OLD.PartyBalance,
         LastDate = CASE WHEN OLD.VDate < LastDate THEN LastDate
                         ELSE (SELECT MAX(b.VDate) FROM tblPartyBalance b WHERE b.PartyCode = OLD.PartyCode
                               AND b.VDate >= substr(OLD.VDate, 1, 8) || '01'
-                              AND b.VDate < date(substr(OLD.VDate, 1, 8) || '01', '+1 month')) END
+                              AND b.VDate <= substr(OLD.VDate, 1, 8) || '31') END
     WHERE PartyCode = OLD.PartyCode AND VMonth = substr(OLD.VDate, 1, 8) || '01'; END;
 
 -- An update is the old row taken away and the new one added (two triggers,
@@ -31,12 +45,16 @@ CREATE TRIGGER trPartyTotals_UpdateOld AFTER UPDATE OF PartyCode, VDate, PartyDR
 WHEN OLD.PartyCode IS NOT NEW.PartyCode OR OLD.VDate IS NOT NEW.VDate OR OLD.PartyDR IS NOT NEW.PartyDR
      OR OLD.PartyCR IS NOT NEW.PartyCR OR OLD.PartyBalance IS NOT NEW.PartyBalance
 BEGIN
-    UPDATE tblPartyTotals SET Postings = Postings - 1, PartyDR = PartyDR - OLD.PartyDR,
+    UPDATE tblPartyTotals SET
+        Postings = CASE WHEN typeof(PartyDR - OLD.PartyDR) = 'integer' AND typeof(PartyCR - OLD.PartyCR) = 'integer'
+                             AND typeof(PartyBalance - OLD.PartyBalance) = 'integer' THEN Postings - 1
+                        ELSE RAISE(ABORT, 'Total is too large, it would pass the largest amount the books can hold (922,337,203,685,477.5807)') END,
+        PartyDR = PartyDR - OLD.PartyDR,
         PartyCR = PartyCR - OLD.PartyCR, PartyBalance = PartyBalance - OLD.PartyBalance,
         LastDate = CASE WHEN OLD.VDate < LastDate THEN LastDate
                         ELSE (SELECT MAX(b.VDate) FROM tblPartyBalance b WHERE b.PartyCode = OLD.PartyCode
                               AND b.VDate >= substr(OLD.VDate, 1, 8) || '01'
-                              AND b.VDate < date(substr(OLD.VDate, 1, 8) || '01', '+1 month')) END
+                              AND b.VDate <= substr(OLD.VDate, 1, 8) || '31') END
     WHERE PartyCode = OLD.PartyCode AND VMonth = substr(OLD.VDate, 1, 8) || '01'; END;
 
 CREATE TRIGGER trPartyTotals_UpdateNew AFTER UPDATE OF PartyCode, VDate, PartyDR, PartyCR, PartyBalance ON tblPartyBalance
@@ -45,7 +63,10 @@ WHEN OLD.PartyCode IS NOT NEW.PartyCode OR OLD.VDate IS NOT NEW.VDate OR OLD.Par
 BEGIN
     INSERT INTO tblPartyTotals (PartyCode, VMonth, Postings, PartyDR, PartyCR, PartyBalance, LastDate)
     VALUES (NEW.PartyCode, substr(NEW.VDate, 1, 8) || '01', 1, NEW.PartyDR, NEW.PartyCR, NEW.PartyBalance, NEW.VDate)
-    ON CONFLICT (PartyCode, VMonth) DO UPDATE SET Postings = Postings + 1,
+    ON CONFLICT (PartyCode, VMonth) DO UPDATE SET
+        Postings = CASE WHEN typeof(PartyDR + excluded.PartyDR) = 'integer' AND typeof(PartyCR + excluded.PartyCR) = 'integer'
+                             AND typeof(PartyBalance + excluded.PartyBalance) = 'integer' THEN Postings + 1
+                        ELSE RAISE(ABORT, 'Total is too large, it would pass the largest amount the books can hold (922,337,203,685,477.5807)') END,
         PartyDR = PartyDR + excluded.PartyDR, PartyCR = PartyCR + excluded.PartyCR,
         PartyBalance = PartyBalance + excluded.PartyBalance,
         LastDate = CASE WHEN LastDate IS NULL OR excluded.LastDate > LastDate THEN excluded.LastDate ELSE LastDate END; END;
@@ -53,8 +74,11 @@ BEGIN
 -- The report period of the parameter row, for the views that add the
 -- monthly totals up to a day: SMonth, the first day of SDate's month;
 -- EMonth, the first day of the month of the day after EDate (so a period
--- that ends with its month reads no posting of that month).
+-- that ends with its month reads no posting of that month). There is no
+-- day after 9999-12-31 here: a period ending then takes EDate's own month,
+-- whose postings are read one by one.
 CREATE VIEW ReportPeriod AS
 SELECT q.SDate AS SDate, q.EDate AS EDate,
-       date(q.SDate, 'start of month') AS SMonth, date(q.EDate, '+1 day', 'start of month') AS EMonth
+       date(q.SDate, 'start of month') AS SMonth,
+       COALESCE(date(q.EDate, '+1 day', 'start of month'), date(q.EDate, 'start of month')) AS EMonth
 FROM tblQVClientInfo q;

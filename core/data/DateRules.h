@@ -16,6 +16,10 @@ inline const QString DateClosed = QStringLiteral("Sorry, you enter wrong date be
 // The earliest year a date may have.
 inline constexpr int FirstAllowedYear = 1800;
 
+// The last date a date box holds (four digits of year). Every date up to
+// it, this one too, is computed with alike on both engines.
+inline const QDate LastAllowedDate = QDate(9999, 12, 31);
+
 // The date the report windows propose as their start while no closing date
 // has been stored (the first open date is then the "zero date").
 inline const QDate ZeroDate = QDate(1899, 12, 30);

@@ -24,12 +24,7 @@ QString newConnectionName()
 
 QString errorText(const QSqlError& e)
 {
-    QString t = e.databaseText().trimmed();
-    if (t.isEmpty())
-        t = e.text().trimmed();
-    if (t.isEmpty())
-        t = QStringLiteral("unknown database error");
-    return t;
+    return DbConnection::messageOf(e);
 }
 
 // Why a text cannot be sent as it stands; empty when it can.
@@ -302,6 +297,21 @@ void DbConnection::ensureConnected(const QString& sql)
         throw DbError(UnreachableText + QStringLiteral(": ") + why, sql);
     if (afterReopen_)
         afterReopen_();
+}
+
+QString DbConnection::messageOf(const QSqlError& error)
+{
+    QString t = error.databaseText().trimmed();
+    // Out of a numeric type's range (22003): every amount and number the
+    // program binds is within its column's range, so only a sum or a
+    // difference computed by the database gets here.
+    if (error.nativeErrorCode() == QLatin1String("22003") || t == QLatin1String("integer overflow"))
+        return TotalTooLargeText;
+    if (t.isEmpty())
+        t = error.text().trimmed();
+    if (t.isEmpty())
+        t = QStringLiteral("unknown database error");
+    return t;
 }
 
 void DbConnection::fail(const QSqlError& error, const QString& sql)

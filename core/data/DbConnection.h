@@ -130,6 +130,16 @@ public:
                        "whether its changes were saved is not known");
     // A lost connection could not be opened again.
     static inline const QString UnreachableText = QStringLiteral("the database server cannot be reached");
+    // A sum of amounts, kept (the monthly totals) or read (a report's
+    // source), would pass the 64-bit range of ten-thousandths. The totals'
+    // triggers on SQLite refuse such a write in these very words.
+    static inline const QString TotalTooLargeText =
+        QStringLiteral("Total is too large, it would pass the largest amount the books can hold "
+                       "(922,337,203,685,477.5807)");
+    // The message of a failed statement as the user reads it: the
+    // database's own, but for an arithmetic overflow (PostgreSQL's "bigint
+    // out of range", SQLite's "integer overflow"), which is TotalTooLargeText.
+    static QString messageOf(const QSqlError& error);
 
     // Runs after a lost connection has been opened again, before the
     // statement that found it lost: what lived with the old server session

@@ -5,6 +5,8 @@
 #include "core/forms/MaskBox.h"
 #include "core/forms/Seams.h"
 
+#include <algorithm>
+
 namespace {
 
 void refuse(MaskBox* box, const QString& message, bool moveFocus)
@@ -67,7 +69,9 @@ void ShowDate(const QDate& date, MaskBox* box)
         box->clearMask();
         return;
     }
-    box->setMaskText(Dates::show(date));
+    // The day after the last date (the first open day of books closed to
+    // their end) has no four-digit year: the box shows the last date.
+    box->setMaskText(Dates::show(std::min(date, LastAllowedDate)));
 }
 
 void ShowFirstOpenDate(MaskBox* box)

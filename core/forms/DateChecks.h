@@ -28,7 +28,8 @@ bool CheckDate(MaskBox* box);
 // date is refused with CheckDate's message.
 bool CheckClosingDate(MaskBox* box);
 
-// Writes the date as dd/mm/yyyy into the box; an invalid date empties it.
+// Writes the date as dd/mm/yyyy into the box; an invalid date empties it,
+// and one after LastAllowedDate shows as that date.
 void ShowDate(const QDate& date, MaskBox* box);
 
 // Writes rt().FirstOpenDate into the box; while no closing date has been

@@ -1,5 +1,7 @@
 #include "core/report/ReportLayout.h"
 
+#include "core/data/DbConnection.h"
+
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPageLayout>
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <limits>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -18,6 +21,8 @@
 namespace {
 
 constexpr double Far = 1e12;
+
+__extension__ typedef __int128 Wide;   // room for any sum of 64-bit figures
 
 // The rows one report (or one printing of a sub-report) goes through, in order.
 struct RowSet {
@@ -29,6 +34,9 @@ struct RowSet {
     std::vector<int> rows;
     // Prefix sums of summary objects over rows: sum[i] covers rows [0, i).
     mutable std::unordered_map<const ReportObject*, std::vector<qint64>> prefix;
+    // The same in 128 bits, for an object whose running sum passes 64 bits
+    // somewhere (a total of such a part then needs the wider sums).
+    mutable std::unordered_map<const ReportObject*, std::vector<Wide>> widePrefix;
 };
 using RowSetPtr = std::shared_ptr<const RowSet>;
 
@@ -648,19 +656,39 @@ qint64 Formatter::summaryValue(const ReportObject& o, const Band& b) const
         }
         return best.value_or(0);
     }
+    if (rg.end <= rg.begin)
+        return 0;
+    // A total the figures cannot hold is refused, never printed wrapped round.
+    const auto tooLarge = [] { return ReportError(DbConnection::TotalTooLargeText); };
+    const bool count = o.summaryOp == ReportObject::SummaryOp::Count;
+    auto addend = [&](size_t i) -> qint64 {
+        const int r = set.rows[i];
+        return counts(r) ? (count ? 1 : rowValue(r)) : 0;
+    };
+    if (const auto wide = set.widePrefix.find(&o); wide != set.widePrefix.end()) {
+        const Wide v = wide->second[size_t(rg.end)] - wide->second[size_t(rg.begin)];
+        if (v > std::numeric_limits<qint64>::max() || v < std::numeric_limits<qint64>::min())
+            throw tooLarge();
+        return qint64(v);
+    }
     auto it = set.prefix.find(&o);
     if (it == set.prefix.end()) {
         std::vector<qint64> pre(set.rows.size() + 1, 0);
-        const bool count = o.summaryOp == ReportObject::SummaryOp::Count;
         for (size_t i = 0; i < set.rows.size(); ++i) {
-            const int r = set.rows[i];
-            pre[i + 1] = pre[i] + (counts(r) ? (count ? 1 : rowValue(r)) : 0);
+            if (__builtin_add_overflow(pre[i], addend(i), &pre[i + 1])) {
+                std::vector<Wide> wide(set.rows.size() + 1, 0);
+                for (size_t j = 0; j < set.rows.size(); ++j)
+                    wide[j + 1] = wide[j] + addend(j);
+                set.widePrefix.emplace(&o, std::move(wide));
+                return summaryValue(o, b);
+            }
         }
         it = set.prefix.emplace(&o, std::move(pre)).first;
     }
-    if (rg.end <= rg.begin)
-        return 0;
-    return it->second[size_t(rg.end)] - it->second[size_t(rg.begin)];
+    qint64 v = 0;
+    if (__builtin_sub_overflow(it->second[size_t(rg.end)], it->second[size_t(rg.begin)], &v))
+        throw tooLarge();
+    return v;
 }
 
 QString Formatter::formatMoney(const ReportObject& o, Money m) const

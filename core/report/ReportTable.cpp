@@ -1,5 +1,7 @@
 #include "core/report/ReportTable.h"
 
+#include "core/data/DbConnection.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -28,6 +30,8 @@ ReportTable ReportTable::fromQuery(QSqlQuery& query, const QString& source)
         for (int i = 0; i < n; ++i)
             t.values_.push_back(query.value(i));
     }
+    if (query.lastError().isValid())
+        throw DbError(DbConnection::messageOf(query.lastError()), query.lastQuery());
     return t;
 }
 

@@ -33,7 +33,8 @@ public:
     ReportTable() = default;
     explicit ReportTable(const QStringList& columns, const QString& source = {});
 
-    // Reads every row of an executed query.
+    // Reads every row of an executed query; throws DbError when a row cannot
+    // be read (SQLite finds a failing sum only as it reaches its row).
     static ReportTable fromQuery(QSqlQuery& query, const QString& source);
 
     const QString& source() const { return source_; }
