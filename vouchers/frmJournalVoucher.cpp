@@ -93,7 +93,7 @@ int rowTop(int row)
 
 // This window keeps a look of its own: rounded frames and buttons, labels and
 // button faces in a smaller type, lists that complete typed text. Masks and
-// the title come from core/FormKit.h.
+// the title come from core/forms/FormKit.h.
 const QString Teal = QStringLiteral("rgb(1,124,106)");
 
 QFrame* makeFrame(QWidget* parent, const char* name, bool border = true)
