@@ -25,7 +25,6 @@
 
 namespace {
 
-
 // The design, in twips.
 constexpr int OuterWidth = 11400;
 constexpr int OuterHeight = 7320;
