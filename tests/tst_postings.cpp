@@ -10,6 +10,7 @@
 #include "support/TestSupport.h"
 #include "vouchers/Postings.h"
 #include "vouchers/VoucherGrid.h"
+#include "vouchers/Vouchers.h"
 #include "vouchers/WorkTable.h"
 
 #include <QTableView>
@@ -365,7 +366,9 @@ void TstPostings::workTableIsIsolatedBetweenSessions()
     const qint64 s1 = InsertVoucherLine(jv, lineOf(Alpha, AlphaName, m("10"), Side::DR));
     InsertCashRow({QStringLiteral("CR"), 9, jv.date}, m("10"));
     const qint64 s2 = InsertVoucherLine({QStringLiteral("CR"), 9, jv.date}, lineOf(Beta, BetaName, m("10"), Side::CR));
-    QCOMPARE(a.table.loadVoucher({QStringLiteral("CR"), 9, jv.date}), 1);
+    const std::optional<Vouchers::Loaded> cr9 = Vouchers::LoadForModify(a.table, {QStringLiteral("CR"), 9, jv.date});
+    QVERIFY(cr9);
+    QCOMPARE(cr9->lines, 1);
     QCOMPARE(namesOf(a.table.lines()), QStringList({QStringLiteral("%1:BETA CUSTOMER:UPDATE").arg(s2)}));
     QCOMPARE(namesOf(b.table.lines()), QStringList({"1:ALPHA AIR:INSERT"}));
     Q_UNUSED(s1);
@@ -396,7 +399,10 @@ void TstPostings::lineNumbersAndStates()
 
     // Loaded for modification: the party lines under their ledger numbers,
     // all "UPDATE", the cash row left out, every value copied.
-    QCOMPARE(t.loadVoucher(cp), 2);
+    const std::optional<Vouchers::Loaded> loaded = Vouchers::LoadForModify(t, cp);
+    QVERIFY(loaded);
+    QCOMPARE(loaded->lines, 2);
+    QCOMPARE(loaded->cashRowSrNo, std::optional<qint64>(cash));
     QCOMPARE(namesOf(t.lines()), QStringList({QStringLiteral("%1:ALPHA AIR:UPDATE").arg(l1),
                                               QStringLiteral("%1:BETA CUSTOMER:UPDATE").arg(l2)}));
     const WorkLine one = *t.line(l1);
@@ -415,6 +421,7 @@ void TstPostings::lineNumbersAndStates()
     QCOMPARE(added, std::max(l1, l2) + 1);
     QCOMPARE(t.line(added)->state, LineStates::Insert);
     QVERIFY(t.line(added)->invoiceNo.isNull());
+    QVERIFY(t.line(added)->searchDesc.isNull());
     QCOMPARE(t.line(added)->balance, m("-20"));
 
     // A change touches exactly one line; "INSERT" stays "INSERT".
@@ -440,19 +447,38 @@ void TstPostings::lineNumbersAndStates()
     QVERIFY(!t.removeLine(added));
     QVERIFY(!t.line(added));
 
-    // The cash row of a modified voucher enters under its ledger number;
-    // a number the session already has is refused.
-    t.addLedgerLine(cash, cp, lineOf(Accounts::CashInHandCode, QStringLiteral("CASH IN HAND"), m("140"), Side::CR,
-                                     QStringLiteral("CASH IN HAND")));
-    QCOMPARE(t.line(cash)->state, LineStates::Update);
-    QVERIFY(t.line(cash)->invoiceNo.isNull());
-    QVERIFY(t.line(cash)->searchDesc.isNull());
-    QVERIFY_THROWS_EXCEPTION(DbError, t.addLedgerLine(l1, cp, lineOf(Alpha, AlphaName, m("1"), Side::DR)));
+    QCOMPARE(namesOf(t.lines({LineStates::Delete})), QStringList());
+
+    // A journal voucher's line on the cash account is one of its lines, not
+    // a generated cash row: the load keeps it under its ledger number, every
+    // value copied.
+    const VoucherKey jv{QStringLiteral("JV"), 4, QDate(2024, 4, 5)};
+    const qint64 j1 = InsertVoucherLine(jv, lineOf(Alpha, AlphaName, m("140"), Side::DR, QStringLiteral("PAID OUT")));
+    const qint64 jCash = InsertVoucherLine(jv, lineOf(Accounts::CashInHandCode, QStringLiteral("CASH IN HAND"),
+                                                      m("140"), Side::CR, QStringLiteral("CASH TAKEN"),
+                                                      QStringLiteral("88"), QStringLiteral("PETTY")));
+    const std::optional<Vouchers::Loaded> withCash = Vouchers::LoadForModify(t, jv);
+    QVERIFY(withCash);
+    QCOMPARE(withCash->lines, 2);
+    QVERIFY(!withCash->cashRowSrNo);
+    QCOMPARE(namesOf(t.lines()), QStringList({QStringLiteral("%1:ALPHA AIR:UPDATE").arg(j1),
+                                              QStringLiteral("%1:CASH IN HAND:UPDATE").arg(jCash)}));
+    const WorkLine cashLine = *t.line(jCash);
+    QCOMPARE(cashLine.cr, m("140"));
+    QCOMPARE(cashLine.desc, QStringLiteral("CASH TAKEN"));
+    QCOMPARE(cashLine.invoiceNo, QStringLiteral("88"));
+    QCOMPARE(cashLine.searchDesc, QStringLiteral("PETTY"));
+    // A number the session already has is refused.
+    QVERIFY_THROWS_EXCEPTION(
+        DbError, DbConnection::shared().exec(
+                     QStringLiteral("INSERT INTO tblPartyBalanceEmpty (SessionId, SrNo, VoucherType, VoucherNo, VDate, "
+                                    "PartyCode, PartyName, DBCR) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {t.session(), QVariant::fromValue<qlonglong>(j1), jv.type, QVariant::fromValue<qlonglong>(jv.number),
+                      Dates::toDb(jv.date), Alpha, AlphaName, LineStates::Insert}));
     // Totals with and without the cash account's lines.
     QCOMPARE(t.totals()->credit, m("140"));
     QCOMPARE(t.totals(true)->credit, m("0"));
     QCOMPARE(t.totals(true)->debit, m("140"));
-    QCOMPARE(namesOf(t.lines({LineStates::Delete})), QStringList());
 
     // A new voucher after the table is emptied numbers from 1 again, and a
     // removed last line's number may be taken again: nothing else holds it.
@@ -483,7 +509,7 @@ void TstPostings::gridShowsPendingLinesOfTheSession()
     const qint64 gone = InsertVoucherLine({QStringLiteral("JV"), 11, QDate(2024, 2, 8)},
                                           lineOf(Alpha, AlphaName, m("5"), Side::CR));
     WorkTable loaded(DbConnection::shared(), QStringLiteral("loading-workstation"));
-    loaded.loadVoucher({QStringLiteral("JV"), 11, QDate(2024, 2, 8)});
+    QVERIFY(Vouchers::LoadForModify(loaded, {QStringLiteral("JV"), 11, QDate(2024, 2, 8)}));
     loaded.removeLine(gone);
 
     DataGrid grid;

@@ -25,7 +25,7 @@
 // postings each at that largest amount: a turnover above 922 trillion on one
 // account in one account year.
 //
-// Rows carry CurrentUserName and TodayDate of the run (core/RunState.h).
+// Rows carry CurrentUserName and TodayDate of the run (core/data/RunState.h).
 // Values are bound; database errors reach the caller as DbError.
 
 #include "core/data/DbConnection.h"

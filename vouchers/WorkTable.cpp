@@ -90,18 +90,6 @@ qint64 WorkTable::addLine(const VoucherKey& voucher, const PostingLine& line)
     const QVariant top = db_.scalar(QStringLiteral("SELECT MAX(SrNo) FROM tblPartyBalanceEmpty WHERE SessionId = ?"),
                                     {session_});
     const qint64 lineNo = (top.isValid() && !top.isNull() ? top.toLongLong() : 0) + 1;
-    insertLine(lineNo, voucher, line, LineStates::Insert);
-    return lineNo;
-}
-
-void WorkTable::addLedgerLine(qint64 ledgerSrNo, const VoucherKey& voucher, const PostingLine& line)
-{
-    refuseNegative(line.amount);
-    insertLine(ledgerSrNo, voucher, line, LineStates::Update);
-}
-
-void WorkTable::insertLine(qint64 lineNo, const VoucherKey& voucher, const PostingLine& line, const QString& state)
-{
     RunSessions::touch(db_, session_);
     const RowAmounts a = RowAmounts::of(line.amount, line.side);
     db_.exec(QStringLiteral("INSERT INTO tblPartyBalanceEmpty (SessionId, SrNo, VoucherType, VoucherNo, InvoiceNo, "
@@ -109,7 +97,8 @@ void WorkTable::insertLine(qint64 lineNo, const VoucherKey& voucher, const Posti
                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
              {session_, number(lineNo), voucher.type, number(voucher.number), textOrNull(line.invoiceNo),
               Dates::toDb(voucher.date), line.partyCode, line.partyName, a.dr.toDb(), a.cr.toDb(),
-              a.balance.toDb(), textOrNull(line.desc), textOrNull(line.searchDesc), state});
+              a.balance.toDb(), textOrNull(line.desc), textOrNull(line.searchDesc), LineStates::Insert});
+    return lineNo;
 }
 
 void WorkTable::restampHeader(const VoucherKey& voucher)
@@ -191,21 +180,6 @@ std::optional<WorkTotals> WorkTable::totals(bool exceptCash) const
     if (r.isEmpty() || r.first().value(0).isNull())
         return std::nullopt;
     return WorkTotals{Money::fromDb(r.first().value(0)), Money::fromDb(r.first().value(1))};
-}
-
-int WorkTable::loadVoucher(const VoucherKey& voucher)
-{
-    DbTransaction tx(db_);
-    clear();
-    const int n = db_.exec(
-        QStringLiteral("INSERT INTO tblPartyBalanceEmpty (SessionId, SrNo, VoucherType, VoucherNo, InvoiceNo, VDate, "
-                       "PartyCode, PartyName, PartyDR, PartyCR, PartyBalance, PartyDesc, SearchDesc, DBCR) "
-                       "SELECT ?, SrNo, VoucherType, VoucherNo, InvoiceNo, VDate, PartyCode, PartyName, PartyDR, "
-                       "PartyCR, PartyBalance, PartyDesc, SearchDesc, ? FROM tblPartyBalance "
-                       "WHERE PartyCode <> ? AND ") + VoucherKey::where(),
-        Params{session_, LineStates::Update, Accounts::CashInHandCode} + voucher.params());
-    tx.commit();
-    return n;
 }
 
 QString WorkTable::gridSql() const

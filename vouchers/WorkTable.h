@@ -9,6 +9,8 @@
 //    save rewrites the ledger row with the same SrNo;
 //  - "DELETE": a loaded line removed; the save deletes its ledger row.
 // The grid and the totals show the INSERT and UPDATE lines.
+// A saved voucher comes into the table through Vouchers::LoadForModify
+// (vouchers/Vouchers.h).
 //
 // The lines belong to the workstation session that wrote them: every
 // statement here reads and writes only the lines of one session, so two
@@ -77,9 +79,6 @@ public:
 
     // Adds a line in state "INSERT" under a new line number; returns it.
     qint64 addLine(const VoucherKey& voucher, const PostingLine& line);
-    // Adds a line in state "UPDATE" under the SrNo of the ledger row it
-    // rewrites (the cash row of a modified voucher).
-    void addLedgerLine(qint64 ledgerSrNo, const VoucherKey& voucher, const PostingLine& line);
 
     // Stamps the voucher header on every line of the session, whatever its state.
     void restampHeader(const VoucherKey& voucher);
@@ -105,19 +104,12 @@ public:
     // is no such line.
     std::optional<WorkTotals> totals(bool exceptCash = false) const;
 
-    // Replaces this session's lines with the lines of a saved voucher, each
-    // in state "UPDATE" under its ledger SrNo; rows of the cash account are
-    // left out. Returns the number of lines loaded.
-    int loadVoucher(const VoucherKey& voucher);
-
     // The pending-lines grid: the "INSERT" and "UPDATE" lines of this
     // session, by line number, in the nine columns of the grid.
     QString gridSql() const;
     Params gridParams() const;
 
 private:
-    void insertLine(qint64 lineNo, const VoucherKey& voucher, const PostingLine& line, const QString& state);
-
     DbConnection& db_;
     QString session_;
 };

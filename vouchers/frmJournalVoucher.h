@@ -21,8 +21,12 @@
 // duplicate checks of OK, the date checks of VIEW and SEARCH, and PRINT's
 // test that a voucher has been saved. PRINT prints the voucher saved last
 // (SavedVoucher), under the key it was written with.
+//
+// The class is written in a file per concern: frmJournalVoucher.cpp builds
+// the window; the file of each group of handlers is named beside it below.
 
 #include "core/data/Money.h"
+#include "core/forms/DataGrid.h"
 #include "core/forms/TaskWindow.h"
 #include "vouchers/Postings.h"
 #include "vouchers/Vouchers.h"
@@ -31,7 +35,6 @@
 #include <QString>
 #include <optional>
 
-class DataGrid;
 class MaskBox;
 class QComboBox;
 class QFrame;
@@ -50,7 +53,7 @@ class frmJournalVoucher : public TaskWindowOf<frmJournalVoucher> {
     frmJournalVoucher();
 
 public:
-    // ---- The voucher frame
+    // The voucher frame
     QFrame* frOuterVoucher;
     QFrame* frTitle;
     QLabel* lblTitle;
@@ -86,7 +89,7 @@ public:
     QPushButton* cmdAddParty;        // ADD A/C
     QPushButton* cmdPrint;           // PRINT
 
-    // ---- The voucher-number frame
+    // The voucher-number frame
     QFrame* frOuterVoucherNo;
     QFrame* frVoucherNo;
     QLabel* lblVoucherNo;
@@ -106,7 +109,8 @@ public:
     // Asks the closing question; Yes empties the work table.
     bool Form_QueryUnload() override;
 
-    // ---- Preparation by the menu items
+    // Preparation by the menu items (frmJournalVoucherOpen.cpp).
+
     // The shared preparation of the five ENTER VOUCHER items: mode "NEW",
     // the voucher frame with the cash in hand, an empty work table, today's
     // date; shows the window.
@@ -119,7 +123,7 @@ public:
     // table; shows the window.
     static void ModifyVoucher();
 
-    // ---- Header and line fields
+    // Header and line fields (frmJournalVoucherFields.cpp).
     void cmbVoucherType_Change();
     void mskDate_LostFocus();
     void cmbPartyName_Change();
@@ -127,7 +131,8 @@ public:
     void mskPartyCode_LostFocus();
     void cmbDBCR_LostFocus();
 
-    // ---- Line buttons and the pick from the grid
+    // Line buttons and the pick from the grid (frmJournalVoucherLines.cpp).
+
     // The side check of SAVE and MODIFY (forces the side of "CP" and "CR").
     bool cmdNew_Check();
     void cmdNew_Click();
@@ -136,7 +141,8 @@ public:
     void cmdDelete_Click();
     void dgVoucher_Click();
 
-    // ---- Voucher buttons
+    // Voucher buttons (frmJournalVoucherSave.cpp).
+
     // The date, closing-date and duplicate checks of OK.
     bool cmdModifyVoucher_Check();
     void cmdModifyVoucher_Click();
@@ -147,7 +153,8 @@ public:
     // Prints the voucher saved last in a new viewer.
     void cmdPrint_Click();
 
-    // ---- The voucher-number frame
+    // The voucher-number frame: VIEW and CANCEL (frmJournalVoucherLoad.cpp),
+    // SEARCH and the pick from its grid (frmJournalVoucherSearch.cpp).
     bool cmdVoucherNoOkay_Check();
     void cmdVoucherNoOkay_Click();
     void cmdVoucherNoCancel_Click();
@@ -165,7 +172,8 @@ public:
     // The number the window proposed for the new voucher (0 in MODIFY mode).
     qint64 proposedNumber() const { return proposedNumber_; }
 
-    // ---- Window-level variables: they keep their values for the whole run.
+    // Window-level variables: they keep their values for the whole run.
+
     // The current line: the line last added, or the line last picked.
     static inline qint64 CurrentLineNo = 0;
     // The voucher last saved in this window, under the key it was written
@@ -173,6 +181,14 @@ public:
     static inline VoucherKey SavedVoucher;
 
 private:
+    // While one lives, the program moves the focus: the boxes' checks stay quiet.
+    struct QuietFocus {
+        explicit QuietFocus(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+        ~QuietFocus() { flag_ = was_; }
+        bool& flag_;
+        bool was_;
+    };
+
     struct LineFields {
         VoucherKey header;
         PostingLine line;
@@ -186,6 +202,9 @@ private:
     std::optional<LineFields> lineFromFields();
     std::optional<Side> sideOnScreen() const;
     bool sideCheck();
+    // A voucher number typed into a digits box: nothing for an empty box or
+    // text that is not a whole number.
+    static std::optional<qint64> numberOf(const QString& text);
     // The header on screen; the number is 0 when the box is empty.
     VoucherKey headerOnScreen() const;
     void refreshGrid();
@@ -203,6 +222,9 @@ private:
     // the date box's checks stay quiet while the focus moves.
     void switchFrame(bool voucherFrame, QWidget* focus);
     void placeButtons();
+    // The search grid: the columns of Vouchers::VouchersInPeriod.
+    enum SearchColumn { SearchNumber, SearchType, SearchDate };
+    static QList<DataGrid::Column> searchGridColumns();
     // Whether the focus, leaving a control, went to another control of this
     // window (not while the program moves it).
     bool focusStaysHere() const;
