@@ -3,6 +3,7 @@
 // frame.
 #include "vouchers/frmJournalVoucher.h"
 
+#include "core/data/Clock.h"
 #include "core/data/Amounts.h"
 #include "core/data/RunState.h"
 #include "core/forms/DateChecks.h"
@@ -31,7 +32,7 @@ void frmJournalVoucher::PrepareVoucherEntry()
     rt().VoucherFormMode = VoucherModes::New;
     {
         const QuietFocus quiet(w->quiet_);
-        ShowDate(QDate::currentDate(), w->mskDate);
+        ShowDate(Clock::today(), w->mskDate);
         w->switchFrame(true, w->mskDate);
     }
     w->setWindowTitle(VoucherText::EntryCaption);
@@ -72,7 +73,7 @@ void frmJournalVoucher::ModifyVoucher()
     {
         const QuietFocus quiet(w->quiet_);
         w->switchFrame(false, w->cmbModifyVoucherType);
-        ShowDate(QDate::currentDate(), w->mskDate);
+        ShowDate(Clock::today(), w->mskDate);
     }
     w->setWindowTitle(VoucherText::ModifyCaption);
     w->refreshGrid();
