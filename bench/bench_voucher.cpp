@@ -1,16 +1,20 @@
-// How long the voucher window keeps a clerk waiting on a ledger of a million
-// postings: OK on a new cash paid voucher of 20 lines (the save in its
-// transaction, the cash in hand and the next number read again, the grid
-// emptied), VIEW of such a voucher for modification (the lines into the work
-// table, the cash before its day, the grid and totals), and OK on the
-// modified voucher. Each is the window's own handler, timed from the call to
-// its return.
+// How long the voucher window keeps a clerk waiting as the ledger grows:
+// OK on a new cash paid voucher of 20 lines (the save in its transaction,
+// the cash in hand and the next number read again, the grid emptied), VIEW
+// of such a voucher for modification (the lines into the work table, the
+// cash before its day, the grid and totals), and OK on the modified
+// voucher. Each is the window's own handler, timed from the call to its
+// return, on a year of each size given (250,000, one and four million
+// postings unless sizes are named), the sizes side by side at the end.
 //
 //   QT_QPA_PLATFORM=offscreen KORVANT_DEFAULTS=app/korvant-defaults.ini
-//   build/bench/bench_voucher [postings] [runs]
+//   build/bench/bench_voucher [--runs n] [postings ...]
 //
 // With KORVANT_TEST_PG_HOST (and _PORT, _USER) set the same runs are made on
-// a PostgreSQL database as well.
+// a PostgreSQL database as well: once right after a VACUUM, and again after
+// 10,000 ordinary writes (500 cash vouchers of 20 lines saved by the
+// voucher rule) with no VACUUM of the benchmark's own, as a clerk meets the
+// table; the state of its visibility map is printed with the times.
 
 #include "bench/BenchSupport.h"
 #include "core/data/Dates.h"
@@ -22,6 +26,7 @@
 #include "core/forms/MaskBox.h"
 #include "core/forms/Seams.h"
 #include "vouchers/Postings.h"
+#include "vouchers/Vouchers.h"
 #include "vouchers/WorkTable.h"
 #include "vouchers/frmJournalVoucher.h"
 
@@ -35,6 +40,7 @@
 #include <QThread>
 #include <algorithm>
 #include <functional>
+#include <map>
 
 using namespace Bench;
 
@@ -44,6 +50,11 @@ QTextStream& out = Output();
 
 constexpr int Accounts = 300;
 constexpr int Lines = 20;
+constexpr int DayVouchers = 500;   // 10,000 lines
+
+const QString OkNew = QStringLiteral("OK, new CP voucher of 20 lines");
+const QString ViewWhat = QStringLiteral("VIEW, CP voucher of 20 lines");
+const QString OkModified = QStringLiteral("OK, modified voucher of 20 lines");
 
 // A year of vouchers, two postings each: a party line and its other side,
 // the cash account for cash vouchers (a quarter of all postings), the bank
@@ -117,7 +128,10 @@ void enterLines(frmJournalVoucher* w, int run)
     }
 }
 
-void run(const QString& engine, int runs)
+// The medians of one series of runs, by what was timed.
+using Medians = std::map<QString, double>;
+
+Medians run(const QString& engine, int runs)
 {
     ScriptedSeams seams;
     QList<double> save, load, modify;
@@ -130,7 +144,7 @@ void run(const QString& engine, int runs)
         save << Timed([w] { Events::of(w->cmdModifyVoucher)->activate(); });
         if (seams.texts() != QStringList{QStringLiteral("Voucher has saved successfully")}) {
             out << "  save failed: " << seams.texts().join(u'|') << Qt::endl;
-            return;
+            return {};
         }
         const VoucherKey saved = frmJournalVoucher::SavedVoucher;
 
@@ -141,21 +155,116 @@ void run(const QString& engine, int runs)
         load << Timed([w] { w->cmdVoucherNoOkay_Click(); });
         if (w->workTable().lines().size() != Lines) {
             out << "  load failed: " << seams.texts().join(u'|') << Qt::endl;
-            return;
+            return {};
         }
         seams.clear();
         modify << Timed([w] { Events::of(w->cmdModifyVoucher)->activate(); });
         if (seams.texts() != QStringList{QStringLiteral("Voucher has modified successfully")}) {
             out << "  modify failed: " << seams.texts().join(u'|') << Qt::endl;
-            return;
+            return {};
         }
     }
-    PrintTimes(engine, QStringLiteral("OK, new CP voucher of 20 lines"), save);
-    PrintTimes(engine, QStringLiteral("VIEW, CP voucher of 20 lines"), load);
-    PrintTimes(engine, QStringLiteral("OK, modified voucher of 20 lines"), modify);
+    PrintTimes(engine, OkNew, save);
+    PrintTimes(engine, ViewWhat, load);
+    PrintTimes(engine, OkModified, modify);
     seams.yesNoAnswers = {true};
     frmJournalVoucher::instance()->Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return {{OkNew, Median(save)}, {ViewWhat, Median(load)}, {OkModified, Median(modify)}};
+}
+
+// Ordinary writes as the day brings them: cash paid vouchers of 20 lines
+// each, saved by the voucher rule under the next number.
+void writeVouchers(int vouchers)
+{
+    QElapsedTimer clock;
+    clock.start();
+    WorkTable table;
+    for (int v = 0; v < vouchers; ++v) {
+        const qint64 number = NextVoucherNumber(VoucherTypes::CashPaid);
+        const VoucherKey header{VoucherTypes::CashPaid, number, QDate(2024, 12, 1 + v % 29)};
+        table.clear();
+        for (int l = 0; l < Lines; ++l) {
+            PostingLine line;
+            line.partyCode = QStringLiteral("14-10-%1").arg(1 + (v * Lines + l) % Accounts, 3, 10, QChar(u'0'));
+            line.partyName = QStringLiteral("PARTY %1").arg(1 + (v * Lines + l) % Accounts);
+            line.amount = Money::fromUnits(10 + l);
+            line.desc = QStringLiteral("DAY LINE %1").arg(l + 1);
+            table.addLine(header, line);
+        }
+        const Vouchers::SaveResult r = Vouchers::SaveVoucher(table, {header, number, std::nullopt});
+        if (r.refusal != Vouchers::Refusal::None)
+            throw DbError(QStringLiteral("a day's voucher was refused"));
+    }
+    out << "  " << vouchers << " vouchers of " << Lines << " lines written in " << clock.elapsed() / 1000.0 << " s"
+        << Qt::endl;
+}
+
+// How much of the ledger the server takes for visible to all, and when autovacuum last came.
+void printVisibility(DbConnection& db)
+{
+    const QSqlRecord r = db.rows(QStringLiteral(
+        "SELECT c.relpages, c.relallvisible, s.n_dead_tup, s.n_ins_since_vacuum, s.autovacuum_count "
+        "FROM pg_class c JOIN pg_stat_user_tables s ON s.relid = c.oid WHERE c.relname = 'tblpartybalance'")).value(0);
+    out << "  ledger: " << r.value(1).toLongLong() << " of " << r.value(0).toLongLong() << " pages visible to all, "
+        << r.value(2).toLongLong() << " dead rows, " << r.value(3).toLongLong() << " inserted since a vacuum, "
+        << r.value(4).toLongLong() << " autovacuums" << Qt::endl;
+}
+
+// Every size on both engines; the medians by engine and state, then by size.
+std::map<QString, std::map<int, Medians>> results;
+
+void runSize(int postings, int runs)
+{
+    out << Qt::endl << "== " << postings << " postings" << Qt::endl;
+    QTemporaryDir dir;
+    {
+        const QString file = dir.filePath(QStringLiteral("KorvantBench.db"));
+        if (!OpenNewSqlite(file))
+            return;
+        out << "SQLite" << Qt::endl;
+        try {
+            fill(DbConnection::shared(), postings);
+            results[QStringLiteral("SQLite")][postings] = run(QStringLiteral("SQLite"), runs);
+        } catch (const DbError& e) {
+            out << "  failed: " << e.message() << Qt::endl;
+        }
+        DbConnection::shared().close();
+    }
+
+    const std::optional<PgTarget> server = TestServer();
+    if (!server)
+        return;
+    const std::optional<PgTarget> found = CreateBenchDatabase(*server);
+    if (!found)
+        return;
+    const PgTarget& target = *found;
+    QString error;
+    if (DbConnection::shared().openPostgres(target, &error)) {
+        out << "PostgreSQL" << Qt::endl;
+        try {
+            fill(DbConnection::shared(), postings);
+            {
+                DbConnection upkeep;
+                if (upkeep.openPostgres(target, &error))
+                    VacuumUntilVisible(upkeep, QStringLiteral("tblpartybalance"));
+            }
+            printVisibility(DbConnection::shared());
+            const QString vacuumed = QStringLiteral("PostgreSQL, right after VACUUM");
+            results[vacuumed][postings] = run(vacuumed, runs);
+            writeVouchers(DayVouchers);
+            printVisibility(DbConnection::shared());
+            const QString written = QStringLiteral("PostgreSQL, after 10,000 writes, no VACUUM");
+            results[written][postings] = run(written, runs);
+            printVisibility(DbConnection::shared());
+        } catch (const DbError& e) {
+            out << "  failed: " << e.message() << Qt::endl;
+        }
+        DbConnection::shared().close();
+    } else {
+        out << error << Qt::endl;
+    }
+    Schema::dropPostgres(*server, target.database, nullptr);
 }
 
 } // namespace
@@ -163,65 +272,35 @@ void run(const QString& engine, int runs)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const int postings = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
-    const int runs = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 21;
+    int runs = 21;
+    QList<int> sizes;
+    const QStringList args = app.arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
+            runs = args[++i].toInt();
+        else
+            sizes << args[i].toInt();
+    }
+    if (sizes.isEmpty())
+        sizes = {250000, 1000000, 4000000};
     rt().CurrentUserName = QStringLiteral("BENCH");
     rt().TodayDate = QDate(2024, 12, 30);
-    QTemporaryDir dir;
 
-    {
-        const QString file = dir.filePath(QStringLiteral("KorvantBench.db"));
-        if (!OpenNewSqlite(file))
-            return 1;
-        out << "SQLite" << Qt::endl;
-        try {
-            fill(DbConnection::shared(), postings);
-            run(QStringLiteral("SQLite"), runs);
-        } catch (const DbError& e) {
-            out << "  failed: " << e.message() << Qt::endl;
-        }
-        DbConnection::shared().close();
-    }
+    for (int postings : sizes)
+        runSize(postings, runs);
 
-    if (const std::optional<PgTarget> server = TestServer()) {
-        const std::optional<PgTarget> found = CreateBenchDatabase(*server);
-        if (!found)
-            return 1;
-        const PgTarget& target = *found;
-        QString error;
-        if (DbConnection::shared().openPostgres(target, &error)) {
-            out << "PostgreSQL" << Qt::endl;
-            try {
-                fill(DbConnection::shared(), postings);
-                {
-                    // The server's own upkeep (autovacuum), from a connection of its
-                    // own, leaves a table that is mostly read with its visibility
-                    // map and statistics up to date.
-                    DbConnection upkeep;
-                    if (upkeep.openPostgres(target, &error)) {
-                        // Right after the load the server may not yet take every
-                        // page for visible to all; the upkeep comes round again.
-                        qint64 visible = 0;
-                        for (int i = 0; i < 10 && visible == 0; ++i) {
-                            if (i > 0)
-                                QThread::msleep(200);
-                            upkeep.exec(QStringLiteral("VACUUM ANALYZE tblPartyBalance"));
-                            visible = upkeep.scalar(QStringLiteral("SELECT relallvisible FROM pg_class "
-                                                                   "WHERE relname = 'tblpartybalance'"))
-                                          .toLongLong();
-                        }
-                        out << "  upkeep done, " << visible << " pages visible to all" << Qt::endl;
-                    }
-                }
-                run(QStringLiteral("PostgreSQL"), runs);
-            } catch (const DbError& e) {
-                out << "  failed: " << e.message() << Qt::endl;
+    out << Qt::endl << "Medians in ms, by postings in the ledger" << Qt::endl;
+    for (const auto& [engine, bySize] : results) {
+        out << engine << Qt::endl;
+        for (const QString& what : {OkNew, ViewWhat, OkModified}) {
+            out << "  " << what.leftJustified(34);
+            for (const auto& [postings, medians] : bySize) {
+                const auto m = medians.find(what);
+                out << QStringLiteral("%1: %2").arg(postings).arg(m == medians.end() ? 0.0 : m->second, 7, 'f', 1)
+                           .rightJustified(20);
             }
-            DbConnection::shared().close();
-        } else {
-            out << error << Qt::endl;
+            out << Qt::endl;
         }
-        Schema::dropPostgres(*server, target.database, nullptr);
     }
     return 0;
 }

@@ -88,11 +88,61 @@ QString describe(const ByMonth& m)
     return out.join(u'\n');
 }
 
+// Every account's balance as AccountBalance reads it, against a plain sum
+// of its postings added up here: over all rows, and before each date
+// given. Returns the mismatches. The accounts of the chart and those the
+// totals still name are asked too, postings or none.
+QString balanceMismatches(const QList<QDate>& dates)
+{
+    struct Posting {
+        QDate date;
+        qint64 balance;
+    };
+    std::map<QString, std::vector<Posting>> byAccount;
+    for (const QSqlRecord& r : DbConnection::shared().rows(QStringLiteral(
+             "SELECT PartyCode FROM tblPartyInfo UNION SELECT PartyCode FROM tblPartyTotals")))
+        byAccount[r.value(0).toString().toUpper()];
+    for (const QSqlRecord& r : DbConnection::shared().rows(
+             QStringLiteral("SELECT PartyCode, VDate, PartyBalance FROM tblPartyBalance")))
+        byAccount[r.value(0).toString().toUpper()].push_back({Dates::fromDb(r.value(1)), r.value(2).toLongLong()});
+    QStringList out;
+    for (const auto& [code, postings] : byAccount) {
+        for (const QDate& date : QList<QDate>{QDate()} + dates) {
+            qint64 sum = 0, count = 0;
+            for (const Posting& p : postings) {
+                if (!date.isValid() || p.date < date) {
+                    sum += p.balance;
+                    ++count;
+                }
+            }
+            const LedgerBalance b = AccountBalance(code, date);
+            if (b.total.raw() != sum || b.hasPostings != (count > 0))
+                out << QStringLiteral("%1 before %2: read %3 (%4), summed %5 (%6 postings)")
+                           .arg(code, date.isValid() ? date.toString(Qt::ISODate) : QStringLiteral("all"))
+                           .arg(b.total.raw()).arg(b.hasPostings ? "postings" : "none").arg(sum).arg(count);
+        }
+    }
+    return out.join(u'\n');
+}
+
+// The days either side of every month's first day from `from` to `to`, and the middle of each month.
+QList<QDate> monthEdges(const QDate& from, const QDate& to)
+{
+    QList<QDate> out;
+    for (QDate d(from.year(), from.month(), 1); d <= to; d = d.addMonths(1))
+        out << d.addDays(-1) << d << d.addDays(1) << d.addDays(d.daysInMonth() / 2)
+            << d.addDays(d.daysInMonth() / 2 + 1);
+    return out;
+}
+
+// The totals against the postings, and every balance read from them.
 #define COMPARE_TOTALS(when)                                                                            \
     do {                                                                                                \
         const ByMonth t_ = totals(), p_ = fromPostings();                                               \
         QVERIFY2(t_ == p_, qPrintable(QStringLiteral(when) + QStringLiteral(":\ntotals\n") + describe(t_) \
                                       + QStringLiteral("\npostings\n") + describe(p_)));                 \
+        const QString b_ = balanceMismatches(monthEdges(QDate(2025, 12, 1), QDate(2026, 9, 1)));        \
+        QVERIFY2(b_.isEmpty(), qPrintable(QStringLiteral(when) + QStringLiteral(": balances\n") + b_));  \
     } while (0)
 
 Money m(const char* text)
@@ -158,6 +208,8 @@ private slots:
     }
 
     void totalsFollowEveryKindOfWrite();
+    void balancesFromTotalsMatchPlainSums();
+    void ledgerIsKeptVisibleByAutovacuum();
 private:
     void totalsFollowEveryKindOfWrite_();
 private slots:
@@ -319,6 +371,77 @@ void TstPartyTotals::totalsFollowEveryKindOfWrite_()
         db.exec(QStringLiteral("TRUNCATE tblPartyBalance"));
     COMPARE_TOTALS("the ledger emptied");
     QVERIFY(totals().empty());
+}
+
+// A ledger over fifteen months, a year end and a leap day among them, its
+// postings heaped on the first and last days of months: every account's
+// balance before every day equals the plain sum of its postings.
+void TstPartyTotals::balancesFromTotalsMatchPlainSums()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    const QStringList codes{Airline, Customer, Rent, Bank};
+    for (const QString& code : codes + QStringList{Vehicle})
+        addAccount(code, QStringLiteral("ACCOUNT ") + code);
+    InsertOpeningRow(Customer, QStringLiteral("ACCOUNT ") + Customer, QDate(2023, 11, 1), m("1500.0001"), Side::DR);
+    InsertOpeningRow(Bank, QStringLiteral("ACCOUNT ") + Bank, QDate(2023, 11, 1), m("0"), Side::CR);
+    const QDate first(2023, 11, 1), last(2025, 1, 31);
+    quint32 seed = 7;
+    auto next = [&seed](quint32 n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    int no = 0;
+    for (QDate month = first; month <= last; month = month.addMonths(1)) {
+        const QList<int> days{1, 1, 2, month.daysInMonth() / 2, month.daysInMonth() / 2 + 1,
+                              month.daysInMonth() - 1, month.daysInMonth(), month.daysInMonth()};
+        for (int day : days) {
+            const QString dr = codes[next(4)];
+            QString cr = codes[next(4)];
+            if (cr == dr)
+                cr = codes[(codes.indexOf(dr) + 1) % 4];
+            const QByteArray amount = QByteArray::number(next(1000000)) + '.' + QByteArray::number(next(9999) + 1);
+            insertRows(VoucherTypes::Journal, ++no, QDate(month.year(), month.month(), day),
+                       {{dr, amount.constData(), "0"}, {cr, "0", amount.constData()}});
+        }
+    }
+    // A voucher moved out of a month and one deleted leave months of no postings behind.
+    DbConnection& db = DbConnection::shared();
+    db.exec(QStringLiteral("UPDATE tblPartyBalance SET VDate = ? WHERE VoucherNo = 3"), {Dates::toDb(QDate(2024, 2, 29))});
+    db.exec(QStringLiteral("DELETE FROM tblPartyBalance WHERE VoucherNo = 9"));
+    COMPARE_TOTALS("a generated ledger");
+
+    QList<QDate> everyDay{QDate(1800, 1, 1), QDate(10000, 1, 1)};
+    for (QDate d = first.addDays(-1); d <= last.addDays(2); d = d.addDays(1))
+        everyDay << d;
+    const QString mismatches = balanceMismatches(everyDay);
+    QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches));
+    QVERIFY(!AccountBalance(Vehicle).hasPostings);
+    QVERIFY(!AccountBalance(Airline, first).hasPostings);
+    QVERIFY(AccountBalance(Customer, first.addDays(1)).hasPostings);
+}
+
+// A new year database asks the server to vacuum its ledger and totals
+// after a small share of changes, so index-only reads stay quick.
+void TstPartyTotals::ledgerIsKeptVisibleByAutovacuum()
+{
+    if (TestSupport::currentEngine() != Engine::PostgreSQL)
+        QSKIP("autovacuum is PostgreSQL's");
+    KORVANT_OPEN_SHARED(tmp);
+    auto options = [](const char* table) {
+        return DbConnection::shared()
+            .scalar(QStringLiteral("SELECT array_to_string(reloptions, ' ') FROM pg_class WHERE relname = ?"),
+                    {QString::fromLatin1(table)})
+            .toString()
+            .split(u' ');
+    };
+    const QStringList ledger = options("tblpartybalance");
+    QVERIFY2(ledger.contains(QStringLiteral("autovacuum_vacuum_scale_factor=0.01"))
+                 && ledger.contains(QStringLiteral("autovacuum_vacuum_insert_scale_factor=0.01")),
+             qPrintable(ledger.join(u' ')));
+    const QStringList totals = options("tblpartytotals");
+    QVERIFY2(totals.contains(QStringLiteral("autovacuum_vacuum_scale_factor=0.05"))
+                 && totals.contains(QStringLiteral("fillfactor=50")),
+             qPrintable(totals.join(u' ')));
 }
 
 void TstPartyTotals::writersAtOnceNeitherDeadlockNorDrift()

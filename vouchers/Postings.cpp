@@ -283,19 +283,40 @@ QString LedgerBalance::shown(int decimals) const
 
 LedgerBalance AccountBalance(const QString& partyCode, const QDate& before, DbConnection& db)
 {
-    // The sum is cast back to a whole number: PostgreSQL sums BIGINT as NUMERIC.
-    QVariant v;
-    if (before.isValid())
-        v = db.scalar(QStringLiteral("SELECT CAST(SUM(PartyBalance) AS BIGINT) FROM tblPartyBalance "
-                                     "WHERE PartyCode = ? AND VDate < ?"),
-                      {partyCode, Dates::toDb(before)});
-    else
-        v = db.scalar(QStringLiteral("SELECT CAST(SUM(PartyBalance) AS BIGINT) FROM tblPartyBalance "
-                                     "WHERE PartyCode = ?"),
-                      {partyCode});
+    // Read from the monthly totals (kept exact by the ledger's triggers in
+    // the same transaction as every posting), so the cost stays that of a
+    // year's months, not of the account's postings. A date inside a month
+    // adds the month's postings before it, or takes away those from it on,
+    // whichever end of the month is nearer. One statement, one snapshot.
+    // The sums are cast back to whole numbers: PostgreSQL sums BIGINT as
+    // NUMERIC.
+    const QString sum = QStringLiteral("SELECT CAST(SUM(s.Balance) AS BIGINT), CAST(SUM(s.Postings) AS BIGINT) FROM (");
+    Rows rows;
+    // No posting is dated after the last day a date box takes.
+    if (!before.isValid() || before.year() > 9999) {
+        rows = db.rows(sum + QStringLiteral("SELECT PartyBalance AS Balance, Postings FROM tblPartyTotals "
+                                            "WHERE PartyCode = ?) s"),
+                       {partyCode});
+    } else {
+        const QDate first(before.year(), before.month(), 1);
+        const QDate last(before.year(), before.month(), before.daysInMonth());
+        if (before.day() <= (before.daysInMonth() + 1) / 2)
+            rows = db.rows(sum + QStringLiteral("SELECT PartyBalance AS Balance, Postings FROM tblPartyTotals "
+                                                "WHERE PartyCode = ? AND VMonth < ? "
+                                                "UNION ALL SELECT PartyBalance, 1 FROM tblPartyBalance "
+                                                "WHERE PartyCode = ? AND VDate >= ? AND VDate < ?) s"),
+                           {partyCode, Dates::toDb(first), partyCode, Dates::toDb(first), Dates::toDb(before)});
+        else
+            rows = db.rows(sum + QStringLiteral("SELECT PartyBalance AS Balance, Postings FROM tblPartyTotals "
+                                                "WHERE PartyCode = ? AND VMonth <= ? "
+                                                "UNION ALL SELECT -PartyBalance, -1 FROM tblPartyBalance "
+                                                "WHERE PartyCode = ? AND VDate >= ? AND VDate <= ?) s"),
+                           {partyCode, Dates::toDb(first), partyCode, Dates::toDb(before), Dates::toDb(last)});
+    }
     LedgerBalance b;
-    b.hasPostings = v.isValid() && !v.isNull();
-    b.total = b.hasPostings ? Money::fromDb(v) : Money();
+    const QSqlRecord r = rows.value(0);
+    b.hasPostings = r.value(1).toLongLong() > 0;
+    b.total = b.hasPostings ? Money::fromDb(r.value(0)) : Money();
     return b;
 }
 

@@ -228,7 +228,9 @@ struct LedgerBalance {
 };
 
 // The balance of an account over all its rows, or over the rows dated
-// before `before` when that is a valid date.
+// before `before` when that is a valid date. Read from the monthly totals
+// (db/totals.sql) and at most half a month of postings: the same figure as
+// the sum of the rows, at a cost that does not grow with the ledger.
 LedgerBalance AccountBalance(const QString& partyCode, const QDate& before = {},
                        DbConnection& db = DbConnection::shared());
 

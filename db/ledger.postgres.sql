@@ -1,0 +1,16 @@
+-- The server's upkeep of the ledger and its monthly totals on PostgreSQL.
+--
+-- An account's balance and the reports are read from the indexes alone
+-- only where the visibility map is up to date; by default autovacuum comes
+-- round after a fifth of a table has changed, which a busy year's ledger
+-- reaches only every few months. A thousand rows and a hundredth of it keep
+-- it current after a day's vouchers, inserts and updates alike.
+ALTER TABLE tblPartyBalance SET (autovacuum_vacuum_scale_factor = 0.01, autovacuum_vacuum_threshold = 1000,
+    autovacuum_vacuum_insert_scale_factor = 0.01, autovacuum_vacuum_insert_threshold = 1000,
+    autovacuum_analyze_scale_factor = 0.02, autovacuum_analyze_threshold = 1000);
+-- Every posting rewrites a totals row: a small table of short-lived
+-- versions. Its vacuum is quick but holds off the writers' totals lock
+-- while it runs, so it comes about as often as by default on a small
+-- chart and no less often on a large one.
+ALTER TABLE tblPartyTotals SET (autovacuum_vacuum_scale_factor = 0.05, autovacuum_vacuum_threshold = 200,
+    autovacuum_analyze_scale_factor = 0.05);
