@@ -1,6 +1,7 @@
 #include "services/RegisterWindow.h"
 
 #include "core/forms/Chrome.h"
+#include "core/forms/DateChecks.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/Events.h"
 #include "core/forms/Fields.h"
@@ -20,8 +21,11 @@ RegisterWindow::RegisterWindow(TaskWindow* window, Texts texts)
 {
 }
 
-void RegisterWindow::OpenIn(EntryMode mode, const QString& title)
+void RegisterWindow::OpenIn(EntryMode mode)
 {
+    const QString& title = mode == EntryMode::Enter    ? texts_.enterTitle
+                           : mode == EntryMode::Modify ? texts_.modifyTitle
+                                                       : texts_.deleteTitle;
     OpenInMode(window_, lblTitle, title, {cmdSave, cmdModify, cmdDelete}, mode);
 }
 
@@ -142,6 +146,12 @@ QString RegisterWindow::wholeText(const Money& m)
     return m.toPlainString();
 }
 
+void RegisterWindow::handOverRecordDate()
+{
+    if (recordDate)
+        rt().WorkingDate = DateOf(recordDate);
+}
+
 void RegisterWindow::fitFigures(const QList<int>& columns)
 {
     QTableView* v = dg->view();
@@ -152,7 +162,12 @@ void RegisterWindow::fitFigures(const QList<int>& columns)
 
 void RegisterWindow::ShowNextRecordNo()
 {
-    txtRecordNo->setText(QString::number(nextRecordNumber()));
+    showRecordNo(nextRecordNumber());
+}
+
+void RegisterWindow::showRecordNo(qint64 recordNo)
+{
+    txtRecordNo->setText(QString::number(recordNo));
 }
 
 void RegisterWindow::dg_Click()

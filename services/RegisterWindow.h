@@ -19,15 +19,19 @@
 //  - CANCEL hides the window with everything in it; the close image
 //    unloads it.
 //
-// A window derives from TaskWindowOf<frmX> and from this, builds the shared
-// controls with the builders below and answers the hooks.
+// A window derives from TaskWindowOf<frmX> and from RegisterWindowOf<its
+// record> (below), builds the shared controls with the builders and answers
+// the hooks: its record from the boxes and back, its checks, its refresh.
 
+#include "core/data/RunState.h"
 #include "core/forms/EntryModes.h"
 #include "services/Registers.h"
 
 #include <QString>
+#include <optional>
 
 class DataGrid;
+class MaskBox;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -50,9 +54,9 @@ public:
     QPushButton* cmdCancel = nullptr;
     DataGrid* dg = nullptr;
 
-    // The opener of an enter, modify or delete item: the title, one button,
-    // then the window shown and brought to the front.
-    void OpenIn(EntryMode mode, const QString& title);
+    // The opener of an enter, modify or delete item: the mode's title, one
+    // button, then the window shown and brought to the front.
+    void OpenIn(EntryMode mode);
 
     // The next record number into the record box.
     void ShowNextRecordNo();
@@ -87,6 +91,9 @@ protected:
     struct Texts {
         QString added;      // after a save or a modification
         QString deleted;
+        QString enterTitle;
+        QString modifyTitle;
+        QString deleteTitle;
     };
     RegisterWindow(TaskWindow* window, Texts texts);
     virtual ~RegisterWindow() = default;
@@ -103,6 +110,8 @@ protected:
     void placeButtons();
     // Wires the buttons, the grid and the record box.
     void bindRegister();
+    // A number into the record box.
+    void showRecordNo(qint64 recordNo);
 
     // A digits box: the field routines, Enter to the next box, digits only,
     // its typing limit, "0" when left empty, on to the next box once full.
@@ -116,6 +125,10 @@ protected:
     static bool checkWhole(QLineEdit* box, const QString& what, qint64 largest, qint64& value);
     // Shows an amount of whole units as digits.
     static QString wholeText(const Money& m);
+    // The box of the record's date, where the window has one: a save or
+    // modification hands its date over as the working date.
+    MaskBox* recordDate = nullptr;
+    void handOverRecordDate();
     // Widens the grid's figure columns to their widest figure, so none is
     // cut; the design widths stay where they suffice.
     void fitFigures(const QList<int>& columns);
@@ -144,4 +157,56 @@ private:
     bool refusePickless();
     void write(RegisterWrite (RegisterWindow::*op)(), const QString& success);
     Texts texts_;
+};
+
+// The hooks a record store answers alike for every register: the next
+// number, the pick, and the three writes of the boxes' record stamped with
+// the run's user and day. The window answers how its record is read from
+// its boxes and shown in them.
+template <class Record>
+class RegisterWindowOf : public RegisterWindow {
+public:
+    // The record picked in the grid, as it was picked.
+    const std::optional<Record>& picked() const { return picked_; }
+
+protected:
+    RegisterWindowOf(TaskWindow* window, Texts texts, const RecordStore<Record>& store)
+        : RegisterWindow(window, std::move(texts)), store_(store)
+    {
+    }
+
+    // The record on screen; a number a box cannot hold comes out negative,
+    // which the write refuses.
+    virtual Record recordFromBoxes() const = 0;
+    // A stored record into the boxes, the record box aside.
+    virtual void showRecord(const Record& record) = 0;
+
+    qint64 nextRecordNumber() override { return store_.nextNumber(); }
+    bool hasPick() const override { return picked_.has_value(); }
+    bool pickRecord(qint64 recordNo) override
+    {
+        const std::optional<Record> r = store_.numbered(recordNo);
+        if (!r)
+            return false;
+        showRecordNo(store_.numberOf(*r));
+        showRecord(*r);
+        picked_ = r;
+        return true;
+    }
+    void dropPick() override { picked_.reset(); }
+    RegisterWrite saveRecord() override
+    {
+        handOverRecordDate();
+        return store_.save(recordFromBoxes(), CurrentStamp());
+    }
+    RegisterWrite modifyRecord() override
+    {
+        handOverRecordDate();
+        return store_.modify(picked_, recordFromBoxes(), CurrentStamp());
+    }
+    RegisterWrite deleteRecord() override { return store_.remove(picked_); }
+
+private:
+    const RecordStore<Record>& store_;
+    std::optional<Record> picked_;
 };

@@ -1,6 +1,5 @@
 #include "services/frmAlert.h"
 
-#include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/DateChecks.h"
@@ -45,7 +44,10 @@ int rowTop(int row)
 } // namespace
 
 frmAlert::frmAlert()
-    : RegisterWindow(this, {AlertText::Added, AlertText::Deleted})
+    : RegisterWindowOf(this,
+                       {AlertText::Added, AlertText::Deleted, AlertWindowText::EnterTitle,
+                        AlertWindowText::ModifyTitle, AlertWindowText::DeleteTitle},
+                       AlertStore())
 {
     setObjectName(QStringLiteral("frmAlert"));
     setWindowTitle(AlertWindowText::Caption);
@@ -93,6 +95,7 @@ frmAlert::frmAlert()
     imgCancel->raise();
     imgMinimize->raise();
 
+    recordDate = mskAlertDate;
     bindRegister();
     Bind::combo(cmbStatus, false);
     Events::of(cmbStatus)->LostFocus = [this] { cmbStatus_LostFocus(); };
@@ -143,25 +146,14 @@ void frmAlert::LoadAlertSubjects()
     FillList(cmbSubject, AlertSubjects());
 }
 
-qint64 frmAlert::nextRecordNumber()
+void frmAlert::showRecord(const Alert& a)
 {
-    return NextAlertNo();
-}
-
-bool frmAlert::pickRecord(qint64 srNo)
-{
-    const std::optional<Alert> a = AlertNumbered(srNo);
-    if (!a)
-        return false;
-    txtRecordNo->setText(QString::number(a->srNo));
-    SetComboText(cmbSubject, a->subject);
-    ShowDate(a->alertDate, mskAlertDate);
-    mskEventDate->setMaskText(a->eventDate);
-    txtAmount->setText(wholeText(a->amount));
-    txtRemarks->setText(a->remarks);
-    SetComboText(cmbStatus, a->status);
-    picked_ = a;
-    return true;
+    SetComboText(cmbSubject, a.subject);
+    ShowDate(a.alertDate, mskAlertDate);
+    mskEventDate->setMaskText(a.eventDate);
+    txtAmount->setText(wholeText(a.amount));
+    txtRemarks->setText(a.remarks);
+    SetComboText(cmbStatus, a.status);
 }
 
 bool frmAlert::checkEntry()
@@ -172,7 +164,7 @@ bool frmAlert::checkEntry()
     return checkWhole(txtAmount, QStringLiteral("Amount"), RegisterLimits::LargestWholeAmount, n);
 }
 
-Alert frmAlert::alertFromBoxes() const
+Alert frmAlert::recordFromBoxes() const
 {
     Alert a;
     a.subject = cmbSubject->currentText();
@@ -183,23 +175,6 @@ Alert frmAlert::alertFromBoxes() const
     a.remarks = txtRemarks->text();
     a.status = cmbStatus->currentText();
     return a;
-}
-
-RegisterWrite frmAlert::saveRecord()
-{
-    rt().WorkingDate = DateOf(mskAlertDate);
-    return SaveAlert(alertFromBoxes());
-}
-
-RegisterWrite frmAlert::modifyRecord()
-{
-    rt().WorkingDate = DateOf(mskAlertDate);
-    return ModifyAlert(picked_, alertFromBoxes());
-}
-
-RegisterWrite frmAlert::deleteRecord()
-{
-    return DeleteAlert(picked_);
 }
 
 void frmAlert::refreshAfterWrite()
@@ -216,26 +191,7 @@ void frmAlert::resetAfterWrite()
     cmbSubject->setFocus();
 }
 
-void frmAlert::mnuCreateAlert_Click()
-{
-    instance()->OpenIn(EntryMode::Enter, AlertWindowText::EnterTitle);
-}
-
-void frmAlert::mnuModifyAlert_Click()
-{
-    instance()->OpenIn(EntryMode::Modify, AlertWindowText::ModifyTitle);
-}
-
-void frmAlert::mnuDeleteAlert_Click()
-{
-    instance()->OpenIn(EntryMode::Delete, AlertWindowText::DeleteTitle);
-}
-
 void OpenAlert(EntryMode mode)
 {
-    switch (mode) {
-    case EntryMode::Enter: frmAlert::mnuCreateAlert_Click(); break;
-    case EntryMode::Modify: frmAlert::mnuModifyAlert_Click(); break;
-    case EntryMode::Delete: frmAlert::mnuDeleteAlert_Click(); break;
-    }
+    frmAlert::instance()->OpenIn(mode);
 }

@@ -1,6 +1,5 @@
 #include "services/frmHotel.h"
 
-#include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/DateChecks.h"
@@ -48,7 +47,10 @@ const QString HotelsTo = QStringLiteral("14-99-999");
 } // namespace
 
 frmHotel::frmHotel()
-    : RegisterWindow(this, {RegisterText::HotelAdded, RegisterText::HotelDeleted})
+    : RegisterWindowOf(this,
+                       {RegisterText::HotelAdded, RegisterText::HotelDeleted, HotelText::EnterTitle,
+                        HotelText::ModifyTitle, HotelText::DeleteTitle},
+                       HotelStore())
 {
     setObjectName(QStringLiteral("frmHotel"));
     setWindowTitle(HotelText::Caption);
@@ -122,6 +124,7 @@ frmHotel::frmHotel()
     imgCancel->raise();
     imgMinimize->raise();
 
+    recordDate = mskDate;
     bindRegister();
     Bind::combo(cmbHotelName, true);
     Events::of(cmbHotelName)->LostFocus = [this] { cmbHotelName_LostFocus(); };
@@ -188,31 +191,20 @@ void frmHotel::LoadHotelTypes()
     FillList(cmbHotelType, HotelTypes());
 }
 
-qint64 frmHotel::nextRecordNumber()
+void frmHotel::showRecord(const HotelRecord& h)
 {
-    return NextHotelRecordNo();
-}
-
-bool frmHotel::pickRecord(qint64 recordNo)
-{
-    const std::optional<HotelRecord> h = HotelNumbered(recordNo);
-    if (!h)
-        return false;
-    txtRecordNo->setText(QString::number(h->recordNo));
-    SetComboText(cmbHotelName, h->hotelName);
-    mskHotelCode->setMaskText(h->hotelCode);
-    ShowDate(h->date, mskDate);
-    SetComboText(cmbLocation, h->location);
-    SetComboText(cmbHotelType, h->hotelType);
-    txtRooms->setText(QString::number(h->rooms));
-    txtBeds->setText(QString::number(h->beds));
-    mskStartDate->setMaskText(h->startDate);
-    mskEndDate->setMaskText(h->endDate);
-    txtRent->setText(wholeText(h->rent));
-    txtRemarks->setText(h->remarks);
-    SetComboText(cmbCareOf, h->careOf);
-    picked_ = h;
-    return true;
+    SetComboText(cmbHotelName, h.hotelName);
+    mskHotelCode->setMaskText(h.hotelCode);
+    ShowDate(h.date, mskDate);
+    SetComboText(cmbLocation, h.location);
+    SetComboText(cmbHotelType, h.hotelType);
+    txtRooms->setText(QString::number(h.rooms));
+    txtBeds->setText(QString::number(h.beds));
+    mskStartDate->setMaskText(h.startDate);
+    mskEndDate->setMaskText(h.endDate);
+    txtRent->setText(wholeText(h.rent));
+    txtRemarks->setText(h.remarks);
+    SetComboText(cmbCareOf, h.careOf);
 }
 
 bool frmHotel::checkEntry()
@@ -249,23 +241,6 @@ HotelRecord frmHotel::recordFromBoxes() const
     return h;
 }
 
-RegisterWrite frmHotel::saveRecord()
-{
-    rt().WorkingDate = DateOf(mskDate);
-    return SaveHotel(recordFromBoxes());
-}
-
-RegisterWrite frmHotel::modifyRecord()
-{
-    rt().WorkingDate = DateOf(mskDate);
-    return ModifyHotel(picked_, recordFromBoxes());
-}
-
-RegisterWrite frmHotel::deleteRecord()
-{
-    return DeleteHotel(picked_);
-}
-
 void frmHotel::refreshAfterWrite()
 {
     LoadHotelGrid();
@@ -282,26 +257,7 @@ void frmHotel::resetAfterWrite()
     cmbHotelName->setFocus();
 }
 
-void frmHotel::mnuEnterHotelDetail_Click()
-{
-    instance()->OpenIn(EntryMode::Enter, HotelText::EnterTitle);
-}
-
-void frmHotel::mnuModifyHotelDetail_Click()
-{
-    instance()->OpenIn(EntryMode::Modify, HotelText::ModifyTitle);
-}
-
-void frmHotel::mnuDeleteHotelDetail_Click()
-{
-    instance()->OpenIn(EntryMode::Delete, HotelText::DeleteTitle);
-}
-
 void OpenHotel(EntryMode mode)
 {
-    switch (mode) {
-    case EntryMode::Enter: frmHotel::mnuEnterHotelDetail_Click(); break;
-    case EntryMode::Modify: frmHotel::mnuModifyHotelDetail_Click(); break;
-    case EntryMode::Delete: frmHotel::mnuDeleteHotelDetail_Click(); break;
-    }
+    frmHotel::instance()->OpenIn(mode);
 }

@@ -46,7 +46,10 @@ const QString VehiclesTo = QStringLiteral("21-11-999");
 } // namespace
 
 frmVehicle::frmVehicle()
-    : RegisterWindow(this, {RegisterText::VehicleAdded, RegisterText::VehicleDeleted})
+    : RegisterWindowOf(this,
+                       {RegisterText::VehicleAdded, RegisterText::VehicleDeleted, VehicleText::EnterTitle,
+                        VehicleText::ModifyTitle, VehicleText::DeleteTitle},
+                       VehicleStore())
 {
     setObjectName(QStringLiteral("frmVehicle"));
     setWindowTitle(VehicleText::Caption);
@@ -201,33 +204,22 @@ void frmVehicle::LoadVehicleCompanies()
     FillList(cmbCompany, VehicleCompanies());
 }
 
-qint64 frmVehicle::nextRecordNumber()
+void frmVehicle::showRecord(const VehicleRecord& v)
 {
-    return NextVehicleRecordNo();
-}
-
-bool frmVehicle::pickRecord(qint64 recordNo)
-{
-    const std::optional<VehicleRecord> v = VehicleNumbered(recordNo);
-    if (!v)
-        return false;
-    txtRecordNo->setText(QString::number(v->recordNo));
-    SetComboText(cmbVehicleNo, v->vehicleNo);
-    mskVehicleCode->setMaskText(v->vehicleCode);
-    SetComboText(cmbModel, v->model);
-    SetComboText(cmbType, v->type);
-    SetComboText(cmbCompany, v->company);
-    mskPurchaseDate->setMaskText(v->purchaseDate);
-    txtPrice->setText(wholeText(v->price));
-    txtSeats->setText(QString::number(v->seats));
-    mskLicense->setMaskText(v->license);
-    mskInsurance->setMaskText(v->insurance);
-    mskInspection->setMaskText(v->inspection);
-    mskTransport->setMaskText(v->transport);
-    txtRemarks->setText(v->remarks);
-    SetComboText(cmbCareOf, v->careOf);
-    picked_ = v;
-    return true;
+    SetComboText(cmbVehicleNo, v.vehicleNo);
+    mskVehicleCode->setMaskText(v.vehicleCode);
+    SetComboText(cmbModel, v.model);
+    SetComboText(cmbType, v.type);
+    SetComboText(cmbCompany, v.company);
+    mskPurchaseDate->setMaskText(v.purchaseDate);
+    txtPrice->setText(wholeText(v.price));
+    txtSeats->setText(QString::number(v.seats));
+    mskLicense->setMaskText(v.license);
+    mskInsurance->setMaskText(v.insurance);
+    mskInspection->setMaskText(v.inspection);
+    mskTransport->setMaskText(v.transport);
+    txtRemarks->setText(v.remarks);
+    SetComboText(cmbCareOf, v.careOf);
 }
 
 bool frmVehicle::checkEntry()
@@ -261,21 +253,6 @@ VehicleRecord frmVehicle::recordFromBoxes() const
     return v;
 }
 
-RegisterWrite frmVehicle::saveRecord()
-{
-    return SaveVehicle(recordFromBoxes());
-}
-
-RegisterWrite frmVehicle::modifyRecord()
-{
-    return ModifyVehicle(picked_, recordFromBoxes());
-}
-
-RegisterWrite frmVehicle::deleteRecord()
-{
-    return DeleteVehicle(picked_);
-}
-
 void frmVehicle::refreshAfterWrite()
 {
     LoadVehicleGrid();
@@ -293,26 +270,7 @@ void frmVehicle::resetAfterWrite()
     cmbVehicleNo->setFocus();
 }
 
-void frmVehicle::mnuEnterVehicleDetail_Click()
-{
-    instance()->OpenIn(EntryMode::Enter, VehicleText::EnterTitle);
-}
-
-void frmVehicle::mnuModifyVehicleDetail_Click()
-{
-    instance()->OpenIn(EntryMode::Modify, VehicleText::ModifyTitle);
-}
-
-void frmVehicle::mnuDeleteVehicleDetail_Click()
-{
-    instance()->OpenIn(EntryMode::Delete, VehicleText::DeleteTitle);
-}
-
 void OpenVehicle(EntryMode mode)
 {
-    switch (mode) {
-    case EntryMode::Enter: frmVehicle::mnuEnterVehicleDetail_Click(); break;
-    case EntryMode::Modify: frmVehicle::mnuModifyVehicleDetail_Click(); break;
-    case EntryMode::Delete: frmVehicle::mnuDeleteVehicleDetail_Click(); break;
-    }
+    frmVehicle::instance()->OpenIn(mode);
 }
