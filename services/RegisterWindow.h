@@ -20,14 +20,16 @@
 //    unloads it.
 //
 // A window derives from TaskWindowOf<frmX> and from RegisterWindowOf<its
-// record> (below), builds the shared controls with the builders and answers
-// the hooks: its record from the boxes and back, its checks, its refresh.
+// record> (below), builds its frames from its design and its boxes row by
+// row with the builders, and answers the hooks: its record from the boxes
+// and back, its checks, its refresh.
 
 #include "core/data/RunState.h"
 #include "core/forms/EntryModes.h"
 #include "services/Registers.h"
 
 #include <QString>
+#include <initializer_list>
 #include <optional>
 
 class DataGrid;
@@ -78,11 +80,15 @@ public:
 
     // The design, in twips.
     static constexpr int Margin = 120;
+    static constexpr int OuterWidth = 11280;
+    static constexpr int LeftWidth = 5100;     // the title, fields and buttons
     static constexpr int ButtonFrameHeight = 780;
     static constexpr int ButtonWidth = 1350;
     static constexpr int ButtonHeight = 495;
     static constexpr int LabelLeft = 120;
     static constexpr int BoxLeft = 2040;       // each caption ends 60 before its box
+    static constexpr int WideBox = LeftWidth - BoxLeft - 150;
+    static constexpr int DateBox = 1300;
     static constexpr int RecordNoWidth = 960;
     static constexpr int NumberTypingLimit = 35;
     static constexpr int RemarksTypingLimit = 100;
@@ -98,16 +104,33 @@ protected:
     RegisterWindow(TaskWindow* window, Texts texts);
     virtual ~RegisterWindow() = default;
 
-    // Builders. The button frame with SAVE, MODIFY and DELETE at one place
-    // and CANCEL beside them; the grid; a caption and its box on a row of
-    // the fields frame; the locked record box.
-    void buildButtons(QWidget* parent, int left, int top, int width);
-    void buildGrid(QWidget* parent, int left, int top, int width, int height);
-    QLabel* fieldLabel(const QString& text, int top, int height);
-    void buildRecordNo(int top, int height);
-    // The buttons' places (on load): SAVE, MODIFY, DELETE and CANCEL as a
-    // centred pair.
-    void placeButtons();
+    // The design, in twips: the title, the fields and the buttons one above
+    // the other on the left, the grid on the right, beside them all; a title
+    // across the window carries both images, and the grid stands beside the
+    // fields and buttons alone.
+    struct Design {
+        int titleHeight;
+        int firstRow;       // the top of the record box in the fields frame
+        int rowStep;
+        int boxHeight;
+        int rows;           // the rows of the fields frame
+        bool titleAcross;
+    };
+    // The frames: the outer one, the title with its label, the fields with
+    // the record box on their first row, the buttons (SAVE, MODIFY and
+    // DELETE at one place, CANCEL beside them) and the grid.
+    void buildFrames(const Design& design, const QString& title);
+    // A caption and its box on a row of the fields frame: a list, a date
+    // mask, a digits box showing "0", a text box.
+    QComboBox* comboRow(const char* name, const QString& caption, int row, bool editable, int width = WideBox);
+    MaskBox* dateRow(const char* name, const QString& caption, int row);
+    QLineEdit* numberRow(const char* name, const QString& caption, int row);
+    QLineEdit* textRow(const char* name, const QString& caption, int row);
+    // The tab order: the record box, the boxes given, the buttons, the grid.
+    void tabThrough(std::initializer_list<QWidget*> boxes);
+    // On load: the frame centred, the title set, the buttons placed (SAVE,
+    // MODIFY, DELETE and CANCEL as a centred pair).
+    void loadFrames();
     // Wires the buttons, the grid and the record box.
     void bindRegister();
     // A number into the record box.
@@ -154,9 +177,12 @@ protected:
     TaskWindow* window_;
 
 private:
+    QLabel* fieldLabel(const QString& text, int row);
+    int rowTop(int row) const;
     bool refusePickless();
     void write(RegisterWrite (RegisterWindow::*op)(), const QString& success);
     Texts texts_;
+    Design design_{};
 };
 
 // The hooks a record store answers alike for every register: the next
