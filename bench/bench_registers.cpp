@@ -58,6 +58,7 @@ QTextStream& out = Output();
 constexpr int Hotels = 5000;
 constexpr int Vehicles = 2000;
 constexpr int AlertCount = 5000;
+const Stamp BenchStamp{QStringLiteral("BENCH"), YearEnd};
 
 // The registers beside the ledger, saved through their rules.
 void fillRegisters(DbConnection& db)
@@ -77,7 +78,7 @@ void fillRegisters(DbConnection& db)
         h.startDate = Dates::show(h.date);
         h.endDate = Dates::show(h.date.addDays(7));
         h.rent = Money::fromUnits(1000 + i % 9000);
-        SaveHotel(h, db);
+        HotelStore().save(h, BenchStamp, db);
     }
     for (int i = 0; i < Vehicles; ++i) {
         VehicleRecord v;
@@ -88,7 +89,7 @@ void fillRegisters(DbConnection& db)
         v.company = i % 3 ? QStringLiteral("TOYOTA") : QStringLiteral("NISSAN");
         v.seats = 10 + i % 40;
         v.price = Money::fromUnits(50000 + i);
-        SaveVehicle(v, db);
+        VehicleStore().save(v, BenchStamp, db);
     }
     for (int i = 0; i < AlertCount; ++i) {
         Alert a;
@@ -96,7 +97,7 @@ void fillRegisters(DbConnection& db)
         a.alertDate = YearStart.addDays(i % 365);
         a.amount = Money::fromUnits(i % 5000);
         a.status = i % 4 ? QStringLiteral("COMPLETE") : QStringLiteral("PROCESS");
-        SaveAlert(a, db);
+        AlertStore().save(a, BenchStamp, db);
     }
     tx.commit();
 }

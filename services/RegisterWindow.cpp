@@ -1,10 +1,12 @@
 #include "services/RegisterWindow.h"
 
 #include "core/forms/Chrome.h"
+#include "core/forms/DateChecks.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/Events.h"
 #include "core/forms/Fields.h"
 #include "core/forms/FormKit.h"
+#include "core/forms/MaskBox.h"
 #include "core/forms/Seams.h"
 #include "core/forms/TaskWindow.h"
 
@@ -20,49 +22,128 @@ RegisterWindow::RegisterWindow(TaskWindow* window, Texts texts)
 {
 }
 
-void RegisterWindow::OpenIn(EntryMode mode, const QString& title)
+void RegisterWindow::OpenIn(EntryMode mode)
 {
+    const QString& title = mode == EntryMode::Enter    ? texts_.enterTitle
+                           : mode == EntryMode::Modify ? texts_.modifyTitle
+                                                       : texts_.deleteTitle;
     OpenInMode(window_, lblTitle, title, {cmdSave, cmdModify, cmdDelete}, mode);
 }
 
-void RegisterWindow::buildButtons(QWidget* parent, int left, int top, int width)
+void RegisterWindow::buildFrames(const Design& design, const QString& title)
 {
-    frButton = MakeFrame(parent, QStringLiteral("frButton"));
-    Twips::setGeometry(frButton, left, top, width, ButtonFrameHeight);
+    design_ = design;
+    const int fieldsTop = Margin + design.titleHeight + 120;
+    const int fieldsHeight = design.firstRow + design.rows * design.rowStep + 60;
+    const int buttonsTop = fieldsTop + fieldsHeight + 120;
+    const int outerHeight = buttonsTop + ButtonFrameHeight + Margin;
+    const int gridLeft = Margin + LeftWidth + 120;
+    const int gridTop = design.titleAcross ? fieldsTop : Margin;
+
+    frOuter = MakeFrame(window_, QStringLiteral("frOuter"));
+    Twips::setGeometry(frOuter, 0, 0, OuterWidth, outerHeight);
+    frTitle = MakeFrame(frOuter, QStringLiteral("frTitle"));
+    Twips::setGeometry(frTitle, Margin, Margin, design.titleAcross ? OuterWidth - 2 * Margin : LeftWidth,
+                       design.titleHeight);
+    lblTitle = MakeTitle(frTitle, QStringLiteral("lblTitle"), title);
+    if (design.titleAcross) {
+        // Both images live on the title frame, in its lower corners.
+        window_->imgMinimize->setParent(frTitle);
+        window_->imgCancel->setParent(frTitle);
+        window_->imgMinimize->show();
+        window_->imgCancel->show();
+    }
+
+    Frame4 = MakeFrame(frOuter, QStringLiteral("Frame4"));
+    Twips::setGeometry(Frame4, Margin, fieldsTop, LeftWidth, fieldsHeight);
+    fieldLabel(QStringLiteral("RECORD #:"), 0);
+    txtRecordNo = new QLineEdit(Frame4);
+    txtRecordNo->setObjectName(QStringLiteral("txtRecordNo"));
+    txtRecordNo->setReadOnly(true);
+    Events::of(txtRecordNo)->MaxLength = 5;
+    Twips::setGeometry(txtRecordNo, BoxLeft, rowTop(0), RecordNoWidth, design.boxHeight);
+
+    frButton = MakeFrame(frOuter, QStringLiteral("frButton"));
+    Twips::setGeometry(frButton, Margin, buttonsTop, LeftWidth, ButtonFrameHeight);
     cmdSave = MakePictureButton(frButton, QStringLiteral("cmdSave"), QStringLiteral("SAVE"));
     cmdModify = MakePictureButton(frButton, QStringLiteral("cmdModify"), QStringLiteral("MODIFY"));
     cmdDelete = MakePictureButton(frButton, QStringLiteral("cmdDelete"), QStringLiteral("DELETE"));
     cmdCancel = MakePictureButton(frButton, QStringLiteral("cmdCancel"), QStringLiteral("CANCEL"));
     for (QPushButton* b : {cmdSave, cmdModify, cmdDelete, cmdCancel})
         Twips::setGeometry(b, 0, (ButtonFrameHeight - ButtonHeight) / 2, ButtonWidth, ButtonHeight);
-}
 
-void RegisterWindow::buildGrid(QWidget* parent, int left, int top, int width, int height)
-{
-    dg = new DataGrid(parent);
+    dg = new DataGrid(frOuter);
     dg->setObjectName(QStringLiteral("dg"));
-    Twips::setGeometry(dg, left, top, width, height);
+    Twips::setGeometry(dg, gridLeft, gridTop, OuterWidth - gridLeft - Margin, outerHeight - gridTop - Margin);
+    if (!design.titleAcross) {
+        window_->imgCancel->raise();
+        window_->imgMinimize->raise();
+    }
 }
 
-QLabel* RegisterWindow::fieldLabel(const QString& text, int top, int height)
+int RegisterWindow::rowTop(int row) const
+{
+    return design_.firstRow + row * design_.rowStep;
+}
+
+QLabel* RegisterWindow::fieldLabel(const QString& text, int row)
 {
     QLabel* l = MakeFieldLabel(Frame4, text);
-    Twips::setGeometry(l, LabelLeft, top, BoxLeft - 60 - LabelLeft, height);
+    Twips::setGeometry(l, LabelLeft, rowTop(row), BoxLeft - 60 - LabelLeft, design_.boxHeight);
     return l;
 }
 
-void RegisterWindow::buildRecordNo(int top, int height)
+QComboBox* RegisterWindow::comboRow(const char* name, const QString& caption, int row, bool editable, int width)
 {
-    fieldLabel(QStringLiteral("RECORD #:"), top, height);
-    txtRecordNo = new QLineEdit(Frame4);
-    txtRecordNo->setObjectName(QStringLiteral("txtRecordNo"));
-    txtRecordNo->setReadOnly(true);
-    Events::of(txtRecordNo)->MaxLength = 5;
-    Twips::setGeometry(txtRecordNo, BoxLeft, top, RecordNoWidth, height);
+    fieldLabel(caption, row);
+    QComboBox* c = MakeCombo(Frame4, QString::fromLatin1(name), editable);
+    Twips::setGeometry(c, BoxLeft, rowTop(row), width, design_.boxHeight);
+    return c;
 }
 
-void RegisterWindow::placeButtons()
+MaskBox* RegisterWindow::dateRow(const char* name, const QString& caption, int row)
 {
+    fieldLabel(caption, row);
+    MaskBox* m = MakeMask(Frame4, QString::fromLatin1(name), MaskBox::DateMask);
+    Twips::setGeometry(m, BoxLeft, rowTop(row), DateBox, design_.boxHeight);
+    return m;
+}
+
+QLineEdit* RegisterWindow::numberRow(const char* name, const QString& caption, int row)
+{
+    QLineEdit* box = textRow(name, caption, row);
+    box->setText(QStringLiteral("0"));
+    return box;
+}
+
+QLineEdit* RegisterWindow::textRow(const char* name, const QString& caption, int row)
+{
+    fieldLabel(caption, row);
+    auto* box = new QLineEdit(Frame4);
+    box->setObjectName(QString::fromLatin1(name));
+    Twips::setGeometry(box, BoxLeft, rowTop(row), WideBox, design_.boxHeight);
+    return box;
+}
+
+void RegisterWindow::tabThrough(std::initializer_list<QWidget*> boxes)
+{
+    QList<QWidget*> order{txtRecordNo};
+    order << boxes;
+    order << cmdSave << cmdModify << cmdDelete << cmdCancel << dg->view();
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void RegisterWindow::loadFrames()
+{
+    CenterFrame(window_, frOuter);
+    if (design_.titleAcross) {
+        SetTitleLabelWithIcons(lblTitle, frTitle, window_->imgMinimize, window_->imgCancel);
+        window_->imgMinimize->raise();
+        window_->imgCancel->raise();
+    } else {
+        SetTitleLabel(lblTitle, frTitle);
+    }
     CentreButtons(frButton, cmdSave, cmdCancel);
     // The three write buttons stand at one place; the opener shows one.
     cmdModify->move(cmdSave->pos());
@@ -142,6 +223,12 @@ QString RegisterWindow::wholeText(const Money& m)
     return m.toPlainString();
 }
 
+void RegisterWindow::handOverRecordDate()
+{
+    if (recordDate)
+        rt().WorkingDate = DateOf(recordDate);
+}
+
 void RegisterWindow::fitFigures(const QList<int>& columns)
 {
     QTableView* v = dg->view();
@@ -152,7 +239,12 @@ void RegisterWindow::fitFigures(const QList<int>& columns)
 
 void RegisterWindow::ShowNextRecordNo()
 {
-    txtRecordNo->setText(QString::number(nextRecordNumber()));
+    showRecordNo(nextRecordNumber());
+}
+
+void RegisterWindow::showRecordNo(qint64 recordNo)
+{
+    txtRecordNo->setText(QString::number(recordNo));
 }
 
 void RegisterWindow::dg_Click()

@@ -19,15 +19,21 @@
 //  - CANCEL hides the window with everything in it; the close image
 //    unloads it.
 //
-// A window derives from TaskWindowOf<frmX> and from this, builds the shared
-// controls with the builders below and answers the hooks.
+// A window derives from TaskWindowOf<frmX> and from RegisterWindowOf<its
+// record> (below), builds its frames from its design and its boxes row by
+// row with the builders, and answers the hooks: its record from the boxes
+// and back, its checks, its refresh.
 
+#include "core/data/RunState.h"
 #include "core/forms/EntryModes.h"
 #include "services/Registers.h"
 
 #include <QString>
+#include <initializer_list>
+#include <optional>
 
 class DataGrid;
+class MaskBox;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -50,9 +56,9 @@ public:
     QPushButton* cmdCancel = nullptr;
     DataGrid* dg = nullptr;
 
-    // The opener of an enter, modify or delete item: the title, one button,
-    // then the window shown and brought to the front.
-    void OpenIn(EntryMode mode, const QString& title);
+    // The opener of an enter, modify or delete item: the mode's title, one
+    // button, then the window shown and brought to the front.
+    void OpenIn(EntryMode mode);
 
     // The next record number into the record box.
     void ShowNextRecordNo();
@@ -74,11 +80,15 @@ public:
 
     // The design, in twips.
     static constexpr int Margin = 120;
+    static constexpr int OuterWidth = 11280;
+    static constexpr int LeftWidth = 5100;     // the title, fields and buttons
     static constexpr int ButtonFrameHeight = 780;
     static constexpr int ButtonWidth = 1350;
     static constexpr int ButtonHeight = 495;
     static constexpr int LabelLeft = 120;
     static constexpr int BoxLeft = 2040;       // each caption ends 60 before its box
+    static constexpr int WideBox = LeftWidth - BoxLeft - 150;
+    static constexpr int DateBox = 1300;
     static constexpr int RecordNoWidth = 960;
     static constexpr int NumberTypingLimit = 35;
     static constexpr int RemarksTypingLimit = 100;
@@ -87,22 +97,44 @@ protected:
     struct Texts {
         QString added;      // after a save or a modification
         QString deleted;
+        QString enterTitle;
+        QString modifyTitle;
+        QString deleteTitle;
     };
     RegisterWindow(TaskWindow* window, Texts texts);
     virtual ~RegisterWindow() = default;
 
-    // Builders. The button frame with SAVE, MODIFY and DELETE at one place
-    // and CANCEL beside them; the grid; a caption and its box on a row of
-    // the fields frame; the locked record box.
-    void buildButtons(QWidget* parent, int left, int top, int width);
-    void buildGrid(QWidget* parent, int left, int top, int width, int height);
-    QLabel* fieldLabel(const QString& text, int top, int height);
-    void buildRecordNo(int top, int height);
-    // The buttons' places (on load): SAVE, MODIFY, DELETE and CANCEL as a
-    // centred pair.
-    void placeButtons();
+    // The design, in twips: the title, the fields and the buttons one above
+    // the other on the left, the grid on the right, beside them all; a title
+    // across the window carries both images, and the grid stands beside the
+    // fields and buttons alone.
+    struct Design {
+        int titleHeight;
+        int firstRow;       // the top of the record box in the fields frame
+        int rowStep;
+        int boxHeight;
+        int rows;           // the rows of the fields frame
+        bool titleAcross;
+    };
+    // The frames: the outer one, the title with its label, the fields with
+    // the record box on their first row, the buttons (SAVE, MODIFY and
+    // DELETE at one place, CANCEL beside them) and the grid.
+    void buildFrames(const Design& design, const QString& title);
+    // A caption and its box on a row of the fields frame: a list, a date
+    // mask, a digits box showing "0", a text box.
+    QComboBox* comboRow(const char* name, const QString& caption, int row, bool editable, int width = WideBox);
+    MaskBox* dateRow(const char* name, const QString& caption, int row);
+    QLineEdit* numberRow(const char* name, const QString& caption, int row);
+    QLineEdit* textRow(const char* name, const QString& caption, int row);
+    // The tab order: the record box, the boxes given, the buttons, the grid.
+    void tabThrough(std::initializer_list<QWidget*> boxes);
+    // On load: the frame centred, the title set, the buttons placed (SAVE,
+    // MODIFY, DELETE and CANCEL as a centred pair).
+    void loadFrames();
     // Wires the buttons, the grid and the record box.
     void bindRegister();
+    // A number into the record box.
+    void showRecordNo(qint64 recordNo);
 
     // A digits box: the field routines, Enter to the next box, digits only,
     // its typing limit, "0" when left empty, on to the next box once full.
@@ -116,6 +148,10 @@ protected:
     static bool checkWhole(QLineEdit* box, const QString& what, qint64 largest, qint64& value);
     // Shows an amount of whole units as digits.
     static QString wholeText(const Money& m);
+    // The box of the record's date, where the window has one: a save or
+    // modification hands its date over as the working date.
+    MaskBox* recordDate = nullptr;
+    void handOverRecordDate();
     // Widens the grid's figure columns to their widest figure, so none is
     // cut; the design widths stay where they suffice.
     void fitFigures(const QList<int>& columns);
@@ -141,7 +177,62 @@ protected:
     TaskWindow* window_;
 
 private:
+    QLabel* fieldLabel(const QString& text, int row);
+    int rowTop(int row) const;
     bool refusePickless();
     void write(RegisterWrite (RegisterWindow::*op)(), const QString& success);
     Texts texts_;
+    Design design_{};
+};
+
+// The hooks a record store answers alike for every register: the next
+// number, the pick, and the three writes of the boxes' record stamped with
+// the run's user and day. The window answers how its record is read from
+// its boxes and shown in them.
+template <class Record>
+class RegisterWindowOf : public RegisterWindow {
+public:
+    // The record picked in the grid, as it was picked.
+    const std::optional<Record>& picked() const { return picked_; }
+
+protected:
+    RegisterWindowOf(TaskWindow* window, Texts texts, const RecordStore<Record>& store)
+        : RegisterWindow(window, std::move(texts)), store_(store)
+    {
+    }
+
+    // The record on screen; a number a box cannot hold comes out negative,
+    // which the write refuses.
+    virtual Record recordFromBoxes() const = 0;
+    // A stored record into the boxes, the record box aside.
+    virtual void showRecord(const Record& record) = 0;
+
+    qint64 nextRecordNumber() override { return store_.nextNumber(); }
+    bool hasPick() const override { return picked_.has_value(); }
+    bool pickRecord(qint64 recordNo) override
+    {
+        const std::optional<Record> r = store_.numbered(recordNo);
+        if (!r)
+            return false;
+        showRecordNo(store_.numberOf(*r));
+        showRecord(*r);
+        picked_ = r;
+        return true;
+    }
+    void dropPick() override { picked_.reset(); }
+    RegisterWrite saveRecord() override
+    {
+        handOverRecordDate();
+        return store_.save(recordFromBoxes(), CurrentStamp());
+    }
+    RegisterWrite modifyRecord() override
+    {
+        handOverRecordDate();
+        return store_.modify(picked_, recordFromBoxes(), CurrentStamp());
+    }
+    RegisterWrite deleteRecord() override { return store_.remove(picked_); }
+
+private:
+    const RecordStore<Record>& store_;
+    std::optional<Record> picked_;
 };

@@ -3,13 +3,10 @@
 // beside the books, naming an account (a hotel of class 14, a vehicle of
 // 21-11) by a copy of its name and code. Nothing here posts to the ledger.
 //
-// A new record takes its number inside the insert's transaction, under the
-// numbering lock of its table ("tblHotel.RecordNo", "tblVehicle.RecordNo"):
-// the highest stored number plus one at that moment, whatever number the
-// window showed; the unique index on RecordNo guards it besides. A
-// modification or deletion acts on the record as it was picked in the
-// window's grid: refused when none was picked, when it has gone since, and
-// when it was changed since (its stored values compared with the pick).
+// Each register is a record store (services/RecordStore.h) numbered under
+// the lock of its series ("tblHotel.RecordNo", "tblVehicle.RecordNo"); the
+// unique index on RecordNo guards the number besides. A modification or
+// deletion acts on the record as it was picked in the window's grid.
 //
 // The raw date texts (hotel start and end, the five vehicle dates) are
 // stored as the mask boxes show them, "__/__/____" when empty, never checked
@@ -22,6 +19,7 @@
 
 #include "core/data/DbConnection.h"
 #include "core/data/Money.h"
+#include "services/RecordStore.h"
 
 #include <QDate>
 #include <QString>
@@ -51,32 +49,10 @@ inline const QString Makkah = QStringLiteral("MAKKAH");
 inline const QString Madinah = QStringLiteral("MADINAH");
 } // namespace RegisterText
 
-namespace RegisterLimits {
-// Rooms, beds and seats: what an INTEGER column holds on both engines.
-inline constexpr qint64 LargestCount = 2147483647;
-// Rent, price and an alert's amount are whole amounts up to the largest
-// amount a ledger line takes (99,999,999,999.9999): 99,999,999,999.
-inline constexpr qint64 LargestWholeAmount = 99'999'999'999LL;
-} // namespace RegisterLimits
-
 // A digits box's value: empty is 0; nothing for a text that is not a whole
 // number of at most `largest`.
 std::optional<qint64> WholeNumberOf(const QString& text, qint64 largest);
 
-enum class RegisterRefusal {
-    None,
-    NotPicked,          // modification or deletion with no record picked
-    Gone,               // the picked record is no longer stored
-    ChangedElsewhere,   // the picked record was changed since it was picked
-    DateMissing,        // no valid record date (hotel, alert)
-    OutOfRange,         // a number beyond what its column holds (see `field`)
-};
-
-struct RegisterWrite {
-    RegisterRefusal refusal = RegisterRefusal::None;
-    qint64 recordNo = 0;   // the number written, modified or deleted
-    QString field;         // OutOfRange: the box's name ("Rooms")
-};
 // The message of a refusal (empty for None).
 QString RegisterRefusalText(const RegisterWrite& w);
 
@@ -94,8 +70,8 @@ struct HotelRecord {
     Money rent;
     QString remarks;
     QString careOf;
-    QString userName;        // as stored; a write sets the run's user
-    QDate entryDate;         // as stored; a write sets the run's entry date
+    QString userName;        // as stored; a write sets the stamp's user
+    QDate entryDate;         // as stored; a write sets the stamp's day
     bool operator==(const HotelRecord&) const = default;
 };
 
@@ -120,27 +96,9 @@ struct VehicleRecord {
     bool operator==(const VehicleRecord&) const = default;
 };
 
-// The number the window shows for the next record: the highest stored plus
-// one, 1 for an empty table. Only a preview: the save settles the number.
-qint64 NextHotelRecordNo(DbConnection& db = DbConnection::shared());
-qint64 NextVehicleRecordNo(DbConnection& db = DbConnection::shared());
-
-// The stored record of that number.
-std::optional<HotelRecord> HotelNumbered(qint64 recordNo, DbConnection& db = DbConnection::shared());
-std::optional<VehicleRecord> VehicleNumbered(qint64 recordNo, DbConnection& db = DbConnection::shared());
-
-// Stores a new record under the next free number (the record's own number
-// is not used). The user name and entry date are the run's.
-RegisterWrite SaveHotel(const HotelRecord& record, DbConnection& db = DbConnection::shared());
-RegisterWrite SaveVehicle(const VehicleRecord& record, DbConnection& db = DbConnection::shared());
-// Rewrites the picked record with the edited values (its number stays).
-RegisterWrite ModifyHotel(const std::optional<HotelRecord>& picked, const HotelRecord& edited,
-                          DbConnection& db = DbConnection::shared());
-RegisterWrite ModifyVehicle(const std::optional<VehicleRecord>& picked, const VehicleRecord& edited,
-                            DbConnection& db = DbConnection::shared());
-// Deletes the picked record.
-RegisterWrite DeleteHotel(const std::optional<HotelRecord>& picked, DbConnection& db = DbConnection::shared());
-RegisterWrite DeleteVehicle(const std::optional<VehicleRecord>& picked, DbConnection& db = DbConnection::shared());
+// The two registers.
+const RecordStore<HotelRecord>& HotelStore();
+const RecordStore<VehicleRecord>& VehicleStore();
 
 // The hotel grid: RecordNo, HotelName, HotelType, Rooms, Beds, StartDate,
 // EndDate, Rent of the records at exactly this location (as the database

@@ -1,98 +1,38 @@
 #include "services/frmAlert.h"
 
-#include "core/data/RunState.h"
-#include "core/forms/Chrome.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/DateChecks.h"
 #include "core/forms/Events.h"
 #include "core/forms/Fields.h"
-#include "core/forms/FormKit.h"
 #include "core/forms/LookupBoxes.h"
 #include "core/forms/MaskBox.h"
 #include "core/forms/Seams.h"
 
 #include <QComboBox>
-#include <QFrame>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTableView>
-
-namespace {
-
-// The design, in twips: the title, fields and buttons on the left, the
-// grid on the right.
-constexpr int OuterWidth = 11280;
-constexpr int LeftWidth = 5100;
-constexpr int TitleHeight = 780;
-constexpr int FieldsTop = RegisterWindow::Margin + TitleHeight + 120;
-constexpr int RowStep = 420;
-constexpr int BoxHeight = 345;
-constexpr int Rows = 7;
-constexpr int FieldsHeight = 180 + Rows * RowStep + 60;
-constexpr int ButtonsTop = FieldsTop + FieldsHeight + 120;
-constexpr int OuterHeight = ButtonsTop + RegisterWindow::ButtonFrameHeight + RegisterWindow::Margin;
-constexpr int GridLeft = RegisterWindow::Margin + LeftWidth + 120;
-constexpr int GridWidth = OuterWidth - GridLeft - RegisterWindow::Margin;
-constexpr int WideBox = LeftWidth - RegisterWindow::BoxLeft - 150;
-constexpr int DateBox = 1300;
-
-int rowTop(int row)
-{
-    return 180 + row * RowStep;
-}
-
-} // namespace
 
 frmAlert::frmAlert()
-    : RegisterWindow(this, {AlertText::Added, AlertText::Deleted})
+    : RegisterWindowOf(this,
+                       {AlertText::Added, AlertText::Deleted, AlertWindowText::EnterTitle,
+                        AlertWindowText::ModifyTitle, AlertWindowText::DeleteTitle},
+                       AlertStore())
 {
     setObjectName(QStringLiteral("frmAlert"));
     setWindowTitle(AlertWindowText::Caption);
     ShortCaption = AlertWindowText::Caption;
 
-    frOuter = MakeFrame(this, QStringLiteral("frOuter"));
-    Twips::setGeometry(frOuter, 0, 0, OuterWidth, OuterHeight);
-    frTitle = MakeFrame(frOuter, QStringLiteral("frTitle"));
-    Twips::setGeometry(frTitle, Margin, Margin, LeftWidth, TitleHeight);
-    lblTitle = MakeTitle(frTitle, QStringLiteral("lblTitle"), AlertWindowText::EnterTitle);
+    buildFrames({.titleHeight = 780, .firstRow = 180, .rowStep = 420, .boxHeight = 345, .rows = 7,
+                 .titleAcross = false},
+                AlertWindowText::EnterTitle);
+    cmbStatus = comboRow("cmbStatus", QStringLiteral("STATUS:"), 1, false, DateBox + 400);
+    cmbSubject = comboRow("cmbSubject", QStringLiteral("SUBJECT:"), 2, true);
+    mskAlertDate = dateRow("mskAlertDate", QStringLiteral("ALERT DATE:"), 3);
+    mskEventDate = dateRow("mskEventDate", QStringLiteral("EVENT DATE:"), 4);
+    txtAmount = numberRow("txtAmount", QStringLiteral("AMOUNT:"), 5);
+    txtRemarks = textRow("txtRemarks", QStringLiteral("REMARKS:"), 6);
+    tabThrough({cmbStatus, cmbSubject, mskAlertDate, mskEventDate, txtAmount, txtRemarks});
 
-    Frame4 = MakeFrame(frOuter, QStringLiteral("Frame4"));
-    Twips::setGeometry(Frame4, Margin, FieldsTop, LeftWidth, FieldsHeight);
-    buildRecordNo(rowTop(0), BoxHeight);
-
-    fieldLabel(QStringLiteral("STATUS:"), rowTop(1), BoxHeight);
-    cmbStatus = MakeCombo(Frame4, QStringLiteral("cmbStatus"), false);
-    Twips::setGeometry(cmbStatus, BoxLeft, rowTop(1), DateBox + 400, BoxHeight);
-    fieldLabel(QStringLiteral("SUBJECT:"), rowTop(2), BoxHeight);
-    cmbSubject = MakeCombo(Frame4, QStringLiteral("cmbSubject"), true);
-    Twips::setGeometry(cmbSubject, BoxLeft, rowTop(2), WideBox, BoxHeight);
-    fieldLabel(QStringLiteral("ALERT DATE:"), rowTop(3), BoxHeight);
-    mskAlertDate = MakeMask(Frame4, QStringLiteral("mskAlertDate"), MaskBox::DateMask);
-    Twips::setGeometry(mskAlertDate, BoxLeft, rowTop(3), DateBox, BoxHeight);
-    fieldLabel(QStringLiteral("EVENT DATE:"), rowTop(4), BoxHeight);
-    mskEventDate = MakeMask(Frame4, QStringLiteral("mskEventDate"), MaskBox::DateMask);
-    Twips::setGeometry(mskEventDate, BoxLeft, rowTop(4), DateBox, BoxHeight);
-    fieldLabel(QStringLiteral("AMOUNT:"), rowTop(5), BoxHeight);
-    txtAmount = new QLineEdit(Frame4);
-    txtAmount->setObjectName(QStringLiteral("txtAmount"));
-    txtAmount->setText(QStringLiteral("0"));
-    Twips::setGeometry(txtAmount, BoxLeft, rowTop(5), WideBox, BoxHeight);
-    fieldLabel(QStringLiteral("REMARKS:"), rowTop(6), BoxHeight);
-    txtRemarks = new QLineEdit(Frame4);
-    txtRemarks->setObjectName(QStringLiteral("txtRemarks"));
-    Twips::setGeometry(txtRemarks, BoxLeft, rowTop(6), WideBox, BoxHeight);
-
-    buildButtons(frOuter, Margin, ButtonsTop, LeftWidth);
-    buildGrid(frOuter, GridLeft, Margin, GridWidth, OuterHeight - 2 * Margin);
-
-    QWidget* order[] = {txtRecordNo, cmbStatus, cmbSubject, mskAlertDate, mskEventDate, txtAmount, txtRemarks,
-                        cmdSave, cmdModify, cmdDelete, cmdCancel, dg->view()};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
-    imgCancel->raise();
-    imgMinimize->raise();
-
+    recordDate = mskAlertDate;
     bindRegister();
     Bind::combo(cmbStatus, false);
     Events::of(cmbStatus)->LostFocus = [this] { cmbStatus_LostFocus(); };
@@ -105,9 +45,7 @@ frmAlert::frmAlert()
 
 void frmAlert::Form_Load()
 {
-    CenterFrame(this, frOuter);
-    SetTitleLabel(lblTitle, frTitle);
-    placeButtons();
+    loadFrames();
     ShowDate(QDate::currentDate(), mskAlertDate);
     FillList(cmbStatus, {AlertText::Process, AlertText::Complete});
     SetComboText(cmbStatus, AlertText::Process);
@@ -143,25 +81,14 @@ void frmAlert::LoadAlertSubjects()
     FillList(cmbSubject, AlertSubjects());
 }
 
-qint64 frmAlert::nextRecordNumber()
+void frmAlert::showRecord(const Alert& a)
 {
-    return NextAlertNo();
-}
-
-bool frmAlert::pickRecord(qint64 srNo)
-{
-    const std::optional<Alert> a = AlertNumbered(srNo);
-    if (!a)
-        return false;
-    txtRecordNo->setText(QString::number(a->srNo));
-    SetComboText(cmbSubject, a->subject);
-    ShowDate(a->alertDate, mskAlertDate);
-    mskEventDate->setMaskText(a->eventDate);
-    txtAmount->setText(wholeText(a->amount));
-    txtRemarks->setText(a->remarks);
-    SetComboText(cmbStatus, a->status);
-    picked_ = a;
-    return true;
+    SetComboText(cmbSubject, a.subject);
+    ShowDate(a.alertDate, mskAlertDate);
+    mskEventDate->setMaskText(a.eventDate);
+    txtAmount->setText(wholeText(a.amount));
+    txtRemarks->setText(a.remarks);
+    SetComboText(cmbStatus, a.status);
 }
 
 bool frmAlert::checkEntry()
@@ -172,7 +99,7 @@ bool frmAlert::checkEntry()
     return checkWhole(txtAmount, QStringLiteral("Amount"), RegisterLimits::LargestWholeAmount, n);
 }
 
-Alert frmAlert::alertFromBoxes() const
+Alert frmAlert::recordFromBoxes() const
 {
     Alert a;
     a.subject = cmbSubject->currentText();
@@ -183,23 +110,6 @@ Alert frmAlert::alertFromBoxes() const
     a.remarks = txtRemarks->text();
     a.status = cmbStatus->currentText();
     return a;
-}
-
-RegisterWrite frmAlert::saveRecord()
-{
-    rt().WorkingDate = DateOf(mskAlertDate);
-    return SaveAlert(alertFromBoxes());
-}
-
-RegisterWrite frmAlert::modifyRecord()
-{
-    rt().WorkingDate = DateOf(mskAlertDate);
-    return ModifyAlert(picked_, alertFromBoxes());
-}
-
-RegisterWrite frmAlert::deleteRecord()
-{
-    return DeleteAlert(picked_);
 }
 
 void frmAlert::refreshAfterWrite()
@@ -216,26 +126,7 @@ void frmAlert::resetAfterWrite()
     cmbSubject->setFocus();
 }
 
-void frmAlert::mnuCreateAlert_Click()
-{
-    instance()->OpenIn(EntryMode::Enter, AlertWindowText::EnterTitle);
-}
-
-void frmAlert::mnuModifyAlert_Click()
-{
-    instance()->OpenIn(EntryMode::Modify, AlertWindowText::ModifyTitle);
-}
-
-void frmAlert::mnuDeleteAlert_Click()
-{
-    instance()->OpenIn(EntryMode::Delete, AlertWindowText::DeleteTitle);
-}
-
 void OpenAlert(EntryMode mode)
 {
-    switch (mode) {
-    case EntryMode::Enter: frmAlert::mnuCreateAlert_Click(); break;
-    case EntryMode::Modify: frmAlert::mnuModifyAlert_Click(); break;
-    case EntryMode::Delete: frmAlert::mnuDeleteAlert_Click(); break;
-    }
+    frmAlert::instance()->OpenIn(mode);
 }

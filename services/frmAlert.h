@@ -14,8 +14,6 @@
 #include "services/Alerts.h"
 #include "services/RegisterWindow.h"
 
-#include <optional>
-
 class MaskBox;
 class QComboBox;
 class QLineEdit;
@@ -27,7 +25,7 @@ inline const QString ModifyTitle = QStringLiteral("MODIFY ALERT");
 inline const QString DeleteTitle = QStringLiteral("DELETE ALERT");
 } // namespace AlertWindowText
 
-class frmAlert : public TaskWindowOf<frmAlert>, public RegisterWindow {
+class frmAlert : public TaskWindowOf<frmAlert>, public RegisterWindowOf<Alert> {
     Q_OBJECT
     friend TaskWindowOf<frmAlert>;
     frmAlert();
@@ -50,27 +48,13 @@ public:
     void LoadAlertGrid();
     void LoadAlertSubjects();
 
-    const std::optional<Alert>& picked() const { return picked_; }
-
-    static void mnuCreateAlert_Click();
-    static void mnuModifyAlert_Click();
-    static void mnuDeleteAlert_Click();
-
 protected:
-    qint64 nextRecordNumber() override;
-    bool hasPick() const override { return picked_.has_value(); }
-    bool pickRecord(qint64 srNo) override;
-    void dropPick() override { picked_.reset(); }
+    Alert recordFromBoxes() const override;
+    void showRecord(const Alert& a) override;
     bool checkEntry() override;
-    RegisterWrite saveRecord() override;
-    RegisterWrite modifyRecord() override;
-    RegisterWrite deleteRecord() override;
     void refreshAfterWrite() override;
     void resetAfterWrite() override;
-
-private:
-    Alert alertFromBoxes() const;
-    std::optional<Alert> picked_;
 };
 
+// CREATE, MODIFY and DELETE ALERT.
 void OpenAlert(EntryMode mode);

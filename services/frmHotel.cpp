@@ -1,7 +1,5 @@
 #include "services/frmHotel.h"
 
-#include "core/data/RunState.h"
-#include "core/forms/Chrome.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/DateChecks.h"
 #include "core/forms/Events.h"
@@ -12,35 +10,9 @@
 #include "core/forms/Seams.h"
 
 #include <QComboBox>
-#include <QFrame>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTableView>
 
 namespace {
-
-// The design, in twips: the title, fields and buttons one above the other
-// on the left, the grid on the right.
-constexpr int OuterWidth = 11280;
-constexpr int LeftWidth = 5100;
-constexpr int TitleHeight = 780;
-constexpr int FieldsTop = RegisterWindow::Margin + TitleHeight + 120;
-constexpr int RowStep = 390;
-constexpr int BoxHeight = 330;
-constexpr int Rows = 12;
-constexpr int FieldsHeight = 180 + Rows * RowStep + 60;
-constexpr int ButtonsTop = FieldsTop + FieldsHeight + 120;
-constexpr int OuterHeight = ButtonsTop + RegisterWindow::ButtonFrameHeight + RegisterWindow::Margin;
-constexpr int GridLeft = RegisterWindow::Margin + LeftWidth + 120;
-constexpr int GridWidth = OuterWidth - GridLeft - RegisterWindow::Margin;
-constexpr int WideBox = LeftWidth - RegisterWindow::BoxLeft - 150;
-constexpr int DateBox = 1300;
-
-int rowTop(int row)
-{
-    return 180 + row * RowStep;
-}
 
 const QString HotelsFrom = QStringLiteral("14-00-000");
 const QString HotelsTo = QStringLiteral("14-99-999");
@@ -48,80 +20,35 @@ const QString HotelsTo = QStringLiteral("14-99-999");
 } // namespace
 
 frmHotel::frmHotel()
-    : RegisterWindow(this, {RegisterText::HotelAdded, RegisterText::HotelDeleted})
+    : RegisterWindowOf(this,
+                       {RegisterText::HotelAdded, RegisterText::HotelDeleted, HotelText::EnterTitle,
+                        HotelText::ModifyTitle, HotelText::DeleteTitle},
+                       HotelStore())
 {
     setObjectName(QStringLiteral("frmHotel"));
     setWindowTitle(HotelText::Caption);
     ShortCaption = HotelText::Caption;
 
-    frOuter = MakeFrame(this, QStringLiteral("frOuter"));
-    Twips::setGeometry(frOuter, 0, 0, OuterWidth, OuterHeight);
-    frTitle = MakeFrame(frOuter, QStringLiteral("frTitle"));
-    Twips::setGeometry(frTitle, Margin, Margin, LeftWidth, TitleHeight);
-    lblTitle = MakeTitle(frTitle, QStringLiteral("lblTitle"), HotelText::EnterTitle);
-
-    Frame4 = MakeFrame(frOuter, QStringLiteral("Frame4"));
-    Twips::setGeometry(Frame4, Margin, FieldsTop, LeftWidth, FieldsHeight);
-    buildRecordNo(rowTop(0), BoxHeight);
-
-    fieldLabel(QStringLiteral("HOTEL NAME:"), rowTop(1), BoxHeight);
-    cmbHotelName = MakeCombo(Frame4, QStringLiteral("cmbHotelName"), true);
-    Twips::setGeometry(cmbHotelName, BoxLeft, rowTop(1), WideBox, BoxHeight);
+    buildFrames({.titleHeight = 780, .firstRow = 180, .rowStep = 390, .boxHeight = 330, .rows = 12,
+                 .titleAcross = false},
+                HotelText::EnterTitle);
+    cmbHotelName = comboRow("cmbHotelName", QStringLiteral("HOTEL NAME:"), 1, true);
     mskHotelCode = MakeMask(Frame4, QStringLiteral("mskHotelCode"), MaskBox::CodeMask);
     mskHotelCode->hide();
+    mskDate = dateRow("mskDate", QStringLiteral("DATE:"), 2);
+    cmbLocation = comboRow("cmbLocation", QStringLiteral("LOCATION:"), 3, true);
+    cmbHotelType = comboRow("cmbHotelType", QStringLiteral("HOTEL TYPE:"), 4, true);
+    txtRooms = numberRow("txtRooms", QStringLiteral("ROOMS:"), 5);
+    txtBeds = numberRow("txtBeds", QStringLiteral("BEDS:"), 6);
+    mskStartDate = dateRow("mskStartDate", QStringLiteral("START DATE:"), 7);
+    mskEndDate = dateRow("mskEndDate", QStringLiteral("END DATE:"), 8);
+    txtRent = numberRow("txtRent", QStringLiteral("RENT AMOUNT:"), 9);
+    txtRemarks = textRow("txtRemarks", QStringLiteral("REMARKS:"), 10);
+    cmbCareOf = comboRow("cmbCareOf", QStringLiteral("CARE OF:"), 11, false);
+    tabThrough({cmbHotelName, mskDate, cmbLocation, cmbHotelType, txtRooms, txtBeds, mskStartDate, mskEndDate,
+                txtRent, txtRemarks, cmbCareOf});
 
-    fieldLabel(QStringLiteral("DATE:"), rowTop(2), BoxHeight);
-    mskDate = MakeMask(Frame4, QStringLiteral("mskDate"), MaskBox::DateMask);
-    Twips::setGeometry(mskDate, BoxLeft, rowTop(2), DateBox, BoxHeight);
-
-    fieldLabel(QStringLiteral("LOCATION:"), rowTop(3), BoxHeight);
-    cmbLocation = MakeCombo(Frame4, QStringLiteral("cmbLocation"), true);
-    Twips::setGeometry(cmbLocation, BoxLeft, rowTop(3), WideBox, BoxHeight);
-
-    fieldLabel(QStringLiteral("HOTEL TYPE:"), rowTop(4), BoxHeight);
-    cmbHotelType = MakeCombo(Frame4, QStringLiteral("cmbHotelType"), true);
-    Twips::setGeometry(cmbHotelType, BoxLeft, rowTop(4), WideBox, BoxHeight);
-
-    auto number = [this](const char* name, const QString& caption, int row) {
-        fieldLabel(caption, rowTop(row), BoxHeight);
-        auto* box = new QLineEdit(Frame4);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setText(QStringLiteral("0"));
-        Twips::setGeometry(box, BoxLeft, rowTop(row), WideBox, BoxHeight);
-        return box;
-    };
-    txtRooms = number("txtRooms", QStringLiteral("ROOMS:"), 5);
-    txtBeds = number("txtBeds", QStringLiteral("BEDS:"), 6);
-
-    fieldLabel(QStringLiteral("START DATE:"), rowTop(7), BoxHeight);
-    mskStartDate = MakeMask(Frame4, QStringLiteral("mskStartDate"), MaskBox::DateMask);
-    Twips::setGeometry(mskStartDate, BoxLeft, rowTop(7), DateBox, BoxHeight);
-    fieldLabel(QStringLiteral("END DATE:"), rowTop(8), BoxHeight);
-    mskEndDate = MakeMask(Frame4, QStringLiteral("mskEndDate"), MaskBox::DateMask);
-    Twips::setGeometry(mskEndDate, BoxLeft, rowTop(8), DateBox, BoxHeight);
-
-    txtRent = number("txtRent", QStringLiteral("RENT AMOUNT:"), 9);
-
-    fieldLabel(QStringLiteral("REMARKS:"), rowTop(10), BoxHeight);
-    txtRemarks = new QLineEdit(Frame4);
-    txtRemarks->setObjectName(QStringLiteral("txtRemarks"));
-    Twips::setGeometry(txtRemarks, BoxLeft, rowTop(10), WideBox, BoxHeight);
-
-    fieldLabel(QStringLiteral("CARE OF:"), rowTop(11), BoxHeight);
-    cmbCareOf = MakeCombo(Frame4, QStringLiteral("cmbCareOf"), false);
-    Twips::setGeometry(cmbCareOf, BoxLeft, rowTop(11), WideBox, BoxHeight);
-
-    buildButtons(frOuter, Margin, ButtonsTop, LeftWidth);
-    buildGrid(frOuter, GridLeft, Margin, GridWidth, OuterHeight - 2 * Margin);
-
-    QWidget* order[] = {txtRecordNo, cmbHotelName, mskDate, cmbLocation, cmbHotelType, txtRooms, txtBeds,
-                        mskStartDate, mskEndDate, txtRent, txtRemarks, cmbCareOf, cmdSave, cmdModify,
-                        cmdDelete, cmdCancel, dg->view()};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
-    imgCancel->raise();
-    imgMinimize->raise();
-
+    recordDate = mskDate;
     bindRegister();
     Bind::combo(cmbHotelName, true);
     Events::of(cmbHotelName)->LostFocus = [this] { cmbHotelName_LostFocus(); };
@@ -140,9 +67,7 @@ frmHotel::frmHotel()
 
 void frmHotel::Form_Load()
 {
-    CenterFrame(this, frOuter);
-    SetTitleLabel(lblTitle, frTitle);
-    placeButtons();
+    loadFrames();
     FillList(cmbLocation, {RegisterText::Makkah, RegisterText::Madinah});
     ShowDate(QDate::currentDate(), mskDate);
     try {
@@ -188,31 +113,20 @@ void frmHotel::LoadHotelTypes()
     FillList(cmbHotelType, HotelTypes());
 }
 
-qint64 frmHotel::nextRecordNumber()
+void frmHotel::showRecord(const HotelRecord& h)
 {
-    return NextHotelRecordNo();
-}
-
-bool frmHotel::pickRecord(qint64 recordNo)
-{
-    const std::optional<HotelRecord> h = HotelNumbered(recordNo);
-    if (!h)
-        return false;
-    txtRecordNo->setText(QString::number(h->recordNo));
-    SetComboText(cmbHotelName, h->hotelName);
-    mskHotelCode->setMaskText(h->hotelCode);
-    ShowDate(h->date, mskDate);
-    SetComboText(cmbLocation, h->location);
-    SetComboText(cmbHotelType, h->hotelType);
-    txtRooms->setText(QString::number(h->rooms));
-    txtBeds->setText(QString::number(h->beds));
-    mskStartDate->setMaskText(h->startDate);
-    mskEndDate->setMaskText(h->endDate);
-    txtRent->setText(wholeText(h->rent));
-    txtRemarks->setText(h->remarks);
-    SetComboText(cmbCareOf, h->careOf);
-    picked_ = h;
-    return true;
+    SetComboText(cmbHotelName, h.hotelName);
+    mskHotelCode->setMaskText(h.hotelCode);
+    ShowDate(h.date, mskDate);
+    SetComboText(cmbLocation, h.location);
+    SetComboText(cmbHotelType, h.hotelType);
+    txtRooms->setText(QString::number(h.rooms));
+    txtBeds->setText(QString::number(h.beds));
+    mskStartDate->setMaskText(h.startDate);
+    mskEndDate->setMaskText(h.endDate);
+    txtRent->setText(wholeText(h.rent));
+    txtRemarks->setText(h.remarks);
+    SetComboText(cmbCareOf, h.careOf);
 }
 
 bool frmHotel::checkEntry()
@@ -249,23 +163,6 @@ HotelRecord frmHotel::recordFromBoxes() const
     return h;
 }
 
-RegisterWrite frmHotel::saveRecord()
-{
-    rt().WorkingDate = DateOf(mskDate);
-    return SaveHotel(recordFromBoxes());
-}
-
-RegisterWrite frmHotel::modifyRecord()
-{
-    rt().WorkingDate = DateOf(mskDate);
-    return ModifyHotel(picked_, recordFromBoxes());
-}
-
-RegisterWrite frmHotel::deleteRecord()
-{
-    return DeleteHotel(picked_);
-}
-
 void frmHotel::refreshAfterWrite()
 {
     LoadHotelGrid();
@@ -282,26 +179,7 @@ void frmHotel::resetAfterWrite()
     cmbHotelName->setFocus();
 }
 
-void frmHotel::mnuEnterHotelDetail_Click()
-{
-    instance()->OpenIn(EntryMode::Enter, HotelText::EnterTitle);
-}
-
-void frmHotel::mnuModifyHotelDetail_Click()
-{
-    instance()->OpenIn(EntryMode::Modify, HotelText::ModifyTitle);
-}
-
-void frmHotel::mnuDeleteHotelDetail_Click()
-{
-    instance()->OpenIn(EntryMode::Delete, HotelText::DeleteTitle);
-}
-
 void OpenHotel(EntryMode mode)
 {
-    switch (mode) {
-    case EntryMode::Enter: frmHotel::mnuEnterHotelDetail_Click(); break;
-    case EntryMode::Modify: frmHotel::mnuModifyHotelDetail_Click(); break;
-    case EntryMode::Delete: frmHotel::mnuDeleteHotelDetail_Click(); break;
-    }
+    frmHotel::instance()->OpenIn(mode);
 }

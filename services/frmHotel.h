@@ -13,8 +13,6 @@
 #include "core/forms/TaskWindow.h"
 #include "services/RegisterWindow.h"
 
-#include <optional>
-
 class MaskBox;
 class QComboBox;
 class QLineEdit;
@@ -26,7 +24,7 @@ inline const QString ModifyTitle = QStringLiteral("MODIFY HOTEL");
 inline const QString DeleteTitle = QStringLiteral("DELETE HOTEL");
 } // namespace HotelText
 
-class frmHotel : public TaskWindowOf<frmHotel>, public RegisterWindow {
+class frmHotel : public TaskWindowOf<frmHotel>, public RegisterWindowOf<HotelRecord> {
     Q_OBJECT
     friend TaskWindowOf<frmHotel>;
     frmHotel();
@@ -56,32 +54,13 @@ public:
     void LoadHotelGrid();
     void LoadHotelTypes();
 
-    // The record picked in the grid, as it was picked.
-    const std::optional<HotelRecord>& picked() const { return picked_; }
-
-    // ENTER, MODIFY and DELETE HOTEL DETAIL.
-    static void mnuEnterHotelDetail_Click();
-    static void mnuModifyHotelDetail_Click();
-    static void mnuDeleteHotelDetail_Click();
-
 protected:
-    qint64 nextRecordNumber() override;
-    bool hasPick() const override { return picked_.has_value(); }
-    bool pickRecord(qint64 recordNo) override;
-    void dropPick() override { picked_.reset(); }
+    HotelRecord recordFromBoxes() const override;
+    void showRecord(const HotelRecord& h) override;
     bool checkEntry() override;
-    RegisterWrite saveRecord() override;
-    RegisterWrite modifyRecord() override;
-    RegisterWrite deleteRecord() override;
     void refreshAfterWrite() override;
     void resetAfterWrite() override;
-
-private:
-    // The record on screen; a number a box cannot hold comes out negative,
-    // which the write refuses.
-    HotelRecord recordFromBoxes() const;
-    std::optional<HotelRecord> picked_;
 };
 
-// The main window's handlers.
+// ENTER, MODIFY and DELETE HOTEL DETAIL.
 void OpenHotel(EntryMode mode);

@@ -10,35 +10,9 @@
 #include "core/forms/Seams.h"
 
 #include <QComboBox>
-#include <QFrame>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTableView>
 
 namespace {
-
-// The design, in twips: the title across the window, then the fields above
-// the buttons on the left and the grid on the right.
-constexpr int OuterWidth = 11280;
-constexpr int LeftWidth = 5100;
-constexpr int TitleHeight = 1200;
-constexpr int FieldsTop = RegisterWindow::Margin + TitleHeight + 120;
-constexpr int RowStep = 350;
-constexpr int BoxHeight = 315;
-constexpr int Rows = 14;
-constexpr int FieldsHeight = 160 + Rows * RowStep + 60;
-constexpr int ButtonsTop = FieldsTop + FieldsHeight + 120;
-constexpr int OuterHeight = ButtonsTop + RegisterWindow::ButtonFrameHeight + RegisterWindow::Margin;
-constexpr int GridLeft = RegisterWindow::Margin + LeftWidth + 120;
-constexpr int GridWidth = OuterWidth - GridLeft - RegisterWindow::Margin;
-constexpr int WideBox = LeftWidth - RegisterWindow::BoxLeft - 150;
-constexpr int DateBox = 1300;
-
-int rowTop(int row)
-{
-    return 160 + row * RowStep;
-}
 
 const QString VehiclesFrom = QStringLiteral("21-11-000");
 const QString VehiclesTo = QStringLiteral("21-11-999");
@@ -46,74 +20,35 @@ const QString VehiclesTo = QStringLiteral("21-11-999");
 } // namespace
 
 frmVehicle::frmVehicle()
-    : RegisterWindow(this, {RegisterText::VehicleAdded, RegisterText::VehicleDeleted})
+    : RegisterWindowOf(this,
+                       {RegisterText::VehicleAdded, RegisterText::VehicleDeleted, VehicleText::EnterTitle,
+                        VehicleText::ModifyTitle, VehicleText::DeleteTitle},
+                       VehicleStore())
 {
     setObjectName(QStringLiteral("frmVehicle"));
     setWindowTitle(VehicleText::Caption);
     ShortCaption = VehicleText::Caption;
 
-    frOuter = MakeFrame(this, QStringLiteral("frOuter"));
-    Twips::setGeometry(frOuter, 0, 0, OuterWidth, OuterHeight);
-    frTitle = MakeFrame(frOuter, QStringLiteral("frTitle"));
-    Twips::setGeometry(frTitle, Margin, Margin, OuterWidth - 2 * Margin, TitleHeight);
-    lblTitle = MakeTitle(frTitle, QStringLiteral("lblTitle"), VehicleText::EnterTitle);
-    // Both images live on the title frame, in its lower corners.
-    imgMinimize->setParent(frTitle);
-    imgCancel->setParent(frTitle);
-    imgMinimize->show();
-    imgCancel->show();
-
-    Frame4 = MakeFrame(frOuter, QStringLiteral("Frame4"));
-    Twips::setGeometry(Frame4, Margin, FieldsTop, LeftWidth, FieldsHeight);
-    buildRecordNo(rowTop(0), BoxHeight);
-
-    auto combo = [this](const char* name, const QString& caption, int row, bool editable) {
-        fieldLabel(caption, rowTop(row), BoxHeight);
-        QComboBox* c = MakeCombo(Frame4, QString::fromLatin1(name), editable);
-        Twips::setGeometry(c, BoxLeft, rowTop(row), WideBox, BoxHeight);
-        return c;
-    };
-    auto date = [this](const char* name, const QString& caption, int row) {
-        fieldLabel(caption, rowTop(row), BoxHeight);
-        MaskBox* m = MakeMask(Frame4, QString::fromLatin1(name), MaskBox::DateMask);
-        Twips::setGeometry(m, BoxLeft, rowTop(row), DateBox, BoxHeight);
-        return m;
-    };
-    auto number = [this](const char* name, const QString& caption, int row) {
-        fieldLabel(caption, rowTop(row), BoxHeight);
-        auto* box = new QLineEdit(Frame4);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setText(QStringLiteral("0"));
-        Twips::setGeometry(box, BoxLeft, rowTop(row), WideBox, BoxHeight);
-        return box;
-    };
-    cmbVehicleNo = combo("cmbVehicleNo", QStringLiteral("VEHICLE #:"), 1, true);
+    buildFrames({.titleHeight = 1200, .firstRow = 160, .rowStep = 350, .boxHeight = 315, .rows = 14,
+                 .titleAcross = true},
+                VehicleText::EnterTitle);
+    cmbVehicleNo = comboRow("cmbVehicleNo", QStringLiteral("VEHICLE #:"), 1, true);
     mskVehicleCode = MakeMask(Frame4, QStringLiteral("mskVehicleCode"), MaskBox::CodeMask);
     mskVehicleCode->hide();
-    cmbModel = combo("cmbModel", QStringLiteral("MODEL:"), 2, true);
-    cmbType = combo("cmbType", QStringLiteral("TYPE:"), 3, true);
-    cmbCompany = combo("cmbCompany", QStringLiteral("COMPANY:"), 4, true);
-    mskPurchaseDate = date("mskPurchaseDate", QStringLiteral("PURCHASE DATE:"), 5);
-    txtPrice = number("txtPrice", QStringLiteral("PRICE:"), 6);
-    txtSeats = number("txtSeats", QStringLiteral("SEATS:"), 7);
-    mskLicense = date("mskLicense", QStringLiteral("LICENSE:"), 8);
-    mskInsurance = date("mskInsurance", QStringLiteral("INSURANCE:"), 9);
-    mskInspection = date("mskInspection", QStringLiteral("INSPECTION:"), 10);
-    mskTransport = date("mskTransport", QStringLiteral("TRANSPORT:"), 11);
-    fieldLabel(QStringLiteral("REMARKS:"), rowTop(12), BoxHeight);
-    txtRemarks = new QLineEdit(Frame4);
-    txtRemarks->setObjectName(QStringLiteral("txtRemarks"));
-    Twips::setGeometry(txtRemarks, BoxLeft, rowTop(12), WideBox, BoxHeight);
-    cmbCareOf = combo("cmbCareOf", QStringLiteral("CARE OF:"), 13, false);
-
-    buildButtons(frOuter, Margin, ButtonsTop, LeftWidth);
-    buildGrid(frOuter, GridLeft, FieldsTop, GridWidth, OuterHeight - FieldsTop - Margin);
-
-    QWidget* order[] = {txtRecordNo, cmbVehicleNo, cmbModel, cmbType, cmbCompany, mskPurchaseDate, txtPrice,
-                        txtSeats, mskLicense, mskInsurance, mskInspection, mskTransport, txtRemarks, cmbCareOf,
-                        cmdSave, cmdModify, cmdDelete, cmdCancel, dg->view()};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    cmbModel = comboRow("cmbModel", QStringLiteral("MODEL:"), 2, true);
+    cmbType = comboRow("cmbType", QStringLiteral("TYPE:"), 3, true);
+    cmbCompany = comboRow("cmbCompany", QStringLiteral("COMPANY:"), 4, true);
+    mskPurchaseDate = dateRow("mskPurchaseDate", QStringLiteral("PURCHASE DATE:"), 5);
+    txtPrice = numberRow("txtPrice", QStringLiteral("PRICE:"), 6);
+    txtSeats = numberRow("txtSeats", QStringLiteral("SEATS:"), 7);
+    mskLicense = dateRow("mskLicense", QStringLiteral("LICENSE:"), 8);
+    mskInsurance = dateRow("mskInsurance", QStringLiteral("INSURANCE:"), 9);
+    mskInspection = dateRow("mskInspection", QStringLiteral("INSPECTION:"), 10);
+    mskTransport = dateRow("mskTransport", QStringLiteral("TRANSPORT:"), 11);
+    txtRemarks = textRow("txtRemarks", QStringLiteral("REMARKS:"), 12);
+    cmbCareOf = comboRow("cmbCareOf", QStringLiteral("CARE OF:"), 13, false);
+    tabThrough({cmbVehicleNo, cmbModel, cmbType, cmbCompany, mskPurchaseDate, txtPrice, txtSeats, mskLicense,
+                mskInsurance, mskInspection, mskTransport, txtRemarks, cmbCareOf});
 
     bindRegister();
     Bind::combo(cmbVehicleNo, true);
@@ -139,11 +74,7 @@ void frmVehicle::ApplyLayout()
 
 void frmVehicle::Form_Load()
 {
-    CenterFrame(this, frOuter);
-    SetTitleLabelWithIcons(lblTitle, frTitle, imgMinimize, imgCancel);
-    imgMinimize->raise();
-    imgCancel->raise();
-    placeButtons();
+    loadFrames();
     try {
         ShowNextRecordNo();
         FillPartyNamesBetween(cmbVehicleNo, VehiclesFrom, VehiclesTo);
@@ -201,33 +132,22 @@ void frmVehicle::LoadVehicleCompanies()
     FillList(cmbCompany, VehicleCompanies());
 }
 
-qint64 frmVehicle::nextRecordNumber()
+void frmVehicle::showRecord(const VehicleRecord& v)
 {
-    return NextVehicleRecordNo();
-}
-
-bool frmVehicle::pickRecord(qint64 recordNo)
-{
-    const std::optional<VehicleRecord> v = VehicleNumbered(recordNo);
-    if (!v)
-        return false;
-    txtRecordNo->setText(QString::number(v->recordNo));
-    SetComboText(cmbVehicleNo, v->vehicleNo);
-    mskVehicleCode->setMaskText(v->vehicleCode);
-    SetComboText(cmbModel, v->model);
-    SetComboText(cmbType, v->type);
-    SetComboText(cmbCompany, v->company);
-    mskPurchaseDate->setMaskText(v->purchaseDate);
-    txtPrice->setText(wholeText(v->price));
-    txtSeats->setText(QString::number(v->seats));
-    mskLicense->setMaskText(v->license);
-    mskInsurance->setMaskText(v->insurance);
-    mskInspection->setMaskText(v->inspection);
-    mskTransport->setMaskText(v->transport);
-    txtRemarks->setText(v->remarks);
-    SetComboText(cmbCareOf, v->careOf);
-    picked_ = v;
-    return true;
+    SetComboText(cmbVehicleNo, v.vehicleNo);
+    mskVehicleCode->setMaskText(v.vehicleCode);
+    SetComboText(cmbModel, v.model);
+    SetComboText(cmbType, v.type);
+    SetComboText(cmbCompany, v.company);
+    mskPurchaseDate->setMaskText(v.purchaseDate);
+    txtPrice->setText(wholeText(v.price));
+    txtSeats->setText(QString::number(v.seats));
+    mskLicense->setMaskText(v.license);
+    mskInsurance->setMaskText(v.insurance);
+    mskInspection->setMaskText(v.inspection);
+    mskTransport->setMaskText(v.transport);
+    txtRemarks->setText(v.remarks);
+    SetComboText(cmbCareOf, v.careOf);
 }
 
 bool frmVehicle::checkEntry()
@@ -261,21 +181,6 @@ VehicleRecord frmVehicle::recordFromBoxes() const
     return v;
 }
 
-RegisterWrite frmVehicle::saveRecord()
-{
-    return SaveVehicle(recordFromBoxes());
-}
-
-RegisterWrite frmVehicle::modifyRecord()
-{
-    return ModifyVehicle(picked_, recordFromBoxes());
-}
-
-RegisterWrite frmVehicle::deleteRecord()
-{
-    return DeleteVehicle(picked_);
-}
-
 void frmVehicle::refreshAfterWrite()
 {
     LoadVehicleGrid();
@@ -293,26 +198,7 @@ void frmVehicle::resetAfterWrite()
     cmbVehicleNo->setFocus();
 }
 
-void frmVehicle::mnuEnterVehicleDetail_Click()
-{
-    instance()->OpenIn(EntryMode::Enter, VehicleText::EnterTitle);
-}
-
-void frmVehicle::mnuModifyVehicleDetail_Click()
-{
-    instance()->OpenIn(EntryMode::Modify, VehicleText::ModifyTitle);
-}
-
-void frmVehicle::mnuDeleteVehicleDetail_Click()
-{
-    instance()->OpenIn(EntryMode::Delete, VehicleText::DeleteTitle);
-}
-
 void OpenVehicle(EntryMode mode)
 {
-    switch (mode) {
-    case EntryMode::Enter: frmVehicle::mnuEnterVehicleDetail_Click(); break;
-    case EntryMode::Modify: frmVehicle::mnuModifyVehicleDetail_Click(); break;
-    case EntryMode::Delete: frmVehicle::mnuDeleteVehicleDetail_Click(); break;
-    }
+    frmVehicle::instance()->OpenIn(mode);
 }

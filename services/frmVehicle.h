@@ -13,8 +13,6 @@
 #include "core/forms/TaskWindow.h"
 #include "services/RegisterWindow.h"
 
-#include <optional>
-
 class MaskBox;
 class QComboBox;
 class QLineEdit;
@@ -26,7 +24,7 @@ inline const QString ModifyTitle = QStringLiteral("MODIFY VEHICLE DETAIL");
 inline const QString DeleteTitle = QStringLiteral("DELETE VEHICLE DETAIL");
 } // namespace VehicleText
 
-class frmVehicle : public TaskWindowOf<frmVehicle>, public RegisterWindow {
+class frmVehicle : public TaskWindowOf<frmVehicle>, public RegisterWindowOf<VehicleRecord> {
     Q_OBJECT
     friend TaskWindowOf<frmVehicle>;
     frmVehicle();
@@ -62,29 +60,13 @@ public:
     void LoadVehicleModels();
     void LoadVehicleCompanies();
 
-    const std::optional<VehicleRecord>& picked() const { return picked_; }
-
-    static void mnuEnterVehicleDetail_Click();
-    static void mnuModifyVehicleDetail_Click();
-    static void mnuDeleteVehicleDetail_Click();
-
 protected:
-    qint64 nextRecordNumber() override;
-    bool hasPick() const override { return picked_.has_value(); }
-    bool pickRecord(qint64 recordNo) override;
-    void dropPick() override { picked_.reset(); }
+    VehicleRecord recordFromBoxes() const override;
+    void showRecord(const VehicleRecord& v) override;
     bool checkEntry() override;
-    RegisterWrite saveRecord() override;
-    RegisterWrite modifyRecord() override;
-    RegisterWrite deleteRecord() override;
     void refreshAfterWrite() override;
     void resetAfterWrite() override;
-
-private:
-    // The record on screen; a number a box cannot hold comes out negative,
-    // which the write refuses.
-    VehicleRecord recordFromBoxes() const;
-    std::optional<VehicleRecord> picked_;
 };
 
+// ENTER, MODIFY and DELETE VEHICLE DETAIL.
 void OpenVehicle(EntryMode mode);

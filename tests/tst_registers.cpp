@@ -28,6 +28,7 @@ using namespace RegisterFixture;
 namespace {
 
 const QDate Day(2024, 3, 15);
+const Stamp Clerk{QStringLiteral("CLERK"), Day};
 
 DbConnection& db()
 {
@@ -62,12 +63,8 @@ class TstRegisters : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase_data() { TestSupport::addEngineRows(); }
-    void init()
-    {
-        rt().reset();
-        rt().CurrentUserName = QStringLiteral("CLERK");
-        rt().TodayDate = Day;
-    }
+    // The rules write the stamp they are given, never the run's user or day.
+    void init() { rt().reset(); }
 
     void wholeNumbers_data();
     void wholeNumbers();
@@ -113,68 +110,68 @@ void TstRegisters::hotelSavedModifiedDeletedAndCopied()
 {
     KORVANT_OPEN_SHARED(tmp);
     prepare();
-    QCOMPARE(NextHotelRecordNo(), 1);
+    QCOMPARE(HotelStore().nextNumber(), 1);
 
     // Raw dates as typed: an incomplete one, an impossible one, an empty box.
     HotelRecord h = hotel(Hilton, HiltonCode, Day, RegisterText::Makkah);
     h.startDate = QStringLiteral("3_/01/2020");
     h.endDate = QStringLiteral("99/99/9999");
-    RegisterWrite w = SaveHotel(h);
+    RegisterWrite w = HotelStore().save(h, Clerk);
     QCOMPARE(w.refusal, RegisterRefusal::None);
     QCOMPARE(w.recordNo, 1);
     h.startDate = QString();
     h.endDate = QStringLiteral("__/__/____");
-    QCOMPARE(SaveHotel(h).recordNo, 2);
-    QCOMPARE(NextHotelRecordNo(), 3);
+    QCOMPARE(HotelStore().save(h, Clerk).recordNo, 2);
+    QCOMPARE(HotelStore().nextNumber(), 3);
 
-    std::optional<HotelRecord> first = HotelNumbered(1);
+    std::optional<HotelRecord> first = HotelStore().numbered(1);
     QVERIFY(first);
     QCOMPARE(first->startDate, QStringLiteral("3_/01/2020"));
     QCOMPARE(first->endDate, QStringLiteral("99/99/9999"));
     QCOMPARE(first->userName, QStringLiteral("CLERK"));
     QCOMPARE(first->entryDate, Day);
     QCOMPARE(first->rent, Money::fromUnits(15000));
-    QCOMPARE(HotelNumbered(2)->startDate, Dates::EmptyMask);
-    QCOMPARE(HotelNumbered(2)->endDate, Dates::EmptyMask);
+    QCOMPARE(HotelStore().numbered(2)->startDate, Dates::EmptyMask);
+    QCOMPARE(HotelStore().numbered(2)->endDate, Dates::EmptyMask);
 
-    // The picked record modified: its number stays, the user and date are the run's.
-    rt().CurrentUserName = QStringLiteral("MANAGER");
+    // The picked record modified: its number stays, the user and date are the stamp's.
+    const Stamp manager{QStringLiteral("MANAGER"), Day};
     HotelRecord edited = *first;
     edited.location = RegisterText::Madinah;
     edited.rooms = 12;
-    w = ModifyHotel(first, edited);
+    w = HotelStore().modify(first, edited, manager);
     QCOMPARE(w.refusal, RegisterRefusal::None);
     QCOMPARE(w.recordNo, 1);
-    const std::optional<HotelRecord> after = HotelNumbered(1);
+    const std::optional<HotelRecord> after = HotelStore().numbered(1);
     QCOMPARE(after->location, RegisterText::Madinah);
     QCOMPARE(after->rooms, 12);
     QCOMPARE(after->userName, QStringLiteral("MANAGER"));
-    QCOMPARE(HotelNumbered(2)->location, RegisterText::Makkah);
+    QCOMPARE(HotelStore().numbered(2)->location, RegisterText::Makkah);
 
     // A picked record saved again is a copy under a new number.
-    QCOMPARE(SaveHotel(*after).recordNo, 3);
-    HotelRecord copy = *HotelNumbered(3);
+    QCOMPARE(HotelStore().save(*after, manager).recordNo, 3);
+    HotelRecord copy = *HotelStore().numbered(3);
     copy.recordNo = 1;
-    QCOMPARE(copy, *HotelNumbered(1));
+    QCOMPARE(copy, *HotelStore().numbered(1));
 
     // The picked record deleted; the others stay.
-    QCOMPARE(DeleteHotel(HotelNumbered(1)).recordNo, 1);
-    QVERIFY(!HotelNumbered(1));
+    QCOMPARE(HotelStore().remove(HotelStore().numbered(1)).recordNo, 1);
+    QVERIFY(!HotelStore().numbered(1));
     QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblHotel")).toInt(), 2);
     // The next number is the highest stored plus one, whatever was deleted below it.
-    QCOMPARE(NextHotelRecordNo(), 4);
+    QCOMPARE(HotelStore().nextNumber(), 4);
 }
 
 void TstRegisters::vehicleSavedModifiedDeleted()
 {
     KORVANT_OPEN_SHARED(tmp);
     prepare();
-    QCOMPARE(NextVehicleRecordNo(), 1);
+    QCOMPARE(VehicleStore().nextNumber(), 1);
     VehicleRecord v = vehicle(Coaster, CoasterCode, QStringLiteral("BUS"));
     v.purchaseDate = QString();
-    QCOMPARE(SaveVehicle(v).recordNo, 1);
-    QCOMPARE(SaveVehicle(vehicle(Hiace, HiaceCode, QStringLiteral("VAN"))).recordNo, 2);
-    std::optional<VehicleRecord> picked = VehicleNumbered(1);
+    QCOMPARE(VehicleStore().save(v, Clerk).recordNo, 1);
+    QCOMPARE(VehicleStore().save(vehicle(Hiace, HiaceCode, QStringLiteral("VAN")), Clerk).recordNo, 2);
+    std::optional<VehicleRecord> picked = VehicleStore().numbered(1);
     QCOMPARE(picked->purchaseDate, Dates::EmptyMask);
     QCOMPARE(picked->insurance, Dates::EmptyMask);
     QCOMPARE(picked->license, QStringLiteral("10/01/2025"));
@@ -182,29 +179,29 @@ void TstRegisters::vehicleSavedModifiedDeleted()
     VehicleRecord edited = *picked;
     edited.seats = 29;
     edited.model = QStringLiteral("Land Cruiser 'LC'");
-    QCOMPARE(ModifyVehicle(picked, edited).refusal, RegisterRefusal::None);
-    QCOMPARE(VehicleNumbered(1)->seats, 29);
-    QCOMPARE(VehicleNumbered(1)->model, QStringLiteral("Land Cruiser 'LC'"));
-    QCOMPARE(DeleteVehicle(VehicleNumbered(2)).refusal, RegisterRefusal::None);
-    QVERIFY(!VehicleNumbered(2));
-    QCOMPARE(NextVehicleRecordNo(), 2);
+    QCOMPARE(VehicleStore().modify(picked, edited, Clerk).refusal, RegisterRefusal::None);
+    QCOMPARE(VehicleStore().numbered(1)->seats, 29);
+    QCOMPARE(VehicleStore().numbered(1)->model, QStringLiteral("Land Cruiser 'LC'"));
+    QCOMPARE(VehicleStore().remove(VehicleStore().numbered(2)).refusal, RegisterRefusal::None);
+    QVERIFY(!VehicleStore().numbered(2));
+    QCOMPARE(VehicleStore().nextNumber(), 2);
 }
 
 void TstRegisters::refusalsWriteNothing()
 {
     KORVANT_OPEN_SHARED(tmp);
     prepare();
-    QCOMPARE(SaveHotel(hotel(Hilton, HiltonCode, Day, RegisterText::Makkah)).recordNo, 1);
-    QCOMPARE(SaveVehicle(vehicle(Coaster, CoasterCode, QStringLiteral("BUS"))).recordNo, 1);
+    QCOMPARE(HotelStore().save(hotel(Hilton, HiltonCode, Day, RegisterText::Makkah), Clerk).recordNo, 1);
+    QCOMPARE(VehicleStore().save(vehicle(Coaster, CoasterCode, QStringLiteral("BUS")), Clerk).recordNo, 1);
     const QString before = dump();
-    const HotelRecord h = *HotelNumbered(1);
-    const VehicleRecord v = *VehicleNumbered(1);
+    const HotelRecord h = *HotelStore().numbered(1);
+    const VehicleRecord v = *VehicleStore().numbered(1);
 
     // Nothing picked.
-    QCOMPARE(ModifyHotel(std::nullopt, h).refusal, RegisterRefusal::NotPicked);
-    QCOMPARE(DeleteHotel(std::nullopt).refusal, RegisterRefusal::NotPicked);
-    QCOMPARE(ModifyVehicle(std::nullopt, v).refusal, RegisterRefusal::NotPicked);
-    QCOMPARE(DeleteVehicle(std::nullopt).refusal, RegisterRefusal::NotPicked);
+    QCOMPARE(HotelStore().modify(std::nullopt, h, Clerk).refusal, RegisterRefusal::NotPicked);
+    QCOMPARE(HotelStore().remove(std::nullopt).refusal, RegisterRefusal::NotPicked);
+    QCOMPARE(VehicleStore().modify(std::nullopt, v, Clerk).refusal, RegisterRefusal::NotPicked);
+    QCOMPARE(VehicleStore().remove(std::nullopt).refusal, RegisterRefusal::NotPicked);
 
     // Numbers no column holds, named as their boxes are; the largest pass.
     struct Case {
@@ -225,13 +222,13 @@ void TstRegisters::refusalsWriteNothing()
         if (c.hotel) {
             HotelRecord bad = h;
             c.hotel(bad);
-            saved = SaveHotel(bad);
-            modified = ModifyHotel(h, bad);
+            saved = HotelStore().save(bad, Clerk);
+            modified = HotelStore().modify(h, bad, Clerk);
         } else {
             VehicleRecord bad = v;
             c.vehicle(bad);
-            saved = SaveVehicle(bad);
-            modified = ModifyVehicle(v, bad);
+            saved = VehicleStore().save(bad, Clerk);
+            modified = VehicleStore().modify(v, bad, Clerk);
         }
         for (const RegisterWrite& w : {saved, modified}) {
             QCOMPARE(w.refusal, RegisterRefusal::OutOfRange);
@@ -245,34 +242,34 @@ void TstRegisters::refusalsWriteNothing()
     // No valid record date.
     HotelRecord undated = h;
     undated.date = QDate();
-    QCOMPARE(SaveHotel(undated).refusal, RegisterRefusal::DateMissing);
-    QCOMPARE(ModifyHotel(h, undated).refusal, RegisterRefusal::DateMissing);
+    QCOMPARE(HotelStore().save(undated, Clerk).refusal, RegisterRefusal::DateMissing);
+    QCOMPARE(HotelStore().modify(h, undated, Clerk).refusal, RegisterRefusal::DateMissing);
     QCOMPARE(dump(), before);
 
     // Changed on another workstation since the pick: the stale pick changes nothing.
     HotelRecord other = h;
     other.remarks = QStringLiteral("CHANGED ELSEWHERE");
-    QCOMPARE(ModifyHotel(h, other).refusal, RegisterRefusal::None);
+    QCOMPARE(HotelStore().modify(h, other, Clerk).refusal, RegisterRefusal::None);
     HotelRecord mine = h;
     mine.rooms = 99;
-    QCOMPARE(ModifyHotel(h, mine).refusal, RegisterRefusal::ChangedElsewhere);
-    QCOMPARE(DeleteHotel(h).refusal, RegisterRefusal::ChangedElsewhere);
+    QCOMPARE(HotelStore().modify(h, mine, Clerk).refusal, RegisterRefusal::ChangedElsewhere);
+    QCOMPARE(HotelStore().remove(h).refusal, RegisterRefusal::ChangedElsewhere);
     VehicleRecord otherVehicle = v;
     otherVehicle.company = QStringLiteral("NISSAN");
-    QCOMPARE(ModifyVehicle(v, otherVehicle).refusal, RegisterRefusal::None);
-    QCOMPARE(DeleteVehicle(v).refusal, RegisterRefusal::ChangedElsewhere);
-    QCOMPARE(HotelNumbered(1)->remarks, QStringLiteral("CHANGED ELSEWHERE"));
-    QCOMPARE(VehicleNumbered(1)->company, QStringLiteral("NISSAN"));
+    QCOMPARE(VehicleStore().modify(v, otherVehicle, Clerk).refusal, RegisterRefusal::None);
+    QCOMPARE(VehicleStore().remove(v).refusal, RegisterRefusal::ChangedElsewhere);
+    QCOMPARE(HotelStore().numbered(1)->remarks, QStringLiteral("CHANGED ELSEWHERE"));
+    QCOMPARE(VehicleStore().numbered(1)->company, QStringLiteral("NISSAN"));
 
     // Gone since the pick.
-    const std::optional<HotelRecord> picked = HotelNumbered(1);
-    const std::optional<VehicleRecord> pickedVehicle = VehicleNumbered(1);
+    const std::optional<HotelRecord> picked = HotelStore().numbered(1);
+    const std::optional<VehicleRecord> pickedVehicle = VehicleStore().numbered(1);
     db().exec(QStringLiteral("DELETE FROM tblHotel"));
     db().exec(QStringLiteral("DELETE FROM tblVehicle"));
-    QCOMPARE(ModifyHotel(picked, mine).refusal, RegisterRefusal::Gone);
-    QCOMPARE(DeleteHotel(picked).refusal, RegisterRefusal::Gone);
-    QCOMPARE(ModifyVehicle(pickedVehicle, v).refusal, RegisterRefusal::Gone);
-    QCOMPARE(DeleteVehicle(pickedVehicle).refusal, RegisterRefusal::Gone);
+    QCOMPARE(HotelStore().modify(picked, mine, Clerk).refusal, RegisterRefusal::Gone);
+    QCOMPARE(HotelStore().remove(picked).refusal, RegisterRefusal::Gone);
+    QCOMPARE(VehicleStore().modify(pickedVehicle, v, Clerk).refusal, RegisterRefusal::Gone);
+    QCOMPARE(VehicleStore().remove(pickedVehicle).refusal, RegisterRefusal::Gone);
     QCOMPARE(dump(), QString());
 }
 
@@ -286,8 +283,10 @@ void TstRegisters::parallelSavesNeverShareANumber()
     // Every workstation shows the same next numbers, then all save at once.
     const QStringList allErrors = TestSupport::RunWorkstations(
         tmp, QStringLiteral("workstation"), Workers, Rounds, {}, [&](TestSupport::Workstation& ws) {
-            const RegisterWrite h = SaveHotel(hotel(Hilton, HiltonCode, Day, RegisterText::Makkah), ws.conn);
-            const RegisterWrite v = SaveVehicle(vehicle(Coaster, CoasterCode, QStringLiteral("BUS")), ws.conn);
+            const RegisterWrite h =
+                HotelStore().save(hotel(Hilton, HiltonCode, Day, RegisterText::Makkah), Clerk, ws.conn);
+            const RegisterWrite v =
+                VehicleStore().save(vehicle(Coaster, CoasterCode, QStringLiteral("BUS")), Clerk, ws.conn);
             hotels[ws.number] << h.recordNo;
             vehicles[ws.number] << v.recordNo;
         });
@@ -334,16 +333,16 @@ void TstRegisters::hostileTextsStoredVerbatimAndMatchedLiterally()
         v.vehicleNo = t;
         v.model = t;
         v.remarks = t;
-        numbers << SaveHotel(h).recordNo;
-        QCOMPARE(SaveVehicle(v).recordNo, numbers.last());
+        numbers << HotelStore().save(h, Clerk).recordNo;
+        QCOMPARE(VehicleStore().save(v, Clerk).recordNo, numbers.last());
         Alert a = alert(t, Day, AlertText::Process);
         a.remarks = t;
-        QCOMPARE(SaveAlert(a).recordNo, numbers.last());
+        QCOMPARE(AlertStore().save(a, Clerk).recordNo, numbers.last());
     }
     for (int i = 0; i < texts.size(); ++i) {
-        const HotelRecord h = *HotelNumbered(numbers[i]);
-        const VehicleRecord v = *VehicleNumbered(numbers[i]);
-        const Alert a = *AlertNumbered(numbers[i]);
+        const HotelRecord h = *HotelStore().numbered(numbers[i]);
+        const VehicleRecord v = *VehicleStore().numbered(numbers[i]);
+        const Alert a = *AlertStore().numbered(numbers[i]);
         for (const QString& stored :
              {h.location, h.remarks, h.hotelType, v.type, v.model, v.remarks, v.vehicleNo, a.subject, a.remarks})
             QCOMPARE(stored, texts[i]);
@@ -375,10 +374,10 @@ void TstRegisters::hotelGridByLocation()
 {
     KORVANT_OPEN_SHARED(tmp);
     prepare();
-    SaveHotel(hotel(Hilton, HiltonCode, Day, RegisterText::Makkah));
-    SaveHotel(hotel(Elaf, ElafCode, Day, RegisterText::Makkah));
-    SaveHotel(hotel(Hilton, HiltonCode, Day, RegisterText::Madinah));
-    SaveHotel(hotel(Elaf, ElafCode, Day, QStringLiteral("JEDDAH")));
+    HotelStore().save(hotel(Hilton, HiltonCode, Day, RegisterText::Makkah), Clerk);
+    HotelStore().save(hotel(Elaf, ElafCode, Day, RegisterText::Makkah), Clerk);
+    HotelStore().save(hotel(Hilton, HiltonCode, Day, RegisterText::Madinah), Clerk);
+    HotelStore().save(hotel(Elaf, ElafCode, Day, QStringLiteral("JEDDAH")), Clerk);
     const Rows makkah = HotelGridRows(QStringLiteral("makkah"));
     QCOMPARE(column(makkah, 0), (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
     QCOMPARE(column(makkah, 1), (QStringList{Elaf, Hilton}));
@@ -395,20 +394,20 @@ void TstRegisters::listsHoldEachValueOnce()
     QCOMPARE(HotelTypes(), QStringList());
     QCOMPARE(VehicleTypes(), QStringList());
     HotelRecord h = hotel(Hilton, HiltonCode, Day, RegisterText::Makkah);
-    SaveHotel(h);
-    SaveHotel(h);
+    HotelStore().save(h, Clerk);
+    HotelStore().save(h, Clerk);
     h.hotelType = QString();
-    SaveHotel(h);
+    HotelStore().save(h, Clerk);
     h.hotelType = QStringLiteral("3 STAR");
-    SaveHotel(h);
+    HotelStore().save(h, Clerk);
     QCOMPARE(HotelTypes(), (QStringList{QStringLiteral("3 STAR"), QStringLiteral("5 STAR")}));
     VehicleRecord v = vehicle(Coaster, CoasterCode, QStringLiteral("BUS"));
-    SaveVehicle(v);
+    VehicleStore().save(v, Clerk);
     v.type = QStringLiteral("VAN");
     v.model = QString();
     v.company = QStringLiteral("NISSAN");
-    SaveVehicle(v);
-    SaveVehicle(v);
+    VehicleStore().save(v, Clerk);
+    VehicleStore().save(v, Clerk);
     QCOMPARE(VehicleTypes(), (QStringList{QStringLiteral("BUS"), QStringLiteral("VAN")}));
     QCOMPARE(VehicleModels(), QStringList{QStringLiteral("2022")});
     QCOMPARE(VehicleCompanies(), (QStringList{QStringLiteral("NISSAN"), QStringLiteral("TOYOTA")}));
@@ -418,13 +417,15 @@ void TstRegisters::alertsByStatus()
 {
     KORVANT_OPEN_SHARED(tmp);
     prepare();
-    QCOMPARE(NextAlertNo(), 1);
+    QCOMPARE(AlertStore().nextNumber(), 1);
     QCOMPARE(AlertGridRows(AlertText::Process).size(), 0);
     Alert visa = alert(QStringLiteral("VISA RENEWAL"), QDate(2024, 4, 1), AlertText::Process, 1500);
-    QCOMPARE(SaveAlert(visa).recordNo, 1);
-    QCOMPARE(SaveAlert(alert(QStringLiteral("INSURANCE"), QDate(2024, 3, 20), AlertText::Process)).recordNo, 2);
-    QCOMPARE(SaveAlert(alert(QStringLiteral("VISA RENEWAL"), QDate(2024, 1, 5), AlertText::Complete)).recordNo, 3);
-    QCOMPARE(NextAlertNo(), 4);
+    QCOMPARE(AlertStore().save(visa, Clerk).recordNo, 1);
+    const Alert insurance = alert(QStringLiteral("INSURANCE"), QDate(2024, 3, 20), AlertText::Process);
+    const Alert visaDone = alert(QStringLiteral("VISA RENEWAL"), QDate(2024, 1, 5), AlertText::Complete);
+    QCOMPARE(AlertStore().save(insurance, Clerk).recordNo, 2);
+    QCOMPARE(AlertStore().save(visaDone, Clerk).recordNo, 3);
+    QCOMPARE(AlertStore().nextNumber(), 4);
 
     // By alert date; the event date as stored.
     const Rows open = AlertGridRows(AlertText::Process);
@@ -434,56 +435,56 @@ void TstRegisters::alertsByStatus()
     QCOMPARE(AlertSubjects(), (QStringList{QStringLiteral("INSURANCE"), QStringLiteral("VISA RENEWAL")}));
 
     // A status change moves the alert to the other grid.
-    std::optional<Alert> picked = AlertNumbered(1);
+    std::optional<Alert> picked = AlertStore().numbered(1);
     QCOMPARE(picked->amount, Money::fromUnits(1500));
     QCOMPARE(picked->userName, QStringLiteral("CLERK"));
     Alert done = *picked;
     done.status = AlertText::Complete;
     done.eventDate = QStringLiteral("0_/04/2024");
-    QCOMPARE(ModifyAlert(picked, done).recordNo, 1);
+    QCOMPARE(AlertStore().modify(picked, done, Clerk).recordNo, 1);
     QCOMPARE(column(AlertGridRows(AlertText::Process), 0), QStringList{QStringLiteral("2")});
     QCOMPARE(column(AlertGridRows(AlertText::Complete), 0), (QStringList{QStringLiteral("3"), QStringLiteral("1")}));
-    QCOMPARE(AlertNumbered(1)->eventDate, QStringLiteral("0_/04/2024"));
+    QCOMPARE(AlertStore().numbered(1)->eventDate, QStringLiteral("0_/04/2024"));
 
     // The number shown is a preview: once the highest is deleted the
     // database still gives the next alert a number of its own.
-    QCOMPARE(DeleteAlert(AlertNumbered(3)).recordNo, 3);
-    QCOMPARE(NextAlertNo(), 3);
-    const qint64 next = SaveAlert(alert(QStringLiteral("PERMIT"), Day, AlertText::Process)).recordNo;
+    QCOMPARE(AlertStore().remove(AlertStore().numbered(3)).recordNo, 3);
+    QCOMPARE(AlertStore().nextNumber(), 3);
+    const qint64 next = AlertStore().save(alert(QStringLiteral("PERMIT"), Day, AlertText::Process), Clerk).recordNo;
     QVERIFY(next >= 3);
-    QVERIFY(AlertNumbered(next));
+    QVERIFY(AlertStore().numbered(next));
 }
 
 void TstRegisters::alertRefusals()
 {
     KORVANT_OPEN_SHARED(tmp);
     prepare();
-    SaveAlert(alert(QStringLiteral("VISA"), Day, AlertText::Process, 10));
-    const std::optional<Alert> picked = AlertNumbered(1);
+    AlertStore().save(alert(QStringLiteral("VISA"), Day, AlertText::Process, 10), Clerk);
+    const std::optional<Alert> picked = AlertStore().numbered(1);
     const QString before = dump();
     Alert a = *picked;
-    QCOMPARE(ModifyAlert(std::nullopt, a).refusal, RegisterRefusal::NotPicked);
-    QCOMPARE(DeleteAlert(std::nullopt).refusal, RegisterRefusal::NotPicked);
+    QCOMPARE(AlertStore().modify(std::nullopt, a, Clerk).refusal, RegisterRefusal::NotPicked);
+    QCOMPARE(AlertStore().remove(std::nullopt).refusal, RegisterRefusal::NotPicked);
     a.alertDate = QDate();
-    QCOMPARE(SaveAlert(a).refusal, RegisterRefusal::DateMissing);
+    QCOMPARE(AlertStore().save(a, Clerk).refusal, RegisterRefusal::DateMissing);
     a = *picked;
     a.amount = Money::fromUnits(RegisterLimits::LargestWholeAmount + 1);
-    QCOMPARE(SaveAlert(a).refusal, RegisterRefusal::OutOfRange);
-    QCOMPARE(ModifyAlert(picked, a).field, QStringLiteral("Amount"));
+    QCOMPARE(AlertStore().save(a, Clerk).refusal, RegisterRefusal::OutOfRange);
+    QCOMPARE(AlertStore().modify(picked, a, Clerk).field, QStringLiteral("Amount"));
     a = *picked;
     a.status = QStringLiteral("process");
-    QCOMPARE(SaveAlert(a).refusal, RegisterRefusal::OutOfRange);
+    QCOMPARE(AlertStore().save(a, Clerk).refusal, RegisterRefusal::OutOfRange);
     QCOMPARE(dump(), before);
 
     a = *picked;
     a.amount = Money::fromUnits(RegisterLimits::LargestWholeAmount);
-    QCOMPARE(ModifyAlert(picked, a).refusal, RegisterRefusal::None);
-    QCOMPARE(AlertNumbered(1)->amount, Money::fromUnits(RegisterLimits::LargestWholeAmount));
-    QCOMPARE(DeleteAlert(picked).refusal, RegisterRefusal::ChangedElsewhere);
-    const std::optional<Alert> again = AlertNumbered(1);
+    QCOMPARE(AlertStore().modify(picked, a, Clerk).refusal, RegisterRefusal::None);
+    QCOMPARE(AlertStore().numbered(1)->amount, Money::fromUnits(RegisterLimits::LargestWholeAmount));
+    QCOMPARE(AlertStore().remove(picked).refusal, RegisterRefusal::ChangedElsewhere);
+    const std::optional<Alert> again = AlertStore().numbered(1);
     db().exec(QStringLiteral("DELETE FROM tblAlert"));
-    QCOMPARE(ModifyAlert(again, a).refusal, RegisterRefusal::Gone);
-    QCOMPARE(DeleteAlert(again).refusal, RegisterRefusal::Gone);
+    QCOMPARE(AlertStore().modify(again, a, Clerk).refusal, RegisterRefusal::Gone);
+    QCOMPARE(AlertStore().remove(again).refusal, RegisterRefusal::Gone);
 }
 
 void TstRegisters::invoiceListIsDistinctAndBounded()

@@ -55,6 +55,9 @@ using TestSupport::focusName;
 
 namespace {
 
+// The user and day of the records a test stores before it opens a window.
+const Stamp Admin{QStringLiteral("ADMIN"), QDate(2024, 3, 15)};
+
 DbConnection& db()
 {
     return DbConnection::shared();
@@ -391,7 +394,7 @@ void TstRegisterWindows::hotelSavedPickedModifiedCopiedDeleted()
     w->txtRemarks->setText(QStringLiteral("NEAR HARAM"));
     QVERIFY(press(w->cmdSave));
     QCOMPARE(seams.texts(), QStringList{QStringLiteral("Hotel Detail has added successfully")});
-    const HotelRecord saved = *HotelNumbered(1);
+    const HotelRecord saved = *HotelStore().numbered(1);
     QCOMPARE(saved.hotelCode, HiltonCode);
     QCOMPARE(saved.location, QStringLiteral("Makkah 'Old Town'"));
     QCOMPARE(saved.beds, 0);
@@ -419,7 +422,7 @@ void TstRegisterWindows::hotelSavedPickedModifiedCopiedDeleted()
     w->txtRooms->setText(QStringLiteral("11"));
     QVERIFY(!press(w->cmdModify));
     QCOMPARE(seams.texts(), QStringList{QStringLiteral("Record # is not selected, please select the record in the list first")});
-    QCOMPARE(HotelNumbered(1)->rooms, 10);
+    QCOMPARE(HotelStore().numbered(1)->rooms, 10);
 
     // A pick loads the record; MODIFY rewrites it; the pick is then dropped.
     clickRow(w->dg, 0);
@@ -432,7 +435,7 @@ void TstRegisterWindows::hotelSavedPickedModifiedCopiedDeleted()
     seams.clear();
     QVERIFY(press(w->cmdModify));
     QCOMPARE(seams.texts(), QStringList{QStringLiteral("Hotel Detail has added successfully")});
-    QCOMPARE(HotelNumbered(1)->rooms, 12);
+    QCOMPARE(HotelStore().numbered(1)->rooms, 12);
     QCOMPARE(count("tblHotel"), 1);
     QCOMPARE(w->txtRecordNo->text(), QStringLiteral("2"));
     seams.clear();
@@ -445,8 +448,8 @@ void TstRegisterWindows::hotelSavedPickedModifiedCopiedDeleted()
     seams.clear();
     QVERIFY(press(w->cmdSave));
     QCOMPARE(seams.texts(), QStringList{QStringLiteral("Hotel Detail has added successfully")});
-    QCOMPARE(HotelNumbered(2)->rooms, 12);
-    QCOMPARE(HotelNumbered(1)->rooms, 12);
+    QCOMPARE(HotelStore().numbered(2)->rooms, 12);
+    QCOMPARE(HotelStore().numbered(1)->rooms, 12);
     QCOMPARE(w->dg->rowCount(), 2);
 
     // A record deleted on another workstation since the pick: nothing is
@@ -483,8 +486,8 @@ void TstRegisterWindows::hotelSavedPickedModifiedCopiedDeleted()
 void TstRegisterWindows::vehicleGridTypeAndUncheckedDates()
 {
     QVERIFY(openShared(true));
-    SaveVehicle(vehicle(Coaster, CoasterCode, QStringLiteral("BUS")));
-    SaveVehicle(vehicle(Hiace, HiaceCode, QStringLiteral("100%")));
+    VehicleStore().save(vehicle(Coaster, CoasterCode, QStringLiteral("BUS")), Admin);
+    VehicleStore().save(vehicle(Hiace, HiaceCode, QStringLiteral("100%")), Admin);
     ScriptedSeams seams;
     OpenVehicle(EntryMode::Enter);
     frmVehicle* w = settle(frmVehicle::instance());
@@ -511,7 +514,7 @@ void TstRegisterWindows::vehicleGridTypeAndUncheckedDates()
     w->txtSeats->setText(QStringLiteral("30"));
     QVERIFY(press(w->cmdSave));
     QCOMPARE(seams.texts(), QStringList{QStringLiteral("Vehicle Detail has added successfully")});
-    const VehicleRecord v = *VehicleNumbered(3);
+    const VehicleRecord v = *VehicleStore().numbered(3);
     QCOMPARE(v.model, QStringLiteral("Land Cruiser 'LC'"));
     QCOMPARE(v.license, QStringLiteral("99/99/9999"));
     QCOMPARE(v.insurance, Dates::EmptyMask);
@@ -535,7 +538,7 @@ void TstRegisterWindows::vehicleGridTypeAndUncheckedDates()
     seams.clear();
     QVERIFY(press(w->cmdModify));
     QCOMPARE(seams.texts(), QStringList{QStringLiteral("Vehicle Detail has added successfully")});
-    QCOMPARE(VehicleNumbered(3)->seats, 29);
+    QCOMPARE(VehicleStore().numbered(3)->seats, 29);
     // A name that is no account's is refused.
     OpenVehicle(EntryMode::Enter);
     SetComboText(w->cmbVehicleNo, QStringLiteral("NO SUCH VEHICLE"));
@@ -568,8 +571,8 @@ void TstRegisterWindows::alertMovedToTheOtherStatus()
     seams.clear();
     QVERIFY(press(w->cmdSave));
     QCOMPARE(seams.texts(), QStringList{QStringLiteral("Alert Detail has added successfully")});
-    QCOMPARE(AlertNumbered(1)->subject, QStringLiteral("VISA RENEWAL"));
-    QCOMPARE(AlertNumbered(1)->eventDate, Dates::EmptyMask);
+    QCOMPARE(AlertStore().numbered(1)->subject, QStringLiteral("VISA RENEWAL"));
+    QCOMPARE(AlertStore().numbered(1)->eventDate, Dates::EmptyMask);
     QCOMPARE(w->dg->rowCount(), 1);
     QCOMPARE(w->txtAmount->text(), QStringLiteral("0"));
     QCOMPARE(w->cmbSubject->currentText(), QString());
@@ -590,7 +593,7 @@ void TstRegisterWindows::alertMovedToTheOtherStatus()
     seams.clear();
     QVERIFY(press(w->cmdModify));
     QCOMPARE(seams.texts(), QStringList{QStringLiteral("Alert Detail has added successfully")});
-    QCOMPARE(AlertNumbered(1)->status, AlertText::Complete);
+    QCOMPARE(AlertStore().numbered(1)->status, AlertText::Complete);
     QCOMPARE(w->dg->rowCount(), 1);
     QCOMPARE(AlertGridRows(AlertText::Process).size(), 0);
 
@@ -753,9 +756,9 @@ void TstRegisterWindows::registerPrintsItsPeriodAndKeepsItsDates()
 void TstRegisterWindows::reportWindowsPrintWhatIsTyped()
 {
     QVERIFY(openShared(true));
-    SaveHotel(hotel(Hilton, HiltonCode, QDate(2024, 3, 5), RegisterText::Makkah));
-    SaveVehicle(vehicle(Coaster, CoasterCode, QStringLiteral("BUS")));
-    SaveVehicle(vehicle(Hiace, HiaceCode, QStringLiteral("VAN")));
+    HotelStore().save(hotel(Hilton, HiltonCode, QDate(2024, 3, 5), RegisterText::Makkah), Admin);
+    VehicleStore().save(vehicle(Coaster, CoasterCode, QStringLiteral("BUS")), Admin);
+    VehicleStore().save(vehicle(Hiace, HiaceCode, QStringLiteral("VAN")), Admin);
     rt().FirstOpenDate = QDate(2024, 1, 1);
     ScriptedSeams seams;
 

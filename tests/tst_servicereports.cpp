@@ -70,6 +70,8 @@ namespace {
 
 const QDate Mar1(2024, 3, 1);
 const QDate Mar31(2024, 3, 31);
+// The user and day the fixture's records are written by.
+const Stamp Clerk{QStringLiteral("CLERK"), QDate(2024, 4, 2)};
 
 QString pdfText(const QString& file)
 {
@@ -102,7 +104,7 @@ void entries(DbConnection& db)
 void registers()
 {
     HotelRecord h = hotel(Hilton, HiltonCode, QDate(2024, 3, 5), RegisterText::Makkah);
-    SaveHotel(h);
+    HotelStore().save(h, Clerk);
     h.date = QDate(2024, 3, 20);
     h.location = RegisterText::Madinah;
     h.hotelType = QStringLiteral("4 STAR");
@@ -113,7 +115,7 @@ void registers()
     h.rent = Money::fromUnits(7500);
     h.remarks = QString();
     h.careOf = QStringLiteral("BILAL");
-    SaveHotel(h);
+    HotelStore().save(h, Clerk);
     h = hotel(Elaf, ElafCode, QDate(2024, 3, 10), RegisterText::Makkah);
     h.hotelType = QStringLiteral("3 STAR");
     h.rooms = 8;
@@ -122,19 +124,19 @@ void registers()
     h.endDate = QStringLiteral("99/99/9999");
     h.rent = Money::fromUnits(4200);
     h.remarks = QStringLiteral("O'HARA GROUP");
-    SaveHotel(h);
+    HotelStore().save(h, Clerk);
     h.date = QDate(2024, 4, 1);
-    SaveHotel(h);
+    HotelStore().save(h, Clerk);
     h = hotel(QStringLiteral("AL-SAFWA 100%"), QString(), QDate(2024, 3, 15), QStringLiteral("makkah"));
     h.hotelType = QStringLiteral("APARTMENT");
     h.rooms = 2;
     h.beds = 4;
     h.rent = Money::fromUnits(1000);
     h.remarks = QString();
-    SaveHotel(h);
+    HotelStore().save(h, Clerk);
 
     VehicleRecord v = vehicle(Coaster, CoasterCode, QStringLiteral("BUS"));
-    SaveVehicle(v);
+    VehicleStore().save(v, Clerk);
     v = vehicle(Hiace, HiaceCode, QStringLiteral("VAN"));
     v.model = QStringLiteral("Hiace 'GL'");
     v.seats = 14;
@@ -142,29 +144,29 @@ void registers()
     v.purchaseDate = QStringLiteral("05/05/2023");
     v.careOf = QStringLiteral("ASIF");
     v.remarks = QStringLiteral("AC REPAIRED");
-    SaveVehicle(v);
+    VehicleStore().save(v, Clerk);
     v = vehicle(QStringLiteral("MINI BUS 7"), QString(), QStringLiteral("MINI BUS"));
     v.model = QStringLiteral("2019");
     v.company = QStringLiteral("NISSAN");
     v.seats = 22;
     v.price = Money::fromUnits(90000);
     v.careOf = QString();
-    SaveVehicle(v);
+    VehicleStore().save(v, Clerk);
 
     Alert a = alert(QStringLiteral("VISA RENEWAL"), QDate(2024, 4, 1), AlertText::Process, 1500);
     a.eventDate = QStringLiteral("15/04/2024");
     a.remarks = QStringLiteral("PASSPORTS WITH ASIF");
-    SaveAlert(a);
-    SaveAlert(alert(QStringLiteral("INSURANCE COASTER"), QDate(2024, 3, 20), AlertText::Process));
+    AlertStore().save(a, Clerk);
+    AlertStore().save(alert(QStringLiteral("INSURANCE COASTER"), QDate(2024, 3, 20), AlertText::Process), Clerk);
     a = alert(QStringLiteral("HOTEL DEPOSIT"), QDate(2024, 3, 25), AlertText::Process, 5000);
     a.eventDate = QStringLiteral("2_/03/2024");
-    SaveAlert(a);
+    AlertStore().save(a, Clerk);
     a = alert(QStringLiteral("UMRAH GROUP"), QDate(2024, 1, 5), AlertText::Complete, 250);
     a.eventDate = QStringLiteral("10/01/2024");
-    SaveAlert(a);
+    AlertStore().save(a, Clerk);
     a = alert(QStringLiteral("PERMIT"), QDate(2024, 2, 15), AlertText::Complete);
     a.remarks = QStringLiteral("DONE");
-    SaveAlert(a);
+    AlertStore().save(a, Clerk);
 }
 
 void fixture()
@@ -437,9 +439,9 @@ void TstServiceReports::largestFiguresPrintWhole()
     v.price = Money::fromUnits(RegisterLimits::LargestWholeAmount);
     Alert a = alert(QStringLiteral("LARGE"), Mar1, AlertText::Process, RegisterLimits::LargestWholeAmount);
     for (int i = 0; i < 3; ++i) {
-        SaveHotel(h);
-        SaveVehicle(v);
-        SaveAlert(a);
+        HotelStore().save(h, Clerk);
+        VehicleStore().save(v, Clerk);
+        AlertStore().save(a, Clerk);
     }
     rt().DecimalsNoSetting = 4;
     const QList<QPair<std::function<ReportLaunch()>, QStringList>> cases{

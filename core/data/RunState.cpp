@@ -5,3 +5,8 @@ RunState& rt()
     static RunState state;
     return state;
 }
+
+Stamp CurrentStamp()
+{
+    return {rt().CurrentUserName, rt().TodayDate};
+}

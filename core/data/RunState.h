@@ -5,6 +5,7 @@
 // user-interface thread; rt() reaches it.
 
 #include "core/data/Money.h"
+#include "core/data/Stamp.h"
 
 #include <QDate>
 #include <QString>
@@ -54,3 +55,7 @@ struct RunState {
 };
 
 RunState& rt();
+
+// The logged-on user and the entry date of the run, as a window passes them
+// to the rules that write.
+Stamp CurrentStamp();
