@@ -2,6 +2,7 @@
 
 #include "admin/ClosingDate.h"
 #include "admin/EndOfYear.h"
+#include "core/data/Clock.h"
 #include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/DateChecks.h"
@@ -284,7 +285,7 @@ bool frmClosingDate::cmdEndYearProcessing_Check()
 void frmClosingDate::cmdEndYearProcessing_Click()
 {
     const QDate upTo = DateOf(mskDate);
-    const QDate today = rt().TodayDate.isValid() ? rt().TodayDate : QDate::currentDate();
+    const QDate today = rt().TodayDate.isValid() ? rt().TodayDate : Clock::today();
     EndOfYear::Result r;
     QString failure;
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -1,5 +1,6 @@
 #include "services/frmAlert.h"
 
+#include "core/data/Clock.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/DateChecks.h"
 #include "core/forms/Events.h"
@@ -46,7 +47,7 @@ frmAlert::frmAlert()
 void frmAlert::Form_Load()
 {
     loadFrames();
-    ShowDate(QDate::currentDate(), mskAlertDate);
+    ShowDate(Clock::today(), mskAlertDate);
     FillList(cmbStatus, {AlertText::Process, AlertText::Complete});
     SetComboText(cmbStatus, AlertText::Process);
     try {

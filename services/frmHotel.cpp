@@ -1,5 +1,6 @@
 #include "services/frmHotel.h"
 
+#include "core/data/Clock.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/DateChecks.h"
 #include "core/forms/Events.h"
@@ -69,7 +70,7 @@ void frmHotel::Form_Load()
 {
     loadFrames();
     FillList(cmbLocation, {RegisterText::Makkah, RegisterText::Madinah});
-    ShowDate(QDate::currentDate(), mskDate);
+    ShowDate(Clock::today(), mskDate);
     try {
         ShowNextRecordNo();
         FillPartyNamesBetween(cmbHotelName, HotelsFrom, HotelsTo);

@@ -3,8 +3,8 @@
 // frame.
 #include "vouchers/frmJournalVoucher.h"
 
-#include "core/data/Clock.h"
 #include "core/data/Amounts.h"
+#include "core/data/Clock.h"
 #include "core/data/RunState.h"
 #include "core/forms/DateChecks.h"
 #include "core/forms/LookupBoxes.h"

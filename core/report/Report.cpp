@@ -1,5 +1,6 @@
 #include "core/report/Report.h"
 
+#include "core/data/Clock.h"
 #include "core/data/RunState.h"
 #include "core/report/ReportLayout.h"
 
@@ -306,7 +307,7 @@ QDate Report::printDate() const
 {
     if (printDate_.isValid())
         return printDate_;
-    return rt().TodayDate.isValid() ? rt().TodayDate : QDate::currentDate();
+    return rt().TodayDate.isValid() ? rt().TodayDate : Clock::today();
 }
 
 void Report::validate() const
