@@ -182,7 +182,6 @@ const MenuEntry kMenu[] = {
 };
 
 const QColor PanelTop(0, 92, 80);
-constexpr int TextMargin = 5;   // pixels left of a shortcut label's caption
 const QColor PanelBottom(0, 46, 40);
 
 // The side panel: the firm's colours with the program's name above the
@@ -230,74 +229,6 @@ protected:
 
 } // namespace
 
-// ------------------------------------------------------------- ShortcutLabel
-
-ShortcutLabel::ShortcutLabel(const QString& text, QWidget* parent)
-    : QLabel(text, parent)
-{
-    setCursor(Qt::PointingHandCursor);
-    QFont f = font();
-    f.setBold(true);
-    setFont(f);
-}
-
-void ShortcutLabel::mousePressEvent(QMouseEvent* e)
-{
-    if (e->button() == Qt::LeftButton)
-        pressed_ = true;
-    e->accept();
-}
-
-void ShortcutLabel::mouseReleaseEvent(QMouseEvent* e)
-{
-    const bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
-    pressed_ = false;
-    e->accept();
-    if (click && isEnabled())
-        emit clicked();
-}
-
-void ShortcutLabel::enterEvent(QEnterEvent* e)
-{
-    hover_ = true;
-    update();
-    QLabel::enterEvent(e);
-}
-
-void ShortcutLabel::leaveEvent(QEvent* e)
-{
-    hover_ = false;
-    update();
-    QLabel::leaveEvent(e);
-}
-
-void ShortcutLabel::changeEvent(QEvent* e)
-{
-    if (e->type() == QEvent::EnabledChange) {
-        setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
-        update();
-    }
-    QLabel::changeEvent(e);
-}
-
-void ShortcutLabel::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (isEnabled()) {
-        p.setPen(QColor(255, 255, 255, 70));
-        p.setBrush(hover_ ? QColor(255, 255, 255, 70) : QColor(255, 255, 255, 22));
-    } else {
-        p.setPen(QColor(255, 255, 255, 25));
-        p.setBrush(Qt::NoBrush);
-    }
-    p.drawRoundedRect(r, 3, 3);
-    p.setFont(font());
-    p.setPen(isEnabled() ? QColor(Qt::white) : QColor(255, 255, 255, 85));
-    p.drawText(r.adjusted(TextMargin, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
-}
-
 // The MDI area of the main window: a plain desk with the program's name
 // faintly in its corner.
 class DeskArea : public QMdiArea {
@@ -327,8 +258,6 @@ protected:
                    QStringLiteral("ACCOUNTS  \u00B7  SERVICES  \u00B7  SPARE PARTS"));
     }
 };
-
-// -------------------------------------------------------------- frmMDIKorvant
 
 QPointer<frmMDIKorvant>& frmMDIKorvant::slot()
 {
@@ -481,7 +410,7 @@ void frmMDIKorvant::buildSidePanel()
         const QFontMetricsF metrics(f);
         bool fits = true;
         for (const auto& [label, itemName] : labels_)
-            fits = fits && metrics.horizontalAdvance(label->text()) <= label->width() - TextMargin - 3;
+            fits = fits && metrics.horizontalAdvance(label->text()) <= label->width() - ShortcutLabel::TextMargin - 3;
         if (fits)
             break;
     }
@@ -589,8 +518,6 @@ void frmMDIKorvant::runLabel(ShortcutLabel* label, const QString& itemName)
     if (label->isEnabled())
         runItem(itemName);
 }
-
-// ---------------------------------------------------------------- Load, size
 
 void frmMDIKorvant::MDIForm_Load()
 {
@@ -711,8 +638,6 @@ void frmMDIKorvant::closeEvent(QCloseEvent* e)
         e->ignore();
 }
 
-// ------------------------------------------------------------ Shortcut labels
-
 void frmMDIKorvant::lblAccount_Click() { runLabel(lblAccount, QStringLiteral("mnuPChartOfAccountAccountWise")); }
 void frmMDIKorvant::lblCashRecd_Click() { runLabel(lblCashRecd, QStringLiteral("mnuPCashReceivedVoucher")); }
 void frmMDIKorvant::lblCashPaid_Click() { runLabel(lblCashPaid, QStringLiteral("mnuPCashPaidVoucher")); }
@@ -732,7 +657,6 @@ void frmMDIKorvant::lblTransport_Click() { runLabel(lblTransport, QStringLiteral
 void frmMDIKorvant::lblTransportReport_Click() { runLabel(lblTransportReport, QStringLiteral("mnuViewVehicleReport")); }
 void frmMDIKorvant::lblHelp_Click() { runLabel(lblHelp, QStringLiteral("mnuADalmorix")); }
 
-// -------------------------------------------------------------- Menu handlers
 // The windows these items open arrive with their subsystems; until a
 // window exists its item is present and does nothing.
 
@@ -805,8 +729,6 @@ void frmMDIKorvant::mnuUEnterCareOf_Click() { OpenCareOf(); }
 void frmMDIKorvant::mnuUClosingDate_Click() { OpenIdentification(RiskyItem::ClosingDate); }
 void frmMDIKorvant::mnuEndYearProcessing_Click() { OpenIdentification(RiskyItem::EndYearProcessing); }
 void frmMDIKorvant::mnuADalmorix_Click() { ShowAbout(); }
-
-// ------------------------------------------------------------- Menu rights
 
 void ApplyUserRights()
 {

@@ -3,7 +3,8 @@
 // open every other window, and the MDI area where the task windows live.
 // Created once by the log-on; closing it (after the question) ends the program.
 
-#include <QLabel>
+#include "app/ShortcutLabel.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QPoint>
@@ -15,29 +16,6 @@ class QAction;
 class QMdiArea;
 class QMenu;
 class QScrollArea;
-
-// A shortcut label of the side panel: a caption on the panel that runs a
-// menu item's handler when clicked.
-class ShortcutLabel : public QLabel {
-    Q_OBJECT
-public:
-    ShortcutLabel(const QString& text, QWidget* parent);
-
-signals:
-    void clicked();
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void enterEvent(QEnterEvent* e) override;
-    void leaveEvent(QEvent* e) override;
-    void changeEvent(QEvent* e) override;
-    void paintEvent(QPaintEvent* e) override;
-
-private:
-    bool pressed_ = false;
-    bool hover_ = false;
-};
 
 class frmMDIKorvant : public QMainWindow {
     Q_OBJECT

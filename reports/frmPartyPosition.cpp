@@ -83,7 +83,7 @@ void showButton(W* w, bool byName)
 
 } // namespace
 
-// ---- between two dates ----
+// Between two dates.
 
 frmPartyPosition::frmPartyPosition()
 {
@@ -168,7 +168,7 @@ void frmPartyPosition::cmdCancel_Click()
     Unload();
 }
 
-// ---- up to one date ----
+// Up to one date.
 
 frmPartyPositionSingleDate::frmPartyPositionSingleDate()
 {

@@ -328,7 +328,7 @@ LedgerBalance ReadCashInHand(const QDate& before, DbConnection& db)
     return b;
 }
 
-// ---- Service lines
+// Service lines
 
 namespace {
 

@@ -99,9 +99,9 @@ struct PostingLine {
     QString partyName;
     Money amount;          // not negative; the side gives the sign
     Side side = Side::DR;
-    QString desc;          // narration
-    QString invoiceNo;
-    QString searchDesc;
+    QString desc{};        // narration
+    QString invoiceNo{};
+    QString searchDesc{};
 };
 
 // A row the ledger's rules forbid: voucher number 0 outside the opening
@@ -142,7 +142,7 @@ qint64 InsertOpeningRow(const QString& partyCode, const QString& partyName, cons
                         Side side, const std::optional<QString>& careOf = std::nullopt,
                         DbConnection& db = DbConnection::shared());
 
-// ---- Recorded lines: the postings of a register that numbers its own
+// Recorded lines: the postings of a register that numbers its own
 // records (stock issues "SI"): voucher lines that also carry the record's
 // number (RecordNo) and a care-of name, found and removed by voucher type
 // and number alone, whatever their date.
@@ -239,7 +239,7 @@ LedgerBalance AccountBalance(const QString& partyCode, const QDate& before = {},
 // ("DR" for zero or more, "CR" below zero); returns it.
 LedgerBalance ReadCashInHand(const QDate& before = {}, DbConnection& db = DbConnection::shared());
 
-// ---- Service lines: the postings of a service entry ("OS" vouchers).
+// Service lines: the postings of a service entry ("OS" vouchers).
 // A service line is found by its SrNo together with the voucher and record
 // number it was written under, so two lines of one entry on the same
 // account are never taken for each other.

@@ -24,8 +24,6 @@ constexpr int ImageTop = 60;
 constexpr int MinimizeImageLeft = Chrome::CloseImageLeft - 300;
 }
 
-// ---------------------------------------------------------------- ChromeImage
-
 ChromeImage::ChromeImage(Kind kind, QWidget* parent)
     : QLabel(parent), kind_(kind)
 {
@@ -90,8 +88,6 @@ void ChromeImage::paintEvent(QPaintEvent*)
         p.drawLine(QPointF(r.left() + m, y), QPointF(r.right() - m, y));
     }
 }
-
-// ----------------------------------------------------------------- TaskWindow
 
 namespace {
 
