@@ -35,6 +35,7 @@
 #include "support/FinancialFixture.h"
 #include "support/GuiSupport.h"
 #include "support/TestSupport.h"
+#include "support/TotalsCheck.h"
 #include "vouchers/Postings.h"
 #include "vouchers/VoucherReports.h"
 #include "vouchers/Vouchers.h"
@@ -67,57 +68,15 @@ const QString Vehicle = QStringLiteral("21-11-001");
 
 constexpr qint64 Top = std::numeric_limits<qint64>::max();
 
-// The monthly totals as stored and as added up here from the postings,
-// per account and month: count, debits, credits, balance, last date.
-using Sums = std::tuple<qint64, qint64, qint64, qint64, QString>;
-using ByMonth = std::map<QString, Sums>;
+using TotalsCheck::ByMonth;
+using TotalsCheck::describe;
 
-ByMonth storedTotals()
-{
-    ByMonth out;
-    for (const QSqlRecord& r : DbConnection::shared().rows(QStringLiteral(
-             "SELECT PartyCode, VMonth, Postings, PartyDR, PartyCR, PartyBalance, LastDate FROM tblPartyTotals "
-             "WHERE Postings <> 0 OR PartyDR <> 0 OR PartyCR <> 0 OR PartyBalance <> 0 OR LastDate IS NOT NULL")))
-        out[r.value(0).toString() + u'/' + Dates::show(Dates::fromDb(r.value(1)))] =
-            Sums{r.value(2).toLongLong(), r.value(3).toLongLong(), r.value(4).toLongLong(), r.value(5).toLongLong(),
-                 Dates::show(Dates::fromDb(r.value(6)))};
-    return out;
-}
-
-ByMonth totalsOfPostings()
-{
-    ByMonth out;
-    for (const QSqlRecord& r : DbConnection::shared().rows(QStringLiteral(
-             "SELECT PartyCode, VDate, PartyDR, PartyCR, PartyBalance FROM tblPartyBalance"))) {
-        const QDate d = Dates::fromDb(r.value(1));
-        auto& [count, dr, cr, balance, last] = out[r.value(0).toString() + u'/'
-                                                   + Dates::show(QDate(d.year(), d.month(), 1))];
-        ++count;
-        dr += r.value(2).toLongLong();
-        cr += r.value(3).toLongLong();
-        balance += r.value(4).toLongLong();
-        if (last.isEmpty() || Dates::parseDmy(last) < d)
-            last = Dates::show(d);
-    }
-    return out;
-}
-
-QString describe(const ByMonth& m)
-{
-    QStringList out;
-    for (const auto& [k, s] : m)
-        out << QStringLiteral("%1 %2 %3 %4 %5 %6")
-                   .arg(k).arg(std::get<0>(s)).arg(std::get<1>(s)).arg(std::get<2>(s)).arg(std::get<3>(s))
-                   .arg(std::get<4>(s));
-    return out.join(u'\n');
-}
-
-#define COMPARE_TOTALS(when)                                                                              \
-    do {                                                                                                  \
-        const ByMonth stored_ = storedTotals(), summed_ = totalsOfPostings();                             \
-        QVERIFY2(stored_ == summed_, qPrintable(QStringLiteral(when) + QStringLiteral(":\nstored\n")       \
-                                                + describe(stored_) + QStringLiteral("\nsummed\n")        \
-                                                + describe(summed_)));                                    \
+#define COMPARE_TOTALS(when)                                                                            \
+    do {                                                                                                \
+        const ByMonth stored_ = TotalsCheck::totals(), summed_ = TotalsCheck::fromPostings();           \
+        QVERIFY2(stored_ == summed_, qPrintable(QStringLiteral(when) + QStringLiteral(":\nstored\n")    \
+                                                + describe(stored_) + QStringLiteral("\nsummed\n")      \
+                                                + describe(summed_)));                                  \
     } while (0)
 
 // A posting written as another program or an imported ledger could hold it.
@@ -489,7 +448,7 @@ void TstLedgerLimits::totalsPastTheRangeAreRefused()
     FinancialFixture::addAccount(db, Bank, QStringLiteral("CITY BANK"));
     before();
     COMPARE_TOTALS("before");
-    const ByMonth kept = storedTotals();
+    const ByMonth kept = TotalsCheck::totals();
     const QVariant rows = db.scalar(QStringLiteral("SELECT COUNT(*) FROM tblPartyBalance"));
     QString refused;
     try {
@@ -500,7 +459,7 @@ void TstLedgerLimits::totalsPastTheRangeAreRefused()
     QCOMPARE(refused, TooLarge);
     // Nothing of the write stands, and the totals are whole numbers still.
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tblPartyBalance")), rows);
-    QVERIFY(storedTotals() == kept);
+    QVERIFY(TotalsCheck::totals() == kept);
     COMPARE_TOTALS("after the refusal");
     if (db.isSqlite())
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tblPartyTotals WHERE typeof(PartyDR) <> 'integer' "

@@ -15,6 +15,7 @@
 #include "stock/Issues.h"
 #include "stock/Items.h"
 #include "support/TestSupport.h"
+#include "support/TotalsCheck.h"
 #include "vouchers/Postings.h"
 #include "vouchers/Vouchers.h"
 #include "vouchers/WorkTable.h"
@@ -26,67 +27,11 @@
 
 namespace {
 
-struct Sums {
-    qint64 postings = 0;
-    qint64 dr = 0;
-    qint64 cr = 0;
-    qint64 balance = 0;
-    QDate last;
-    bool operator==(const Sums&) const = default;
-};
-
-using ByMonth = std::map<QString, Sums>;
-
-QString keyOf(const QString& code, const QDate& date)
-{
-    return code.toUpper() + u'/' + date.toString(QStringLiteral("yyyy-MM"));
-}
-
-// What the totals table holds (counts, sums and the last date), its nil rows left out.
-ByMonth totals()
-{
-    ByMonth out;
-    for (const QSqlRecord& r : DbConnection::shared().rows(QStringLiteral(
-             "SELECT PartyCode, VMonth, Postings, PartyDR, PartyCR, PartyBalance, LastDate FROM tblPartyTotals"))) {
-        const QDate month = Dates::fromDb(r.value(1));
-        if (!month.isValid() || month.day() != 1)
-            qWarning("a totals row of no first day: %s", qPrintable(r.value(1).toString()));
-        const Sums s{r.value(2).toLongLong(), r.value(3).toLongLong(), r.value(4).toLongLong(), r.value(5).toLongLong(),
-                     Dates::fromDb(r.value(6))};
-        if (s.postings < 0)
-            qWarning("a totals row of fewer than no postings");
-        if (s != Sums())
-            out[keyOf(r.value(0).toString(), month)] = s;
-    }
-    return out;
-}
-
-// The same, added up here from the postings themselves.
-ByMonth fromPostings()
-{
-    ByMonth out;
-    for (const QSqlRecord& r : DbConnection::shared().rows(QStringLiteral(
-             "SELECT PartyCode, VDate, PartyDR, PartyCR, PartyBalance FROM tblPartyBalance"))) {
-        const QDate date = Dates::fromDb(r.value(1));
-        Sums& s = out[keyOf(r.value(0).toString(), date)];
-        ++s.postings;
-        if (!s.last.isValid() || date > s.last)
-            s.last = date;
-        s.dr += r.value(2).toLongLong();
-        s.cr += r.value(3).toLongLong();
-        s.balance += r.value(4).toLongLong();
-    }
-    return out;
-}
-
-QString describe(const ByMonth& m)
-{
-    QStringList out;
-    for (const auto& [k, s] : m)
-        out << QStringLiteral("%1 %2 %3 %4 %5 %6").arg(k).arg(s.postings).arg(s.dr).arg(s.cr).arg(s.balance)
-                   .arg(Dates::show(s.last));
-    return out.join(u'\n');
-}
+using TotalsCheck::ByMonth;
+using TotalsCheck::describe;
+using TotalsCheck::fromPostings;
+using TotalsCheck::keyOf;
+using TotalsCheck::totals;
 
 // Every account's balance as AccountBalance reads it, against a plain sum
 // of its postings added up here: over all rows, and before each date
