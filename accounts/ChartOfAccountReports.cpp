@@ -1,6 +1,7 @@
 #include "accounts/ChartOfAccountReports.h"
 
 #include "core/report/ReportLaunch.h"
+#include "core/viewer/ShowReport.h"
 #include "reports/ReportDefinitions.h"
 
 frmViewReport* PrintChartOfAccountAccountWise()

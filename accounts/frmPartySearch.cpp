@@ -11,6 +11,7 @@
 #include "core/forms/LookupBoxes.h"
 #include "core/forms/MaskBox.h"
 #include "core/forms/Seams.h"
+#include "core/viewer/ShowReport.h"
 #include "vouchers/VoucherReports.h"
 
 #include <QComboBox>

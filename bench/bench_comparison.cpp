@@ -19,7 +19,8 @@
 #include "core/data/Schema.h"
 #include "core/forms/Seams.h"
 #include "core/report/ReportLaunch.h"
-#include "core/report/frmViewReport.h"
+#include "core/viewer/ShowReport.h"
+#include "core/viewer/frmViewReport.h"
 #include "reports/ComparisonReports.h"
 
 #include <QApplication>

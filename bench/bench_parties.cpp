@@ -21,7 +21,8 @@
 #include "core/data/RunState.h"
 #include "core/data/Schema.h"
 #include "core/report/ReportLaunch.h"
-#include "core/report/frmViewReport.h"
+#include "core/viewer/ShowReport.h"
+#include "core/viewer/frmViewReport.h"
 #include "reports/PartyReports.h"
 
 #include <QApplication>

@@ -15,7 +15,7 @@
 #include "core/data/Money.h"
 #include "core/data/RunState.h"
 #include "core/data/Schema.h"
-#include "core/report/frmViewReport.h"
+#include "core/viewer/frmViewReport.h"
 
 #include <QApplication>
 #include <QDate>

@@ -1,6 +1,7 @@
 #include "reports/FinancialReports.h"
 
 #include "core/data/Dates.h"
+#include "core/viewer/ShowReport.h"
 #include "reports/FinancialReportTexts.h"
 #include "reports/LedgerReportTexts.h"
 #include "reports/ReportDefinitions.h"

@@ -2,6 +2,7 @@
 
 #include "core/forms/Chrome.h"
 #include "core/forms/Events.h"
+#include "core/viewer/ShowReport.h"
 #include "reports/FinancialReports.h"
 #include "reports/ReportWindowKit.h"
 

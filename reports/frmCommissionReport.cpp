@@ -8,6 +8,7 @@
 #include "core/forms/FormKit.h"
 #include "core/forms/LookupBoxes.h"
 #include "core/forms/MaskBox.h"
+#include "core/viewer/ShowReport.h"
 #include "reports/RecoveryReports.h"
 #include "reports/ReportWindowKit.h"
 

@@ -7,6 +7,7 @@
 #include "core/forms/FormKit.h"
 #include "core/forms/MaskBox.h"
 #include "core/forms/Seams.h"
+#include "core/viewer/ShowReport.h"
 #include "reports/ReportWindowKit.h"
 
 #include <QButtonGroup>

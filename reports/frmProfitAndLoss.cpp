@@ -9,6 +9,7 @@
 #include "core/forms/FormKit.h"
 #include "core/forms/MaskBox.h"
 #include "core/forms/Seams.h"
+#include "core/viewer/ShowReport.h"
 #include "reports/FinancialReports.h"
 #include "reports/PartyReports.h"
 #include "reports/ReportWindowKit.h"

@@ -5,6 +5,7 @@
 #include "core/forms/DateChecks.h"
 #include "core/forms/Events.h"
 #include "core/forms/MaskBox.h"
+#include "core/viewer/ShowReport.h"
 #include "reports/FinancialReports.h"
 #include "reports/ReportWindowKit.h"
 

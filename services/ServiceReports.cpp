@@ -1,6 +1,7 @@
 #include "services/ServiceReports.h"
 
 #include "core/data/Dates.h"
+#include "core/viewer/ShowReport.h"
 #include "reports/LedgerReportTexts.h"
 #include "reports/ReportDefinitions.h"
 #include "services/Alerts.h"

@@ -8,6 +8,7 @@
 #include "core/forms/Fields.h"
 #include "core/forms/FormKit.h"
 #include "core/forms/MaskBox.h"
+#include "core/viewer/ShowReport.h"
 #include "services/ServiceReports.h"
 
 #include <QFrame>

@@ -10,6 +10,7 @@
 #include "core/forms/FormKit.h"
 #include "core/forms/MaskBox.h"
 #include "core/forms/Seams.h"
+#include "core/viewer/ShowReport.h"
 #include "services/Registers.h"
 #include "services/ServiceReports.h"
 

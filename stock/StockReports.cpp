@@ -1,5 +1,6 @@
 #include "stock/StockReports.h"
 
+#include "core/viewer/ShowReport.h"
 #include "reports/ReportDefinitions.h"
 #include "reports/StockReportTexts.h"
 

@@ -10,6 +10,7 @@
 #include "core/forms/LookupBoxes.h"
 #include "core/forms/MaskBox.h"
 #include "core/forms/Seams.h"
+#include "core/viewer/ShowReport.h"
 #include "stock/Issues.h"
 #include "stock/Items.h"
 #include "stock/Receipts.h"

@@ -16,7 +16,7 @@
 #include "core/forms/MaskBox.h"
 #include "core/forms/Seams.h"
 #include "core/report/ReportLayout.h"
-#include "core/report/frmViewReport.h"
+#include "core/viewer/frmViewReport.h"
 #include "reports/ReceiptReportTexts.h"
 #include "support/GuiSupport.h"
 #include "support/TestSupport.h"

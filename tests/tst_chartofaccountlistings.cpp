@@ -12,7 +12,8 @@
 #include "core/forms/Seams.h"
 #include "core/report/ReportLaunch.h"
 #include "core/report/ReportLayout.h"
-#include "core/report/frmViewReport.h"
+#include "core/viewer/ShowReport.h"
+#include "core/viewer/frmViewReport.h"
 #include "reports/ReportDefinitions.h"
 #include "support/GuiSupport.h"
 #include "support/TestSupport.h"
@@ -455,6 +456,15 @@ void TstChartOfAccountListings::logoOnEveryPageAndOverTheLedgerSummary()
     frmViewReport* without = PrintChartOfAccountAccountWise();
     QVERIFY(without);
     QCOMPARE(imagesPerPage(without->crViewer->pages()), (QList<int>{0, 0}));
+    // A logo file that is no picture: printed without it, and no message.
+    QFile bad(ReportLogo::path());
+    QVERIFY(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    bad.write("not a picture");
+    bad.close();
+    frmViewReport* broken = PrintChartOfAccountAccountWise();
+    QFile::remove(ReportLogo::path());
+    QVERIFY(broken);
+    QCOMPARE(imagesPerPage(broken->crViewer->pages()), (QList<int>{0, 0}));
     QVERIFY(seams.shown.isEmpty());
 }
 

@@ -22,6 +22,7 @@
 #include "core/forms/Seams.h"
 #include "core/report/ReportLaunch.h"
 #include "core/report/ReportLayout.h"
+#include "core/report/ReportStream.h"
 #include "reports/ComparisonReports.h"
 #include "reports/FinancialReports.h"
 #include "reports/PartyReports.h"

@@ -11,7 +11,7 @@
 #include "core/data/RunState.h"
 #include "core/forms/MaskBox.h"
 #include "core/forms/Seams.h"
-#include "core/report/frmViewReport.h"
+#include "core/viewer/frmViewReport.h"
 #include "reports/LedgerReportTexts.h"
 #include "support/GuiSupport.h"
 #include "support/TestSupport.h"

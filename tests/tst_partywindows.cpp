@@ -15,7 +15,7 @@
 #include "core/forms/MaskBox.h"
 #include "core/forms/Seams.h"
 #include "core/report/ReportLaunch.h"
-#include "core/report/frmViewReport.h"
+#include "core/viewer/frmViewReport.h"
 #include "reports/LedgerReportTexts.h"
 #include "reports/PartyCodeRange.h"
 #include "reports/frmPartyLedgerAll.h"

@@ -10,7 +10,7 @@
 #include "core/forms/Events.h"
 #include "core/forms/MaskBox.h"
 #include "core/forms/Seams.h"
-#include "core/report/frmViewReport.h"
+#include "core/viewer/frmViewReport.h"
 #include "reports/LedgerReportTexts.h"
 #include "support/GuiSupport.h"
 #include "support/TestSupport.h"

@@ -2,7 +2,6 @@
 // and totals, text objects, linked sub-reports, pagination with repeated
 // headers and page numbers, and the logo read on every page.
 
-#include "core/forms/Seams.h"
 #include "core/report/Report.h"
 #include "core/report/ReportFilter.h"
 #include "core/report/ReportLayout.h"
@@ -636,7 +635,6 @@ void TstReport::textTallerThanAPageRunsOnOverPages()
 
 void TstReport::logoIsReadOnEveryPageAndMayBeMissing()
 {
-    ScriptedSeams seams;
     const QString logo = ReportLogo::path();
     QFile::remove(logo);
     auto r = listing();
@@ -659,7 +657,9 @@ void TstReport::logoIsReadOnEveryPageAndMayBeMissing()
         QCOMPARE(imagesOn(p), 1);
     QCOMPARE(with.images.size(), 1);   // one picture, painted on every page
 
-    // A file that is no picture: printed without it, and no message.
+    // A file that is no picture: printed without it. (The engine has no way
+    // to show a message; the viewer's side of this is in the chart of
+    // accounts' listings.)
     QFile bad(logo);
     QVERIFY(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
     bad.write("not a picture");
@@ -668,7 +668,6 @@ void TstReport::logoIsReadOnEveryPageAndMayBeMissing()
     for (const ReportPage& p : broken.pages)
         QCOMPARE(imagesOn(p), 0);
     QFile::remove(logo);
-    QVERIFY(seams.shown.isEmpty());
 }
 
 QTEST_MAIN(TstReport)

@@ -20,7 +20,7 @@
 #include "core/forms/LookupBoxes.h"
 #include "core/forms/MaskBox.h"
 #include "core/forms/Seams.h"
-#include "core/report/frmViewReport.h"
+#include "core/viewer/frmViewReport.h"
 #include "stock/Issues.h"
 #include "stock/Items.h"
 #include "stock/Receipts.h"

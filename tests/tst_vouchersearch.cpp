@@ -15,7 +15,7 @@
 #include "core/forms/LookupBoxes.h"
 #include "core/forms/MaskBox.h"
 #include "core/forms/Seams.h"
-#include "core/report/frmViewReport.h"
+#include "core/viewer/frmViewReport.h"
 #include "support/GuiSupport.h"
 #include "support/TestSupport.h"
 #include "vouchers/Postings.h"

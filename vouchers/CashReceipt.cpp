@@ -2,6 +2,7 @@
 
 #include "core/data/Dates.h"
 #include "core/data/Settings.h"
+#include "core/viewer/ShowReport.h"
 #include "reports/ReceiptReportTexts.h"
 #include "reports/ReportDefinitions.h"
 

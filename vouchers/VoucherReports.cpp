@@ -1,6 +1,7 @@
 #include "vouchers/VoucherReports.h"
 
 #include "core/data/Dates.h"
+#include "core/viewer/ShowReport.h"
 #include "reports/LedgerReportTexts.h"
 #include "reports/ReportDefinitions.h"
 

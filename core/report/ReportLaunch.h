@@ -1,5 +1,6 @@
 #pragma once
-// Launching a report. Every printed output goes the same way:
+// Launching a report: the data side, which the viewer's ShowReport
+// (core/viewer/ShowReport.h) stands on. Every printed output goes the same way:
 //
 //   ReportLaunch l;
 //   l.caption = "CHART OF ACCOUNT BY CODE";
@@ -8,14 +9,15 @@
 //   l.subreports = {{"LinkLedgerOfAccountLink", "LedgerLink"}};
 //   ShowReport(std::move(l));
 //
-// ShowReport writes the report's parameters into the parameter row
+// The launch writes the report's parameters into the parameter row
 // tblQVClientInfo and reads the report's rows (and its sub-reports') in one
 // transaction, so two workstations launching reports at once each read
-// their own parameters (a streamed launch reads them in a snapshot of its
-// own, StreamReport); it fills the header lines, sets the opener's texts
-// and record selection, and opens a new viewer window zoomed to ReportZoom.
-// A data source that cannot be read is reported to the user with the
-// source's name and the database's message, and no viewer opens.
+// their own parameters (BindReport; a streamed launch reads them in a
+// snapshot of its own, StreamReport); it fills the header lines. ShowReport
+// then sets the opener's texts and record selection and opens a new viewer
+// window zoomed to ReportZoom. A data source that cannot be read is
+// reported to the user with the source's name and the database's message,
+// and no viewer opens.
 
 #include "core/data/DbConnection.h"
 #include "core/report/Report.h"
@@ -27,8 +29,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-class frmViewReport;
 
 // The columns of the parameter row a launch writes; unset ones keep their value.
 struct ReportParams {
@@ -141,7 +141,3 @@ void BindReport(ReportLaunch& launch, DbConnection& db);
 class ReportStream;
 // partRows: how many rows (at least) are read and laid out at a time.
 std::unique_ptr<ReportStream> StreamReport(ReportLaunch& launch, DbConnection& db, int partRows = 400);
-
-// The whole launch; returns the new viewer, or nullptr after a message
-// when the report could not be prepared.
-frmViewReport* ShowReport(ReportLaunch launch, DbConnection& db = DbConnection::shared());

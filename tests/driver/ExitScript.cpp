@@ -13,7 +13,7 @@
 
 #include "app/frmMDIKorvant.h"
 #include "core/forms/ItemRunner.h"
-#include "core/report/frmViewReport.h"
+#include "core/viewer/frmViewReport.h"
 #include "driver/StepScript.h"
 
 #include <QApplication>

@@ -18,7 +18,7 @@
 #include "core/forms/DataGrid.h"
 #include "core/forms/ItemRunner.h"
 #include "core/forms/MaskBox.h"
-#include "core/report/frmViewReport.h"
+#include "core/viewer/frmViewReport.h"
 #include "driver/NewUserPath.h"
 #include "driver/StepScript.h"
 #include "vouchers/frmJournalVoucher.h"

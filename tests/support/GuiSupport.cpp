@@ -1,6 +1,6 @@
 #include "support/GuiSupport.h"
 
-#include "core/report/frmViewReport.h"
+#include "core/viewer/frmViewReport.h"
 #include "vouchers/frmJournalVoucher.h"
 
 #include <QApplication>

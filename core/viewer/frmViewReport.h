@@ -9,6 +9,7 @@
 // printer of the run: every later print, from any viewer, starts from it.
 
 #include "core/report/ReportLayout.h"
+#include "core/report/ReportStream.h"
 
 #include <QAbstractScrollArea>
 #include <QPointer>
@@ -17,11 +18,7 @@
 
 class QComboBox;
 class QLabel;
-class QPrinter;
 class QPushButton;
-
-// The printer every report prints on during the run.
-QPrinter& ReportPrinter();
 
 class ReportPageView : public QAbstractScrollArea {
     Q_OBJECT

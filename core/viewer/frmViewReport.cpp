@@ -1,8 +1,9 @@
-#include "core/report/frmViewReport.h"
+#include "core/viewer/frmViewReport.h"
 
 #include "core/data/DbConnection.h"
 #include "core/forms/Events.h"
 #include "core/forms/Seams.h"
+#include "core/viewer/ReportPrinting.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -32,13 +33,6 @@ constexpr int Gap = 16;          // pixels around and between pages
 constexpr int MinZoom = 25;
 constexpr int MaxZoom = 400;
 } // namespace
-
-QPrinter& ReportPrinter()
-{
-    // Lives for the whole run: the choice made in any viewer serves every later print.
-    static QPrinter* printer = new QPrinter(QPrinter::HighResolution);
-    return *printer;
-}
 
 ReportPageView::ReportPageView(QWidget* parent)
     : QAbstractScrollArea(parent)
@@ -423,7 +417,7 @@ bool ReportViewer::cmdPrint_Click()
     if (!Seams::printerDialog().choosePrinter(printer))
         return false;
     QString error;
-    if (!pages().print(printer, &error)) {
+    if (!PrintReportPages(pages(), printer, &error)) {
         MsgCritical(QStringLiteral("The report could not be printed:\n%1").arg(error));
         return false;
     }

@@ -1,0 +1,171 @@
+#pragma once
+// The formatter behind Report::format() and ReportStream: it emits a
+// report's sections as bands, one per row, and places them on pages. Only
+// the report engine's own files include this header.
+
+#include "core/report/ReportLayout.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+namespace ReportFormatting {
+
+constexpr double Far = 1e12;
+
+__extension__ typedef __int128 Wide;   // room for any sum of 64-bit figures
+
+// The rows one report (or one printing of a sub-report) goes through, in order.
+struct RowSet {
+    const Report* report = nullptr;
+    // The rows: the report's own, or a part of them read in turn (which
+    // the set then keeps alive).
+    const ReportTable* table = nullptr;
+    std::shared_ptr<const ReportTable> owned;
+    std::vector<int> rows;
+    // Prefix sums of summary objects over rows: sum[i] covers rows [0, i).
+    mutable std::unordered_map<const ReportObject*, std::vector<qint64>> prefix;
+    // The same in 128 bits, for an object whose running sum passes 64 bits
+    // somewhere (a total of such a part then needs the wider sums).
+    mutable std::unordered_map<const ReportObject*, std::vector<Wide>> widePrefix;
+};
+using RowSetPtr = std::shared_ptr<const RowSet>;
+
+struct Range {
+    int begin = 0;
+    int end = 0;
+};
+
+// One band of the body: a section (or the part of one above or below its
+// sub-report) formatted for one row, or a marker of the repeated headers.
+struct Band {
+    enum class Kind { Section, PushRepeat, PopRepeat };
+    Kind kind = Kind::Section;
+    const ReportSection* section = nullptr;
+    RowSetPtr set;
+    int pos = -1;                    // current row, index into set->rows
+    int mainPos = -1;                // the main report's current row
+    RowSetPtr mainSet;               // the main report's rows mainPos is in
+    std::vector<Range> ranges;       // per group level; 0 is the whole set
+    double x = 0;                    // a sub-report's offset from the margin
+    double lo = -Far, hi = Far;      // objects whose top lies in [lo, hi)
+    double origin = 0;               // the section y placed at the band's top
+    double height = 0;
+    double growAt = Far, grow = 0;   // objects at or below growAt move down by grow
+    ReportArea hostArea = ReportArea::Detail;
+    bool inSubreport = false;
+    bool breakBefore = false, breakAfter = false, keepWithNext = false, keepWithPrevious = false;
+    std::shared_ptr<std::vector<Band>> repeat;
+};
+
+// A 1200 dpi image, the device every text is measured on.
+QImage referenceDevice();
+// A report font at a size in points (the layout's and the painter's alike).
+QFont makeFont(const ReportFont& f, double pointSize);
+
+// What a text becomes on paper: the type it prints in and its lines (more
+// than one where it wraps). Overflow: a figure that had to wrap, or a line
+// wider than its column even so.
+struct Fitted {
+    ReportFont font;
+    QStringList lines;
+    bool overflow = false;
+};
+
+class Formatter {
+public:
+    explicit Formatter(const Report& r) : main_(r) {}
+    ReportPages run();
+
+    // A report laid out as its rows arrive, in parts that each end with a
+    // whole outermost group, already in the report's order of groups.
+    void streamBegin();
+    void streamPart(std::shared_ptr<const ReportTable> part);
+    void streamEnd();
+    const ReportPages& pages() const { return out_; }
+
+private:
+    const std::vector<int>& ordered(const Report& r);
+    void emitReport(const Report& r, const RowSetPtr& set, double x, std::optional<ReportArea> host, int mainPos);
+    void emitArea(const Report& r, ReportArea area, const RowSetPtr& set, double x, std::optional<ReportArea> host,
+                  int mainPos);
+    void emitRows(const Report& r, const RowSetPtr& set, double x, std::optional<ReportArea> host, int mainPos);
+    void emitSection(const ReportSection& s, const RowSetPtr& set, int pos, const std::vector<Range>& ranges,
+                     double x, ReportArea host, int mainPos);
+    RowSetPtr linkedRows(const Report& sub, const ReportObject& obj, const RowSetPtr& hostSet, int pos,
+                         const std::vector<Range>& ranges, const ReportSection& host);
+    void measureGrowth(Band& b, const ReportContext& ctx);
+    void placeBand(const Band& b, double y, int pageNumber, ReportPage& page);
+    void placeAcrossPages(const Band& b);
+
+    // Pagination, resumable: paginate() places the bands emitted so far and
+    // stops (false) before a band whose keep-together look-ahead reaches
+    // past them, unless no more will come.
+    void beginPages();
+    bool paginate(bool final);
+    void finishPages();
+    Band pageBand(const ReportSection* s, const Band* near) const;
+    void startPage(const Band* opening);
+    void endPage();
+    void fillPlaceholders(int from, int to, int total);
+    void trimBands();
+    Band& bandAt(size_t k) { return bands_[k - base_]; }
+    size_t bandEnd() const { return base_ + bands_.size(); }
+    void initOutput();
+
+    ReportContext contextOf(const Band& b, int pageNumber) const;
+    QString valueText(const ReportObject& o, const Band& b, const ReportContext& ctx,
+                      ReportItem::Placeholder* placeholder) const;
+    qint64 summaryValue(const ReportObject& o, const Band& b) const;
+    QString formatMoney(const ReportObject& o, Money m) const;
+    QString formatValue(const ReportObject& o, const QVariant& v) const;
+    const QFontMetricsF& metricsOf(const ReportFont& f);
+    double advance(const QString& text, const ReportFont& f);
+    qsizetype fittingStart(QStringView s, const ReportFont& f, double width);
+    QStringList wrap(const QString& text, const ReportFont& f, double width);
+    Fitted fit(const QString& text, const ReportObject& o);
+    void refit(ReportItem& item);
+    int fontIndex(const ReportFont& f);
+    int imageIndex(const QImage& img);
+
+    const Report& main_;
+    ReportPages out_;
+    RowSetPtr mainSet_;
+    // Bands by their index from the start; in a stream those placed on
+    // finished pages are let go (base_ is the index of the first kept).
+    std::deque<Band> bands_;
+    size_t base_ = 0;
+    bool streaming_ = false;
+    bool headerDone_ = false;
+
+    struct Placed {
+        size_t index;                 // the band
+        qsizetype items;              // the page's items before it
+    };
+    size_t next_ = 0;                 // the next band to place
+    QList<ReportSection*> headers_, footers_;
+    double top_ = 0, bottom_ = 0, bodyBottom_ = 0;
+    std::vector<std::shared_ptr<std::vector<Band>>> repeat_;
+    ReportPage page_;
+    bool open_ = false, hasBody_ = false, pendingBreak_ = false;
+    double y_ = 0;
+    static constexpr size_t None = size_t(-1);
+    size_t last_ = None;              // the band placed last
+    std::vector<Placed> placed_;      // the bands of the page's body
+    QHash<const Report*, std::shared_ptr<std::vector<int>>> ordered_;
+    // A linked sub-report's ordered rows by their link key (positions in
+    // its ordered rows, ascending), built once per sub-report object.
+    std::unordered_map<const ReportObject*, QHash<QString, std::vector<int>>> linkIndex_;
+    QHash<qint64, int> imageIndex_;
+    QImage reference_ = referenceDevice();
+    std::map<std::tuple<double, bool, bool>, std::unique_ptr<QFontMetricsF>> metrics_;
+};
+
+} // namespace ReportFormatting

@@ -1,0 +1,133 @@
+#include "core/report/ReportLayout.h"
+
+#include "core/report/ReportFormatter.h"
+
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <algorithm>
+#include <vector>
+
+using ReportFormatting::makeFont;
+
+QStringList ReportPages::fontFamilies()
+{
+    return {QStringLiteral("Nimbus Sans"), QStringLiteral("Helvetica"), QStringLiteral("Arial"),
+            QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
+}
+
+static int alignFlags(ReportAlign a)
+{
+    switch (a) {
+    case ReportAlign::Left: return Qt::AlignLeft;
+    case ReportAlign::Center: return Qt::AlignHCenter;
+    case ReportAlign::Right: return Qt::AlignRight;
+    }
+    return Qt::AlignLeft;
+}
+
+void ReportPages::paint(QPainter& p, int index, const QRectF& target) const
+{
+    if (index < 0 || index >= pages.size() || paper.width() <= 0)
+        return;
+    const double s = target.width() / paper.width();
+    const double dpi = p.device() ? p.device()->logicalDpiY() : 96.0;
+    std::vector<QFont> deviceFonts;
+    std::vector<QFontMetricsF> deviceMetrics;
+    deviceFonts.reserve(size_t(fonts.size()));
+    for (const ReportFont& f : fonts) {
+        deviceFonts.push_back(makeFont(f, std::max(0.1, f.size * s * 72.0 / dpi)));
+        deviceMetrics.emplace_back(deviceFonts.back(), p.device());
+    }
+    auto map = [&](const QRectF& r) {
+        return QRectF(target.left() + r.left() * s, target.top() + r.top() * s, r.width() * s, r.height() * s);
+    };
+
+    p.save();
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    int currentFont = -1;
+    for (const ReportItem& it : pages[index].items) {
+        const QRectF r = map(it.rect);
+        switch (it.kind) {
+        case ReportItem::Kind::Box:
+            if (it.fill)
+                p.fillRect(r, QColor::fromRgba(it.fill));
+            if (it.lineWidth > 0) {
+                p.setPen(QPen(QColor::fromRgba(it.color), it.lineWidth * s));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(r);
+            }
+            break;
+        case ReportItem::Kind::Line: {
+            QPen pen(QColor::fromRgba(it.color), std::max(0.1, double(it.lineWidth) * s));
+            pen.setCapStyle(Qt::FlatCap);
+            p.setPen(pen);
+            p.drawLine(r.topLeft(), r.bottomRight());
+            break;
+        }
+        case ReportItem::Kind::Image: {
+            if (it.image < 0 || it.image >= images.size())
+                break;
+            const QImage& img = images[it.image];
+            const QSizeF sz = QSizeF(img.size()).scaled(r.size(), Qt::KeepAspectRatio);
+            const QRectF dst(r.left() + (r.width() - sz.width()) / 2, r.top() + (r.height() - sz.height()) / 2,
+                             sz.width(), sz.height());
+            p.drawImage(dst, img);
+            break;
+        }
+        case ReportItem::Kind::Text: {
+            if (it.font != currentFont) {
+                p.setFont(deviceFonts[it.font]);
+                currentFont = it.font;
+            }
+            p.setPen(QColor::fromRgba(it.color));
+            // The layout fitted the text to its width; a device that measures
+            // it wider (screen hinting) gets it in slightly smaller type, whole.
+            const QFontMetricsF& fm = deviceMetrics[it.font];
+            const double wide = fm.horizontalAdvance(it.text);
+            if (wide > r.width() + 0.5 && r.width() > 0) {
+                QFont narrower = deviceFonts[it.font];
+                narrower.setPointSizeF(std::max(0.1, narrower.pointSizeF() * r.width() / wide));
+                p.setFont(narrower);
+                currentFont = -1;
+            }
+            p.drawText(r, alignFlags(it.align) | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, it.text);
+            break;
+        }
+        }
+    }
+    p.restore();
+}
+
+bool ReportPages::paintAll(QPagedPaintDevice& device, int from, int to, QString* error) const
+{
+    const int count = pageCount();
+    if (from < 1)
+        from = 1;
+    if (to < 1 || to > count)
+        to = count;
+    QPainter p;
+    if (!p.begin(&device)) {
+        if (error)
+            *error = QStringLiteral("The printer or file could not be opened for writing.");
+        return false;
+    }
+    const QRectF full = device.pageLayout().fullRectPixels(device.logicalDpiX());
+    const double scale = std::min(full.width() / paper.width(), full.height() / paper.height());
+    const QRectF target(0, 0, paper.width() * scale, paper.height() * scale);
+    for (int i = from; i <= to; ++i) {
+        if (i > from && !device.newPage()) {
+            if (error)
+                *error = QStringLiteral("A new page could not be started.");
+            p.end();
+            return false;
+        }
+        paint(p, i - 1, target);
+    }
+    if (!p.end()) {
+        if (error)
+            *error = QStringLiteral("The output could not be finished.");
+        return false;
+    }
+    return true;
+}
