@@ -21,7 +21,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -142,6 +144,7 @@ private slots:
     void viewerOpensMaximisedAndEscapeClosesIt();
     void closedViewerGivesTheActivationBack();
     void viewerDialogsOpenOverTheViewer();
+    void viewerAnswersWhileTheRestIsLaidOut();
 
 private:
     QTemporaryDir dir_;
@@ -644,6 +647,74 @@ void TstChartOfAccountListings::viewerDialogsOpenOverTheViewer()
     QCOMPARE(owner, v);
     QTRY_COMPARE(QApplication::activeWindow(), v);
     Seams::setDialogParent(nullptr);
+}
+
+void TstChartOfAccountListings::viewerAnswersWhileTheRestIsLaidOut()
+{
+    // A chart of 6,000 accounts: the viewer shows its first page at once and
+    // lays out the rest while it waits for the user, answering a key
+    // meanwhile; the count of pages grows ("Page 1 of 3+") until it is
+    // known ("Page 1 of 126").
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    {
+        DbTransaction tx(db);
+        for (int chunk = 0; chunk < 30; ++chunk) {
+            QStringList rows;
+            Params values;
+            for (int i = chunk * 200; i < (chunk + 1) * 200; ++i) {
+                rows << QStringLiteral("(?, ?, '', '', '')");
+                values << QStringLiteral("%1-10-%2").arg(30 + i / 999).arg(i % 999 + 1, 3, 10, QChar(u'0'))
+                       << QStringLiteral("ACCOUNT %1").arg(i, 4, 10, QChar(u'0'));
+            }
+            db.exec(QStringLiteral("INSERT INTO tblPartyInfo (PartyCode, PartyName, PartyDesc, PartyPhone, CareOf) VALUES ")
+                        + rows.join(QStringLiteral(", ")),
+                    values);
+        }
+        tx.commit();
+    }
+    ScriptedSeams seams;
+    frmViewReport* v = PrintChartOfAccountNameWise();
+    QVERIFY(v);
+    ReportViewer* viewer = v->crViewer;
+    QVERIFY(!viewer->allPagesLaidOut());
+    const int zoom = viewer->zoom();
+    QStringList labels{viewer->lblPage->text()};
+    bool answered = false;
+    QElapsedTimer waited;
+    waited.start();
+    while (!viewer->allPagesLaidOut() && waited.elapsed() < 120000) {
+        QCoreApplication::processEvents();
+        if (viewer->lblPage->text() != labels.last())
+            labels << viewer->lblPage->text();
+        if (!answered && QApplication::activeWindow() == v && !viewer->allPagesLaidOut()) {
+            QTest::keyClick(viewer->pageView, Qt::Key_Minus, Qt::ControlModifier);
+            answered = true;
+            // Zoomed out at once, the layout still going on.
+            QCOMPARE(viewer->zoom(), zoom - 25);
+            QVERIFY(!viewer->allPagesLaidOut());
+        }
+    }
+    QVERIFY(answered);
+    QVERIFY(viewer->allPagesLaidOut());
+
+    frmViewReport* whole = PrintChartOfAccountNameWise();
+    QVERIFY(whole);
+    const int total = whole->crViewer->pages().pageCount();
+    QVERIFY(total > 100);
+    QCOMPARE(labels.last(), QStringLiteral("Page 1 of %1").arg(total));
+    // Before it, the count of the pages laid out so far, growing, with a "+".
+    QVERIFY2(labels.size() >= 3, qPrintable(labels.join(u'|')));
+    int before = 0;
+    const QRegularExpression growing(QStringLiteral("^Page 1 of (\\d+)\\+$"));
+    for (qsizetype i = 0; i + 1 < labels.size(); ++i) {
+        const QRegularExpressionMatch m = growing.match(labels[i]);
+        QVERIFY2(m.hasMatch(), qPrintable(labels.join(u'|')));
+        QVERIFY2(m.captured(1).toInt() > before && m.captured(1).toInt() < total, qPrintable(labels.join(u'|')));
+        before = m.captured(1).toInt();
+    }
+    QCOMPARE(viewer->pages().text(), whole->crViewer->pages().text());
+    QVERIFY(seams.shown.isEmpty());
 }
 
 QTEST_MAIN(TstChartOfAccountListings)

@@ -16,6 +16,7 @@
 #include "core/forms/Seams.h"
 #include "core/report/ReportLaunch.h"
 #include "core/report/ReportLayout.h"
+#include "core/report/ReportStream.h"
 #include "core/viewer/ShowReport.h"
 #include "core/viewer/frmViewReport.h"
 #include "support/GuiSupport.h"
@@ -208,6 +209,21 @@ void generated(DbConnection& db)
 }
 
 // The launch bound (parameters written, rows read), as ShowReport binds it.
+// What a linked sub-report reads as the layout goes.
+class RecordedLines : public ReportLinkedRows {
+public:
+    explicit RecordedLines(std::shared_ptr<ReportLinkedRows> inner) : inner_(std::move(inner)) {}
+    QList<ReportTable> tables;
+protected:
+    ReportTable readRows(const QList<QVariantList>& keys) override
+    {
+        tables << inner_->read(keys);
+        return tables.last();
+    }
+private:
+    std::shared_ptr<ReportLinkedRows> inner_;
+};
+
 ReportLaunch bound(ReportLaunch l)
 {
     BindReport(l, DbConnection::shared());
@@ -258,6 +274,7 @@ private slots:
     void cashBookClosesAtTheCashBalance();
     void listedVouchersBalanceAndCrashReportHoldsTheRest();
     void voucherLinesUnderTheLedgerAreTheirVouchers();
+    void ledgerLinesAreReadAsItsPagesAreLaidOut();
     void daysAreHeadedOnEveryPage();
     void longNarrationPrintsWholeOverPages();
     void emptyPeriodsOpenWithZeroTotals_data();
@@ -460,25 +477,61 @@ void TstLedgerReports::voucherLinesUnderTheLedgerAreTheirVouchers()
     DbConnection& db = DbConnection::shared();
     fixture(db);
     ReportLaunch l = bound(LedgerOfAccountLaunch(QStringLiteral("17-10-001"), QStringLiteral("O'BRIEN & SONS"), Jan1, Mar31));
-    const Report& sub = l.report->OpenSubreport(QStringLiteral("LinkSingleVoucher"));
+    Report& sub = l.report->OpenSubreport(QStringLiteral("LinkSingleVoucher"));
+    QVERIFY(sub.linkedRows());
+    auto recorded = std::make_shared<RecordedLines>(sub.linkedRows());
+    sub.setLinkedRows(recorded);
+    const QString text = l.report->toText();
     // Read narrowed to the vouchers of the ledger: CR-1, IV-1 and CR-2 (not
     // the opening rows of 01/01, which are no voucher).
     QStringList keys;
-    for (int r = 0; r < sub.data().rowCount(); ++r) {
-        const ReportRow row(&sub.data(), r);
-        const QString k = row.text(QStringLiteral("VoucherType")) + QString::number(row.number(QStringLiteral("VoucherNo")));
-        if (!keys.contains(k))
-            keys << k;
-    }
+    int lines = 0;
+    for (const ReportTable& t : recorded->tables)
+        for (int r = 0; r < t.rowCount(); ++r, ++lines) {
+            const ReportRow row(&t, r);
+            const QString k = row.text(QStringLiteral("VoucherType")) + QString::number(row.number(QStringLiteral("VoucherNo")));
+            if (!keys.contains(k))
+                keys << k;
+        }
     keys.sort();
     QCOMPARE(keys, (QStringList{"CR1", "CR2", "IV1"}));
-    QCOMPARE(sub.data().rowCount(), 6);
+    QCOMPARE(lines, 6);
     // Under each line, the voucher's other lines: the cash line, never the account's own.
-    const QString text = l.report->toText();
     QVERIFY(text.contains(QRegularExpression(QStringLiteral("19-10-001 +CASH IN HAND +500\\.00 Dr"))));
     QVERIFY(text.contains(QRegularExpression(QStringLiteral("19-10-001 +CASH IN HAND +100\\.00 Cr"))));
     QVERIFY(text.contains(QRegularExpression(QStringLiteral("\n {20,}19-10-001 +CASH IN HAND"))));
     QVERIFY(!text.contains(QRegularExpression(QStringLiteral("\n {20,}17-10-001 +O'BRIEN"))));
+}
+
+void TstLedgerReports::ledgerLinesAreReadAsItsPagesAreLaidOut()
+{
+    // The cash account's ledger of the year runs over many pages: its first
+    // page reads the voucher lines beneath its own lines, not the year's,
+    // and the rest are read from the snapshot the ledger began with, so a
+    // voucher saved meanwhile is in none of its pages.
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    generated(db);
+    const QDate dec31(2026, 12, 31);
+    ReportLaunch whole = LedgerOfAccountLaunch(Cash, QStringLiteral("CASH IN HAND"), Jan1, dec31);
+    whole.subreports[0].linkedRowsOnly = false;
+    whole = bound(std::move(whole));
+    const ReportPages expected = whole.report->format();
+    QVERIFY(expected.pageCount() >= 4);
+
+    ReportLaunch l = bound(LedgerOfAccountLaunch(Cash, QStringLiteral("CASH IN HAND"), Jan1, dec31));
+    const ReportLinkedRows& lines = *l.report->OpenSubreport(QStringLiteral("LinkSingleVoucher")).linkedRows();
+    ReportStream stream(*l.report);
+    stream.layOut(1);
+    QVERIFY(!stream.done());
+    const qint64 first = lines.rowsRead();
+    QVERIFY(first > 0);
+    voucher(db, QStringLiteral("CR"), 9001, QDate(2026, 12, 30),
+            {{"17-10-001", "0", "77.77", "SAVED WHILE THE LEDGER WAS LAID OUT"},
+             {"19-10-001", "77.77", "0", "SAVED WHILE THE LEDGER WAS LAID OUT"}});
+    stream.layOutAll();
+    QVERIFY2(first * 3 < lines.rowsRead(), qPrintable(QStringLiteral("%1 of %2").arg(first).arg(lines.rowsRead())));
+    QCOMPARE(stream.pages().text(), expected.text());
 }
 
 void TstLedgerReports::daysAreHeadedOnEveryPage()

@@ -408,7 +408,7 @@ void TstPartyReports::streamedLedgerHoldsNothingOfTheSharedConnection()
     frmViewReport* v = ShowReport(everyAccount());
     QVERIFY2(v, qPrintable(seams.last()));
     QVERIFY(!v->crViewer->allPagesLaidOut());
-    const QString firstPage = pageText(v->crViewer->pages(), 0);
+    const QString firstPage = pageText(v->crViewer->pagesLaidOut(), 0);
     QVERIFY(v->crViewer->cmdNext->isEnabled());
     QVERIFY(v->crViewer->lblPage->text().endsWith(u'+'));
 

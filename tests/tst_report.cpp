@@ -5,6 +5,7 @@
 #include "core/report/Report.h"
 #include "core/report/ReportFilter.h"
 #include "core/report/ReportLayout.h"
+#include "core/report/ReportStream.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -117,6 +118,7 @@ private slots:
     void longWordLaysOutInLinearTime();
     void textTallerThanAPageRunsOnOverPages();
     void logoIsReadOnEveryPageAndMayBeMissing();
+    void pagesLaidOutOnDemandAreTheWholeLayout();
 };
 
 void TstReport::filterSelectsTypedValues_data()
@@ -668,6 +670,106 @@ void TstReport::logoIsReadOnEveryPageAndMayBeMissing()
     for (const ReportPage& p : broken.pages)
         QCOMPARE(imagesOn(p), 0);
     QFile::remove(logo);
+}
+
+void TstReport::pagesLaidOutOnDemandAreTheWholeLayout()
+{
+    // Laid out a few rows at a time as pages are asked for, and with pages
+    // kept in a temporary file, a report gives the pages of its whole
+    // layout: the same items in the same places, the counts of pages
+    // filled in once known.
+    auto rows = [](int n, int accountsPerClass) {
+        ReportTable t({QStringLiteral("PartyCode"), QStringLiteral("PartyName"), QStringLiteral("PartyBalance"),
+                       QStringLiteral("VDate"), QStringLiteral("VoucherNo")},
+                      QStringLiteral("Probe"));
+        for (int i = 0; i < n; ++i)
+            t.appendRow({QStringLiteral("%1-10-%2").arg(14 + i / accountsPerClass).arg(i, 3, 10, QChar(u'0')),
+                         i % 17 == 3 ? QStringLiteral("A NAME LONG ENOUGH TO WRAP OVER TWO LINES OF ITS COLUMN %1").arg(i)
+                                     : QStringLiteral("ACCOUNT %1").arg(i),
+                         qint64(10000 + i), QStringLiteral("2026-01-01"), qint64(i)});
+        return t;
+    };
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<Report>()> make;
+    };
+    const QList<Case> cases{
+        {"classes with repeated headers and totals", [&] {
+             auto r = listing();
+             const_cast<ReportGroup&>(r->group(1)).repeatHeader = true;
+             r->sections(ReportArea::Detail).first()->object(QStringLiteral("PartyName"))->canGrow();
+             r->SetDataSource(rows(400, 90));
+             return r;
+         }},
+        {"footers carried with their last line", [&] {
+             auto r = listing();
+             r->SetDataSource(rows(190, 63));
+             return r;
+         }},
+        {"classes printed only with their detail", [&] {
+             auto r = listing();
+             const_cast<ReportGroup&>(r->group(1)).hideWithoutDetail = true;
+             r->sections(ReportArea::Detail).first()->suppressIf([](const ReportContext& c) {
+                 return c.row.text(QStringLiteral("PartyCode")).startsWith(QStringLiteral("15"));
+             });
+             r->SetDataSource(rows(300, 60));
+             return r;
+         }},
+        {"lines linked beneath each row", [&] {
+             auto r = listing();
+             auto sub = std::make_unique<Report>(QStringLiteral("Lines"));
+             sub->sortBy(QStringLiteral("VoucherNo"));
+             sub->addSection(ReportArea::Detail, 10).field(QStringLiteral("PartyName"), QRectF(0, 0, 200, 10));
+             r->addSubreport(std::move(sub));
+             r->sections(ReportArea::Detail).first()->setHeight(24);
+             r->sections(ReportArea::Detail).first()->subreport(QStringLiteral("Lines"), QRectF(80, 12, 200, 2))
+                 .link(QStringLiteral("VoucherNo"), QStringLiteral("VoucherNo"));
+             r->SetDataSource(rows(160, 50));
+             ReportTable lines = rows(160, 50);
+             for (int i = 0; i < 160; i += 3)
+                 lines.appendRow({QStringLiteral("99-10-001"), QStringLiteral("ANOTHER LINE %1").arg(i), qint64(1),
+                                  QStringLiteral("2026-01-01"), qint64(i)});
+             r->OpenSubreport(QStringLiteral("Lines")).SetDataSource(lines);
+             return r;
+         }},
+    };
+    auto same = [](const ReportPages& a, const ReportPage& pa, const ReportPages& b, const ReportPage& pb) {
+        if (pa.items.size() != pb.items.size())
+            return false;
+        for (qsizetype i = 0; i < pa.items.size(); ++i) {
+            const ReportItem& x = pa.items[i];
+            const ReportItem& y = pb.items[i];
+            if (x.kind != y.kind || x.text != y.text || x.rect != y.rect || x.overflow != y.overflow
+                || x.align != y.align || x.color != y.color || a.fonts.at(x.font) != b.fonts.at(y.font))
+                return false;
+        }
+        return true;
+    };
+    for (const Case& c : cases) {
+        auto whole = c.make();
+        const ReportPages expected = whole->format();
+        QVERIFY2(expected.pageCount() >= 4, c.what);
+        for (int stepRows : {1, 7})
+            for (int inMemory : {0, 2, ReportStream::PagesInMemory}) {
+                const QString where = QStringLiteral("%1, %2 rows a step, %3 pages in memory")
+                                          .arg(QLatin1String(c.what)).arg(stepRows).arg(inMemory);
+                auto r = c.make();
+                ReportStream s(*r, stepRows);
+                s.keepInMemory(inMemory);
+                s.layOut(1);
+                QVERIFY2(!s.done() && s.pageCount() >= 1, qPrintable(where));
+                // The first page before the count is known: its foot names the page alone.
+                ReportPages first = s.layout();
+                first.pages = {s.page(0)};
+                QVERIFY2(first.text().contains(QStringLiteral("Page 1\n")), qPrintable(where));
+                s.layOutAll();
+                QVERIFY2(s.done() && s.pageCount() == expected.pageCount(), qPrintable(where));
+                for (int p = 0; p < s.pageCount(); ++p)
+                    QVERIFY2(same(s.layout(), s.page(p), expected, expected.pages[p]),
+                             qPrintable(where + QStringLiteral(", page %1").arg(p + 1)));
+                QCOMPARE(s.pages().text(), expected.text());
+            }
+    }
 }
 
 QTEST_MAIN(TstReport)

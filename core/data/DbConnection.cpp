@@ -129,6 +129,16 @@ bool DbConnection::openLike(const DbConnection& other, QString* error)
     return t.engine == Engine::SQLite ? openSqlite(t.file, error) : openPostgres(t.pg, error);
 }
 
+bool DbConnection::sameTargetAs(const DbConnection& other) const
+{
+    if (!target_ || !other.target_ || target_->engine != other.target_->engine)
+        return false;
+    const PgTarget& a = target_->pg;
+    const PgTarget& b = other.target_->pg;
+    return target_->file == other.target_->file && a.host == b.host && a.port == b.port && a.user == b.user
+        && a.password == b.password && a.database == b.database && a.options == b.options;
+}
+
 QString DbConnection::sqliteWriteFault(const QString& file)
 {
     const QFileInfo f(file);

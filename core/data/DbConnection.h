@@ -67,6 +67,9 @@ public:
     // Opens a connection of its own on the database `other` is open on, with
     // the same login (a long read beside the shared connection).
     bool openLike(const DbConnection& other, QString* error);
+    // Whether both were opened on the same file, or the same server and
+    // database with the same login.
+    bool sameTargetAs(const DbConnection& other) const;
     // Closes the connection; statements are refused until it is opened again.
     void close();
 

@@ -306,6 +306,33 @@ inline const QString QVContact = QStringLiteral("QVContact");
 inline const QString FullName = QStringLiteral("FullName");
 } // namespace ReportHeaderObjects
 
+// A linked sub-report's rows read as the layout reaches their host rows,
+// rather than all of them before the first page (the voucher lines beneath
+// a ledger's lines). Given to the sub-report (Report::setLinkedRows); the
+// layout asks for the rows of a batch of host rows at a time.
+class ReportLinkedRows {
+public:
+    virtual ~ReportLinkedRows() = default;
+    // The rows whose link fields equal one of the keys, each key the host's
+    // values of the links in their order. Throws what the reading throws.
+    ReportTable read(const QList<QVariantList>& keys)
+    {
+        ReportTable t = readRows(keys);
+        rowsRead_ += t.rowCount();
+        return t;
+    }
+    // The layout is done: what the reading holds (a snapshot) may go.
+    virtual void finish() {}
+    // How many rows were read so far.
+    qint64 rowsRead() const { return rowsRead_; }
+
+protected:
+    virtual ReportTable readRows(const QList<QVariantList>& keys) = 0;
+
+private:
+    qint64 rowsRead_ = 0;
+};
+
 class Report {
 public:
     explicit Report(const QString& name);
@@ -346,6 +373,10 @@ public:
     void SetDataSource(ReportTable table);
     bool hasData() const { return bound_; }
     const ReportTable& data() const { return table_; }
+    // A linked sub-report whose rows are read as the layout needs them: its
+    // data source is then bound to the columns alone.
+    void setLinkedRows(std::shared_ptr<ReportLinkedRows> rows) { linkedRows_ = std::move(rows); }
+    const std::shared_ptr<ReportLinkedRows>& linkedRows() const { return linkedRows_; }
     QString dataSourceName() const { return table_.source(); }
 
     // Text objects by name; false when the report has no such object.
@@ -409,6 +440,7 @@ private:
     QHash<QString, ReportFormatHandler> handlers_;
     ReportTable table_;
     bool bound_ = false;
+    std::shared_ptr<ReportLinkedRows> linkedRows_;
     ReportFilter selection_;
     ReportTable parameters_;
     QHash<QString, QString> texts_;

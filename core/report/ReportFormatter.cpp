@@ -2,6 +2,7 @@
 
 #include "core/data/DbConnection.h"
 
+#include <QDataStream>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -99,69 +100,110 @@ void Formatter::emitArea(const Report& r, ReportArea which, const RowSetPtr& set
 void Formatter::emitRows(const Report& r, const RowSetPtr& set, double x, std::optional<ReportArea> host,
                          int mainPos)
 {
-    const bool isMain = !host.has_value();
-    const int n = int(set->rows.size());
-    const int levels = r.groupCount();
-    auto area = [&](ReportArea a) { return host ? *host : a; };
-    auto mp = [&](int pos) { return isMain ? pos : mainPos; };
-    if (n == 0)
-        return;
+    RowWalk w = startWalk(r, set, x, host, mainPos);
+    walk(w, std::numeric_limits<int>::max());
+}
 
-    std::vector<Range> ranges(size_t(levels) + 1);
-    ranges[0] = {0, n};
-    // The group keys of every row, and the outermost level that changes at each row.
-    const ReportTable& t = *set->table;
-    std::vector<QVariant> keys(size_t(n) * size_t(levels));
-    for (int i = 0; i < n; ++i)
-        for (int l = 1; l <= levels; ++l)
-            keys[size_t(i) * size_t(levels) + size_t(l - 1)] = r.group(l).keyOf(ReportRow(&t, set->rows[size_t(i)]));
-    std::vector<int> change(size_t(n), levels + 1);
-    change[0] = 1;
-    for (int i = 1; i < n; ++i)
-        for (int l = 1; l <= levels; ++l)
-            if (ReportValue::compare(keys[size_t(i) * size_t(levels) + size_t(l - 1)],
-                                     keys[size_t(i - 1) * size_t(levels) + size_t(l - 1)]) != 0) {
-                change[size_t(i)] = l;
+RowWalk Formatter::startWalk(const Report& r, const RowSetPtr& set, double x, std::optional<ReportArea> host,
+                             int mainPos)
+{
+    RowWalk w;
+    w.report = &r;
+    w.set = set;
+    w.x = x;
+    w.host = host;
+    w.mainPos = mainPos;
+    w.n = int(set->rows.size());
+    w.levels = r.groupCount();
+    w.ranges.assign(size_t(w.levels) + 1, Range{});
+    w.ranges[0] = {0, w.n};
+    w.hiddenLevel = w.levels + 1;
+    for (int l = 1; l <= w.levels; ++l)
+        w.hides = w.hides || r.group(l).hideWithoutDetail;
+    if (w.hides)
+        w.printedBefore.push_back(0);
+    return w;
+}
+
+// The group keys of the rows before `upTo`, the outermost level that changes
+// at each, and how many of them a detail section prints (where a group
+// prints only with its detail).
+void Formatter::learnRows(RowWalk& w, int upTo)
+{
+    upTo = std::min(upTo, w.n);
+    if (upTo <= w.known)
+        return;
+    const Report& r = *w.report;
+    const ReportTable& t = *w.set->table;
+    const size_t levels = size_t(w.levels);
+    const QList<ReportSection*> details = w.hides ? r.sections(ReportArea::Detail) : QList<ReportSection*>();
+    w.keys.resize(size_t(upTo) * levels);
+    w.change.resize(size_t(upTo));
+    for (int i = w.known; i < upTo; ++i) {
+        const ReportRow row(&t, w.set->rows[size_t(i)]);
+        for (int l = 1; l <= w.levels; ++l)
+            w.keys[size_t(i) * levels + size_t(l - 1)] = r.group(l).keyOf(row);
+        int change = i == 0 ? 1 : w.levels + 1;
+        for (int l = 1; i > 0 && l <= w.levels; ++l)
+            if (ReportValue::compare(w.keys[size_t(i) * levels + size_t(l - 1)],
+                                     w.keys[size_t(i - 1) * levels + size_t(l - 1)]) != 0) {
+                change = l;
                 break;
             }
-
-    // How many rows before each a detail section prints, where a group
-    // prints only with its detail.
-    std::vector<int> printedBefore;
-    for (int l = 1; l <= levels && printedBefore.empty(); ++l)
-        if (r.group(l).hideWithoutDetail) {
-            printedBefore.assign(size_t(n) + 1, 0);
-            const QList<ReportSection*> details = r.sections(ReportArea::Detail);
-            for (int i = 0; i < n; ++i) {
-                Band probe;
-                probe.set = set;
-                probe.pos = i;
-                probe.hostArea = area(ReportArea::Detail);
-                probe.inSubreport = &r != &main_;
-                const ReportContext ctx = contextOf(probe, 0);
-                bool prints = false;
-                for (const ReportSection* s : details)
-                    prints = prints || !s->isSuppressed(ctx);
-                printedBefore[size_t(i) + 1] = printedBefore[size_t(i)] + (prints ? 1 : 0);
-            }
+        w.change[size_t(i)] = change;
+        if (w.hides) {
+            Band probe;
+            probe.set = w.set;
+            probe.pos = i;
+            probe.hostArea = w.host ? *w.host : ReportArea::Detail;
+            probe.inSubreport = &r != &main_;
+            const ReportContext ctx = contextOf(probe, 0);
+            bool prints = false;
+            for (const ReportSection* s : details)
+                prints = prints || !s->isSuppressed(ctx);
+            w.printedBefore.push_back(w.printedBefore.back() + (prints ? 1 : 0));
         }
-    // A group that prints no detail: its level, and the row after its last.
-    int hiddenLevel = levels + 1, hiddenEnd = 0;
+    }
+    w.known = upTo;
+}
 
-    for (int i = 0; i < n; ++i) {
-        if (i >= hiddenEnd)
-            hiddenLevel = levels + 1;
-        for (int l = change[size_t(i)]; l <= levels; ++l) {
+int Formatter::changeAt(RowWalk& w, int i)
+{
+    learnRows(w, i + 1);
+    return w.change[size_t(i)];
+}
+
+bool Formatter::walk(RowWalk& w, int count)
+{
+    const Report& r = *w.report;
+    const int n = w.n;
+    const int levels = w.levels;
+    const double x = w.x;
+    const std::optional<ReportArea> host = w.host;
+    const bool isMain = !host.has_value();
+    auto area = [&](ReportArea a) { return host ? *host : a; };
+    auto mp = [&](int pos) { return isMain ? pos : w.mainPos; };
+    const RowSetPtr& set = w.set;
+    std::vector<Range>& ranges = w.ranges;
+
+    const int stop = count >= n - w.next ? n : w.next + count;
+    for (; w.next < stop; ++w.next) {
+        const int i = w.next;
+        if (i >= w.hiddenEnd)
+            w.hiddenLevel = levels + 1;
+        for (int l = changeAt(w, i); l <= levels; ++l) {
             int end = i + 1;
-            while (end < n && change[size_t(end)] > l)
+            while (end < n && changeAt(w, end) > l)
                 ++end;
             ranges[size_t(l)] = {i, end};
-            if (l < hiddenLevel && r.group(l).hideWithoutDetail
-                && printedBefore[size_t(end)] == printedBefore[size_t(i)]) {
-                hiddenLevel = l;
-                hiddenEnd = end;
+            if (l < w.hiddenLevel && r.group(l).hideWithoutDetail) {
+                learnRows(w, end);
+                if (w.printedBefore[size_t(end)] == w.printedBefore[size_t(i)]) {
+                    w.hiddenLevel = l;
+                    w.hiddenEnd = end;
+                }
             }
-            if (l >= hiddenLevel)
+            if (l >= w.hiddenLevel)
                 continue;
             const size_t before = bandEnd();
             for (ReportSection* s : r.sections(ReportArea::GroupHeader, l))
@@ -179,13 +221,13 @@ void Formatter::emitRows(const Report& r, const RowSetPtr& set, double x, std::o
                 bands_.push_back(marker);
             }
         }
-        const bool hidden = hiddenLevel <= levels;
+        const bool hidden = w.hiddenLevel <= levels;
         if (!hidden)
             for (ReportSection* s : r.sections(ReportArea::Detail))
                 emitSection(*s, set, i, ranges, x, area(ReportArea::Detail), mp(i));
-        const int next = i + 1 < n ? change[size_t(i + 1)] : 1;
+        const int next = i + 1 < n ? changeAt(w, i + 1) : 1;
         for (int l = levels; l >= next && l >= 1; --l) {
-            if (hidden && l >= hiddenLevel)
+            if (hidden && l >= w.hiddenLevel)
                 continue;
             for (ReportSection* s : r.sections(ReportArea::GroupFooter, l))
                 emitSection(*s, set, ranges[size_t(l)].end - 1, ranges, x, area(ReportArea::GroupFooter),
@@ -197,6 +239,7 @@ void Formatter::emitRows(const Report& r, const RowSetPtr& set, double x, std::o
             }
         }
     }
+    return w.next >= n;
 }
 
 void Formatter::emitSection(const ReportSection& s, const RowSetPtr& set, int pos, const std::vector<Range>& ranges,
@@ -262,18 +305,35 @@ void Formatter::emitSection(const ReportSection& s, const RowSetPtr& set, int po
     }
 }
 
+namespace {
+
+// The key that ties a sub-report's row to its host's: the link fields' texts, without regard to case.
+QString keyOf(const ReportTable& t, int row, const std::vector<int>& cols)
+{
+    QString k;
+    for (int c : cols) {
+        k += ReportValue::text(t.value(row, c)).toLower();
+        k += QChar(0x1f);
+    }
+    return k;
+}
+
+} // namespace
+
 RowSetPtr Formatter::linkedRows(const Report& sub, const ReportObject& obj, const RowSetPtr& hostSet, int pos,
                                 const std::vector<Range>& ranges, const ReportSection& host)
 {
     auto set = std::make_shared<RowSet>();
     set->report = &sub;
     set->table = &sub.data();
-    const std::vector<int>& all = ordered(sub);
     const QList<ReportObject::Link>& links = obj.links();
     if (links.isEmpty()) {
-        set->rows = all;
+        set->rows = ordered(sub);
         return set;
     }
+    if (sub.linkedRows() && host.area() == ReportArea::Detail && pos >= 0)
+        return lazyLinkedRows(sub, obj, hostSet, pos);
+    const std::vector<int>& all = ordered(sub);
     // The host rows in scope: the current row, the group's rows, or all of them.
     Range scope{0, int(hostSet->rows.size())};
     if (host.area() == ReportArea::Detail)
@@ -287,14 +347,6 @@ RowSetPtr Formatter::linkedRows(const Report& sub, const ReportObject& obj, cons
         hostCols.push_back(ht.requireColumn(l.hostField));
         subCols.push_back(st.requireColumn(l.subField));
     }
-    auto keyOf = [](const ReportTable& t, int row, const std::vector<int>& cols) {
-        QString k;
-        for (int c : cols) {
-            k += ReportValue::text(t.value(row, c)).toLower();
-            k += QChar(0x1f);
-        }
-        return k;
-    };
     auto index = linkIndex_.find(&obj);
     if (index == linkIndex_.end()) {
         QHash<QString, std::vector<int>> byKey;
@@ -320,6 +372,67 @@ RowSetPtr Formatter::linkedRows(const Report& sub, const ReportObject& obj, cons
     for (int p : positions)
         set->rows.push_back(all[size_t(p)]);
     return set;
+}
+
+// The linked rows of one host row, read with those of the next host rows
+// of its set: a batch of keys at a time, as the layout reaches them. The
+// rows of a batch are let go with the bands that print them.
+RowSetPtr Formatter::lazyLinkedRows(const Report& sub, const ReportObject& obj, const RowSetPtr& hostSet, int pos)
+{
+    constexpr int Batch = 40;
+    const QList<ReportObject::Link>& links = obj.links();
+    const ReportTable& ht = *hostSet->table;
+    std::vector<int> hostCols;
+    for (const auto& l : links)
+        hostCols.push_back(ht.requireColumn(l.hostField));
+    LazyLinks& lz = lazy_[&obj];
+    if (lz.hostSet != hostSet.get() || pos < lz.from || pos >= lz.to) {
+        lz = LazyLinks();
+        lz.hostSet = hostSet.get();
+        lz.from = pos;
+        lz.to = std::min(int(hostSet->rows.size()), pos + Batch);
+        QList<QVariantList> keys;
+        QSet<QString> asked;
+        for (int i = lz.from; i < lz.to; ++i) {
+            const int row = hostSet->rows[size_t(i)];
+            const QString key = keyOf(ht, row, hostCols);
+            if (asked.contains(key))
+                continue;
+            asked.insert(key);
+            QVariantList values;
+            bool null = false;
+            for (int c : hostCols) {
+                values << ht.value(row, c);
+                null = null || values.back().isNull();
+            }
+            // A null link value equals nothing, as in the database.
+            if (!null)
+                keys << values;
+        }
+        auto table = std::make_shared<ReportTable>(keys.isEmpty() ? ReportTable(sub.data().columns(), sub.data().source())
+                                                                  : sub.linkedRows()->read(keys));
+        std::vector<int> subCols;
+        for (const auto& l : links)
+            subCols.push_back(table->requireColumn(l.subField));
+        QHash<QString, std::vector<int>> rows;
+        for (int r : sub.orderedRows(*table))
+            rows[keyOf(*table, r, subCols)].push_back(r);
+        for (auto it = rows.begin(); it != rows.end(); ++it) {
+            auto part = std::make_shared<RowSet>();
+            part->report = &sub;
+            part->owned = table;
+            part->table = table.get();
+            part->rows = std::move(it.value());
+            lz.byKey.insert(it.key(), part);
+        }
+    }
+    const auto hit = lz.byKey.constFind(keyOf(ht, hostSet->rows[size_t(pos)], hostCols));
+    if (hit != lz.byKey.constEnd())
+        return *hit;
+    auto none = std::make_shared<RowSet>();
+    none->report = &sub;
+    none->table = &sub.data();
+    return none;
 }
 
 const QFontMetricsF& Formatter::metricsOf(const ReportFont& f)
@@ -435,9 +548,11 @@ Fitted Formatter::fit(const QString& text, const ReportObject& o)
 // it must, and whatever still does not fit is reported.
 void Formatter::refit(ReportItem& item)
 {
-    const ReportFont f = out_.fonts.at(item.font);
+    const ReportFont f = out_.fonts.at(item.baseFont);
     const double width = item.rect.width();
     const double full = advance(item.text, f);
+    item.font = item.baseFont;
+    item.overflow = false;
     if (full <= width)
         return;
     ReportFont small = f;
@@ -695,6 +810,7 @@ void Formatter::placeBand(const Band& b, double y, int pageNumber, ReportPage& p
             item.placeholder = ph;
             const Fitted fitted = ph == ReportItem::Placeholder::None ? fit(text, o) : Fitted{o.reportFont(), {text}};
             item.font = quint16(fontIndex(fitted.font));
+            item.baseFont = item.font;
             item.overflow = fitted.overflow;
             for (int i = 0; i < fitted.lines.size(); ++i) {
                 ReportItem line = item;
@@ -781,10 +897,13 @@ void Formatter::endPage()
         fy += b.height;
     }
     out_.pages.append(page_);
+    page_ = ReportPage();
     open_ = false;
     // A page of a stream is shown before the count of pages is known.
     if (streaming_)
         fillPlaceholders(int(out_.pages.size()) - 1, int(out_.pages.size()), 0);
+    if (spillFrom_ >= 0 && out_.pages.size() > spillFrom_)
+        spill(int(out_.pages.size()) - 1);
 }
 
 bool Formatter::paginate(bool final)
@@ -925,21 +1044,112 @@ void Formatter::placeAcrossPages(const Band& b)
 
 void Formatter::fillPlaceholders(int from, int to, int total)
 {
-    for (int p = from; p < to; ++p) {
-        for (ReportItem& it : out_.pages[p].items) {
-            switch (it.placeholder) {
-            case ReportItem::Placeholder::None: break;
-            case ReportItem::Placeholder::PageNumber: it.text = QString::number(p + 1); break;
-            case ReportItem::Placeholder::TotalPages: it.text = total ? QString::number(total) : QStringLiteral("?"); break;
-            case ReportItem::Placeholder::PageNofM:
-                it.text = total ? QStringLiteral("Page %1 of %2").arg(p + 1).arg(total)
-                                : QStringLiteral("Page %1").arg(p + 1);
-                break;
-            }
-            if (it.placeholder != ReportItem::Placeholder::None)
-                refit(it);
+    for (int p = from; p < to; ++p)
+        fillPage(out_.pages[p], p, total);
+}
+
+void Formatter::fillPage(ReportPage& page, int index, int total)
+{
+    for (ReportItem& it : page.items) {
+        switch (it.placeholder) {
+        case ReportItem::Placeholder::None: break;
+        case ReportItem::Placeholder::PageNumber: it.text = QString::number(index + 1); break;
+        case ReportItem::Placeholder::TotalPages: it.text = total ? QString::number(total) : QStringLiteral("?"); break;
+        case ReportItem::Placeholder::PageNofM:
+            it.text = total ? QStringLiteral("Page %1 of %2").arg(index + 1).arg(total)
+                            : QStringLiteral("Page %1").arg(index + 1);
+            break;
+        }
+        if (it.placeholder != ReportItem::Placeholder::None)
+            refit(it);
+    }
+}
+
+namespace {
+
+QDataStream& operator<<(QDataStream& out, const ReportItem& it)
+{
+    return out << quint8(it.kind) << quint8(it.align) << quint8(it.placeholder) << it.font << it.baseFont << it.color
+               << it.fill << it.lineWidth << qint32(it.image) << it.rect << it.text << it.overflow;
+}
+
+QDataStream& operator>>(QDataStream& in, ReportItem& it)
+{
+    quint8 kind = 0, align = 0, placeholder = 0;
+    qint32 image = -1;
+    in >> kind >> align >> placeholder >> it.font >> it.baseFont >> it.color >> it.fill >> it.lineWidth >> image
+        >> it.rect >> it.text >> it.overflow;
+    it.kind = ReportItem::Kind(kind);
+    it.align = ReportAlign(align);
+    it.placeholder = ReportItem::Placeholder(placeholder);
+    it.image = image;
+    return in;
+}
+
+} // namespace
+
+// A finished page goes to the temporary file and its items are let go; a
+// page that cannot be written stays in memory, as every page did before.
+void Formatter::spill(int index)
+{
+    if (!spillFile_) {
+        spillFile_ = std::make_unique<QTemporaryFile>();
+        if (!spillFile_->open()) {
+            spillFrom_ = -1;
+            spillFile_.reset();
+            return;
         }
     }
+    ReportPage& page = out_.pages[index];
+    const qint64 at = spillFile_->size();
+    spillFile_->seek(at);
+    QDataStream out(spillFile_.get());
+    out << qint32(page.items.size());
+    for (const ReportItem& it : std::as_const(page.items))
+        out << it;
+    if (out.status() != QDataStream::Ok || !spillFile_->flush()) {
+        spillFrom_ = -1;
+        return;
+    }
+    if (spilled_.size() <= size_t(index))
+        spilled_.resize(size_t(index) + 1, -1);
+    spilled_[size_t(index)] = at;
+    page.items = QList<ReportItem>();
+}
+
+ReportPage Formatter::page(int index)
+{
+    if (index < 0 || index >= out_.pages.size())
+        return {};
+    if (size_t(index) >= spilled_.size() || spilled_[size_t(index)] < 0)
+        return out_.pages[index];
+    ReportPage page;
+    QDataStream in(spillFile_.get());
+    qint32 count = 0;
+    if (spillFile_->seek(spilled_[size_t(index)])) {
+        in >> count;
+        page.items.reserve(count);
+        for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+            ReportItem it;
+            in >> it;
+            page.items.append(it);
+        }
+    }
+    if (in.status() != QDataStream::Ok || page.items.size() != count)
+        throw ReportError(QStringLiteral("Page %1 of the report %2 could not be read back from its temporary file %3.")
+                              .arg(index + 1).arg(main_.name(), spillFile_->fileName()));
+    fillPage(page, index, done_ ? pageCount() : 0);
+    return page;
+}
+
+const ReportPages& Formatter::wholePages()
+{
+    for (size_t i = 0; i < spilled_.size(); ++i)
+        if (spilled_[i] >= 0) {
+            out_.pages[int(i)] = page(int(i));
+            spilled_[i] = -1;
+        }
+    return out_;
 }
 
 void Formatter::finishPages()
@@ -948,7 +1158,27 @@ void Formatter::finishPages()
         startPage(nullptr);
     endPage();
     const int total = int(out_.pages.size());
-    fillPlaceholders(0, total, total);
+    // A page in the file is filled as it is read back.
+    for (int p = 0; p < total; ++p)
+        if (size_t(p) >= spilled_.size() || spilled_[size_t(p)] < 0)
+            fillPage(out_.pages[p], p, total);
+    done_ = true;
+    if (finishReaders_)
+        finishReading();
+}
+
+void Formatter::finishReading()
+{
+    lazy_.clear();
+    std::function<void(const Report&)> finish = [&](const Report& r) {
+        for (const QString& name : r.subreportNames())
+            if (const Report* sub = r.subreport(name)) {
+                if (sub->linkedRows())
+                    sub->linkedRows()->finish();
+                finish(*sub);
+            }
+    };
+    finish(main_);
 }
 
 void Formatter::trimBands()
@@ -974,19 +1204,48 @@ void Formatter::initOutput()
     out_.fonts.append(ReportFont());
 }
 
+Formatter::~Formatter() = default;
+
 ReportPages Formatter::run()
 {
+    begin();
+    while (!step(std::numeric_limits<int>::max())) {
+    }
+    return std::move(out_);
+}
+
+void Formatter::begin()
+{
     initOutput();
+    streaming_ = true;
     auto set = std::make_shared<RowSet>();
     set->report = &main_;
     set->table = &main_.data();
     set->rows = ordered(main_);
     mainSet_ = set;
-    emitReport(main_, mainSet_, 0, std::nullopt, -1);
     beginPages();
+    walk_ = std::make_unique<RowWalk>(startWalk(main_, mainSet_, 0, std::nullopt, -1));
+}
+
+bool Formatter::step(int rows)
+{
+    if (done_)
+        return true;
+    if (!headerDone_) {
+        emitArea(main_, ReportArea::ReportHeader, mainSet_, 0, std::nullopt, -1);
+        headerDone_ = true;
+    }
+    if (!walk(*walk_, rows)) {
+        paginate(false);
+        trimBands();
+        return false;
+    }
+    emitArea(main_, ReportArea::ReportFooter, mainSet_, 0, std::nullopt, -1);
     paginate(true);
     finishPages();
-    return std::move(out_);
+    streaming_ = false;
+    walk_.reset();
+    return true;
 }
 
 void Formatter::streamBegin()
@@ -1030,6 +1289,7 @@ void Formatter::streamEnd()
     finishPages();
     streaming_ = false;
 }
+
 } // namespace ReportFormatting
 
 ReportPages Report::format() const

@@ -8,6 +8,8 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <QTemporaryFile>
+#include <functional>
 #include <deque>
 #include <map>
 #include <memory>
@@ -65,10 +67,36 @@ struct Band {
     std::shared_ptr<std::vector<Band>> repeat;
 };
 
+// The walk through one report's rows that emits their bands. It may stop
+// after any row and go on later, so a report read whole is laid out a few
+// rows at a time; the group keys are worked out only as far as the walk
+// has looked ahead (to the end of the groups it is in).
+struct RowWalk {
+    const Report* report = nullptr;
+    RowSetPtr set;
+    double x = 0;
+    std::optional<ReportArea> host;
+    int mainPos = -1;
+    int n = 0, levels = 0;
+    int known = 0;                          // rows whose keys are known
+    std::vector<QVariant> keys;             // known * levels
+    std::vector<int> change;                // the outermost level that changes at each known row
+    bool hides = false;                     // a group prints only with its detail
+    std::vector<int> printedBefore;         // known + 1 counts, when hides
+    std::vector<Range> ranges;
+    int hiddenLevel = 0, hiddenEnd = 0;     // a group that prints no detail, and the row after it
+    int next = 0;                           // the next row to emit
+};
+
 // A 1200 dpi image, the device every text is measured on.
 QImage referenceDevice();
 // A report font at a size in points (the layout's and the painter's alike).
 QFont makeFont(const ReportFont& f, double pointSize);
+
+// Paints pages one at a time, each taken from pageAt (0-based), on a paged
+// device (ReportPages::paintAll).
+bool paintPages(const ReportPages& layout, int count, const std::function<ReportPage(int)>& pageAt,
+                QPagedPaintDevice& device, int from, int to, QString* error);
 
 // What a text becomes on paper: the type it prints in and its lines (more
 // than one where it wraps). Overflow: a figure that had to wrap, or a line
@@ -82,14 +110,35 @@ struct Fitted {
 class Formatter {
 public:
     explicit Formatter(const Report& r) : main_(r) {}
+    ~Formatter();
     ReportPages run();
+
+    // A report read whole, laid out a few rows at a time: begin(), then
+    // step() until it says the layout is done. Page placeholders read
+    // "Page 3" until then and "Page 3 of 40" after, as a stream's.
+    void begin();
+    bool step(int rows);
+    // Linked rows read in turn are let go once the layout is done.
+    void finishReadingWhenDone(bool on) { finishReaders_ = on; }
 
     // A report laid out as its rows arrive, in parts that each end with a
     // whole outermost group, already in the report's order of groups.
     void streamBegin();
     void streamPart(std::shared_ptr<const ReportTable> part);
     void streamEnd();
+    bool done() const { return done_; }
     const ReportPages& pages() const { return out_; }
+
+    // Pages from `keep` on are written to a temporary file as they are
+    // finished and let go, so the memory a long layout takes stays flat.
+    void spillFrom(int keep) { spillFrom_ = keep; }
+    int pageCount() const { return int(out_.pages.size()); }
+    // A page, read back from the file when it was written there, with its
+    // placeholders as the count known so far fills them. Throws ReportError
+    // when it cannot be read back.
+    ReportPage page(int index);
+    // Every page held in memory again (read back from the file).
+    const ReportPages& wholePages();
 
 private:
     const std::vector<int>& ordered(const Report& r);
@@ -97,10 +146,16 @@ private:
     void emitArea(const Report& r, ReportArea area, const RowSetPtr& set, double x, std::optional<ReportArea> host,
                   int mainPos);
     void emitRows(const Report& r, const RowSetPtr& set, double x, std::optional<ReportArea> host, int mainPos);
+    RowWalk startWalk(const Report& r, const RowSetPtr& set, double x, std::optional<ReportArea> host, int mainPos);
+    void learnRows(RowWalk& w, int upTo);
+    int changeAt(RowWalk& w, int i);
+    // Emits up to `count` more rows; true once every row is emitted.
+    bool walk(RowWalk& w, int count);
     void emitSection(const ReportSection& s, const RowSetPtr& set, int pos, const std::vector<Range>& ranges,
                      double x, ReportArea host, int mainPos);
     RowSetPtr linkedRows(const Report& sub, const ReportObject& obj, const RowSetPtr& hostSet, int pos,
                          const std::vector<Range>& ranges, const ReportSection& host);
+    RowSetPtr lazyLinkedRows(const Report& sub, const ReportObject& obj, const RowSetPtr& hostSet, int pos);
     void measureGrowth(Band& b, const ReportContext& ctx);
     void placeBand(const Band& b, double y, int pageNumber, ReportPage& page);
     void placeAcrossPages(const Band& b);
@@ -115,6 +170,9 @@ private:
     void startPage(const Band* opening);
     void endPage();
     void fillPlaceholders(int from, int to, int total);
+    void fillPage(ReportPage& page, int index, int total);
+    void spill(int index);
+    void finishReading();
     void trimBands();
     Band& bandAt(size_t k) { return bands_[k - base_]; }
     size_t bandEnd() const { return base_ + bands_.size(); }
@@ -144,6 +202,23 @@ private:
     size_t base_ = 0;
     bool streaming_ = false;
     bool headerDone_ = false;
+    bool done_ = false;
+    std::unique_ptr<RowWalk> walk_;      // the main rows of a report read whole
+
+    // A linked sub-report read in turn: the rows of the host rows from `from`
+    // to `to` of one host set, by their link key.
+    struct LazyLinks {
+        const RowSet* hostSet = nullptr;
+        int from = 0, to = 0;
+        QHash<QString, RowSetPtr> byKey;
+    };
+    std::unordered_map<const ReportObject*, LazyLinks> lazy_;
+    bool finishReaders_ = false;
+
+    // Pages written to the temporary file: their offsets, -1 for one in memory.
+    int spillFrom_ = -1;
+    std::unique_ptr<QTemporaryFile> spillFile_;
+    std::vector<qint64> spilled_;
 
     struct Placed {
         size_t index;                 // the band

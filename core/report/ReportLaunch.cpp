@@ -3,6 +3,8 @@
 #include "core/data/Settings.h"
 #include "core/report/ReportStream.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -149,10 +151,19 @@ void PrintReport(Report& report, const QString& source, DbConnection& db)
     FillReportHeader(report);
 }
 
+namespace {
+void bindInSnapshot(ReportLaunch& launch, DbConnection& db);
+bool readsLinesInTurn(const ReportLaunch& launch);
+} // namespace
+
 void BindReport(ReportLaunch& launch, DbConnection& db)
 {
     if (!launch.report)
         throw ReportError(QStringLiteral("No report to launch."));
+    if (readsLinesInTurn(launch)) {
+        bindInSnapshot(launch, db);
+        return;
+    }
     // The parameter row is shared by every workstation: the write takes its
     // lock (the write lock at once on SQLite), so another launch waits until
     // this one has read its rows.
@@ -179,22 +190,86 @@ void BindReport(ReportLaunch& launch, DbConnection& db)
 
 namespace {
 
-// The rows of a source read through a connection of their own, inside one
-// snapshot, which ends (and the connection closes) with the last row. On
+// The connection a snapshot read runs on, lent for one launch's reading. On
+// PostgreSQL one is kept for the run and lent again (a new server
+// connection costs a second or more on a busy server); a second one is
+// opened only while another launch still reads. An SQLite file connection
+// costs about a millisecond and is opened for each reading, so none
+// outlives a file replaced beneath it.
+class ReadLease {
+public:
+    // Throws ReportSourceError when no connection can be opened.
+    static std::shared_ptr<ReadLease> acquire(DbConnection& like, const QString& source)
+    {
+        std::unique_ptr<DbConnection>& idle = idleConnection();
+        std::unique_ptr<DbConnection> conn;
+        if (idle && !like.isSqlite() && idle->sameTargetAs(like))
+            conn = std::move(idle);
+        idle.reset();
+        if (!conn) {
+            conn = std::make_unique<DbConnection>();
+            QString error;
+            if (!conn->openLike(like, &error))
+                throw ReportSourceError(source, error);
+        }
+        return std::shared_ptr<ReadLease>(new ReadLease(std::move(conn)));
+    }
+    ~ReadLease()
+    {
+        try {
+            if (conn_->transactionDepth() > 0)
+                conn_->rollback();
+        } catch (const DbError&) {
+            // A read-only snapshot: nothing is lost with it; the connection
+            // is opened again by its next statement should it be lost.
+        }
+        std::unique_ptr<DbConnection>& idle = idleConnection();
+        if (!conn_->isSqlite() && conn_->transactionDepth() == 0 && !idle)
+            idle = std::move(conn_);
+    }
+    DbConnection& db() { return *conn_; }
+
+private:
+    explicit ReadLease(std::unique_ptr<DbConnection> conn) : conn_(std::move(conn)) {}
+
+    // Closed while the application object still lives, as the shared
+    // connection is (Qt SQL's drivers are gone by static destruction).
+    static std::unique_ptr<DbConnection>& idleConnection()
+    {
+        static auto* idle = [] {
+            auto* p = new std::unique_ptr<DbConnection>();
+            qAddPostRoutine([] { idleConnection().reset(); });
+            return p;
+        }();
+        static QPointer<QCoreApplication> watched;
+        if (QCoreApplication* app = QCoreApplication::instance(); app && watched != app) {
+            watched = app;
+            QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { idleConnection().reset(); });
+        }
+        return *idle;
+    }
+
+    std::unique_ptr<DbConnection> conn_;
+};
+
+// The rows of a source read on a lent connection, inside one snapshot,
+// which ends (and the connection goes back) with the last row. On
 // PostgreSQL through a cursor of the server, fetched a batch at a time: the
-// server then plans for the first rows, and sends no more than are asked for.
+// server then plans for the first rows, and sends no more than are asked
+// for; the first batch is small, so the first page waits for few rows.
 class CursorRows : public ReportRowSource {
 public:
     // Opens the read; throws DbError.
-    CursorRows(std::unique_ptr<DbConnection> conn, const QString& source)
-        : conn_(std::move(conn)), source_(source), server_(!conn_->isSqlite())
+    CursorRows(std::shared_ptr<ReadLease> lease, const QString& source)
+        : lease_(std::move(lease)), source_(source), server_(!lease_->db().isSqlite())
     {
+        DbConnection& conn = lease_->db();
         // The source's name is a plain name (checked by the caller).
         if (server_) {
-            conn_->exec(QStringLiteral("DECLARE korvant_stream NO SCROLL CURSOR FOR SELECT * FROM ") + source_);
-            query_ = conn_->cursor(FetchBatch);
+            conn.exec(QStringLiteral("DECLARE korvant_stream NO SCROLL CURSOR FOR SELECT * FROM ") + source_);
+            query_ = conn.cursor(FirstFetch);
         } else {
-            query_ = conn_->cursor(QStringLiteral("SELECT * FROM ") + source_);
+            query_ = conn.cursor(QStringLiteral("SELECT * FROM ") + source_);
         }
         const QSqlRecord rec = query_.record();
         for (int i = 0; i < rec.count(); ++i)
@@ -206,13 +281,13 @@ public:
     QStringList columns() const override { return columns_; }
     bool next(QVariantList& row) override
     {
-        if (!conn_)
+        if (!lease_)
             return false;
         bool got = query_.next();
         if (!got && !query_.lastError().isValid() && server_ && batchRows_ > 0) {
             batchRows_ = 0;
             try {
-                query_ = conn_->cursor(FetchBatch);
+                query_ = lease_->db().cursor(NextFetch);
             } catch (const DbError& e) {
                 close();
                 throw ReportSourceError(source_, e.message());
@@ -234,23 +309,16 @@ public:
     }
 
 private:
-    static inline const QString FetchBatch = QStringLiteral("FETCH FORWARD 500 FROM korvant_stream");
+    static inline const QString FirstFetch = QStringLiteral("FETCH FORWARD 100 FROM korvant_stream");
+    static inline const QString NextFetch = QStringLiteral("FETCH FORWARD 1000 FROM korvant_stream");
 
     void close()
     {
-        if (!conn_)
-            return;
         query_ = QSqlQuery();
-        try {
-            if (conn_->transactionDepth() > 0)
-                conn_->rollback();
-        } catch (const DbError&) {
-            // A read-only snapshot: nothing is lost with it.
-        }
-        conn_.reset();
+        lease_.reset();
     }
 
-    std::unique_ptr<DbConnection> conn_;
+    std::shared_ptr<ReadLease> lease_;
     QString source_;
     bool server_;
     QSqlQuery query_;
@@ -272,6 +340,131 @@ bool holdsParams(const ReportParams& p, DbConnection& db)
         && sameText(p.PartyName, 4) && sameText(p.VoucherType, 5) && sameText(p.CareOf, 6);
 }
 
+// Writes and commits the parameter row on `db`, then begins a snapshot on
+// `conn` that holds it. Another workstation may write the parameter row
+// between this one's write and the snapshot: the snapshot is taken again
+// after writing again.
+void snapshotWithParams(const ReportParams& params, DbConnection& db, DbConnection& conn, const QString& source)
+{
+    constexpr int Attempts = 5;
+    for (int attempt = 1;; ++attempt) {
+        {
+            DbTransaction tx(db, true);
+            WriteReportParams(params, db);
+            tx.commit();
+        }
+        try {
+            conn.beginSnapshot();
+            if (params.isEmpty() || holdsParams(params, conn))
+                return;
+            conn.rollback();
+        } catch (const DbError& e) {
+            throw ReportSourceError(source, e.message());
+        }
+        if (attempt == Attempts)
+            throw ReportSourceError(source, QStringLiteral("the report parameters were changed by another workstation "
+                                                           "each time they were written"));
+    }
+}
+
+// A linked sub-report's rows read for the host rows the layout reaches, by
+// their link values, inside the snapshot the host's rows were read in.
+class SnapshotLinkedRows : public ReportLinkedRows {
+public:
+    SnapshotLinkedRows(std::shared_ptr<ReadLease> lease, const QString& source, QStringList subFields)
+        : lease_(std::move(lease)), source_(source), subFields_(std::move(subFields))
+    {
+    }
+protected:
+    ReportTable readRows(const QList<QVariantList>& keys) override
+    {
+        if (!lease_)
+            throw ReportSourceError(source_, QStringLiteral("the reading of this report has ended"));
+        // The source and field names were checked as plain names; the values are bound.
+        QStringList one;
+        for (const QString& f : subFields_)
+            one << f + QStringLiteral(" = ?");
+        const QString term = u'(' + one.join(QStringLiteral(" AND ")) + u')';
+        QStringList terms;
+        Params values;
+        for (const QVariantList& key : keys) {
+            terms << term;
+            values << key;
+        }
+        try {
+            QSqlQuery q = lease_->db().cursor(QStringLiteral("SELECT * FROM %1 WHERE %2")
+                                                  .arg(source_, terms.join(QStringLiteral(" OR "))),
+                                              values);
+            return ReportTable::fromQuery(q, source_);
+        } catch (const DbError& e) {
+            throw ReportSourceError(source_, e.message());
+        }
+    }
+public:
+    void finish() override { lease_.reset(); }
+
+private:
+    std::shared_ptr<ReadLease> lease_;
+    QString source_;
+    QStringList subFields_;
+};
+
+// The sub-report object placed in a detail section under that name, or none.
+const ReportObject* detailSubreport(const Report& report, const QString& name)
+{
+    for (const ReportSection* s : report.sections(ReportArea::Detail))
+        if (const ReportObject* o = s->subreportObject(); o && o->name() == name && !o->links().isEmpty())
+            return o;
+    return nullptr;
+}
+
+// A launch whose linked rows beneath its detail lines are read as the
+// layout reaches them: the host's rows and those lines then come from one
+// snapshot. A launch that fills a work table first reads as before.
+bool readsLinesInTurn(const ReportLaunch& launch)
+{
+    if (launch.fill || launch.streamed)
+        return false;
+    for (const SubreportSource& s : launch.subreports)
+        if (s.linkedRowsOnly && detailSubreport(*launch.report, s.subreport))
+            return true;
+    return false;
+}
+
+void bindInSnapshot(ReportLaunch& launch, DbConnection& db)
+{
+    Report& report = *launch.report;
+    std::shared_ptr<ReadLease> lease = ReadLease::acquire(db, launch.source);
+    DbConnection& conn = lease->db();
+    snapshotWithParams(launch.params, db, conn, launch.source);
+    report.SetDataSource(launch.preselect ? ReadReportSource(launch.source, conn, launch.selection)
+                                          : ReadReportSource(launch.source, conn));
+    for (const SubreportSource& s : launch.subreports) {
+        Report& sub = report.OpenSubreport(s.subreport);
+        const ReportObject* inDetail = detailSubreport(report, s.subreport);
+        const ReportObject* placed = report.findObject(s.subreport);
+        if (s.linkedRowsOnly && inDetail) {
+            QStringList subFields;
+            for (const ReportObject::Link& l : inDetail->links()) {
+                if (!isPlainName(l.subField) || !isPlainName(l.hostField))
+                    throw ReportSourceError(s.source, QStringLiteral("a link field is not a field name"));
+                subFields << l.subField;
+            }
+            // Bound to the source's columns alone; the rows come as the layout asks.
+            sub.SetDataSource(readSource(s.source, QStringLiteral("1 = 0"), {}, conn));
+            sub.setLinkedRows(std::make_shared<SnapshotLinkedRows>(lease, s.source, subFields));
+        } else if (s.linkedRowsOnly && placed && placed->kind() == ReportObject::Kind::Subreport) {
+            sub.SetDataSource(ReadLinkedReportSource(s.source, launch.source, placed->links(), conn));
+        } else {
+            sub.SetDataSource(ReadReportSource(s.source, conn));
+        }
+    }
+    report.setParameterRow(ReadReportParams(conn));
+    FillReportHeader(report);
+    for (const SubreportSource& s : launch.subreports)
+        FillReportHeader(report.OpenSubreport(s.subreport));
+}
+
 } // namespace
 
 std::unique_ptr<ReportStream> StreamReport(ReportLaunch& launch, DbConnection& db, int partRows)
@@ -282,36 +475,12 @@ std::unique_ptr<ReportStream> StreamReport(ReportLaunch& launch, DbConnection& d
     ReportStream::check(report);
     if (!isPlainName(launch.source))
         throw ReportSourceError(launch.source, QStringLiteral("not a data source name"));
-    auto conn = std::make_unique<DbConnection>();
-    QString error;
-    if (!conn->openLike(db, &error))
-        throw ReportSourceError(launch.source, error);
-    // Another workstation may write the parameter row between this one's
-    // write and the snapshot: the snapshot is taken again after writing again.
-    constexpr int Attempts = 5;
-    for (int attempt = 1;; ++attempt) {
-        {
-            DbTransaction tx(db, true);
-            WriteReportParams(launch.params, db);
-            tx.commit();
-        }
-        try {
-            conn->beginSnapshot();
-            if (launch.params.isEmpty() || holdsParams(launch.params, *conn))
-                break;
-            conn->rollback();
-        } catch (const DbError& e) {
-            throw ReportSourceError(launch.source, e.message());
-        }
-        if (attempt == Attempts)
-            throw ReportSourceError(launch.source,
-                                    QStringLiteral("the report parameters were changed by another workstation "
-                                                   "each time they were written"));
-    }
-    report.setParameterRow(ReadReportParams(*conn));
+    std::shared_ptr<ReadLease> lease = ReadLease::acquire(db, launch.source);
+    snapshotWithParams(launch.params, db, lease->db(), launch.source);
+    report.setParameterRow(ReadReportParams(lease->db()));
     std::unique_ptr<CursorRows> rows;
     try {
-        rows = std::make_unique<CursorRows>(std::move(conn), launch.source);
+        rows = std::make_unique<CursorRows>(std::move(lease), launch.source);
     } catch (const DbError& e) {
         throw ReportSourceError(launch.source, e.message());
     }

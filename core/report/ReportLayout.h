@@ -26,6 +26,9 @@ struct ReportItem {
     ReportAlign align = ReportAlign::Left;
     Placeholder placeholder = Placeholder::None;
     quint16 font = 0;          // index into ReportPages::fonts
+    // A placeholder's design font: its text is fitted from it each time it
+    // is filled (a page foot reads "Page 3" before the count is known).
+    quint16 baseFont = 0;
     QRgb color = 0xff000000;
     QRgb fill = 0;             // boxes; 0: none
     float lineWidth = 0.5f;
@@ -60,6 +63,9 @@ public:
     // Paints one page so that the paper fills `target` (device coordinates of
     // the painter); the scale is target width over paper width.
     void paint(QPainter& painter, int page, const QRectF& target) const;
+    // The same for a page held elsewhere (a page read back from a temporary
+    // file), whose fonts and pictures are these pages'.
+    void paintPage(QPainter& painter, const ReportPage& page, const QRectF& target) const;
 
     // Prints pages from..to (1-based; 0 for "all") on a paged device, a PDF
     // writer or the viewer's printer (PrintReportPages), each page fitted to

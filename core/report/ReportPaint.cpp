@@ -28,7 +28,14 @@ static int alignFlags(ReportAlign a)
 
 void ReportPages::paint(QPainter& p, int index, const QRectF& target) const
 {
-    if (index < 0 || index >= pages.size() || paper.width() <= 0)
+    if (index < 0 || index >= pages.size())
+        return;
+    paintPage(p, pages[index], target);
+}
+
+void ReportPages::paintPage(QPainter& p, const ReportPage& page, const QRectF& target) const
+{
+    if (paper.width() <= 0)
         return;
     const double s = target.width() / paper.width();
     const double dpi = p.device() ? p.device()->logicalDpiY() : 96.0;
@@ -46,7 +53,7 @@ void ReportPages::paint(QPainter& p, int index, const QRectF& target) const
     p.save();
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     int currentFont = -1;
-    for (const ReportItem& it : pages[index].items) {
+    for (const ReportItem& it : page.items) {
         const QRectF r = map(it.rect);
         switch (it.kind) {
         case ReportItem::Kind::Box:
@@ -101,7 +108,15 @@ void ReportPages::paint(QPainter& p, int index, const QRectF& target) const
 
 bool ReportPages::paintAll(QPagedPaintDevice& device, int from, int to, QString* error) const
 {
-    const int count = pageCount();
+    return ReportFormatting::paintPages(*this, pageCount(), [this](int i) { return pages[i]; }, device, from, to,
+                                        error);
+}
+
+namespace ReportFormatting {
+
+bool paintPages(const ReportPages& layout, int count, const std::function<ReportPage(int)>& pageAt,
+                QPagedPaintDevice& device, int from, int to, QString* error)
+{
     if (from < 1)
         from = 1;
     if (to < 1 || to > count)
@@ -112,6 +127,7 @@ bool ReportPages::paintAll(QPagedPaintDevice& device, int from, int to, QString*
             *error = QStringLiteral("The printer or file could not be opened for writing.");
         return false;
     }
+    const QSizeF paper = layout.paper;
     const QRectF full = device.pageLayout().fullRectPixels(device.logicalDpiX());
     const double scale = std::min(full.width() / paper.width(), full.height() / paper.height());
     const QRectF target(0, 0, paper.width() * scale, paper.height() * scale);
@@ -122,7 +138,8 @@ bool ReportPages::paintAll(QPagedPaintDevice& device, int from, int to, QString*
             p.end();
             return false;
         }
-        paint(p, i - 1, target);
+        // One page at a time: a page read back from its file is let go once painted.
+        layout.paintPage(p, pageAt(i - 1), target);
     }
     if (!p.end()) {
         if (error)
@@ -131,3 +148,5 @@ bool ReportPages::paintAll(QPagedPaintDevice& device, int from, int to, QString*
     }
     return true;
 }
+
+} // namespace ReportFormatting

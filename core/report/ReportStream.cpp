@@ -2,16 +2,26 @@
 
 #include "core/report/ReportFormatter.h"
 
+#include "core/data/DbConnection.h"
+
+#include <QPageLayout>
+#include <QPdfWriter>
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 struct ReportStream::Impl {
     Impl(const Report& r, std::unique_ptr<ReportRowSource> s, int n)
-        : report(r), source(std::move(s)), formatter(r), partRows(std::max(1, n)) {}
+        : report(r), source(std::move(s)), formatter(r), partRows(std::max(1, n))
+    {
+        formatter.spillFrom(PagesInMemory);
+        formatter.finishReadingWhenDone(true);
+    }
     const Report& report;
     std::unique_ptr<ReportRowSource> source;
     ReportFormatting::Formatter formatter;
     int partRows;
+    bool bound = false;
     QStringList columns;
     int groupColumn = -1;          // the outermost group's field; -1 without groups
     bool descending = false;
@@ -60,6 +70,16 @@ struct ReportStream::Impl {
         }
     }
 };
+
+// A few main rows are laid out at a time, so a step stays short however
+// many lines each prints beneath it.
+ReportStream::ReportStream(const Report& report, int stepRows)
+    : d_(std::make_unique<Impl>(report, nullptr, stepRows))
+{
+    report.validate();
+    d_->bound = true;
+    d_->formatter.begin();
+}
 
 ReportStream::ReportStream(const Report& report, std::unique_ptr<ReportRowSource> rows, int partRows)
     : d_(std::make_unique<Impl>(report, std::move(rows), partRows))
@@ -117,14 +137,22 @@ void ReportStream::check(const Report& report)
 
 void ReportStream::layOut(int count)
 {
-    while (!d_->done && d_->formatter.pages().pageCount() < count)
-        d_->readPart();
+    while (!d_->done && d_->formatter.pageCount() < count) {
+        if (d_->bound)
+            d_->done = d_->formatter.step(d_->partRows);
+        else
+            d_->readPart();
+    }
 }
 
 void ReportStream::layOutAll()
 {
-    while (!d_->done)
-        d_->readPart();
+    layOut(std::numeric_limits<int>::max());
+}
+
+void ReportStream::keepInMemory(int pages)
+{
+    d_->formatter.spillFrom(std::max(0, pages));
 }
 
 bool ReportStream::done() const
@@ -132,7 +160,48 @@ bool ReportStream::done() const
     return d_->done;
 }
 
-const ReportPages& ReportStream::pages() const
+int ReportStream::pageCount() const
+{
+    return d_->formatter.pageCount();
+}
+
+ReportPage ReportStream::page(int index) const
+{
+    return d_->formatter.page(index);
+}
+
+const ReportPages& ReportStream::layout() const
 {
     return d_->formatter.pages();
+}
+
+const ReportPages& ReportStream::pages() const
+{
+    return d_->formatter.wholePages();
+}
+
+bool ReportStream::paintAll(QPagedPaintDevice& device, int from, int to, QString* error)
+{
+    try {
+        layOutAll();
+        return ReportFormatting::paintPages(layout(), pageCount(), [this](int i) { return page(i); }, device, from,
+                                            to, error);
+    } catch (const DbError& e) {
+        if (error)
+            *error = e.message();
+    } catch (const ReportError& e) {
+        if (error)
+            *error = e.message();
+    }
+    return false;
+}
+
+bool ReportStream::writePdf(const QString& fileName, const QString& title, QString* error)
+{
+    QPdfWriter writer(fileName);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("Korvant"));
+    const ReportPages& l = layout();
+    writer.setPageLayout(QPageLayout(l.pageSize, l.orientation, QMarginsF(0, 0, 0, 0)));
+    return paintAll(writer, 0, 0, error);
 }

@@ -22,30 +22,60 @@ public:
     virtual bool next(QVariantList& row) = 0;
 };
 
-// A report laid out as its rows are read: pages are laid out as they are
-// asked for, so the first is shown before the last row is read, and the
-// count of pages is known once the rows are done. The pages are exactly
-// those Report::format() gives for the same rows; until the end the page
-// foot names its page alone ("Page 3"), and then "Page 3 of 40".
+// A report laid out as its pages are asked for, the one way every report
+// is laid out: the viewer shows the first page as soon as it is laid out
+// and the rest follow as they are asked for, so the count of pages is
+// known only at the end. The pages are exactly those Report::format()
+// gives; until the end the page foot names its page alone ("Page 3"), and
+// then "Page 3 of 40".
 //
-// Only a report that prints no figure of the whole report can be streamed
+// Its rows are either the report's own, read whole (BindReport): every
+// figure of the whole report and of its groups is worked out from them
+// before it prints, and a linked sub-report may read its rows in turn
+// (ReportLinkedRows); or read in turn from a source (StreamReport), when
+// only a report that prints no figure of the whole report can be laid out
 // (check()): its groups are keyed by fields, every summary adds up a group
 // or less, and it holds no sub-report. The report must outlive the stream.
+//
+// Pages past the first few hundred are kept in a temporary file once laid
+// out, so a long report takes the memory of a few pages, however many it
+// has; page() reads one back.
 class ReportStream {
 public:
+    // The report's own rows (bound), `stepRows` of them laid out at a time;
+    // throws ReportError when it cannot be laid out.
+    explicit ReportStream(const Report& report, int stepRows = 16);
     ReportStream(const Report& report, std::unique_ptr<ReportRowSource> rows, int partRows = 400);
     ~ReportStream();
     ReportStream(const ReportStream&) = delete;
     ReportStream& operator=(const ReportStream&) = delete;
 
-    // Throws ReportError when the report cannot be laid out in turn.
+    // Throws ReportError when the report cannot be laid out as its rows are read.
     static void check(const Report& report);
 
-    // Lays out until `count` pages are finished, or all of them.
+    // Lays out until `count` pages are finished, or all of them. Throws
+    // what the reading throws (DbError) and ReportError.
     void layOut(int count);
     void layOutAll();
     bool done() const;
+    int pageCount() const;
+    // One page (0-based) as it prints, held in memory or read back from the
+    // temporary file. Throws ReportError when it cannot be read back.
+    ReportPage page(int index) const;
+    // The layout without its pages' items: paper, fonts, pictures.
+    const ReportPages& layout() const;
+    // Every page laid out so far, in memory (read back from the file).
     const ReportPages& pages() const;
+
+    // Every page, laid out first, on a paged device or as a PDF file, one
+    // page at a time; false with the reason.
+    bool paintAll(QPagedPaintDevice& device, int from, int to, QString* error);
+    bool writePdf(const QString& fileName, const QString& title, QString* error);
+
+    // How many pages stay in memory before the rest go to the file (set
+    // before the layout begins).
+    static constexpr int PagesInMemory = 300;
+    void keepInMemory(int pages);
 
 private:
     struct Impl;

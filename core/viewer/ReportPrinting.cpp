@@ -1,5 +1,7 @@
 #include "core/viewer/ReportPrinting.h"
 
+#include "core/report/ReportStream.h"
+
 #include <QPrinter>
 
 QPrinter& ReportPrinter()
@@ -12,6 +14,16 @@ QPrinter& ReportPrinter()
 bool PrintReportPages(const ReportPages& pages, QPrinter& printer, QString* error)
 {
     printer.setPageOrientation(pages.orientation);
+    printer.setFullPage(true);
+    int from = printer.fromPage(), to = printer.toPage();
+    if (printer.printRange() != QPrinter::PageRange)
+        from = to = 0;
+    return pages.paintAll(printer, from, to, error);
+}
+
+bool PrintReportPages(ReportStream& pages, QPrinter& printer, QString* error)
+{
+    printer.setPageOrientation(pages.layout().orientation);
     printer.setFullPage(true);
     int from = printer.fromPage(), to = printer.toPage();
     if (printer.printRange() != QPrinter::PageRange)

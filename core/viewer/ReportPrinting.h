@@ -7,6 +7,7 @@
 #include <QString>
 
 class QPrinter;
+class ReportStream;
 
 // The printer every report prints on during the run.
 QPrinter& ReportPrinter();
@@ -15,3 +16,6 @@ QPrinter& ReportPrinter();
 // of pages was chosen), each page fitted to the printer's paper. False
 // with a reason when the printer cannot be painted on.
 bool PrintReportPages(const ReportPages& pages, QPrinter& printer, QString* error);
+// The same for a report laid out as its pages are asked for: every page
+// laid out, then printed one at a time.
+bool PrintReportPages(ReportStream& pages, QPrinter& printer, QString* error);

@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -24,6 +25,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -43,12 +45,28 @@ ReportPageView::ReportPageView(QWidget* parent)
     horizontalScrollBar()->setSingleStep(20);
 }
 
-void ReportPageView::setPages(const ReportPages* pages)
+void ReportPageView::setPages(const ReportStream* pages)
 {
     pages_ = pages;
     updateScrollBars();
     viewport()->update();
     emit currentPageChanged(currentPage());
+}
+
+void ReportPageView::pagesAdded()
+{
+    updateScrollBars();
+    viewport()->update();
+}
+
+QSizeF ReportPageView::paper() const
+{
+    return pages_ ? pages_->layout().paper : QSizeF();
+}
+
+int ReportPageView::count() const
+{
+    return pages_ ? pages_->pageCount() : 0;
 }
 
 double ReportPageView::pixelsPerPoint() const
@@ -58,14 +76,12 @@ double ReportPageView::pixelsPerPoint() const
 
 QSizeF ReportPageView::pageSizePx() const
 {
-    if (!pages_)
-        return {};
-    return pages_->paper * pixelsPerPoint();
+    return paper() * pixelsPerPoint();
 }
 
 int ReportPageView::fitWidthZoom() const
 {
-    if (!pages_ || pages_->paper.width() <= 0)
+    if (paper().width() <= 0)
         return 100;
     int available = viewport()->width();
     if (available < 100) {
@@ -74,7 +90,7 @@ int ReportPageView::fitWidthZoom() const
     }
     available -= 2 * Gap + verticalScrollBar()->sizeHint().width();
     const double perPointAt100 = logicalDpiX() / 72.0;
-    return int(std::floor(available / (pages_->paper.width() * perPointAt100) * 100.0));
+    return int(std::floor(available / (paper().width() * perPointAt100) * 100.0));
 }
 
 void ReportPageView::setZoom(int percent)
@@ -93,7 +109,7 @@ void ReportPageView::setZoom(int percent)
 void ReportPageView::updateScrollBars()
 {
     const QSizeF ps = pageSizePx();
-    const int n = pages_ ? pages_->pageCount() : 0;
+    const int n = count();
     const int contentW = int(std::ceil(ps.width())) + 2 * Gap;
     const int contentH = n * (int(std::ceil(ps.height())) + Gap) + Gap;
     horizontalScrollBar()->setRange(0, std::max(0, contentW - viewport()->width()));
@@ -104,18 +120,18 @@ void ReportPageView::updateScrollBars()
 
 int ReportPageView::currentPage() const
 {
-    if (!pages_ || pages_->pageCount() == 0)
+    if (count() == 0)
         return 0;
     const double step = std::ceil(pageSizePx().height()) + Gap;
     const double middle = verticalScrollBar()->value() + viewport()->height() / 2.0 - Gap;
-    return std::clamp(int(middle / step) + 1, 1, pages_->pageCount());
+    return std::clamp(int(middle / step) + 1, 1, count());
 }
 
 void ReportPageView::showPage(int page)
 {
-    if (!pages_ || pages_->pageCount() == 0)
+    if (count() == 0)
         return;
-    page = std::clamp(page, 1, pages_->pageCount());
+    page = std::clamp(page, 1, count());
     const int step = int(std::ceil(pageSizePx().height())) + Gap;
     verticalScrollBar()->setValue((page - 1) * step);
     emit currentPageChanged(currentPage());
@@ -147,7 +163,7 @@ void ReportPageView::paintEvent(QPaintEvent* e)
         - horizontalScrollBar()->value();
     const int top0 = Gap - verticalScrollBar()->value();
     const int first = std::max(0, (e->rect().top() - top0) / (h + Gap));
-    for (int i = first; i < pages_->pageCount(); ++i) {
+    for (int i = first; i < count(); ++i) {
         const QRect page(left, top0 + i * (h + Gap), w, h);
         if (page.top() > e->rect().bottom())
             break;
@@ -155,7 +171,13 @@ void ReportPageView::paintEvent(QPaintEvent* e)
             continue;
         p.fillRect(page.translated(3, 3), QColor(0, 0, 0, 70));
         p.fillRect(page, Qt::white);
-        pages_->paint(p, i, QRectF(page.left(), page.top(), ps.width(), ps.height()));
+        try {
+            pages_->layout().paintPage(p, pages_->page(i), QRectF(page.left(), page.top(), ps.width(), ps.height()));
+        } catch (const ReportError& err) {
+            // Said once the painting is over: a message box does not open inside a paint event.
+            const QString message = err.message();
+            QMetaObject::invokeMethod(this, [this, message] { emit pageUnreadable(message); }, Qt::QueuedConnection);
+        }
     }
 }
 
@@ -227,6 +249,15 @@ ReportViewer::ReportViewer(QWidget* parent)
         const int z = t.trimmed().toInt(&ok);
         setManualZoom(ok ? z : zoom());
     });
+    background_ = new QTimer(this);
+    background_->setInterval(0);
+    connect(background_, &QTimer::timeout, this, [this] { layOutInBackground(); });
+    connect(pageView, &ReportPageView::pageUnreadable, this, [this](const QString& message) {
+        if (!failed_) {
+            failed_ = true;
+            MsgCritical(message);
+        }
+    });
     connect(pageView, &ReportPageView::currentPageChanged, this, [this] {
         // Scrolled onto the last page laid out: the next one is laid out too.
         if (!allPagesLaidOut() && currentPage() >= pageCount())
@@ -258,9 +289,26 @@ ReportViewer::~ReportViewer()
     pageView->setPages(nullptr);
 }
 
-const ReportPages& ReportViewer::pages() const
+namespace {
+// How long the viewer lays out pages at a time while the user is not
+// waiting for one: short enough that a key or a click is answered at once.
+constexpr int SliceMs = 12;
+} // namespace
+
+const ReportPages& ReportViewer::pages()
 {
-    return stream_ ? stream_->pages() : pages_;
+    layOutAllPages();
+    return pagesLaidOut();
+}
+
+const ReportPages& ReportViewer::pagesLaidOut() const
+{
+    return stream_ ? stream_->pages() : none_;
+}
+
+int ReportViewer::pageCount() const
+{
+    return stream_ ? stream_->pageCount() : 0;
 }
 
 bool ReportViewer::allPagesLaidOut() const
@@ -268,46 +316,64 @@ bool ReportViewer::allPagesLaidOut() const
     return !stream_ || stream_->done();
 }
 
+// Runs a part of the layout; a report whose rows cannot be read, or whose
+// figures cannot be printed, stops it with a message.
+bool ReportViewer::laidOut(const std::function<void()>& work)
+{
+    try {
+        work();
+        return true;
+    } catch (const DbError& e) {
+        background_->stop();
+        failed_ = true;
+        MsgCritical(e.message());
+    } catch (const ReportError& e) {
+        background_->stop();
+        failed_ = true;
+        MsgCritical(e.message());
+    }
+    return false;
+}
+
 bool ReportViewer::layOutUpTo(int page)
 {
-    if (!stream_ || stream_->done() || page <= stream_->pages().pageCount())
+    if (!stream_ || stream_->done() || page <= stream_->pageCount())
         return true;
-    try {
-        stream_->layOut(page);
-    } catch (const DbError& e) {
-        MsgCritical(e.message());
-        return false;
-    } catch (const ReportError& e) {
-        MsgCritical(e.message());
-        return false;
-    }
+    const bool ok = laidOut([&] { stream_->layOut(page); });
     refreshPages();
-    return true;
+    return ok;
 }
 
 bool ReportViewer::layOutAllPages()
 {
     if (!stream_ || stream_->done())
         return true;
-    try {
-        stream_->layOutAll();
-    } catch (const DbError& e) {
-        MsgCritical(e.message());
-        return false;
-    } catch (const ReportError& e) {
-        MsgCritical(e.message());
-        return false;
-    }
+    const bool ok = laidOut([&] { stream_->layOutAll(); });
     refreshPages();
-    return true;
+    return ok;
+}
+
+void ReportViewer::layOutInBackground()
+{
+    if (!stream_ || stream_->done() || failed_) {
+        background_->stop();
+        return;
+    }
+    QElapsedTimer slice;
+    slice.start();
+    laidOut([&] {
+        do
+            stream_->layOut(stream_->pageCount() + 1);
+        while (!stream_->done() && slice.elapsed() < SliceMs);
+    });
+    if (stream_->done())
+        background_->stop();
+    refreshPages();
 }
 
 void ReportViewer::refreshPages()
 {
-    const int page = currentPage();
-    pageView->setPages(&pages());
-    if (page > 0)
-        pageView->showPage(page);
+    pageView->pagesAdded();
     updatePageLabel();
 }
 
@@ -320,28 +386,25 @@ void ReportViewer::setReportStream(std::unique_ptr<Report> report, std::unique_p
 void ReportViewer::setReportSource(std::unique_ptr<Report> report)
 {
     report_ = std::move(report);
+    stream_.reset();
 }
 
 void ReportViewer::ViewReport()
 {
-    pages_ = ReportPages();
-    if (stream_) {
-        layOutUpTo(1);
-        pageView->setPages(&pages());
-        pageView->showPage(1);
-        updatePageLabel();
-        return;
-    }
-    if (report_) {
+    failed_ = false;
+    if (!stream_ && report_) {
         try {
-            pages_ = report_->format();
+            stream_ = std::make_unique<ReportStream>(*report_);
         } catch (const ReportError& e) {
             MsgCritical(e.message());
         }
     }
-    pageView->setPages(&pages_);
+    layOutUpTo(1);
+    pageView->setPages(stream_.get());
     pageView->showPage(1);
     updatePageLabel();
+    if (!allPagesLaidOut() && !failed_)
+        background_->start();
 }
 
 void ReportViewer::Zoom(int percent)
@@ -377,7 +440,7 @@ void ReportViewer::updatePageLabel()
 {
     const int n = pageCount();
     const bool more = !allPagesLaidOut();
-    // Until a stream is done the count is of the pages laid out so far.
+    // Until the layout is done the count is of the pages laid out so far.
     lblPage->setText(n ? QStringLiteral("Page %1 of %2%3").arg(currentPage()).arg(n).arg(more ? QStringLiteral("+") : QString())
                        : QStringLiteral("No pages"));
     cmdFirst->setEnabled(n > 1);
@@ -417,7 +480,7 @@ bool ReportViewer::cmdPrint_Click()
     if (!Seams::printerDialog().choosePrinter(printer))
         return false;
     QString error;
-    if (!PrintReportPages(pages(), printer, &error)) {
+    if (!PrintReportPages(*stream_, printer, &error)) {
         MsgCritical(QStringLiteral("The report could not be printed:\n%1").arg(error));
         return false;
     }
@@ -431,7 +494,9 @@ bool ReportViewer::exportPdf(const QString& fileName, QString* error)
             *error = QStringLiteral("the report's rows could not be read");
         return false;
     }
-    return pages().writePdf(fileName, window()->windowTitle(), error);
+    if (!stream_)
+        return none_.writePdf(fileName, window()->windowTitle(), error);
+    return stream_->writePdf(fileName, window()->windowTitle(), error);
 }
 
 bool ReportViewer::cmdExport_Click()

@@ -14,9 +14,11 @@
 #include <QAbstractScrollArea>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QComboBox;
+class QTimer;
 class QLabel;
 class QPushButton;
 
@@ -24,7 +26,11 @@ class ReportPageView : public QAbstractScrollArea {
     Q_OBJECT
 public:
     explicit ReportPageView(QWidget* parent = nullptr);
-    void setPages(const ReportPages* pages);
+    // The pages laid out so far, painted as they come into sight (read back
+    // from the layout's file when they were written there).
+    void setPages(const ReportStream* pages);
+    // More pages were laid out.
+    void pagesAdded();
     void setZoom(int percent);
     int zoom() const { return zoom_; }
     // The zoom at which a page's width fills the view.
@@ -34,6 +40,8 @@ public:
 
 signals:
     void currentPageChanged(int page);
+    // A page could not be read back from the layout's file.
+    void pageUnreadable(const QString& message);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -43,9 +51,11 @@ protected:
 private:
     double pixelsPerPoint() const;
     QSizeF pageSizePx() const;
+    QSizeF paper() const;
+    int count() const;
     void updateScrollBars();
 
-    const ReportPages* pages_ = nullptr;
+    const ReportStream* pages_ = nullptr;
     int zoom_ = 100;
 };
 
@@ -55,23 +65,28 @@ public:
     explicit ReportViewer(QWidget* parent = nullptr);
     ~ReportViewer() override;
 
-    // The report tool's viewer operations.
+    // The report tool's viewer operations. Every report is laid out as its
+    // pages are asked for: the viewer shows the first page as soon as it is
+    // laid out, lays out the rest a few pages at a time while it waits for
+    // the user (and at once the pages the user goes to), and every page
+    // before it prints or saves them.
     void setReportSource(std::unique_ptr<Report> report);
-    // A report whose pages are laid out as its rows are read: the viewer
-    // asks for pages as they are shown, and for all of them before it
-    // prints or saves them.
+    // A report whose rows are read in turn (StreamReport).
     void setReportStream(std::unique_ptr<Report> report, std::unique_ptr<ReportStream> stream);
     Report* reportSource() const { return report_.get(); }
-    // Lays the report out (a stream: its first page) and shows its first page.
+    // Lays out the report's first page and shows it.
     void ViewReport();
     // Zooms to the percentage, kept between 25 and the zoom at which a page
     // fits the width of the view.
     void Zoom(int percent);
     int zoom() const;
 
-    // The pages laid out so far (all of them but for a stream not yet done).
-    const ReportPages& pages() const;
-    int pageCount() const { return pages().pageCount(); }
+    // Every page of the report, laid out first (after a message when its
+    // rows could not be read, the pages laid out until then).
+    const ReportPages& pages();
+    // The pages laid out so far.
+    const ReportPages& pagesLaidOut() const;
+    int pageCount() const;
     // Whether every page is laid out and the count of pages known.
     bool allPagesLaidOut() const;
     // Lays out every page still to come; false after a message when the
@@ -101,13 +116,18 @@ private:
     void updatePageLabel();
     void setManualZoom(int percent);
 
-    // Lays out pages up to `page` of a stream; false after a message.
+    // Lays out pages up to `page`; false after a message.
     bool layOutUpTo(int page);
+    // Lays out a few more pages while the user is not waiting for one.
+    void layOutInBackground();
+    bool laidOut(const std::function<void()>& work);
     void refreshPages();
 
     std::unique_ptr<Report> report_;
-    ReportPages pages_;
+    ReportPages none_;
     std::unique_ptr<ReportStream> stream_;
+    QTimer* background_;
+    bool failed_ = false;
 };
 
 class frmViewReport : public QWidget {
