@@ -32,6 +32,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -106,6 +107,7 @@ private slots:
     void streamedLedgerIsTheWholeLayout();
     void streamedLedgerHoldsNothingOfTheSharedConnection();
     void streamRefusesRowsOutOfOrder();
+    void streamedReadsKeepOneServerConnection();
     void pdfPagesReadAsPrinted();
 
 private:
@@ -485,6 +487,48 @@ void TstPartyReports::streamRefusesRowsOutOfOrder()
     ReportStream s(*r, std::make_unique<ListRows>(QList<QVariantList>{line("14-10-001", 1), line("17-10-001", 2)}), 1);
     s.layOutAll();
     QVERIFY(s.done() && s.pages().text().contains(QStringLiteral("TOTAL 17-10-001")));
+}
+
+void TstPartyReports::streamedReadsKeepOneServerConnection()
+{
+    // On a server, the ledger's readings one after another go through one
+    // connection kept for the run; one the server ended is opened again by
+    // the next reading.
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    if (db.isSqlite())
+        QSKIP("an SQLite reading opens the file for itself");
+    fixture(db);
+    manyReceipts(db);
+    auto readers = [&] {
+        QList<qint64> pids;
+        for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = "
+                                                          "current_database() AND pid <> pg_backend_pid()")))
+            pids << r.value(0).toLongLong();
+        return pids;
+    };
+    auto ledger = [&] {
+        ReportLaunch l = everyAccount();
+        std::unique_ptr<ReportStream> s = StreamReport(l, db, 7);
+        s->layOutAll();
+        return s->pages().text();
+    };
+    const QString text = ledger();
+    QVERIFY(text.contains(QStringLiteral("PART PAYMENT 60")));
+    const QList<qint64> first = readers();
+    QCOMPARE(first.size(), 1);
+    QCOMPARE(ledger(), text);
+    QCOMPARE(ledger(), text);
+    QCOMPARE(readers(), first);
+
+    db.exec(QStringLiteral("SELECT pg_terminate_backend(?)"), {first.first()});
+    QTRY_VERIFY(readers().isEmpty());
+    // The session leaves the server's list a moment before its process has
+    // closed the connection; a user's next report comes long after both.
+    if (QFileInfo::exists(QStringLiteral("/proc/self")))
+        QTRY_VERIFY(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(first.first())));
+    QCOMPARE(ledger(), text);
+    QCOMPARE(readers().size(), 1);
 }
 
 void TstPartyReports::pdfPagesReadAsPrinted()

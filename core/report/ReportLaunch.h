@@ -94,7 +94,9 @@ struct SubreportSource {
     QString source;
     // Read only the rows that link to a row of the report's own source
     // (ReadLinkedReportSource) rather than the whole source: all that a
-    // linked sub-report can print, when its source is large.
+    // linked sub-report can print, when its source is large. Placed in the
+    // detail section, the sub-report reads them as the layout reaches their
+    // host rows instead (BindReport).
     bool linkedRowsOnly = false;
 };
 
@@ -125,10 +127,19 @@ struct ReportLaunch {
 // and its sub-reports' rows and of the parameter row (Report::parameterRow),
 // in one transaction; then the header lines. Throws
 // ReportSourceError, or DbError when the parameters cannot be written.
+//
+// A launch with a linked sub-report beneath its detail lines read
+// linkedRowsOnly (the voucher lines under a ledger) reads those rows as the
+// layout reaches their host rows, a batch of host rows at a time, by their
+// link values (Report::setLinkedRows): the parameter row is then written
+// and committed on `db`, and the report's rows and those linked rows are
+// read on a read connection of the run inside one snapshot, which holds
+// the parameters just written and ends once the viewer has laid out the
+// last page (or the report goes).
 void BindReport(ReportLaunch& launch, DbConnection& db);
 
 // A streamed launch's reading: the parameter row is written and committed
-// on `db`; a connection of the stream's own then reads the source, which
+// on `db`; the run's read connection then reads the source, which
 // gives its rows in the order of the report's outermost group (its view
 // ends with that ORDER BY, so the database need not sort them all before
 // the first), inside one snapshot that holds the parameters just written (read again, and written again
@@ -138,6 +149,12 @@ void BindReport(ReportLaunch& launch, DbConnection& db);
 // the source's columns alone, with its header lines. Throws
 // ReportSourceError, ReportError, or DbError when the parameters cannot
 // be written.
+//
+// The read connection is opened at the first such reading and lent to each
+// reading in turn (a snapshot each); on PostgreSQL it is kept for the run,
+// since a new server connection costs a second or more on a busy server,
+// and one that was lost is opened again by its next statement; a second is
+// opened only while another reading still holds the first.
 class ReportStream;
 // partRows: how many rows (at least) are read and laid out at a time.
 std::unique_ptr<ReportStream> StreamReport(ReportLaunch& launch, DbConnection& db, int partRows = 400);

@@ -1,6 +1,7 @@
 #pragma once
-// A report laid out as its rows are read, for a source too large to read
-// whole before the first page is shown.
+// A report laid out as its pages are asked for: every report in the viewer,
+// its rows read whole or, for a source too large to read whole before the
+// first page is shown, as they are read.
 
 #include "core/report/ReportLayout.h"
 
