@@ -6,6 +6,7 @@
 //   QT_QPA_PLATFORM=offscreen KORVANT_DEFAULTS=app/korvant-defaults.ini
 //   build/bench/bench_firstpage [--runs n] [postings...]
 //   build/bench/bench_firstpage --pdf file.db [postings]
+//   build/bench/bench_firstpage --open file.db [--only words] [--runs n]
 //
 // The sizes default to 1,000,000 postings; each is filled into a fresh
 // SQLite database and, with KORVANT_TEST_PG_HOST (and _PORT, _USER) set, a
@@ -14,6 +15,10 @@
 // the rows read, the first page laid out, the viewer shown) and the viewer
 // painted once; the figure is the median of the runs. The table at the end
 // puts the sizes side by side.
+//
+// --open times the reports (those whose name holds the words of --only) on
+// a year filled before, such as --pdf's file, with the typical and busiest
+// accounts read from it.
 //
 // --pdf fills the year into file.db the first time (and stops); run again,
 // it opens the file and writes the ledger of all accounts for the year as
@@ -26,6 +31,7 @@
 #include "core/data/DbConnection.h"
 #include "core/data/RunState.h"
 #include "core/report/ReportLaunch.h"
+#include "core/report/ReportStream.h"
 #include "core/viewer/ShowReport.h"
 #include "core/viewer/frmViewReport.h"
 #include "reports/FinancialReports.h"
@@ -36,6 +42,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
@@ -225,14 +232,24 @@ int pdfOfTheWholeLedger(const QString& file, int postings)
 
 int main(int argc, char** argv)
 {
+    // The offscreen platform's notes on every window shown say nothing of the figures.
+    static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (!message.startsWith(QLatin1String("This plugin does not support")))
+            previous(type, context, message);
+    });
     QApplication app(argc, argv);
     int runs = 7;
     QList<int> sizes;
-    QString pdfFile;
+    QString pdfFile, openFile, only;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         if (a == QLatin1String("--runs") && i + 1 < argc)
             runs = QString::fromLocal8Bit(argv[++i]).toInt();
+        else if (a == QLatin1String("--open") && i + 1 < argc)
+            openFile = QString::fromLocal8Bit(argv[++i]);
+        else if (a == QLatin1String("--only") && i + 1 < argc)
+            only = QString::fromLocal8Bit(argv[++i]);
         else if (a == QLatin1String("--pdf") && i + 1 < argc)
             pdfFile = QString::fromLocal8Bit(argv[++i]);
         else
@@ -247,6 +264,52 @@ int main(int argc, char** argv)
     (void)QSqlDatabase::connectionNames();
     if (!pdfFile.isEmpty())
         return pdfOfTheWholeLedger(pdfFile, sizes.first());
+    if (!openFile.isEmpty()) {
+        QString error;
+        DbConnection& db = DbConnection::shared();
+        if (!db.openSqlite(openFile, &error)) {
+            out << error << Qt::endl;
+            return 1;
+        }
+        QList<Account> picked;
+        for (const char* sql : {"SELECT PartyCode, MAX(PartyName) FROM tblPartyBalance WHERE PartyCode <> '19-10-001' "
+                                "GROUP BY PartyCode ORDER BY ABS(COUNT(*) - (SELECT COUNT(*) FROM tblPartyBalance) / "
+                                "(SELECT COUNT(DISTINCT PartyCode) FROM tblPartyBalance)) LIMIT 1",
+                                "SELECT PartyCode, MAX(PartyName) FROM tblPartyBalance WHERE PartyCode <> '19-10-001' "
+                                "GROUP BY PartyCode ORDER BY COUNT(*) DESC LIMIT 1"}) {
+            const QSqlRecord r = db.rows(QString::fromLatin1(sql)).value(0);
+            picked.append({r.value(0).toString(), r.value(1).toString(), 1});
+        }
+        QList<Launch> all;
+        for (const Launch& l : launches(picked[0], picked[1]))
+            if (only.isEmpty() || l.name.contains(only))
+                all << l;
+        timeAll(QStringLiteral("SQLite"), all, runs);
+        if (qEnvironmentVariableIsSet("KORVANT_BENCH_PARTS"))
+            for (const Launch& l : all) {
+                for (int i = 0; i < 3; ++i) {
+                    QElapsedTimer c;
+                    c.start();
+                    ReportLaunch launch = l.make();
+                    if (launch.streamed)
+                        break;
+                    BindReport(launch, db);
+                    const double bind = c.nsecsElapsed() / 1e6;
+                    for (const auto& t : launch.texts)
+                        launch.report->SetText(t.first, t.second);
+                    launch.report->setRecordSelection(launch.selection);
+                    launch.report->validate();
+                    const double valid = c.nsecsElapsed() / 1e6;
+                    ReportStream st(*launch.report);
+                    const double begun = c.nsecsElapsed() / 1e6;
+                    st.layOut(1);
+                    const double first = c.nsecsElapsed() / 1e6;
+                    out << l.name << ": bind " << bind << " validate " << valid - bind << " begin " << begun - valid
+                        << " first page " << first - begun << " rows " << launch.report->data().rowCount() << Qt::endl;
+                }
+            }
+        return 0;
+    }
 
     for (int postings : sizes) {
         Generator g(postings, false);

@@ -497,7 +497,7 @@ void TstPartyReports::streamedReadsKeepOneServerConnection()
     KORVANT_OPEN_SHARED(tmp);
     DbConnection& db = DbConnection::shared();
     if (db.isSqlite())
-        QSKIP("an SQLite reading opens the file for itself");
+        QSKIP("an SQLite file has no server session to count or end");
     fixture(db);
     manyReceipts(db);
     auto readers = [&] {

@@ -392,17 +392,92 @@ std::vector<int> Report::orderedRows(const ReportTable& table) const
     if (keys.empty())
         return rows;
     const size_t k = keys.size();
-    std::vector<QVariant> values(rows.size() * k);
-    for (size_t i = 0; i < rows.size(); ++i)
-        for (size_t j = 0; j < k; ++j)
-            values[i * k + j] = keys[j].get(rows[i]);
-    std::vector<size_t> order(rows.size());
-    for (size_t i = 0; i < order.size(); ++i)
+    const size_t count = rows.size();
+    // Each key's values in a form that compares quickly and exactly as
+    // ReportValue::compare does: whole numbers, dates and ASCII texts (folded
+    // once) when every value of the key is of that one kind; otherwise the
+    // values themselves.
+    enum class Kind { Values, Whole, Date, Ascii };
+    struct Column {
+        Kind kind = Kind::Values;
+        bool descending = false;
+        std::vector<QVariant> values;
+        std::vector<qint64> whole;
+        std::vector<QString> texts;
+        std::vector<char> null;
+    };
+    auto integral = [](const QVariant& v) {
+        switch (v.metaType().id()) {
+        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+        case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+            return true;
+        default:
+            return false;
+        }
+    };
+    auto ascii = [](const QString& t) {
+        for (QChar c : t)
+            if (c.unicode() >= 0x80)
+                return false;
+        return true;
+    };
+    std::vector<Column> cols(k);
+    for (size_t j = 0; j < k; ++j) {
+        Column& c = cols[j];
+        c.descending = keys[j].descending;
+        c.values.resize(count);
+        c.null.resize(count);
+        bool allWhole = true, allDates = true, allAscii = true;
+        for (size_t i = 0; i < count; ++i) {
+            c.values[i] = keys[j].get(rows[i]);
+            const QVariant& v = c.values[i];
+            c.null[i] = v.isNull();
+            if (c.null[i])
+                continue;
+            allWhole = allWhole && integral(v);
+            allDates = allDates && v.metaType().id() == QMetaType::QDate;
+            allAscii = allAscii && v.metaType().id() == QMetaType::QString && ascii(v.toString());
+        }
+        if (allWhole || allDates) {
+            c.kind = allWhole ? Kind::Whole : Kind::Date;
+            c.whole.resize(count);
+            for (size_t i = 0; i < count; ++i)
+                if (!c.null[i])
+                    c.whole[i] = allWhole ? c.values[i].toLongLong() : c.values[i].toDate().toJulianDay();
+            c.values = {};
+        } else if (allAscii) {
+            c.kind = Kind::Ascii;
+            c.texts.resize(count);
+            for (size_t i = 0; i < count; ++i)
+                if (!c.null[i])
+                    c.texts[i] = c.values[i].toString().toLower();
+            c.values = {};
+        }
+    }
+    std::vector<size_t> order(count);
+    for (size_t i = 0; i < count; ++i)
         order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        for (size_t j = 0; j < k; ++j) {
-            int c = ReportValue::compare(values[a * k + j], values[b * k + j]);
-            if (keys[j].descending)
+        for (const Column& col : cols) {
+            int c;
+            if (col.null[a] || col.null[b]) {
+                c = col.null[a] == col.null[b] ? 0 : (col.null[a] ? -1 : 1);
+            } else {
+                switch (col.kind) {
+                case Kind::Whole:
+                case Kind::Date:
+                    c = col.whole[a] < col.whole[b] ? -1 : (col.whole[b] < col.whole[a] ? 1 : 0);
+                    break;
+                case Kind::Ascii:
+                    c = col.texts[a].compare(col.texts[b]);
+                    c = c < 0 ? -1 : (c > 0 ? 1 : 0);
+                    break;
+                default:
+                    c = ReportValue::compare(col.values[a], col.values[b]);
+                    break;
+                }
+            }
+            if (col.descending)
                 c = -c;
             if (c != 0)
                 return c < 0;
@@ -410,7 +485,7 @@ std::vector<int> Report::orderedRows(const ReportTable& table) const
         return false;
     });
     std::vector<int> sorted;
-    sorted.reserve(rows.size());
+    sorted.reserve(count);
     for (size_t i : order)
         sorted.push_back(rows[i]);
     return sorted;

@@ -190,12 +190,11 @@ void BindReport(ReportLaunch& launch, DbConnection& db)
 
 namespace {
 
-// The connection a snapshot read runs on, lent for one launch's reading. On
-// PostgreSQL one is kept for the run and lent again (a new server
-// connection costs a second or more on a busy server); a second one is
-// opened only while another launch still reads. An SQLite file connection
-// costs about a millisecond and is opened for each reading, so none
-// outlives a file replaced beneath it.
+// The connection a snapshot read runs on, lent for one launch's reading.
+// One is kept for the run and lent again (a new server connection costs a
+// second or more on a busy server, and a kept file connection keeps its
+// page cache); a second one is opened only while another launch still
+// reads, and one for another database is closed.
 class ReadLease {
 public:
     // Throws ReportSourceError when no connection can be opened.
@@ -203,7 +202,7 @@ public:
     {
         std::unique_ptr<DbConnection>& idle = idleConnection();
         std::unique_ptr<DbConnection> conn;
-        if (idle && !like.isSqlite() && idle->sameTargetAs(like))
+        if (idle && idle->sameTargetAs(like))
             conn = std::move(idle);
         idle.reset();
         if (!conn) {
@@ -224,7 +223,7 @@ public:
             // is opened again by its next statement should it be lost.
         }
         std::unique_ptr<DbConnection>& idle = idleConnection();
-        if (!conn_->isSqlite() && conn_->transactionDepth() == 0 && !idle)
+        if (conn_->transactionDepth() == 0 && !idle)
             idle = std::move(conn_);
     }
     DbConnection& db() { return *conn_; }

@@ -150,11 +150,11 @@ void BindReport(ReportLaunch& launch, DbConnection& db);
 // ReportSourceError, ReportError, or DbError when the parameters cannot
 // be written.
 //
-// The read connection is opened at the first such reading and lent to each
-// reading in turn (a snapshot each); on PostgreSQL it is kept for the run,
-// since a new server connection costs a second or more on a busy server,
-// and one that was lost is opened again by its next statement; a second is
-// opened only while another reading still holds the first.
+// The read connection is opened at the first such reading, kept for the
+// run and lent to each reading in turn (a snapshot each), since a new
+// server connection costs a second or more on a busy server; one that was
+// lost is opened again by its next statement, and a second is opened only
+// while another reading still holds the first.
 class ReportStream;
 // partRows: how many rows (at least) are read and laid out at a time.
 std::unique_ptr<ReportStream> StreamReport(ReportLaunch& launch, DbConnection& db, int partRows = 400);
