@@ -126,8 +126,3 @@ ReportLaunch CashAndBankUptoDateLaunch()
     l.source = QStringLiteral("CashAndBankUptoDate");
     return l;
 }
-
-frmViewReport* PrintCashAndBankUptoDate()
-{
-    return ShowReport(CashAndBankUptoDateLaunch());
-}

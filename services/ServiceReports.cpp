@@ -110,8 +110,3 @@ ReportLaunch AlertReportLaunch(const QString& status)
     l.selection = AlertReportSelection(status);
     return l;
 }
-
-frmViewReport* PrintAlerts(const QString& status)
-{
-    return ShowReport(AlertReportLaunch(status));
-}

@@ -69,8 +69,3 @@ ReportLaunch LedgerOfStockLaunch(const QString& itemName, const QDate& from, con
     l.texts = {{T::ItemName, itemName}, {T::DateFrom, fromText}, {T::DateTo, toText}};
     return l;
 }
-
-void PrintItemCoding()
-{
-    ShowReport(ItemCodingLaunch());
-}

@@ -55,8 +55,3 @@ ReportLaunch CashReceiptLaunch(const QString& partyCode, const VoucherKey& v)
     l.preselect = true;
     return l;
 }
-
-frmViewReport* PrintCashReceipt(const QString& partyCode, const VoucherKey& v)
-{
-    return ShowReport(CashReceiptLaunch(partyCode, v));
-}

@@ -65,11 +65,6 @@ ReportLaunch SingleVoucherLaunch(const VoucherKey& v)
     return l;
 }
 
-frmViewReport* PrintSingleVoucher(const VoucherKey& v)
-{
-    return ShowReport(SingleVoucherLaunch(v));
-}
-
 ReportLaunch CashBookLaunch(const QDate& from, const QDate& to)
 {
     ReportLaunch l;

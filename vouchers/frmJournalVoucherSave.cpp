@@ -10,7 +10,7 @@
 #include "core/forms/LookupBoxes.h"
 #include "core/forms/MaskBox.h"
 #include "core/forms/Seams.h"
-#include "vouchers/VoucherReports.h"
+#include "vouchers/VoucherPrints.h"
 
 #include <QComboBox>
 #include <QLineEdit>

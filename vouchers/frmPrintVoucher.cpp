@@ -9,6 +9,7 @@
 #include "core/forms/FormKit.h"
 #include "core/forms/MaskBox.h"
 #include "core/forms/Seams.h"
+#include "vouchers/VoucherPrints.h"
 #include "vouchers/VoucherReports.h"
 
 #include <QButtonGroup>
