@@ -3,7 +3,6 @@
 #include "accounts/ChartOfAccounts.h"
 #include "core/data/DateRules.h"
 #include "core/data/Dates.h"
-#include "core/data/RunState.h"
 
 namespace Accounts {
 
@@ -115,7 +114,8 @@ std::optional<Money> TypedBalance(const QString& text)
     return m;
 }
 
-ModifyResult ModifyAccount(const std::optional<LoadedAccount>& loaded, const AccountChange& c, DbConnection& db)
+ModifyResult ModifyAccount(const std::optional<LoadedAccount>& loaded, const AccountChange& c, const Stamp& stamp,
+                           DbConnection& db)
 {
     // The checks of the boxes, in their order.
     if (loaded && IsProtectedAccount(loaded->code))
@@ -197,7 +197,7 @@ ModifyResult ModifyAccount(const std::optional<LoadedAccount>& loaded, const Acc
                            "PartyFax = ?, PartyEmail = ?, PartyDesc = ?, CareOf = ?, UserName = ?, Currency = ?, "
                            "PaymentTerm = ?, CreditLimit = ? WHERE PartyCode = ?"),
             {c.code, name, text(c.address.trimmed()), text(c.phone.trimmed()), text(c.fax.trimmed()),
-             text(c.email.trimmed()), text(c.description.trimmed()), text(c.careOf), text(rt().CurrentUserName),
+             text(c.email.trimmed()), text(c.description.trimmed()), text(c.careOf), text(stamp.user),
              text(c.currency), QVariant::fromValue<qlonglong>(*paymentTerm),
              QVariant::fromValue<qlonglong>(*creditLimit), oldCode});
     out.listRows = db.exec(QStringLiteral("UPDATE tblDBCR SET PartyCode = ? WHERE PartyCode = ?"), {c.code, oldCode});
@@ -210,9 +210,9 @@ ModifyResult ModifyAccount(const std::optional<LoadedAccount>& loaded, const Acc
                                        .arg(QLatin1String(codeColumn), QLatin1String(nameColumn)),
                                    {c.code, name, oldCode});
     if (opening) {
-        RewriteOpeningRow(c.code, c.openingDate, amount, c.side, db);
+        RewriteOpeningRow(c.code, c.openingDate, amount, c.side, stamp, db);
     } else if (writesOpening) {
-        InsertOpeningRow(c.code, name, c.openingDate, amount, c.side, c.careOf, db);
+        InsertOpeningRow(c.code, name, c.openingDate, amount, c.side, stamp, c.careOf, db);
         out.openingInserted = true;
     }
     tx.commit();

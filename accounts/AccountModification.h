@@ -99,15 +99,15 @@ struct ModifyResult {
 // Modifies the loaded account (nothing loaded: NoAccount). In one
 // transaction, under the write lock: the checks, then every posting of the
 // old code takes the new code and trimmed name, the account row its new
-// values (user: rt().CurrentUserName), the debit/credit account list and the
+// values (user: the stamp's), the debit/credit account list and the
 // service entries (receivable, payable and income pairs, each where its
 // code is the old one) the new code (and name), and the opening row its
 // date, amount and side. An account without an opening row gets one only
 // when a balance is typed; with the balance and the date left empty it is
-// changed without one, and no date is checked. The amount is the stored one
+// changed without one, and no date is checked; it carries the stamp. The amount is the stored one
 // while the balance box still shows it, else the typed balance. Throws
 // DbError, with nothing written, on a database failure.
 ModifyResult ModifyAccount(const std::optional<LoadedAccount>& loaded, const AccountChange& change,
-                           DbConnection& db = DbConnection::shared());
+                           const Stamp& stamp, DbConnection& db = DbConnection::shared());
 
 } // namespace Accounts

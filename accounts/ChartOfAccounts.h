@@ -144,9 +144,9 @@ enum class CreateRefusal {
 // inside that transaction, under the journal's numbering lock that the
 // opening balances and the end of a year take, so a closing date committed
 // meanwhile on another workstation is the one checked. The account and its
-// opening row carry rt().CurrentUserName, the opening row rt().TodayDate.
+// opening row carry the stamp's user, the opening row its entry date.
 // Returns the refusal (nothing written), CreateRefusal::None when written.
 // Throws DbError, with nothing written, on any other database failure.
-CreateRefusal CreateAccount(const NewAccount& account, DbConnection& db = DbConnection::shared());
+CreateRefusal CreateAccount(const NewAccount& account, const Stamp& stamp, DbConnection& db = DbConnection::shared());
 
 } // namespace Accounts

@@ -51,7 +51,7 @@ QStringList AccountsWithOpeningRow(DbConnection& db)
 }
 
 Refusal SaveOpeningBalance(const QString& code, const QDate& date, const QString& balanceText, Side side,
-                           DbConnection& db)
+                           const Stamp& stamp, DbConnection& db)
 {
     Money amount;
     try {
@@ -67,7 +67,7 @@ Refusal SaveOpeningBalance(const QString& code, const QDate& date, const QString
         if (OpeningRowOf(code, db))
             return Refusal::AlreadyOpen;
         // The account's name as stored, whatever the name box shows.
-        InsertOpeningRow(code, name, date, amount, side, std::nullopt, db);
+        InsertOpeningRow(code, name, date, amount, side, stamp, std::nullopt, db);
         tx.commit();
     } catch (const OpeningExists&) {
         // Another workstation's opening row landed first.
@@ -77,7 +77,7 @@ Refusal SaveOpeningBalance(const QString& code, const QDate& date, const QString
 }
 
 Refusal ModifyOpeningBalance(const QString& code, const std::optional<OpeningRow>& picked, const QDate& date,
-                             const QString& balanceText, Side side, DbConnection& db)
+                             const QString& balanceText, Side side, const Stamp& stamp, DbConnection& db)
 {
     try {
         DbTransaction tx(db, true);
@@ -99,9 +99,9 @@ Refusal ModifyOpeningBalance(const QString& code, const std::optional<OpeningRow
             return r;
         }
         if (now)
-            RewriteOpeningRow(code, date, amount, side, db);
+            RewriteOpeningRow(code, date, amount, side, stamp, db);
         else
-            InsertOpeningRow(code, name, date, amount, side, std::nullopt, db);
+            InsertOpeningRow(code, name, date, amount, side, stamp, std::nullopt, db);
         tx.commit();
     } catch (const OpeningExists&) {
         // Another workstation gave the account an opening row meanwhile.

@@ -343,7 +343,7 @@ void frmModPartyInfo::cmdPartyModify_Click()
 
     Accounts::ModifyResult result;
     try {
-        result = Accounts::ModifyAccount(Loaded, c);
+        result = Accounts::ModifyAccount(Loaded, c, CurrentStamp());
     } catch (const DbError& e) {
         // Nothing was written; the boxes keep what was typed.
         MsgCritical(ModPartyInfoText::NotModified + e.message());

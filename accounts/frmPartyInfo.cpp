@@ -372,7 +372,7 @@ void frmPartyInfo::cmdPartySave_Click()
     a.openingDate = date;
     Accounts::CreateRefusal refusal;
     try {
-        refusal = Accounts::CreateAccount(a);
+        refusal = Accounts::CreateAccount(a, CurrentStamp());
     } catch (const DbError& e) {
         // Nothing was written; the boxes keep what was typed.
         return refuse(PartyInfoText::NotAdded + e.message(), nullptr);

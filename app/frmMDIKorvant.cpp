@@ -1,6 +1,6 @@
 #include "app/frmMDIKorvant.h"
 
-#include "accounts/ChartOfAccountReports.h"
+#include "accounts/ChartOfAccountPrints.h"
 #include "accounts/frmCareOf.h"
 #include "accounts/frmDBCRAccount.h"
 #include "accounts/frmModPartyInfo.h"
@@ -8,12 +8,13 @@
 #include "accounts/frmPartyInfo.h"
 #include "accounts/frmPartySearch.h"
 #include "admin/BackupCommand.h"
+#include "admin/ClosingDate.h"
+#include "admin/UserAccounts.h"
 #include "admin/frmAboutDalmorix.h"
 #include "admin/frmIdentification.h"
 #include "admin/frmUser.h"
 #include "app/Program.h"
 #include "core/data/Clock.h"
-#include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
 #include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
@@ -21,7 +22,7 @@
 #include "core/forms/Events.h"
 #include "core/forms/ItemRunner.h"
 #include "core/forms/Seams.h"
-#include "reports/FinancialReports.h"
+#include "reports/FinancialPrints.h"
 #include "reports/frmBalanceSheet.h"
 #include "reports/frmPartyLedgerAll.h"
 #include "reports/frmPartyPosition.h"
@@ -29,6 +30,7 @@
 #include "reports/frmComparisonReports.h"
 #include "reports/frmProfitAndLoss.h"
 #include "reports/frmTrialBalance.h"
+#include "services/AlertPrints.h"
 #include "services/ServiceReports.h"
 #include "services/frmAlert.h"
 #include "services/frmHotel.h"
@@ -39,7 +41,7 @@
 #include "services/frmOtherServicesInvoice.h"
 #include "services/frmVehicle.h"
 #include "services/frmVehicleReport.h"
-#include "stock/StockReports.h"
+#include "stock/StockPrints.h"
 #include "stock/frmItemCoding.h"
 #include "stock/frmStock.h"
 #include "stock/frmStockIssue.h"
@@ -526,26 +528,13 @@ void frmMDIKorvant::MDIForm_Load()
     rt().ReportZoom = MainWindow::reportZoomFor(DisplaySettings::current().screenSize().width());
     rt().TodayDate = Clock::today();
 
-    DbConnection& db = DbConnection::shared();
     QString stamp = QStringLiteral("0");
     try {
-        const Rows config = db.rows(QStringLiteral("SELECT ValueInPoints, DecimalPointsYes, DecimalPointsNo, "
-                                                   "UpdateStatus FROM tblConfig"));
-        // An empty column counts as the setting a missing row gives.
-        rt().ValueInPointsSetting = QStringLiteral("NO");
-        rt().DecimalsYesSetting = 0;
-        rt().DecimalsNoSetting = 2;
-        if (!config.isEmpty()) {
-            const QSqlRecord& c = config.first();
-            if (!c.isNull(0))
-                rt().ValueInPointsSetting = c.value(0).toString();
-            if (!c.isNull(1))
-                rt().DecimalsYesSetting = static_cast<qint16>(c.value(1).toInt());
-            if (!c.isNull(2))
-                rt().DecimalsNoSetting = static_cast<qint16>(c.value(2).toInt());
-            if (!c.isNull(3))
-                stamp = c.value(3).toString();
-        }
+        const ClosingDate::RunConfig config = ClosingDate::ReadRunConfig();
+        rt().ValueInPointsSetting = config.valueInPoints;
+        rt().DecimalsYesSetting = config.decimalsYes;
+        rt().DecimalsNoSetting = config.decimalsNo;
+        stamp = config.updateStamp;
     } catch (const DbError& e) {
         MsgCritical(e.message());
     }
@@ -557,10 +546,8 @@ void frmMDIKorvant::MDIForm_Load()
     }
 
     try {
-        const QVariant closing = db.scalar(QStringLiteral("SELECT ClosingDate FROM tblClosingDate"));
-        const QDate d = Dates::fromDb(closing);
-        if (d.isValid())
-            rt().FirstOpenDate = d.addDays(1);
+        if (const QDate d = ClosingDate::FirstOpenDate(); d.isValid())
+            rt().FirstOpenDate = d;
     } catch (const DbError& e) {
         MsgCritical(e.message());
     }
@@ -733,10 +720,9 @@ void frmMDIKorvant::mnuADalmorix_Click() { ShowAbout(); }
 void ApplyUserRights()
 {
     frmMDIKorvant* w = frmMDIKorvant::instance();
-    Rows rows;
+    std::optional<QStringList> withheld;
     try {
-        rows = DbConnection::shared().rows(QStringLiteral("SELECT Menu FROM tblUserRights WHERE USERNAME = ?"),
-                                           {rt().CurrentUserName});
+        withheld = UserAccounts::RightsOf(rt().CurrentUserName);
     } catch (const DbError& e) {
         // Without the rights list nothing is offered: better no menu than
         // items the user may not have.
@@ -744,9 +730,8 @@ void ApplyUserRights()
         w->withholdAllItems();
         return;
     }
-    if (rows.isEmpty())
-        return;
-    w->disableItems(rows.first().value(0).toString().split(QLatin1Char(',')));
+    if (withheld)
+        w->disableItems(*withheld);
 }
 
 namespace MainWindow {

@@ -21,6 +21,7 @@
 #include "support/GuiSupport.h"
 #include "support/TestSupport.h"
 #include "vouchers/CashReceipt.h"
+#include "vouchers/VoucherPrints.h"
 #include "vouchers/frmCashReceipt.h"
 
 #include <QComboBox>

@@ -29,6 +29,9 @@ using namespace ServiceFixture;
 
 namespace {
 
+// The user and entry date of the rows these tests write.
+const Stamp Clerk{QStringLiteral("CLERK"), QDate(2024, 3, 20)};
+
 DbConnection& db()
 {
     return DbConnection::shared();
@@ -182,7 +185,7 @@ void TstOpeningBalance::newBalanceChecks()
     QFETCH(QString, written);
     KORVANT_OPEN_SHARED(tmp);
     prepare();
-    InsertOpeningRow(AlphaCode, Alpha, QDate(2024, 1, 1), Money(), Side::DR);
+    InsertOpeningRow(AlphaCode, Alpha, QDate(2024, 1, 1), Money(), Side::DR, Clerk);
     if (!closingStored)
         storeClosingDate({});
     ScriptedSeams seams;
@@ -211,8 +214,8 @@ void TstOpeningBalance::modifyPanelPicksTheOpeningRow()
 {
     KORVANT_OPEN_SHARED(tmp);
     prepare();
-    InsertOpeningRow(AcmeCode, Acme, QDate(2024, 1, 5), *Money::parse(QStringLiteral("77.0005")), Side::CR);
-    InsertOpeningRow(AlphaCode, Alpha, QDate(2024, 1, 1), Money(), Side::DR);
+    InsertOpeningRow(AcmeCode, Acme, QDate(2024, 1, 5), *Money::parse(QStringLiteral("77.0005")), Side::CR, Clerk);
+    InsertOpeningRow(AlphaCode, Alpha, QDate(2024, 1, 1), Money(), Side::DR, Clerk);
     // A journal line narrated like an opening row is no opening row.
     db().exec(QStringLiteral("INSERT INTO tblPartyBalance (VoucherType, VoucherNo, VDate, PartyCode, PartyName, "
                              "PartyDR, PartyCR, PartyBalance, PartyDesc) VALUES ('JV', 5, ?, ?, ?, ?, 0, ?, ?)"),
@@ -278,7 +281,7 @@ void TstOpeningBalance::modifySaves()
     QFETCH(QString, written);
     KORVANT_OPEN_SHARED(tmp);
     prepare();
-    InsertOpeningRow(AcmeCode, Acme, QDate(2024, 1, 5), *Money::parse(QStringLiteral("77.0005")), Side::CR);
+    InsertOpeningRow(AcmeCode, Acme, QDate(2024, 1, 5), *Money::parse(QStringLiteral("77.0005")), Side::CR, Clerk);
     db().exec(QStringLiteral("INSERT INTO tblPartyBalance (VoucherType, VoucherNo, VDate, PartyCode, PartyName, "
                              "PartyDR, PartyCR, PartyBalance, PartyDesc) VALUES ('JV', 5, ?, ?, ?, ?, 0, ?, ?)"),
               {Dates::toDb(QDate(2024, 2, 1)), AcmeCode, Acme, Money::fromUnits(300).toDb(),
@@ -310,7 +313,7 @@ void TstOpeningBalance::modifyRefusesARowChangedSinceThePick()
 {
     KORVANT_OPEN_SHARED(tmp);
     prepare();
-    InsertOpeningRow(AcmeCode, Acme, QDate(2024, 1, 5), Money::fromUnits(10), Side::DR);
+    InsertOpeningRow(AcmeCode, Acme, QDate(2024, 1, 5), Money::fromUnits(10), Side::DR, Clerk);
     ScriptedSeams seams;
     frmOpeningBalance* w = openModifyPanel();
     QVERIFY(w);

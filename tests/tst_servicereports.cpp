@@ -39,6 +39,7 @@
 #include "reports/ReportDefinitions.h"
 #include "services/Alerts.h"
 #include "services/Registers.h"
+#include "services/AlertPrints.h"
 #include "services/ServiceReports.h"
 #include "support/GuiSupport.h"
 #include "support/RegisterSupport.h"
