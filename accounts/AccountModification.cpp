@@ -29,19 +29,6 @@ QVariantList accountRow(DbConnection& db, const QString& code)
     return out;
 }
 
-// A whole number of a digits box: digits only, blank meaning 0.
-std::optional<qint64> wholeNumberOf(const QString& text, int maxDigits)
-{
-    if (text.isEmpty())
-        return 0;
-    if (text.size() > maxDigits)
-        return std::nullopt;
-    for (const QChar c : text)
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-    return text.toLongLong();
-}
-
 // Keeps every other writer of these tables out until the transaction ends.
 // SQLite: the immediate transaction already holds the database's write lock.
 // PostgreSQL: EXCLUSIVE table locks, which let plain reads through but no
@@ -151,10 +138,10 @@ ModifyResult ModifyAccount(const std::optional<LoadedAccount>& loaded, const Acc
             return refused(ModifyRefusal::AmountTooLarge);
         amount = *typed;
     }
-    const std::optional<qint64> paymentTerm = wholeNumberOf(c.paymentTerm.trimmed(), 3);
+    const std::optional<qint64> paymentTerm = WholeNumberOf(c.paymentTerm, PaymentTermDigits);
     if (!paymentTerm)
         return refused(ModifyRefusal::WrongPaymentTerm);
-    const std::optional<qint64> creditLimit = wholeNumberOf(c.creditLimit.trimmed(), 10);
+    const std::optional<qint64> creditLimit = WholeNumberOf(c.creditLimit, CreditLimitDigits);
     if (!creditLimit)
         return refused(ModifyRefusal::WrongCreditLimit);
 

@@ -11,6 +11,7 @@
 // The copies of the code and name in the voucher work table and in the
 // hotel, vehicle and stock-issue records are not followed.
 
+#include "accounts/ChartOfAccounts.h"
 #include "core/data/DbConnection.h"
 #include "core/data/Money.h"
 #include "vouchers/Postings.h"
@@ -51,21 +52,10 @@ QString ShownBalance(const OpeningRow& row);
 std::optional<Money> TypedBalance(const QString& text);
 
 // What the window hands to Modify: the boxes as they stand.
-struct AccountChange {
-    QString code;            // the new code, as the mask box reads it
-    QString name;            // the texts are written trimmed ...
-    QString address;
-    QString phone;
-    QString fax;
-    QString email;
-    QString description;
-    QString careOf;
-    QString currency;        // ... the currency as typed
+struct AccountChange : AccountDetails {
     QString paymentTerm;     // digits; blank is 0
     QString creditLimit;
     QString balanceText;     // the balance box
-    Side side = Side::DR;
-    QDate openingDate;
 };
 
 // Why Modify wrote nothing, in the order the checks run.

@@ -99,6 +99,19 @@ CreateRefusal refusalOf(Duplicate d)
 
 } // namespace
 
+std::optional<qint64> WholeNumberOf(const QString& text, int maxDigits)
+{
+    const QString digits = text.trimmed();
+    if (digits.isEmpty())
+        return 0;
+    if (digits.size() > maxDigits)
+        return std::nullopt;
+    for (const QChar c : digits)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    return digits.toLongLong();
+}
+
 CreateRefusal CreateAccount(const NewAccount& a, const Stamp& stamp, DbConnection& conn)
 {
     const QString name = a.name.trimmed();

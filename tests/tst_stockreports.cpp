@@ -275,7 +275,7 @@ void TstStockReports::reportsMatchExpectedText()
         QCOMPARE(v->crViewer->pages().overflows(), QStringList());
         const QString failure = TestSupport::compareWithExpected(
             v->crViewer->pages().text(),
-            QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("expected/") + QLatin1String(c.file)));
+            QStringLiteral(KORVANT_EXPECTED_DIR "/") + QLatin1String(c.file));
         written = written || failure == QLatin1String("written");
         if (!failure.isEmpty() && failure != QLatin1String("written"))
             QFAIL(qPrintable(failure));
