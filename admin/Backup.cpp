@@ -18,6 +18,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <utility>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -171,6 +176,71 @@ void removeLeftovers(const QDir& folder, const QString& name)
     }
 }
 
+// Copies the SQLite database `database` into `temporary` and checks the
+// copy; an empty text when the copy is whole and sound, else the cause.
+// Tells `stepDone` the pages copied after each step.
+QString copySqlite(const QString& database, const QString& temporary, const BackupRestore::Progress& stepDone)
+{
+    {
+        // The database is read through a connection of its own inside one
+        // read transaction: the copy is the database as it stood when the
+        // backup began, never restarted by another workstation's write, and
+        // the log mode lets those writes go on meanwhile.
+        SqliteHandle source;
+        if (sqlite3_open_v2(QFile::encodeName(database).constData(), &source.h, SQLITE_OPEN_READWRITE,
+                            nullptr)
+            != SQLITE_OK)
+            return QStringLiteral("the database cannot be read: %1").arg(source.message());
+        sqlite3_busy_timeout(source.h, 10000);
+        if (sqlite3_exec(source.h, "BEGIN; SELECT COUNT(*) FROM sqlite_schema", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return QStringLiteral("the database cannot be read: %1").arg(source.message());
+
+        SqliteHandle copy;
+        if (sqlite3_open_v2(QFile::encodeName(temporary).constData(), &copy.h, SQLITE_OPEN_READWRITE, nullptr)
+            != SQLITE_OK)
+            return QStringLiteral("the copy cannot be written: %1").arg(copy.message());
+        sqlite3_busy_timeout(copy.h, 10000);
+        sqlite3_backup* backup = sqlite3_backup_init(copy.h, "main", source.h, "main");
+        if (!backup)
+            return QStringLiteral("the copy cannot be written: %1").arg(copy.message());
+        int rc;
+        do {
+            rc = sqlite3_backup_step(backup, BackupRestore::PagesPerStep);
+            if (rc == SQLITE_OK || rc == SQLITE_DONE) {
+                const qint64 total = sqlite3_backup_pagecount(backup);
+                stepDone(total - sqlite3_backup_remaining(backup), total);
+            }
+        } while (rc == SQLITE_OK);
+        // The step's failure is the copy connection's error once the backup is finished.
+        if (sqlite3_backup_finish(backup) != SQLITE_OK || rc != SQLITE_DONE)
+            return QStringLiteral("the copy could not be written: %1")
+                .arg(rc == SQLITE_DONE ? copy.message() : QString::fromUtf8(sqlite3_errstr(rc)));
+        sqlite3_exec(source.h, "COMMIT", nullptr, nullptr, nullptr);
+        if (sqlite3_close(copy.h) != SQLITE_OK)
+            return QStringLiteral("the copy could not be closed: %1").arg(copy.message());
+        copy.h = nullptr;
+    }
+    // The copy must open and pass the database's own check of its pages, its
+    // records and their constraints.
+    QStringList faults;
+    {
+        DbConnection check(QStringLiteral("korvant-backup-check-") + QUuid::createUuid().toString(QUuid::Id128));
+        QString error;
+        if (!check.openSqlite(temporary, &error, false))
+            return QStringLiteral("the copy does not open: %1").arg(error);
+        try {
+            for (const QSqlRecord& r : check.rows(QStringLiteral("PRAGMA quick_check")))
+                faults << r.value(0).toString();
+        } catch (const DbError& e) {
+            // A page the check cannot read stops it: the copy is as bad.
+            return QStringLiteral("the copy failed its check: %1").arg(e.message());
+        }
+    }
+    if (faults != QStringList{QStringLiteral("ok")})
+        return QStringLiteral("the copy failed its check: %1").arg(faults.mid(0, 3).join(QStringLiteral("; ")));
+    return {};
+}
+
 } // namespace
 
 BackupRestore::Tools BackupRestore::configuredTools()
@@ -227,64 +297,48 @@ QString BackupRestore::backupSqlite(const QString& temporary, const Progress& pr
 {
     if (db_.transactionDepth() > 0)
         return QStringLiteral("a transaction is open on the database");
-    {
-        // The database is read through a connection of its own inside one
-        // read transaction: the copy is the database as it stood when the
-        // backup began, never restarted by another workstation's write, and
-        // the log mode lets those writes go on meanwhile.
-        SqliteHandle source;
-        if (sqlite3_open_v2(QFile::encodeName(db_.databaseName()).constData(), &source.h, SQLITE_OPEN_READWRITE,
-                            nullptr)
-            != SQLITE_OK)
-            return QStringLiteral("the database cannot be read: %1").arg(source.message());
-        sqlite3_busy_timeout(source.h, 10000);
-        if (sqlite3_exec(source.h, "BEGIN; SELECT COUNT(*) FROM sqlite_schema", nullptr, nullptr, nullptr) != SQLITE_OK)
-            return QStringLiteral("the database cannot be read: %1").arg(source.message());
-
-        SqliteHandle copy;
-        if (sqlite3_open_v2(QFile::encodeName(temporary).constData(), &copy.h, SQLITE_OPEN_READWRITE, nullptr)
-            != SQLITE_OK)
-            return QStringLiteral("the copy cannot be written: %1").arg(copy.message());
-        sqlite3_busy_timeout(copy.h, 10000);
-        sqlite3_backup* backup = sqlite3_backup_init(copy.h, "main", source.h, "main");
-        if (!backup)
-            return QStringLiteral("the copy cannot be written: %1").arg(copy.message());
-        int rc;
-        do {
-            rc = sqlite3_backup_step(backup, PagesPerStep);
-            if (progress && (rc == SQLITE_OK || rc == SQLITE_DONE)) {
-                const qint64 total = sqlite3_backup_pagecount(backup);
-                progress(total - sqlite3_backup_remaining(backup), total);
-            }
-        } while (rc == SQLITE_OK);
-        // The step's failure is the copy connection's error once the backup is finished.
-        if (sqlite3_backup_finish(backup) != SQLITE_OK || rc != SQLITE_DONE)
-            return QStringLiteral("the copy could not be written: %1")
-                .arg(rc == SQLITE_DONE ? copy.message() : QString::fromUtf8(sqlite3_errstr(rc)));
-        sqlite3_exec(source.h, "COMMIT", nullptr, nullptr, nullptr);
-        if (sqlite3_close(copy.h) != SQLITE_OK)
-            return QStringLiteral("the copy could not be closed: %1").arg(copy.message());
-        copy.h = nullptr;
-    }
-    // The copy must open and pass the database's own check of its pages, its
-    // records and their constraints.
-    QStringList faults;
-    {
-        DbConnection check(QStringLiteral("korvant-backup-check-") + QUuid::createUuid().toString(QUuid::Id128));
-        QString error;
-        if (!check.openSqlite(temporary, &error, false))
-            return QStringLiteral("the copy does not open: %1").arg(error);
-        try {
-            for (const QSqlRecord& r : check.rows(QStringLiteral("PRAGMA quick_check")))
-                faults << r.value(0).toString();
-        } catch (const DbError& e) {
-            // A page the check cannot read stops it: the copy is as bad.
-            return QStringLiteral("the copy failed its check: %1").arg(e.message());
+    // The copy and its check run on a thread of their own: the commit of the
+    // last step and the check read or write the whole file at once, and the
+    // caller (the window) hears from the backup meanwhile, every step in
+    // order and now and then while one runs.
+    std::mutex mutex;
+    std::condition_variable changed;
+    QList<std::pair<qint64, qint64>> steps;
+    bool finished = false;
+    QString failure;
+    const QString database = db_.databaseName();   // the connection belongs to this thread
+    std::thread worker([&] {
+        const QString f = copySqlite(database, temporary, [&](qint64 done, qint64 total) {
+            const std::lock_guard<std::mutex> lock(mutex);
+            steps.append({done, total});
+            changed.notify_one();
+        });
+        const std::lock_guard<std::mutex> lock(mutex);
+        failure = f;
+        finished = true;
+        changed.notify_one();
+    });
+    std::pair<qint64, qint64> last{0, 0};
+    std::unique_lock<std::mutex> lock(mutex);
+    while (true) {
+        changed.wait_for(lock, std::chrono::milliseconds(100));
+        const QList<std::pair<qint64, qint64>> told = std::exchange(steps, {});
+        const bool over = finished;
+        lock.unlock();
+        if (progress) {
+            for (const auto& [done, total] : told)
+                progress(done, total);
+            if (told.isEmpty() && !over && last.second > 0)
+                progress(last.first, last.second);
         }
+        if (!told.isEmpty())
+            last = told.last();
+        if (over)
+            break;
+        lock.lock();
     }
-    if (faults != QStringList{QStringLiteral("ok")})
-        return QStringLiteral("the copy failed its check: %1").arg(faults.mid(0, 3).join(QStringLiteral("; ")));
-    return {};
+    worker.join();
+    return failure;
 }
 
 QString BackupRestore::backupPostgres(const QString& temporary, const Progress& progress)
