@@ -52,7 +52,7 @@ void run(const QString& engine, DbConnection& db, int runs)
                 last = now;
                 ++told;
                 total = all;
-                if (done == all)
+                if (done == all && copied == 0)   // later calls tell the check is still running
                     copied = now;
             });
         const double ms = clock.nsecsElapsed() / 1e6;
