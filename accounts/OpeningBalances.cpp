@@ -8,6 +8,15 @@ namespace OpeningBalances {
 
 namespace {
 
+// On PostgreSQL a CLOSING DATE saved on another workstation waits for this
+// transaction, and this one for it; SQLite's immediate transaction already
+// keeps one writer at a time.
+void lockClosingDate(DbConnection& db)
+{
+    if (!db.isSqlite())
+        db.exec(QStringLiteral("LOCK TABLE tblClosingDate IN SHARE MODE"));
+}
+
 // The checks both saves share, inside their transaction: the account, the
 // closing date and the date. The account's stored name, or a refusal.
 Refusal checkAccountAndDate(DbConnection& db, const QString& code, const QDate& date, QString* name)
@@ -57,8 +66,10 @@ Refusal SaveOpeningBalance(const QString& code, const QDate& date, const QString
     try {
         DbTransaction tx(db, true);
         // Under the journal's numbering lock, which end-of-year processing
-        // also holds, so the closing date read below is the one that stands.
+        // also holds, and the closing date's lock, so the date read below
+        // stands until the row is written.
         LockNumbering(db, {VoucherTypes::Journal});
+        lockClosingDate(db);
         QString name;
         if (const Refusal r = checkAccountAndDate(db, code, date, &name); r != Refusal::None)
             return r;
@@ -82,8 +93,10 @@ Refusal ModifyOpeningBalance(const QString& code, const std::optional<OpeningRow
     try {
         DbTransaction tx(db, true);
         // Under the journal's numbering lock, which end-of-year processing
-        // also holds, so the closing date read below is the one that stands.
+        // also holds, and the closing date's lock, so the date read below
+        // stands until the row is written.
         LockNumbering(db, {VoucherTypes::Journal});
+        lockClosingDate(db);
         QString name;
         if (const Refusal r = checkAccountAndDate(db, code, date, &name); r != Refusal::None)
             return r;

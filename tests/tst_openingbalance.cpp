@@ -2,9 +2,13 @@
 // the new-balance panel's lookups, checks and save; the modify panel as the
 // identification window presets it, its pick of the "JV" row numbered 0, its
 // list of one line per account, its save (the stored amount kept unless a
-// new one is typed) and its refusal of a row changed since the pick.
+// new one is typed) and its refusal of a row changed since the pick. Both
+// saves wait for a closing date being moved on another workstation and then
+// refuse a day it closed.
 
+#include "accounts/OpeningBalances.h"
 #include "accounts/frmOpeningBalance.h"
+#include "admin/ClosingDate.h"
 #include "core/data/Clock.h"
 #include "core/data/DateRules.h"
 #include "core/data/Dates.h"
@@ -24,6 +28,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
+
+#include <thread>
 
 using namespace ServiceFixture;
 
@@ -104,6 +110,8 @@ private slots:
     void modifySaves();
     void modifyRefusesARowChangedSinceThePick();
     void emptyModifyListLeavesLookupsOff();
+    void saveWaitsForTheClosingDateBeingMoved_data();
+    void saveWaitsForTheClosingDateBeingMoved();
 };
 
 void TstOpeningBalance::newPanelLookups()
@@ -345,6 +353,62 @@ void TstOpeningBalance::emptyModifyListLeavesLookupsOff()
     w->cmbMPartyName->setEditText(QString());
     w->cmbMPartyName->setEditText(Acme);
     QCOMPARE(w->mskMPartyCode->Text(), AcmeCode);
+}
+
+void TstOpeningBalance::saveWaitsForTheClosingDateBeingMoved_data()
+{
+    QTest::addColumn<bool>("modify");
+    QTest::newRow("new balance") << false;
+    QTest::newRow("modified balance") << true;
+}
+
+// Another workstation moves the closing date to 30/06/2024 and has not yet
+// committed when the save of a balance dated 02/01/2024 starts: the save
+// waits for it, then meets the new date and writes nothing.
+void TstOpeningBalance::saveWaitsForTheClosingDateBeingMoved()
+{
+    QFETCH(bool, modify);
+    KORVANT_OPEN_SHARED(tmp);
+    prepare();
+    std::optional<OpeningRow> picked;
+    if (modify) {
+        InsertOpeningRow(AcmeCode, Acme, QDate(2024, 1, 5), Money::fromUnits(10), Side::DR);
+        picked = ReadOpeningRow(AcmeCode);
+        QVERIFY(picked);
+    }
+    const QString before = rowsOf(AcmeCode);
+    TestSupport::LockWaits waits(tmp);
+    std::atomic<bool> done = false;
+    OpeningBalances::Refusal refusal = OpeningBalances::Refusal::None;
+    QString error;
+    std::thread save;
+    bool waited = false;
+    {
+        DbTransaction closing(db(), true);
+        ClosingDate::SaveClosingDate(QDate(2024, 6, 30));
+        save = std::thread([&] {
+            DbConnection conn(QStringLiteral("second"));
+            if (tmp.open(conn, &error)) {
+                waits.watch(conn);
+                try {
+                    refusal = modify ? OpeningBalances::ModifyOpeningBalance(AcmeCode, picked, QDate(2024, 1, 2),
+                                                                             QStringLiteral("7"), Side::DR, conn)
+                                     : OpeningBalances::SaveOpeningBalance(AcmeCode, QDate(2024, 1, 2),
+                                                                           QStringLiteral("7"), Side::DR, conn);
+                } catch (const DbError& e) {
+                    error = e.message();
+                }
+            }
+            done = true;
+        });
+        waited = QTest::qWaitFor([&] { return waits.someoneWaits() || done; }, 10000) && !done;
+        closing.commit();
+    }
+    save.join();
+    QVERIFY2(waited, "the save did not wait for the closing date");
+    QCOMPARE(error, QString());
+    QCOMPARE(int(refusal), int(OpeningBalances::Refusal::DateClosed));
+    QCOMPARE(rowsOf(AcmeCode), before);
 }
 
 QTEST_MAIN(TstOpeningBalance)
