@@ -372,7 +372,7 @@ void TstOpeningBalance::saveWaitsForTheClosingDateBeingMoved()
     prepare();
     std::optional<OpeningRow> picked;
     if (modify) {
-        InsertOpeningRow(AcmeCode, Acme, QDate(2024, 1, 5), Money::fromUnits(10), Side::DR);
+        InsertOpeningRow(AcmeCode, Acme, QDate(2024, 1, 5), Money::fromUnits(10), Side::DR, Clerk);
         picked = ReadOpeningRow(AcmeCode);
         QVERIFY(picked);
     }
@@ -392,9 +392,9 @@ void TstOpeningBalance::saveWaitsForTheClosingDateBeingMoved()
                 waits.watch(conn);
                 try {
                     refusal = modify ? OpeningBalances::ModifyOpeningBalance(AcmeCode, picked, QDate(2024, 1, 2),
-                                                                             QStringLiteral("7"), Side::DR, conn)
+                                                                             QStringLiteral("7"), Side::DR, Clerk, conn)
                                      : OpeningBalances::SaveOpeningBalance(AcmeCode, QDate(2024, 1, 2),
-                                                                           QStringLiteral("7"), Side::DR, conn);
+                                                                           QStringLiteral("7"), Side::DR, Clerk, conn);
                 } catch (const DbError& e) {
                     error = e.message();
                 }
