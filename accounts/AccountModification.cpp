@@ -3,7 +3,6 @@
 #include "accounts/ChartOfAccounts.h"
 #include "core/data/DateRules.h"
 #include "core/data/Dates.h"
-#include "core/data/RunState.h"
 
 namespace Accounts {
 
@@ -28,19 +27,6 @@ QVariantList accountRow(DbConnection& db, const QString& code)
         for (int i = 0; i < rows.first().count(); ++i)
             out << rows.first().value(i);
     return out;
-}
-
-// A whole number of a digits box: digits only, blank meaning 0.
-std::optional<qint64> wholeNumberOf(const QString& text, int maxDigits)
-{
-    if (text.isEmpty())
-        return 0;
-    if (text.size() > maxDigits)
-        return std::nullopt;
-    for (const QChar c : text)
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-    return text.toLongLong();
 }
 
 // Keeps every other writer of these tables out until the transaction ends.
@@ -115,7 +101,8 @@ std::optional<Money> TypedBalance(const QString& text)
     return m;
 }
 
-ModifyResult ModifyAccount(const std::optional<LoadedAccount>& loaded, const AccountChange& c, DbConnection& db)
+ModifyResult ModifyAccount(const std::optional<LoadedAccount>& loaded, const AccountChange& c, const Stamp& stamp,
+                           DbConnection& db)
 {
     // The checks of the boxes, in their order.
     if (loaded && IsProtectedAccount(loaded->code))
@@ -151,10 +138,10 @@ ModifyResult ModifyAccount(const std::optional<LoadedAccount>& loaded, const Acc
             return refused(ModifyRefusal::AmountTooLarge);
         amount = *typed;
     }
-    const std::optional<qint64> paymentTerm = wholeNumberOf(c.paymentTerm.trimmed(), 3);
+    const std::optional<qint64> paymentTerm = WholeNumberOf(c.paymentTerm, PaymentTermDigits);
     if (!paymentTerm)
         return refused(ModifyRefusal::WrongPaymentTerm);
-    const std::optional<qint64> creditLimit = wholeNumberOf(c.creditLimit.trimmed(), 10);
+    const std::optional<qint64> creditLimit = WholeNumberOf(c.creditLimit, CreditLimitDigits);
     if (!creditLimit)
         return refused(ModifyRefusal::WrongCreditLimit);
 
@@ -197,7 +184,7 @@ ModifyResult ModifyAccount(const std::optional<LoadedAccount>& loaded, const Acc
                            "PartyFax = ?, PartyEmail = ?, PartyDesc = ?, CareOf = ?, UserName = ?, Currency = ?, "
                            "PaymentTerm = ?, CreditLimit = ? WHERE PartyCode = ?"),
             {c.code, name, text(c.address.trimmed()), text(c.phone.trimmed()), text(c.fax.trimmed()),
-             text(c.email.trimmed()), text(c.description.trimmed()), text(c.careOf), text(rt().CurrentUserName),
+             text(c.email.trimmed()), text(c.description.trimmed()), text(c.careOf), text(stamp.user),
              text(c.currency), QVariant::fromValue<qlonglong>(*paymentTerm),
              QVariant::fromValue<qlonglong>(*creditLimit), oldCode});
     out.listRows = db.exec(QStringLiteral("UPDATE tblDBCR SET PartyCode = ? WHERE PartyCode = ?"), {c.code, oldCode});
@@ -210,9 +197,9 @@ ModifyResult ModifyAccount(const std::optional<LoadedAccount>& loaded, const Acc
                                        .arg(QLatin1String(codeColumn), QLatin1String(nameColumn)),
                                    {c.code, name, oldCode});
     if (opening) {
-        RewriteOpeningRow(c.code, c.openingDate, amount, c.side, db);
+        RewriteOpeningRow(c.code, c.openingDate, amount, c.side, stamp, db);
     } else if (writesOpening) {
-        InsertOpeningRow(c.code, name, c.openingDate, amount, c.side, c.careOf, db);
+        InsertOpeningRow(c.code, name, c.openingDate, amount, c.side, stamp, c.careOf, db);
         out.openingInserted = true;
     }
     tx.commit();

@@ -11,6 +11,7 @@
 // The copies of the code and name in the voucher work table and in the
 // hotel, vehicle and stock-issue records are not followed.
 
+#include "accounts/ChartOfAccounts.h"
 #include "core/data/DbConnection.h"
 #include "core/data/Money.h"
 #include "vouchers/Postings.h"
@@ -51,21 +52,10 @@ QString ShownBalance(const OpeningRow& row);
 std::optional<Money> TypedBalance(const QString& text);
 
 // What the window hands to Modify: the boxes as they stand.
-struct AccountChange {
-    QString code;            // the new code, as the mask box reads it
-    QString name;            // the texts are written trimmed ...
-    QString address;
-    QString phone;
-    QString fax;
-    QString email;
-    QString description;
-    QString careOf;
-    QString currency;        // ... the currency as typed
+struct AccountChange : AccountDetails {
     QString paymentTerm;     // digits; blank is 0
     QString creditLimit;
     QString balanceText;     // the balance box
-    Side side = Side::DR;
-    QDate openingDate;
 };
 
 // Why Modify wrote nothing, in the order the checks run.
@@ -99,15 +89,15 @@ struct ModifyResult {
 // Modifies the loaded account (nothing loaded: NoAccount). In one
 // transaction, under the write lock: the checks, then every posting of the
 // old code takes the new code and trimmed name, the account row its new
-// values (user: rt().CurrentUserName), the debit/credit account list and the
+// values (user: the stamp's), the debit/credit account list and the
 // service entries (receivable, payable and income pairs, each where its
 // code is the old one) the new code (and name), and the opening row its
 // date, amount and side. An account without an opening row gets one only
 // when a balance is typed; with the balance and the date left empty it is
-// changed without one, and no date is checked. The amount is the stored one
+// changed without one, and no date is checked; it carries the stamp. The amount is the stored one
 // while the balance box still shows it, else the typed balance. Throws
 // DbError, with nothing written, on a database failure.
 ModifyResult ModifyAccount(const std::optional<LoadedAccount>& loaded, const AccountChange& change,
-                           DbConnection& db = DbConnection::shared());
+                           const Stamp& stamp, DbConnection& db = DbConnection::shared());
 
 } // namespace Accounts

@@ -3,7 +3,6 @@
 #include "core/data/Dates.h"
 #include "core/data/Like.h"
 #include "core/data/Numbering.h"
-#include "core/data/RunState.h"
 
 namespace Accounts {
 
@@ -100,7 +99,20 @@ CreateRefusal refusalOf(Duplicate d)
 
 } // namespace
 
-CreateRefusal CreateAccount(const NewAccount& a, DbConnection& conn)
+std::optional<qint64> WholeNumberOf(const QString& text, int maxDigits)
+{
+    const QString digits = text.trimmed();
+    if (digits.isEmpty())
+        return 0;
+    if (digits.size() > maxDigits)
+        return std::nullopt;
+    for (const QChar c : digits)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    return digits.toLongLong();
+}
+
+CreateRefusal CreateAccount(const NewAccount& a, const Stamp& stamp, DbConnection& conn)
 {
     const QString name = a.name.trimmed();
     try {
@@ -130,11 +142,11 @@ CreateRefusal CreateAccount(const NewAccount& a, DbConnection& conn)
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                   {name, a.code, textValue(a.address.trimmed()), textValue(a.phone.trimmed()),
                    textValue(a.fax.trimmed()), textValue(a.email.trimmed()), textValue(a.description.trimmed()),
-                   textValue(a.careOf), textValue(rt().CurrentUserName), textValue(a.currency), a.paymentTerm,
+                   textValue(a.careOf), textValue(stamp.user), textValue(a.currency), a.paymentTerm,
                    QVariant::fromValue<qlonglong>(a.creditLimit)});
 
         conn.exec(QStringLiteral("INSERT INTO tblDBCR (PartyCode) VALUES (?)"), {a.code});
-        InsertOpeningRow(a.code, name, a.openingDate, a.balance, a.side, a.careOf, conn);
+        InsertOpeningRow(a.code, name, a.openingDate, a.balance, a.side, stamp, a.careOf, conn);
         tx.commit();
         return CreateRefusal::None;
     } catch (const DbError&) {

@@ -21,6 +21,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 namespace Accounts {
 
@@ -104,21 +105,35 @@ QString LastCodeLike(const QString& maskText);
 // the apostrophe and the backslash included, stands for itself.
 Rows AccountsNameLike(const QString& text);
 
-struct NewAccount {
+// What both account windows take from their boxes: the account's values and
+// its opening row's side and date. The texts are stored trimmed, the
+// currency as typed.
+struct AccountDetails {
     QString code;
-    QString name;            // the texts are stored trimmed ...
+    QString name;
     QString address;
     QString phone;
     QString fax;
     QString email;
     QString description;
     QString careOf;
-    QString currency;        // ... but the currency, stored as typed
+    QString currency;
+    Side side = Side::DR;
+    QDate openingDate;
+};
+
+inline constexpr int PaymentTermDigits = 3;
+inline constexpr int CreditLimitDigits = 10;
+
+// The whole number of a payment-term or credit-limit box: digits once
+// trimmed, blank meaning 0. Nothing for any other text (no key filter sees
+// a text a program puts there) or more digits than the box takes.
+std::optional<qint64> WholeNumberOf(const QString& text, int maxDigits);
+
+struct NewAccount : AccountDetails {
     int paymentTerm = 0;
     qint64 creditLimit = 0;
     Money balance;           // the opening balance, zero or more, on its side
-    Side side = Side::DR;
-    QDate openingDate;
 };
 
 enum class Duplicate { None, Code, Name };
@@ -144,9 +159,9 @@ enum class CreateRefusal {
 // inside that transaction, under the journal's numbering lock that the
 // opening balances and the end of a year take, so a closing date committed
 // meanwhile on another workstation is the one checked. The account and its
-// opening row carry rt().CurrentUserName, the opening row rt().TodayDate.
+// opening row carry the stamp's user, the opening row its entry date.
 // Returns the refusal (nothing written), CreateRefusal::None when written.
 // Throws DbError, with nothing written, on any other database failure.
-CreateRefusal CreateAccount(const NewAccount& account, DbConnection& db = DbConnection::shared());
+CreateRefusal CreateAccount(const NewAccount& account, const Stamp& stamp, DbConnection& db = DbConnection::shared());
 
 } // namespace Accounts

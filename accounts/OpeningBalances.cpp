@@ -8,6 +8,15 @@ namespace OpeningBalances {
 
 namespace {
 
+// On PostgreSQL a CLOSING DATE saved on another workstation waits for this
+// transaction, and this one for it; SQLite's immediate transaction already
+// keeps one writer at a time.
+void lockClosingDate(DbConnection& db)
+{
+    if (!db.isSqlite())
+        db.exec(QStringLiteral("LOCK TABLE tblClosingDate IN SHARE MODE"));
+}
+
 // The checks both saves share, inside their transaction: the account, the
 // closing date and the date. The account's stored name, or a refusal.
 Refusal checkAccountAndDate(DbConnection& db, const QString& code, const QDate& date, QString* name)
@@ -51,14 +60,16 @@ QStringList AccountsWithOpeningRow(DbConnection& db)
 }
 
 Refusal SaveOpeningBalance(const QString& code, const QDate& date, const QString& balanceText, Side side,
-                           DbConnection& db)
+                           const Stamp& stamp, DbConnection& db)
 {
     Money amount;
     try {
         DbTransaction tx(db, true);
         // Under the journal's numbering lock, which end-of-year processing
-        // also holds, so the closing date read below is the one that stands.
+        // also holds, and the closing date's lock, so the date read below
+        // stands until the row is written.
         LockNumbering(db, {VoucherTypes::Journal});
+        lockClosingDate(db);
         QString name;
         if (const Refusal r = checkAccountAndDate(db, code, date, &name); r != Refusal::None)
             return r;
@@ -67,7 +78,7 @@ Refusal SaveOpeningBalance(const QString& code, const QDate& date, const QString
         if (OpeningRowOf(code, db))
             return Refusal::AlreadyOpen;
         // The account's name as stored, whatever the name box shows.
-        InsertOpeningRow(code, name, date, amount, side, std::nullopt, db);
+        InsertOpeningRow(code, name, date, amount, side, stamp, std::nullopt, db);
         tx.commit();
     } catch (const OpeningExists&) {
         // Another workstation's opening row landed first.
@@ -77,13 +88,15 @@ Refusal SaveOpeningBalance(const QString& code, const QDate& date, const QString
 }
 
 Refusal ModifyOpeningBalance(const QString& code, const std::optional<OpeningRow>& picked, const QDate& date,
-                             const QString& balanceText, Side side, DbConnection& db)
+                             const QString& balanceText, Side side, const Stamp& stamp, DbConnection& db)
 {
     try {
         DbTransaction tx(db, true);
         // Under the journal's numbering lock, which end-of-year processing
-        // also holds, so the closing date read below is the one that stands.
+        // also holds, and the closing date's lock, so the date read below
+        // stands until the row is written.
         LockNumbering(db, {VoucherTypes::Journal});
+        lockClosingDate(db);
         QString name;
         if (const Refusal r = checkAccountAndDate(db, code, date, &name); r != Refusal::None)
             return r;
@@ -99,9 +112,9 @@ Refusal ModifyOpeningBalance(const QString& code, const std::optional<OpeningRow
             return r;
         }
         if (now)
-            RewriteOpeningRow(code, date, amount, side, db);
+            RewriteOpeningRow(code, date, amount, side, stamp, db);
         else
-            InsertOpeningRow(code, name, date, amount, side, std::nullopt, db);
+            InsertOpeningRow(code, name, date, amount, side, stamp, std::nullopt, db);
         tx.commit();
     } catch (const OpeningExists&) {
         // Another workstation gave the account an opening row meanwhile.

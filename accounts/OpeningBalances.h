@@ -32,17 +32,18 @@ enum class Refusal {
 
 // Gives the account its opening row, dated `date`, with the balance typed
 // (rounded half to even to two decimals) on its side and the account's
-// stored name. The checks and the insert run in one transaction under the
-// write lock. Throws DbError on a database failure, nothing written.
+// stored name, stamped. The checks and the insert run in one transaction
+// under the write lock. Throws DbError on a database failure, nothing written.
 Refusal SaveOpeningBalance(const QString& code, const QDate& date, const QString& balanceText, Side side,
-                           DbConnection& db = DbConnection::shared());
+                           const Stamp& stamp, DbConnection& db = DbConnection::shared());
 
 // Changes the account's opening row as it was picked (`picked`; none when the
 // account had no row then, and one is written): its date, and its amount
 // and side, the stored amount while the balance box still shows it
 // (`balanceText` equal to Accounts::ShownBalance of the picked row). Refused
-// when the row changed since it was picked.
+// when the row changed since it was picked. The row written carries the stamp.
 Refusal ModifyOpeningBalance(const QString& code, const std::optional<OpeningRow>& picked, const QDate& date,
-                             const QString& balanceText, Side side, DbConnection& db = DbConnection::shared());
+                             const QString& balanceText, Side side, const Stamp& stamp,
+                             DbConnection& db = DbConnection::shared());
 
 } // namespace OpeningBalances

@@ -1,6 +1,7 @@
 #include "accounts/frmModPartyInfo.h"
 
 #include "accounts/ChartOfAccounts.h"
+#include "accounts/PartyBoxes.h"
 #include "accounts/frmPartyInfo.h"
 #include "core/data/Dates.h"
 #include "core/data/Lookups.h"
@@ -55,13 +56,10 @@ void fieldLabel(QWidget* parent, const QString& text, int row, int left = LabelL
     Twips::setGeometry(MakeFieldLabel(parent, text), left, rowTop(row), width, BoxHeight);
 }
 
-QLineEdit* textBox(QWidget* parent, const char* name, int maxLength, int row, int left = BoxLeft,
-                   int width = BoxWidth)
+QLineEdit* textBox(QWidget* parent, const char* name, int row, int left = BoxLeft, int width = BoxWidth)
 {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
-    // A limit on typing only: a loaded account shows its values whole.
-    Events::of(box)->MaxLength = maxLength;
     Twips::setGeometry(box, left, rowTop(row), width, BoxHeight);
     return box;
 }
@@ -118,36 +116,36 @@ frmModPartyInfo::frmModPartyInfo()
     Twips::setGeometry(mskPartyCode, BoxLeft, rowTop(2), 1350, BoxHeight);
 
     fieldLabel(frParty, QStringLiteral("PARTY NAME:"), 3);
-    txtPartyName = textBox(frParty, "txtPartyName", 50, 3);
+    txtPartyName = textBox(frParty, "txtPartyName", 3);
     fieldLabel(frParty, QStringLiteral("ADDRESS:"), 4);
-    txtPartyAddress = textBox(frParty, "txtPartyAddress", 50, 4);
+    txtPartyAddress = textBox(frParty, "txtPartyAddress", 4);
     fieldLabel(frParty, QStringLiteral("PHONE #:"), 5);
-    txtPartyPhone = textBox(frParty, "txtPartyPhone", 50, 5);
+    txtPartyPhone = textBox(frParty, "txtPartyPhone", 5);
     fieldLabel(frParty, QStringLiteral("FAX #:"), 6);
-    txtPartyFax = textBox(frParty, "txtPartyFax", 50, 6);
+    txtPartyFax = textBox(frParty, "txtPartyFax", 6);
     fieldLabel(frParty, QStringLiteral("EMAIL:"), 7);
-    txtPartyEmail = textBox(frParty, "txtPartyEmail", 50, 7);
+    txtPartyEmail = textBox(frParty, "txtPartyEmail", 7);
     fieldLabel(frParty, QStringLiteral("DESCREPTION:"), 8);
-    txtPartyDesc = textBox(frParty, "txtPartyDesc", 50, 8);
+    txtPartyDesc = textBox(frParty, "txtPartyDesc", 8);
 
     fieldLabel(frParty, QStringLiteral("CARE OF:"), 9);
     cmbCareOf = MakeCombo(frParty, QStringLiteral("cmbCareOf"), true);
     Twips::setGeometry(cmbCareOf, BoxLeft, rowTop(9), BoxWidth, BoxHeight);
 
     fieldLabel(frParty, QStringLiteral("CURRENCY:"), 10);
-    txtCurrency = textBox(frParty, "txtCurrency", 10, 10, BoxLeft, 1350);
+    txtCurrency = textBox(frParty, "txtCurrency", 10, BoxLeft, 1350);
 
     fieldLabel(frParty, QStringLiteral("PAYMENT TERM:"), 11);
-    txtPaymentTerm = textBox(frParty, "txtPaymentTerm", 3, 11, BoxLeft, 720);
+    txtPaymentTerm = textBox(frParty, "txtPaymentTerm", 11, BoxLeft, 720);
     txtPaymentTerm->setText(QStringLiteral("0"));
     fieldLabel(frParty, QStringLiteral("CREDIT LIMIT:"), 11, 3000, 1380);
-    txtCreditLimit = textBox(frParty, "txtCreditLimit", 10, 11, 4470, BoxLeft + BoxWidth - 4470);
+    txtCreditLimit = textBox(frParty, "txtCreditLimit", 11, 4470, BoxLeft + BoxWidth - 4470);
     txtCreditLimit->setText(QStringLiteral("0"));
     txtPaymentTerm->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtCreditLimit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     fieldLabel(frParty, QStringLiteral("BALANCE:"), 12);
-    txtMBalance = textBox(frParty, "txtMBalance", 11, 12, BoxLeft, 2700);
+    txtMBalance = textBox(frParty, "txtMBalance", 12, BoxLeft, 2700);
     txtMBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cmbMDBCR = MakeCombo(frParty, QStringLiteral("cmbMDBCR"), false);
     Twips::setGeometry(cmbMDBCR, BoxLeft + 2700 + 120, rowTop(12), BoxWidth - 2700 - 120, BoxHeight);
@@ -178,43 +176,16 @@ frmModPartyInfo::frmModPartyInfo()
     imgCancel->raise();
     imgMinimize->raise();
 
-    // Field routines.
+    // Field routines: the boxes shared with the account window, then this
+    // window's own.
+    BindPartyBoxes(boxes());
     Bind::combo(cmbPartyName);
     Events::of(cmbPartyName)->LostFocus = [this] { cmbPartyName_LostFocus(); };
     Events* ev = Events::of(mskOldPartyCode);
     ev->GotFocus = [this] { MaskGotFocus(mskOldPartyCode); };
     ev->KeyPress = [](int& k) { EnterToTab(k); };
     ev->LostFocus = [this] { mskOldPartyCode_LostFocus(); };
-    for (MaskBox* box : {mskPartyCode, mskMDate}) {
-        ev = Events::of(box);
-        ev->GotFocus = [box] { MaskGotFocus(box); };
-        ev->KeyPress = [](int& k) { EnterToTab(k); };
-        ev->LostFocus = [box] { FieldLostFocus(box); };
-    }
-
-    Bind::freeText(txtPartyName);
     Events::of(txtPartyName)->LostFocus = [this] { txtPartyName_LostFocus(); };
-    for (QLineEdit* box : {txtPartyAddress, txtPartyPhone, txtPartyFax, txtPartyDesc, txtCurrency})
-        Bind::freeText(box);
-    // The e-mail takes any character, lower case included.
-    ev = Events::of(txtPartyEmail);
-    ev->GotFocus = [this] { TextGotFocus(txtPartyEmail); };
-    ev->LostFocus = [this] { TextLostFocus(txtPartyEmail); };
-
-    for (QLineEdit* box : {txtPaymentTerm, txtCreditLimit}) {
-        Bind::digits(box);
-        Events::of(box)->LostFocus = [box] {
-            TextLostFocus(box);
-            if (box->text().trimmed().isEmpty())
-                box->setText(QStringLiteral("0"));
-        };
-    }
-    Bind::amount(txtMBalance, PartyInfoText::WrongBalance);
-
-    Bind::combo(cmbCareOf);
-    Events::of(cmbCareOf)->KeyDown = [this](int, int shift) { FocusIfShift(cmbMDBCR, shift); };
-    Bind::combo(cmbMDBCR);
-    Events::of(cmbMDBCR)->KeyDown = [this](int, int shift) { FocusIfShift(txtMBalance, shift); };
 
     ev = Events::of(cmdPartyModify);
     ev->Check = [this] { return cmdPartyModify_Check(); };
@@ -222,14 +193,18 @@ frmModPartyInfo::frmModPartyInfo()
     Events::of(cmdPartyCancel)->Click = [this] { cmdPartyCancel_Click(); };
 }
 
+PartyBoxes frmModPartyInfo::boxes() const
+{
+    return {mskPartyCode, txtPartyName, txtPartyAddress, txtPartyPhone, txtPartyFax, txtPartyEmail, txtPartyDesc,
+            cmbCareOf, txtCurrency, txtPaymentTerm, txtCreditLimit, txtMBalance, cmbMDBCR, mskMDate};
+}
+
 void frmModPartyInfo::Form_Load()
 {
     CenterFrame(this, frOuterParty);
     SetTitleLabel(lblParty, frParty);
     CentreButtons(frButton, cmdPartyModify, cmdPartyCancel, 240);
-    cmbMDBCR->clear();
-    cmbMDBCR->addItems({QStringLiteral("DR"), QStringLiteral("CR")});
-    cmbMDBCR->setCurrentIndex(0);
+    FillSides(cmbMDBCR);
 }
 
 void frmModPartyInfo::Form_Activate()
@@ -325,25 +300,15 @@ void frmModPartyInfo::cmdPartyModify_Click()
 {
     using R = Accounts::ModifyRefusal;
     Accounts::AccountChange c;
-    c.code = mskPartyCode->Text();
-    c.name = txtPartyName->text();
-    c.address = txtPartyAddress->text();
-    c.phone = txtPartyPhone->text();
-    c.fax = txtPartyFax->text();
-    c.email = txtPartyEmail->text();
-    c.description = txtPartyDesc->text();
-    c.careOf = cmbCareOf->currentText();
-    c.currency = txtCurrency->text();
+    static_cast<Accounts::AccountDetails&>(c) = ReadPartyBoxes(boxes());
     c.paymentTerm = txtPaymentTerm->text();
     c.creditLimit = txtCreditLimit->text();
     c.balanceText = txtMBalance->text();
-    c.side = sideFromText(cmbMDBCR->currentText()).value_or(Side::DR);
-    c.openingDate = DateOf(mskMDate);
     rt().WorkingDate = c.openingDate;
 
     Accounts::ModifyResult result;
     try {
-        result = Accounts::ModifyAccount(Loaded, c);
+        result = Accounts::ModifyAccount(Loaded, c, CurrentStamp());
     } catch (const DbError& e) {
         // Nothing was written; the boxes keep what was typed.
         MsgCritical(ModPartyInfoText::NotModified + e.message());

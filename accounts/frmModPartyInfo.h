@@ -12,6 +12,7 @@
 #include <optional>
 
 class DataGrid;
+struct PartyBoxes;
 class MaskBox;
 class QComboBox;
 class QFrame;
@@ -84,6 +85,9 @@ public:
     bool cmdPartyModify_Check();
     void cmdPartyModify_Click();
     void cmdPartyCancel_Click();
+
+private:
+    PartyBoxes boxes() const;
 };
 
 // MODIFY ACCOUNT: shows the window modeless and brings it to the front.

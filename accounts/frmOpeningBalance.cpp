@@ -375,7 +375,7 @@ void frmOpeningBalance::cmdOpeningBalance_Click()
     OpeningBalances::Refusal r;
     try {
         r = OpeningBalances::SaveOpeningBalance(code, date, txtBalance->text(),
-                                                sideFromText(cmbDBCR->currentText()).value_or(Side::DR));
+                                                sideFromText(cmbDBCR->currentText()).value_or(Side::DR), CurrentStamp());
     } catch (const DbError& e) {
         MsgCritical(OpeningBalanceText::NotSaved + e.message());
         return;
@@ -420,7 +420,8 @@ void frmOpeningBalance::cmdModifyBalance_Click()
         // The row picked for this code; a code the pick did not follow has none.
         const std::optional<OpeningRow> picked = PickedCode == code ? Picked : std::nullopt;
         r = OpeningBalances::ModifyOpeningBalance(code, picked, date, txtMBalance->text(),
-                                                  sideFromText(cmbMDBCR->currentText()).value_or(Side::DR));
+                                                  sideFromText(cmbMDBCR->currentText()).value_or(Side::DR),
+                                                  CurrentStamp());
     } catch (const DbError& e) {
         MsgCritical(OpeningBalanceText::NotSaved + e.message());
         return;

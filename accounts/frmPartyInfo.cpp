@@ -1,6 +1,7 @@
 #include "accounts/frmPartyInfo.h"
 
 #include "accounts/ChartOfAccounts.h"
+#include "accounts/PartyBoxes.h"
 #include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/DataGrid.h"
@@ -59,13 +60,10 @@ QLabel* fieldLabel(QWidget* parent, const QString& text, int row, int left = Lab
     return label;
 }
 
-QLineEdit* textBox(QWidget* parent, const char* name, int maxLength, int row, int left = BoxLeft,
-                   int width = BoxWidth)
+QLineEdit* textBox(QWidget* parent, const char* name, int row, int left = BoxLeft, int width = BoxWidth)
 {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
-    // A limit on typing only: an account loaded for modification shows its values whole.
-    Events::of(box)->MaxLength = maxLength;
     Twips::setGeometry(box, left, rowTop(row), width, BoxHeight);
     return box;
 }
@@ -78,26 +76,6 @@ QFrame* frame(QWidget* parent, const char* name)
     f->setFrameShadow(QFrame::Sunken);
     return f;
 }
-
-// A whole number typed into a digits box: digits only, blank meaning 0.
-// Nothing when the text holds anything else (no key filter sees a text a
-// program puts there) or has more digits than the box takes.
-std::optional<qint64> wholeNumberOf(const QString& text, int maxDigits)
-{
-    if (text.isEmpty())
-        return 0;
-    if (text.size() > maxDigits)
-        return std::nullopt;
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-    }
-    return text.toLongLong();
-}
-
-constexpr int PaymentTermDigits = 3;
-constexpr int CreditLimitDigits = 10;
-constexpr int BalanceLength = 11;
 
 } // namespace
 
@@ -120,22 +98,23 @@ frmPartyInfo::frmPartyInfo()
     mskPartyCode = MakeMask(frParty, QStringLiteral("mskPartyCode"), MaskBox::CodeMask);
     Twips::setGeometry(mskPartyCode, BoxLeft, rowTop(0), 1350, BoxHeight);
     fieldLabel(frParty, QStringLiteral("LAST CODE:"), 0, 3390, 1080);
-    txtLastCode = textBox(frParty, "txtLastCode", 35, 0, 4560, BoxLeft + BoxWidth - 4560);
+    txtLastCode = textBox(frParty, "txtLastCode", 0, 4560, BoxLeft + BoxWidth - 4560);
     txtLastCode->setReadOnly(true);
+    Events::of(txtLastCode)->MaxLength = 35;
     txtLastCode->setFocusPolicy(Qt::ClickFocus);   // only a hint: Tab goes past it
 
     fieldLabel(frParty, QStringLiteral("PARTY NAME:"), 1);
-    txtPartyName = textBox(frParty, "txtPartyName", 50, 1);
+    txtPartyName = textBox(frParty, "txtPartyName", 1);
     fieldLabel(frParty, QStringLiteral("ADDRESS:"), 2);
-    txtPartyAddress = textBox(frParty, "txtPartyAddress", 50, 2);
+    txtPartyAddress = textBox(frParty, "txtPartyAddress", 2);
     fieldLabel(frParty, QStringLiteral("PHONE #:"), 3);
-    txtPartyPhone = textBox(frParty, "txtPartyPhone", 50, 3);
+    txtPartyPhone = textBox(frParty, "txtPartyPhone", 3);
     fieldLabel(frParty, QStringLiteral("FAX #:"), 4);
-    txtPartyFax = textBox(frParty, "txtPartyFax", 50, 4);
+    txtPartyFax = textBox(frParty, "txtPartyFax", 4);
     fieldLabel(frParty, QStringLiteral("EMAIL:"), 5);
-    txtPartyEmail = textBox(frParty, "txtPartyEmail", 50, 5);
+    txtPartyEmail = textBox(frParty, "txtPartyEmail", 5);
     fieldLabel(frParty, QStringLiteral("DESCRIPTION:"), 6);
-    txtPartyDesc = textBox(frParty, "txtPartyDesc", 50, 6);
+    txtPartyDesc = textBox(frParty, "txtPartyDesc", 6);
 
     fieldLabel(frParty, QStringLiteral("CARE OF:"), 7);
     cmbCareOf = new QComboBox(frParty);
@@ -143,19 +122,19 @@ frmPartyInfo::frmPartyInfo()
     Twips::setGeometry(cmbCareOf, BoxLeft, rowTop(7), BoxWidth, BoxHeight);
 
     fieldLabel(frParty, QStringLiteral("CURRENCY:"), 8);
-    txtCurrency = textBox(frParty, "txtCurrency", 10, 8, BoxLeft, 1350);
+    txtCurrency = textBox(frParty, "txtCurrency", 8, BoxLeft, 1350);
 
     fieldLabel(frParty, QStringLiteral("PAYMENT TERM:"), 9);
-    txtPaymentTerm = textBox(frParty, "txtPaymentTerm", PaymentTermDigits, 9, BoxLeft, 900);
+    txtPaymentTerm = textBox(frParty, "txtPaymentTerm", 9, BoxLeft, 900);
     txtPaymentTerm->setText(QStringLiteral("0"));
     fieldLabel(frParty, QStringLiteral("CREDIT LIMIT:"), 9, 2970, 1290);
-    txtCreditLimit = textBox(frParty, "txtCreditLimit", CreditLimitDigits, 9, 4350, BoxLeft + BoxWidth - 4350);
+    txtCreditLimit = textBox(frParty, "txtCreditLimit", 9, 4350, BoxLeft + BoxWidth - 4350);
     txtCreditLimit->setText(QStringLiteral("0"));
     txtPaymentTerm->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtCreditLimit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     fieldLabel(frParty, QStringLiteral("BALANCE:"), 10);
-    txtBalance = textBox(frParty, "txtBalance", BalanceLength, 10, BoxLeft, 2700);
+    txtBalance = textBox(frParty, "txtBalance", 10, BoxLeft, 2700);
     txtBalance->setText(QStringLiteral("0"));
     txtBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cmbDBCR = new QComboBox(frParty);
@@ -194,9 +173,10 @@ frmPartyInfo::frmPartyInfo()
     imgCancel->raise();
     imgMinimize->raise();
 
-    // Field routines.
+    // Field routines: the boxes shared with the modification window, then
+    // this window's own.
+    BindPartyBoxes(boxes());
     Events* ev = Events::of(mskPartyCode);
-    ev->GotFocus = [this] { MaskGotFocus(mskPartyCode); };
     ev->KeyPress = [this](int& k) { mskPartyCode_KeyPress(k); };
     ev->LostFocus = [this] { mskPartyCode_LostFocus(); };
 
@@ -204,49 +184,27 @@ frmPartyInfo::frmPartyInfo()
     ev->GotFocus = [this] { TextGotFocus(txtLastCode); };
     ev->LostFocus = [this] { TextLostFocus(txtLastCode); };
 
-    Bind::freeText(txtPartyName);
     ev = Events::of(txtPartyName);
     ev->Change = [this] { txtPartyName_Change(); };
     ev->LostFocus = [this] { txtPartyName_LostFocus(); };
 
-    for (QLineEdit* box : {txtPartyAddress, txtPartyPhone, txtPartyFax, txtPartyDesc, txtCurrency})
-        Bind::freeText(box);
-
-    // The e-mail takes any character, lower case included.
-    ev = Events::of(txtPartyEmail);
-    ev->GotFocus = [this] { TextGotFocus(txtPartyEmail); };
-    ev->LostFocus = [this] { TextLostFocus(txtPartyEmail); };
-
-    for (QLineEdit* box : {txtPaymentTerm, txtCreditLimit}) {
-        Bind::digits(box);
-        Events::of(box)->LostFocus = [box] {
-            TextLostFocus(box);
-            if (box->text().isEmpty())
-                box->setText(QStringLiteral("0"));
-        };
-    }
-
-    Bind::amount(txtBalance, PartyInfoText::WrongBalance);
+    // The opening balance is never left blank here: blank is 0.
     Events::of(txtBalance)->LostFocus = [this] {
         TextLostFocus(txtBalance);
-        if (txtBalance->text().isEmpty())
+        if (txtBalance->text().trimmed().isEmpty())
             txtBalance->setText(QStringLiteral("0"));
     };
-
-    Bind::combo(cmbCareOf);
-    Events::of(cmbCareOf)->KeyDown = [this](int, int shift) { FocusIfShift(cmbDBCR, shift); };
-    Bind::combo(cmbDBCR);
-    Events::of(cmbDBCR)->KeyDown = [this](int, int shift) { FocusIfShift(txtBalance, shift); };
-
-    ev = Events::of(mskDate);
-    ev->GotFocus = [this] { MaskGotFocus(mskDate); };
-    ev->KeyPress = [](int& k) { EnterToTab(k); };
-    ev->LostFocus = [this] { FieldLostFocus(mskDate); };
 
     ev = Events::of(cmdPartySave);
     ev->Check = [this] { return cmdPartySave_Check(); };
     ev->Click = [this] { cmdPartySave_Click(); };
     Events::of(cmdPartyCancel)->Click = [this] { cmdPartyCancel_Click(); };
+}
+
+PartyBoxes frmPartyInfo::boxes() const
+{
+    return {mskPartyCode, txtPartyName, txtPartyAddress, txtPartyPhone, txtPartyFax, txtPartyEmail, txtPartyDesc,
+            cmbCareOf, txtCurrency, txtPaymentTerm, txtCreditLimit, txtBalance, cmbDBCR, mskDate};
 }
 
 void frmPartyInfo::placeButtons()
@@ -261,9 +219,7 @@ void frmPartyInfo::Form_Load()
     SetTitleLabel(lblParty, frParty);
     placeButtons();
 
-    cmbDBCR->clear();
-    cmbDBCR->addItems({QStringLiteral("DR"), QStringLiteral("CR")});
-    cmbDBCR->setCurrentIndex(0);
+    FillSides(cmbDBCR);
 
     try {
         // No closing date stored: the box stays empty and the save says so.
@@ -333,11 +289,11 @@ void frmPartyInfo::cmdPartySave_Click()
             focus->setFocus();
     };
 
-    const QString code = mskPartyCode->Text();
-    const QString name = txtPartyName->text().trimmed();
-    if (!Accounts::IsCompleteCode(code))
+    Accounts::NewAccount a;
+    static_cast<Accounts::AccountDetails&>(a) = ReadPartyBoxes(boxes());
+    if (!Accounts::IsCompleteCode(a.code))
         return refuse(PartyInfoText::CodeMissing, mskPartyCode);
-    if (name.isEmpty())
+    if (a.name.trimmed().isEmpty())
         return refuse(PartyInfoText::NameMissing, txtPartyName);
     if (txtBalance->text().trimmed().isEmpty())
         return refuse(PartyInfoText::BalanceMissing, txtBalance);
@@ -345,34 +301,23 @@ void frmPartyInfo::cmdPartySave_Click()
     const std::optional<Money> balance = Money::parse(txtBalance->text());
     if (!balance || balance->isNegative())
         return refuse(PartyInfoText::WrongBalance, txtBalance);
-    const std::optional<qint64> paymentTerm = wholeNumberOf(txtPaymentTerm->text(), PaymentTermDigits);
+    const std::optional<qint64> paymentTerm =
+        Accounts::WholeNumberOf(txtPaymentTerm->text(), Accounts::PaymentTermDigits);
     if (!paymentTerm)
         return refuse(PartyInfoText::WrongPaymentTerm, txtPaymentTerm);
-    const std::optional<qint64> creditLimit = wholeNumberOf(txtCreditLimit->text(), CreditLimitDigits);
+    const std::optional<qint64> creditLimit =
+        Accounts::WholeNumberOf(txtCreditLimit->text(), Accounts::CreditLimitDigits);
     if (!creditLimit)
         return refuse(PartyInfoText::WrongCreditLimit, txtCreditLimit);
 
     // The duplicates and the dates are checked by the write itself, inside
     // its transaction, so what another workstation committed meanwhile counts.
-    const QDate date = DateOf(mskDate);
-    Accounts::NewAccount a;
-    a.code = code;
-    a.name = name;
-    a.address = txtPartyAddress->text();
-    a.phone = txtPartyPhone->text();
-    a.fax = txtPartyFax->text();
-    a.email = txtPartyEmail->text();
-    a.description = txtPartyDesc->text();
-    a.careOf = cmbCareOf->currentText();
-    a.currency = txtCurrency->text();
     a.paymentTerm = static_cast<int>(*paymentTerm);
     a.creditLimit = *creditLimit;
     a.balance = *balance;
-    a.side = sideFromText(cmbDBCR->currentText()).value_or(Side::DR);
-    a.openingDate = date;
     Accounts::CreateRefusal refusal;
     try {
-        refusal = Accounts::CreateAccount(a);
+        refusal = Accounts::CreateAccount(a, CurrentStamp());
     } catch (const DbError& e) {
         // Nothing was written; the boxes keep what was typed.
         return refuse(PartyInfoText::NotAdded + e.message(), nullptr);
@@ -395,7 +340,7 @@ void frmPartyInfo::cmdPartySave_Click()
     case R::DateClosed:
         return refuse(DateText::DateClosed, mskDate);
     }
-    rt().WorkingDate = date;
+    rt().WorkingDate = a.openingDate;
 
     MsgInformation(PartyInfoText::Added);
 

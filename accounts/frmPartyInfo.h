@@ -9,6 +9,7 @@
 #include <QString>
 
 class DataGrid;
+struct PartyBoxes;
 class MaskBox;
 class QComboBox;
 class QFrame;
@@ -76,6 +77,7 @@ public:
     void cmdPartyCancel_Click();
 
 private:
+    PartyBoxes boxes() const;
     void showLastCode();
     void searchNames();
     void placeButtons();

@@ -7,16 +7,26 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlRecord>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QUuid>
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <utility>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/prctl.h>
@@ -44,15 +54,14 @@ QString programPath(const QString& program)
     return QStandardPaths::findExecutable(program);
 }
 
-// The last lines a program wrote to its error output, for the message.
-QString errorOutput(QProcess& p)
-{
-    return QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
-}
+// Told each line a program writes to its error output while it runs, and
+// with an empty line now and then while it writes none. True keeps the line
+// for the message should the program fail.
+using LineSeen = std::function<bool(const QString& line)>;
 
 // Runs a program to its end; an empty text when it ran and ended with 0.
 QString run(const QString& program, const QStringList& arguments, const QProcessEnvironment& env,
-            QByteArray* output = nullptr)
+            QByteArray* output = nullptr, const LineSeen& lineSeen = {})
 {
     const QString path = programPath(program);
     if (path.isEmpty())
@@ -74,13 +83,40 @@ QString run(const QString& program, const QStringList& arguments, const QProcess
     p.start();
     if (!p.waitForStarted(-1))
         return QStringLiteral("%1 could not be started: %2").arg(program, p.errorString());
-    p.waitForFinished(-1);
+    // The error output is read as it comes, a line at a time: the lines the
+    // caller keeps make the message, the others only tell how far it got.
+    QStringList kept;
+    QByteArray pending;
+    const auto take = [&](bool all) {
+        pending += p.readAllStandardError();
+        qsizetype end;
+        while ((end = pending.indexOf('\n')) >= 0 || (all && !pending.isEmpty())) {
+            const QString line = QString::fromLocal8Bit(end >= 0 ? pending.left(end) : pending).trimmed();
+            pending.remove(0, end >= 0 ? end + 1 : pending.size());
+            if (!line.isEmpty() && (!lineSeen || lineSeen(line)))
+                kept << line;
+        }
+    };
+    if (output) {
+        p.setReadChannel(QProcess::StandardOutput);
+        p.waitForFinished(-1);
+    } else {
+        p.setReadChannel(QProcess::StandardError);
+        while (p.state() != QProcess::NotRunning) {
+            // A table of a million rows writes no line for seconds; the
+            // caller hears from the run meanwhile all the same.
+            if (!p.waitForReadyRead(100) && lineSeen && p.state() != QProcess::NotRunning)
+                lineSeen(QString());
+            take(false);
+        }
+    }
+    take(true);
     if (output)
         *output = p.readAllStandardOutput();
     if (p.exitStatus() != QProcess::NormalExit)
         return QStringLiteral("%1 stopped: %2").arg(program, p.errorString());
     if (p.exitCode() != 0) {
-        const QString said = errorOutput(p);
+        const QString said = kept.join(u'\n');
         return QStringLiteral("%1 failed (exit code %2)%3")
             .arg(program)
             .arg(p.exitCode())
@@ -88,6 +124,13 @@ QString run(const QString& program, const QStringList& arguments, const QProcess
     }
     return {};
 }
+
+// An SQLite connection of the backup's own, closed however the backup ends.
+struct SqliteHandle {
+    sqlite3* h = nullptr;
+    ~SqliteHandle() { sqlite3_close_v2(h); }
+    QString message() const { return QString::fromUtf8(sqlite3_errmsg(h)); }
+};
 
 // A backup holds this lock on its part file while it runs: byte 0, which
 // SQLite never locks, as an open-file-description lock, so it ends with the
@@ -133,6 +176,71 @@ void removeLeftovers(const QDir& folder, const QString& name)
     }
 }
 
+// Copies the SQLite database `database` into `temporary` and checks the
+// copy; an empty text when the copy is whole and sound, else the cause.
+// Tells `stepDone` the pages copied after each step.
+QString copySqlite(const QString& database, const QString& temporary, const BackupRestore::Progress& stepDone)
+{
+    {
+        // The database is read through a connection of its own inside one
+        // read transaction: the copy is the database as it stood when the
+        // backup began, never restarted by another workstation's write, and
+        // the log mode lets those writes go on meanwhile.
+        SqliteHandle source;
+        if (sqlite3_open_v2(QFile::encodeName(database).constData(), &source.h, SQLITE_OPEN_READWRITE,
+                            nullptr)
+            != SQLITE_OK)
+            return QStringLiteral("the database cannot be read: %1").arg(source.message());
+        sqlite3_busy_timeout(source.h, 10000);
+        if (sqlite3_exec(source.h, "BEGIN; SELECT COUNT(*) FROM sqlite_schema", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return QStringLiteral("the database cannot be read: %1").arg(source.message());
+
+        SqliteHandle copy;
+        if (sqlite3_open_v2(QFile::encodeName(temporary).constData(), &copy.h, SQLITE_OPEN_READWRITE, nullptr)
+            != SQLITE_OK)
+            return QStringLiteral("the copy cannot be written: %1").arg(copy.message());
+        sqlite3_busy_timeout(copy.h, 10000);
+        sqlite3_backup* backup = sqlite3_backup_init(copy.h, "main", source.h, "main");
+        if (!backup)
+            return QStringLiteral("the copy cannot be written: %1").arg(copy.message());
+        int rc;
+        do {
+            rc = sqlite3_backup_step(backup, BackupRestore::PagesPerStep);
+            if (rc == SQLITE_OK || rc == SQLITE_DONE) {
+                const qint64 total = sqlite3_backup_pagecount(backup);
+                stepDone(total - sqlite3_backup_remaining(backup), total);
+            }
+        } while (rc == SQLITE_OK);
+        // The step's failure is the copy connection's error once the backup is finished.
+        if (sqlite3_backup_finish(backup) != SQLITE_OK || rc != SQLITE_DONE)
+            return QStringLiteral("the copy could not be written: %1")
+                .arg(rc == SQLITE_DONE ? copy.message() : QString::fromUtf8(sqlite3_errstr(rc)));
+        sqlite3_exec(source.h, "COMMIT", nullptr, nullptr, nullptr);
+        if (sqlite3_close(copy.h) != SQLITE_OK)
+            return QStringLiteral("the copy could not be closed: %1").arg(copy.message());
+        copy.h = nullptr;
+    }
+    // The copy must open and pass the database's own check of its pages, its
+    // records and their constraints.
+    QStringList faults;
+    {
+        DbConnection check(QStringLiteral("korvant-backup-check-") + QUuid::createUuid().toString(QUuid::Id128));
+        QString error;
+        if (!check.openSqlite(temporary, &error, false))
+            return QStringLiteral("the copy does not open: %1").arg(error);
+        try {
+            for (const QSqlRecord& r : check.rows(QStringLiteral("PRAGMA quick_check")))
+                faults << r.value(0).toString();
+        } catch (const DbError& e) {
+            // A page the check cannot read stops it: the copy is as bad.
+            return QStringLiteral("the copy failed its check: %1").arg(e.message());
+        }
+    }
+    if (faults != QStringList{QStringLiteral("ok")})
+        return QStringLiteral("the copy failed its check: %1").arg(faults.mid(0, 3).join(QStringLiteral("; ")));
+    return {};
+}
+
 } // namespace
 
 BackupRestore::Tools BackupRestore::configuredTools()
@@ -146,7 +254,7 @@ BackupRestore::BackupRestore(DbConnection& db, Tools tools)
 {
 }
 
-QString BackupRestore::BackupDatabaseToFile(const QString& fileName)
+QString BackupRestore::BackupDatabaseToFile(const QString& fileName, const Progress& progress)
 {
     if (!db_.isOpen())
         return QStringLiteral("no database is open");
@@ -173,7 +281,7 @@ QString BackupRestore::BackupDatabaseToFile(const QString& fileName)
     const QString written = temporary.fileName();
     lockPart(temporary.handle());
 
-    const QString failure = db_.isSqlite() ? backupSqlite(written) : backupPostgres(written);
+    const QString failure = db_.isSqlite() ? backupSqlite(written, progress) : backupPostgres(written, progress);
     if (!failure.isEmpty())
         return failure;   // the temporary file goes with its object
 
@@ -185,36 +293,55 @@ QString BackupRestore::BackupDatabaseToFile(const QString& fileName)
     return {};
 }
 
-QString BackupRestore::backupSqlite(const QString& temporary)
+QString BackupRestore::backupSqlite(const QString& temporary, const Progress& progress)
 {
     if (db_.transactionDepth() > 0)
         return QStringLiteral("a transaction is open on the database");
-    try {
-        // The file name is a bound value; VACUUM INTO writes a consistent,
-        // compacted copy while the database stays open.
-        db_.exec(QStringLiteral("VACUUM INTO ?"), {temporary});
-    } catch (const DbError& e) {
-        return e.message();
-    }
-    // The copy must open and pass the database's own check.
-    QString answer;
-    {
-        DbConnection check(QStringLiteral("korvant-backup-check-") + QUuid::createUuid().toString(QUuid::Id128));
-        QString error;
-        if (!check.openSqlite(temporary, &error, false))
-            return QStringLiteral("the copy does not open: %1").arg(error);
-        try {
-            answer = check.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
-        } catch (const DbError& e) {
-            return QStringLiteral("the copy cannot be checked: %1").arg(e.message());
+    // The copy and its check run on a thread of their own: the commit of the
+    // last step and the check read or write the whole file at once, and the
+    // caller (the window) hears from the backup meanwhile, every step in
+    // order and now and then while one runs.
+    std::mutex mutex;
+    std::condition_variable changed;
+    QList<std::pair<qint64, qint64>> steps;
+    bool finished = false;
+    QString failure;
+    const QString database = db_.databaseName();   // the connection belongs to this thread
+    std::thread worker([&] {
+        const QString f = copySqlite(database, temporary, [&](qint64 done, qint64 total) {
+            const std::lock_guard<std::mutex> lock(mutex);
+            steps.append({done, total});
+            changed.notify_one();
+        });
+        const std::lock_guard<std::mutex> lock(mutex);
+        failure = f;
+        finished = true;
+        changed.notify_one();
+    });
+    std::pair<qint64, qint64> last{0, 0};
+    std::unique_lock<std::mutex> lock(mutex);
+    while (true) {
+        changed.wait_for(lock, std::chrono::milliseconds(100));
+        const QList<std::pair<qint64, qint64>> told = std::exchange(steps, {});
+        const bool over = finished;
+        lock.unlock();
+        if (progress) {
+            for (const auto& [done, total] : told)
+                progress(done, total);
+            if (told.isEmpty() && !over && last.second > 0)
+                progress(last.first, last.second);
         }
+        if (!told.isEmpty())
+            last = told.last();
+        if (over)
+            break;
+        lock.lock();
     }
-    if (answer != QLatin1String("ok"))
-        return QStringLiteral("the copy failed its check: %1").arg(answer);
-    return {};
+    worker.join();
+    return failure;
 }
 
-QString BackupRestore::backupPostgres(const QString& temporary)
+QString BackupRestore::backupPostgres(const QString& temporary, const Progress& progress)
 {
     const QSqlDatabase d = db_.database();
     QStringList conninfo;
@@ -234,13 +361,43 @@ QString BackupRestore::backupPostgres(const QString& temporary)
     if (!d.password().isEmpty())
         env.insert(QStringLiteral("PGPASSWORD"), d.password());
 
+    // Progress by table: pg_dump --verbose names each table as it starts
+    // on its rows, and the database says how many tables it has.
+    qint64 tables = 0;
+    try {
+        tables = db_.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                           "WHERE c.relkind = 'r' AND n.nspname NOT IN ('pg_catalog', 'information_schema') "
+                                           "AND n.nspname NOT LIKE 'pg\\_%'"))
+                     .toLongLong();
+    } catch (const DbError& e) {
+        return e.message();
+    }
+    qint64 dumped = 0;
+    const QString program = QFileInfo(tools_.pgDump).fileName();
+    const auto lineSeen = [&](const QString& line) {
+        if (line.contains(QLatin1String("dumping contents of table")))
+            dumped = std::min(dumped + 1, tables);
+        if (progress)
+            progress(dumped, tables);
+        // What --verbose adds ("pg_dump: reading ...") tells the progress
+        // only; errors, warnings and whatever else the program says make
+        // the message.
+        if (!line.startsWith(program + QStringLiteral(": ")))
+            return true;
+        const QString said = line.mid(program.size() + 2);
+        for (const char* kind : {"error:", "warning:", "detail:", "hint:", "fatal:"})
+            if (said.startsWith(QLatin1String(kind)))
+                return true;
+        return false;
+    };
     QString failure = run(tools_.pgDump,
-                          {QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
-                           QStringLiteral("--file"), temporary, QStringLiteral("--dbname"),
-                           conninfo.join(u' ')},
-                          env);
+                          {QStringLiteral("--format=custom"), QStringLiteral("--no-password"), QStringLiteral("--verbose"),
+                           QStringLiteral("--file"), temporary, QStringLiteral("--dbname"), conninfo.join(u' ')},
+                          env, nullptr, lineSeen);
     if (!failure.isEmpty())
         return failure;
+    if (progress)
+        progress(tables, tables);
     QByteArray listing;
     failure = run(tools_.pgRestore, {QStringLiteral("--list"), temporary}, env, &listing);
     if (!failure.isEmpty())

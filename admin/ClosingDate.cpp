@@ -90,4 +90,30 @@ ConfigRefusal SaveConfig(const Config& config, DbConnection& db)
     return changed == 0 ? ConfigRefusal::NoConfigRow : ConfigRefusal::None;
 }
 
+RunConfig ReadRunConfig(DbConnection& db)
+{
+    RunConfig out;
+    const Rows rows =
+        db.rows(QStringLiteral("SELECT ValueInPoints, DecimalPointsYes, DecimalPointsNo, UpdateStatus FROM tblConfig"));
+    if (rows.isEmpty())
+        return out;
+    const QSqlRecord& c = rows.first();
+    if (!c.isNull(0))
+        out.valueInPoints = c.value(0).toString();
+    // The columns are 16-bit whole numbers, as the settings have always been read.
+    if (!c.isNull(1))
+        out.decimalsYes = static_cast<qint16>(c.value(1).toInt());
+    if (!c.isNull(2))
+        out.decimalsNo = static_cast<qint16>(c.value(2).toInt());
+    if (!c.isNull(3))
+        out.updateStamp = c.value(3).toString();
+    return out;
+}
+
+QDate FirstOpenDate(DbConnection& db)
+{
+    const QDate closing = Dates::fromDb(db.scalar(QStringLiteral("SELECT ClosingDate FROM tblClosingDate")));
+    return closing.isValid() ? closing.addDays(1) : QDate();
+}
+
 } // namespace ClosingDate

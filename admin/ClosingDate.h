@@ -68,4 +68,19 @@ QString ConfigRefusalText(ConfigRefusal r);
 // (VALUE IN POINTS as typed). Throws DbError.
 ConfigRefusal SaveConfig(const Config& config, DbConnection& db = DbConnection::shared());
 
+// What the main window takes from the configuration row when it loads. No
+// row, or a column left empty, gives that setting's default.
+struct RunConfig {
+    QString valueInPoints = QStringLiteral("NO");
+    int decimalsYes = 0;
+    int decimalsNo = 2;
+    // The program stamp the database asks for (UpdateStatus).
+    QString updateStamp = QStringLiteral("0");
+};
+RunConfig ReadRunConfig(DbConnection& db = DbConnection::shared());
+
+// The first day still open for entries: the day after the stored closing
+// date, or an invalid date when none is stored. Throws DbError.
+QDate FirstOpenDate(DbConnection& db = DbConnection::shared());
+
 } // namespace ClosingDate

@@ -1,5 +1,6 @@
 #include "admin/frmUserRights.h"
 
+#include "admin/MenuItems.h"
 #include "admin/UserAccounts.h"
 #include "core/data/DbConnection.h"
 #include "core/data/RunState.h"
@@ -20,93 +21,6 @@
 
 namespace UserRights {
 
-const QList<Box>& Boxes()
-{
-    static const QList<Box> boxes = {
-        {"Frame6", "mnuViewVehicleReport", "VIEW VEHICLE REPORT"},
-        {"Frame6", "mnuDeleteVehicleDetail", "DELETE VEHICLE DETAIL"},
-        {"Frame6", "mnuVehicle", "VEHICLE"},
-        {"Frame6", "mnuModifyVehicleDetail", "MODIFY VEHICLE DETAIL"},
-        {"Frame6", "mnuEnterVehicleDetail", "ENTER VEHICLE DETAIL"},
-        {"Frame5", "mnuEnterHotelDetail", "ENTER HOTEL DETAIL"},
-        {"Frame5", "mnuModifyHotelDetail", "MODIFY HOTEL DETAIL"},
-        {"Frame5", "mnuHotel", "HOTEL"},
-        {"Frame5", "mnuDeleteHotelDetail", "DELETE HOTEL DETAIL"},
-        {"Frame5", "mnuViewHotelReports", "VIEW HOTEL REPORTS"},
-        {"Frame4", "mnuEnterStockIssue", "ENTER STOCK ISSUE"},
-        {"Frame4", "mnuSparePart", "SPARE PART"},
-        {"Frame4", "mnuModifyStockIssue", "MODIFY STOCK ISSUE"},
-        {"Frame4", "mnuDeleteStockReceive", "DELETE STOCK RECEIVE"},
-        {"Frame4", "mnuModifyStockReceive", "MODIFY STOCK RECEIVE"},
-        {"Frame4", "mnuEnterStockReceive", "ENTER STOCK RECEIVE"},
-        {"Frame4", "mnuViewItemCoding", "VIEW ITEM CODING"},
-        {"Frame4", "mnuDeleteStockIssue", "DELETE STOCK ISSUE"},
-        {"Frame4", "mnuViewStockReports", "VIEW STOCK REPORTS"},
-        {"Frame4", "mnuItemCoding", "ITEM CODING"},
-        {"Frame9", "mnuSearch", "SEARCH COMMAND"},
-        {"Frame9", "mnuAlert", "ALERT"},
-        {"Frame9", "mnuEndYearProcessing", "END YEAR PROCESSING"},
-        {"Frame9", "mnuUBackUp", "BACK UP"},
-        {"Frame9", "mnuUNewUser", "CREATE NEW USER"},
-        {"Frame9", "mnuUChangePassword", "CHANGE PASSWORD"},
-        {"Frame9", "mnuUUpdateUser", "UPDATE USER"},
-        {"Frame9", "mnuUClosingDate", "CLOSING DATE"},
-        {"Frame9", "mnuUtilities", "UTILITIES"},
-        {"Frame9", "mnuUEnterCareOf", "ENTER CARE OF PERSON"},
-        {"Frame13", "mnuPrintOtherServicesRegister", "VIEW DEBIT/CREDIT REGISTER"},
-        {"Frame13", "mnuOtherServicesInvoice", "DEBIT CREDIT INVOICE"},
-        {"Frame13", "mnuOtherServices", "LEDGER ENTRY"},
-        {"Frame13", "mnuModifyOtherServices", "MODIFY LEDGER ENTRIES"},
-        {"Frame13", "mnuEnterOtherServices", "LEDGER ENTRIES"},
-        {"Frame3", "mnuAllPartyLedger", "ALL PARTY LEDGER"},
-        {"Frame3", "mnuPPartyPositionSingleDateNameWise", "ORDER BY NAME"},
-        {"Frame3", "mnuPPartyPositionUpTo", "PARTY POSITION UPTO"},
-        {"Frame3", "mnuPPartyPositionSingleDateAccountWise", "ORDER BY ACCOUNT"},
-        {"Frame3", "mnuPPartyPositionNameWise", "ORDER BY NAME"},
-        {"Frame3", "mnuPPartyPositionAccountWise", "ORDER BY ACCOUNT"},
-        {"Frame3", "mnuBalanceSheet", "BALANCE SHEET"},
-        {"Frame3", "mnuPPartyPosition", "PARTY POSITION"},
-        {"Frame3", "mnuPPLedgerOfAccount", "LEDGER OF ACCOUNT"},
-        {"Frame3", "mnuPPProfitAndLoss", "PROFIT AND LOSS"},
-        {"Frame3", "mnuLedgerOfAccountByVoucher", "LEDGER OF ACCOUNT BY VOUCHER"},
-        {"Frame3", "mnuComparisonReports", "COMPARISON REPORTS"},
-        {"Frame3", "mnuASingleCareOfRecoveryReport", "SINGLE CARE OF"},
-        {"Frame3", "mnuAAllCareOfRecoveryReport", "ALL CARE OF"},
-        {"Frame3", "mnuARecoveryReport", "RECOVERY REPORT"},
-        {"Frame2", "mnuVVoucherListing", "VOUCHER LISTING"},
-        {"Frame2", "mnuCashReceipt", "CASH RECEIPT"},
-        {"Frame2", "mnuRecordTracking", "RECORD TRACKING"},
-        {"Frame2", "mnuPOpeningBalance", "OPENING BALANCE"},
-        {"Frame2", "mnuPSingleVoucher", "PRINT VOUCHER"},
-        {"Frame2", "mnuCashAndBanks", "CASH AND BANKS"},
-        {"Frame2", "mnuPMultipleVoucher", "CASH BOOK B/W TWO DATES"},
-        {"Frame2", "mnuCashAndBanksUptoDate", "UPTO DATE"},
-        {"Frame2", "mnuDailyTransactionList", "DAILY TRANSACTION LIST"},
-        {"Frame2", "mnuPDailyJournalVoucher", "DAILY JOURNAL VOUCHER"},
-        {"Frame2", "mnuDebitList", "DEBIT LIST"},
-        {"Frame2", "mnuCreditList", "CREDIT LIST"},
-        {"Frame2", "mnuPPrintParty", "VIEW/PRINT REPORTS"},
-        {"Frame2", "mnuPModifyBalance", "MODIFY BALANCE"},
-        {"Frame2", "mnuTrialBalance", "TRIAL BALANCE"},
-        {"Frame1", "mnuAccount", "ACCOUNT"},
-        {"Frame1", "mnuPChartOfAccountNameWise", "NAME WISE"},
-        {"Frame1", "mnuPChartOfAccountAccountWise", "ACCOUNT WISE"},
-        {"Frame1", "mnuPPChartOfAccount", "CHART OF ACCOUNT"},
-        {"Frame1", "mnuPDebitCreditAccount", "DEBIT/CREDIT ACCOUNT"},
-        {"Frame1", "mnuPModifyJournalVoucher", "MODIFY VOUCHER"},
-        {"Frame1", "mnuPBankReceivedVoucher", "BANK RECEIVED VOUCHER"},
-        {"Frame1", "mnuPBankPaidVoucher", "BANK PAID VOUCHER"},
-        {"Frame1", "mnuPCashReceivedVoucher", "CASH RECEIVED VOUCHER"},
-        {"Frame1", "mnuPCashPaidVoucher", "CASH PAID VOUCHER"},
-        {"Frame1", "mnuPJournalVoucher", "JOURNAL VOUCHER"},
-        {"Frame1", "mnuPEnterVoucher", "ENTER VOUCHER"},
-        {"Frame1", "mnuPModifyPartyInfo", "MODIFY ACCOUNT"},
-        {"Frame1", "mnuPPartyInfo", "CREATE ACCOUNT"},
-        {"Frame1", "mnuPTrialBalance", "PARTY BALANCES"},
-    };
-    return boxes;
-}
-
 const QList<Tab>& Tabs()
 {
     static const QList<Tab> tabs = {
@@ -121,43 +35,6 @@ const QList<Tab>& Tabs()
 } // namespace UserRights
 
 namespace {
-
-// Where each box shows: in its frame the boxes stand in the main menu's
-// order, each indented by its depth in the menu below the frame's first
-// level, so that the two "ORDER BY NAME" boxes, say, each stand under their
-// own title. (The control order, which the stored list follows, is another.)
-struct Place {
-    const char* name;
-    int depth;
-};
-const Place MenuOrder[] = {
-    {"mnuAccount", 0}, {"mnuPPartyInfo", 1}, {"mnuPModifyPartyInfo", 1}, {"mnuPEnterVoucher", 1},
-    {"mnuPJournalVoucher", 2}, {"mnuPCashPaidVoucher", 2}, {"mnuPCashReceivedVoucher", 2},
-    {"mnuPBankPaidVoucher", 2}, {"mnuPBankReceivedVoucher", 2}, {"mnuPModifyJournalVoucher", 1},
-    {"mnuPDebitCreditAccount", 1}, {"mnuPPChartOfAccount", 1}, {"mnuPChartOfAccountAccountWise", 2},
-    {"mnuPChartOfAccountNameWise", 2}, {"mnuPTrialBalance", 1}, {"mnuPOpeningBalance", 2},
-    {"mnuPModifyBalance", 2}, {"mnuPPrintParty", 1}, {"mnuPSingleVoucher", 2}, {"mnuCashReceipt", 2},
-    {"mnuCashAndBanks", 2}, {"mnuPMultipleVoucher", 3}, {"mnuCashAndBanksUptoDate", 3},
-    {"mnuRecordTracking", 2}, {"mnuVVoucherListing", 2}, {"mnuDailyTransactionList", 2},
-    {"mnuPDailyJournalVoucher", 2}, {"mnuDebitList", 2}, {"mnuCreditList", 2}, {"mnuTrialBalance", 2},
-    {"mnuBalanceSheet", 2}, {"mnuPPartyPosition", 2}, {"mnuPPartyPositionAccountWise", 3},
-    {"mnuPPartyPositionNameWise", 3}, {"mnuPPartyPositionUpTo", 2}, {"mnuPPartyPositionSingleDateAccountWise", 3},
-    {"mnuPPartyPositionSingleDateNameWise", 3}, {"mnuPPLedgerOfAccount", 2}, {"mnuLedgerOfAccountByVoucher", 2},
-    {"mnuAllPartyLedger", 2}, {"mnuPPProfitAndLoss", 2}, {"mnuARecoveryReport", 2},
-    {"mnuAAllCareOfRecoveryReport", 3}, {"mnuASingleCareOfRecoveryReport", 3}, {"mnuComparisonReports", 2},
-    {"mnuOtherServices", 0}, {"mnuEnterOtherServices", 1}, {"mnuModifyOtherServices", 1},
-    {"mnuOtherServicesInvoice", 1}, {"mnuPrintOtherServicesRegister", 1},
-    {"mnuHotel", 0}, {"mnuEnterHotelDetail", 1}, {"mnuModifyHotelDetail", 1}, {"mnuDeleteHotelDetail", 1},
-    {"mnuViewHotelReports", 1},
-    {"mnuVehicle", 0}, {"mnuEnterVehicleDetail", 1}, {"mnuModifyVehicleDetail", 1},
-    {"mnuDeleteVehicleDetail", 1}, {"mnuViewVehicleReport", 1},
-    {"mnuSparePart", 0}, {"mnuItemCoding", 1}, {"mnuViewItemCoding", 1}, {"mnuEnterStockReceive", 1},
-    {"mnuModifyStockReceive", 1}, {"mnuDeleteStockReceive", 1}, {"mnuEnterStockIssue", 1},
-    {"mnuModifyStockIssue", 1}, {"mnuDeleteStockIssue", 1}, {"mnuViewStockReports", 1},
-    {"mnuAlert", 0}, {"mnuSearch", 0},
-    {"mnuUtilities", 0}, {"mnuUBackUp", 1}, {"mnuUNewUser", 1}, {"mnuUChangePassword", 1},
-    {"mnuUUpdateUser", 1}, {"mnuUEnterCareOf", 1}, {"mnuUClosingDate", 1}, {"mnuEndYearProcessing", 1},
-};
 
 // The design, in twips. The outer frame leaves the window's close and
 // minimise images clear.
@@ -206,18 +83,24 @@ frmUserRights::frmUserRights()
             frames.insert(name, MakeFrame(page, name, false));
     }
 
+    // Where each box shows: in its frame the boxes stand in the main menu's
+    // order, each indented by its depth in the menu below the frame's first
+    // level, so that the two "ORDER BY NAME" boxes, say, each stand under
+    // their own title. (The control order, which the stored list follows, is
+    // another.)
     QHash<QString, int> menuPos;
     QHash<QString, int> depthOf;
-    for (int i = 0; i < int(std::size(MenuOrder)); ++i) {
-        menuPos.insert(QString::fromLatin1(MenuOrder[i].name), i);
-        depthOf.insert(QString::fromLatin1(MenuOrder[i].name), MenuOrder[i].depth);
+    for (int i = 0; i < MenuItems::All().size(); ++i) {
+        const MenuItems::Item& item = MenuItems::All()[i];
+        menuPos.insert(item.itemName(), i);
+        depthOf.insert(item.itemName(), item.depth);
     }
     // Each frame's boxes in menu order, top to bottom.
     QHash<QString, QList<QPair<int, QCheckBox*>>> inFrame;
-    for (const UserRights::Box& b : UserRights::Boxes()) {
+    for (const MenuItems::Item& b : MenuItems::Boxes()) {
         const QString frameName = QString::fromLatin1(b.frame);
-        const QString name = QString::fromLatin1(b.name);
-        auto* c = new QCheckBox(QString::fromLatin1(b.caption), frames.value(frameName));
+        const QString name = b.itemName();
+        auto* c = new QCheckBox(MenuItems::BoxCaption(b), frames.value(frameName));
         c->setObjectName(name);
         boxes << c;
         inFrame[frameName].append({menuPos.value(name), c});

@@ -1,9 +1,9 @@
 #pragma once
-// The user-rights window: one check box per main-window menu item, named
-// as the item. A checked box leaves the item usable; an unchecked one
-// withholds it from the user at his next log-on. UPDATE stores the
-// unchecked names as the user's rights list; CANCEL and the close image
-// unload the window.
+// The user-rights window: one check box per main-window menu item that a
+// user may be refused (admin/MenuItems.h), named as the item. A checked box
+// leaves the item usable; an unchecked one withholds it from the user at
+// his next log-on. UPDATE stores the unchecked names as the user's rights
+// list; CANCEL and the close image unload the window.
 
 #include "core/forms/TaskWindow.h"
 
@@ -25,15 +25,8 @@ inline const QString Updated = QStringLiteral("User rights updated");
 } // namespace UserRightsText
 
 namespace UserRights {
-// One check box: the frame it sits in, the menu item it stands for and its caption.
-struct Box {
-    const char* frame;
-    const char* name;
-    const char* caption;
-};
-// Every box in control order, the order of the names in a stored list.
-const QList<Box>& Boxes();
-// The tabs in order, each with its frames from left to right.
+// The tabs in order, each with its frames from left to right; the boxes
+// and their frames are admin/MenuItems.h.
 struct Tab {
     const char* caption;
     QStringList frames;

@@ -1,6 +1,6 @@
 #include "app/frmMDIKorvant.h"
 
-#include "accounts/ChartOfAccountReports.h"
+#include "accounts/ChartOfAccountPrints.h"
 #include "accounts/frmCareOf.h"
 #include "accounts/frmDBCRAccount.h"
 #include "accounts/frmModPartyInfo.h"
@@ -8,12 +8,14 @@
 #include "accounts/frmPartyInfo.h"
 #include "accounts/frmPartySearch.h"
 #include "admin/BackupCommand.h"
+#include "admin/ClosingDate.h"
+#include "admin/UserAccounts.h"
+#include "admin/MenuItems.h"
 #include "admin/frmAboutDalmorix.h"
 #include "admin/frmIdentification.h"
 #include "admin/frmUser.h"
 #include "app/Program.h"
 #include "core/data/Clock.h"
-#include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
 #include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
@@ -21,7 +23,7 @@
 #include "core/forms/Events.h"
 #include "core/forms/ItemRunner.h"
 #include "core/forms/Seams.h"
-#include "reports/FinancialReports.h"
+#include "reports/FinancialPrints.h"
 #include "reports/frmBalanceSheet.h"
 #include "reports/frmPartyLedgerAll.h"
 #include "reports/frmPartyPosition.h"
@@ -29,6 +31,7 @@
 #include "reports/frmComparisonReports.h"
 #include "reports/frmProfitAndLoss.h"
 #include "reports/frmTrialBalance.h"
+#include "services/AlertPrints.h"
 #include "services/ServiceReports.h"
 #include "services/frmAlert.h"
 #include "services/frmHotel.h"
@@ -39,7 +42,7 @@
 #include "services/frmOtherServicesInvoice.h"
 #include "services/frmVehicle.h"
 #include "services/frmVehicleReport.h"
-#include "stock/StockReports.h"
+#include "stock/StockPrints.h"
 #include "stock/frmItemCoding.h"
 #include "stock/frmStock.h"
 #include "stock/frmStockIssue.h"
@@ -64,121 +67,79 @@ namespace {
 
 using Handler = void (frmMDIKorvant::*)();
 
-struct MenuEntry {
-    int depth;             // 0 for a top-level title
-    const char* caption;   // "-" for a separator
-    const char* name;
-    Handler click;         // null for titles and separators
-};
-
-// The menu tree: an entry followed by deeper ones is a title.
-const MenuEntry kMenu[] = {
-    {0, "&ACCOUNT", "mnuAccount", nullptr},
-    {1, "CREATE ACCOUNT", "mnuPPartyInfo", &frmMDIKorvant::mnuPPartyInfo_Click},
-    {1, "MODIFY ACCOUNT", "mnuPModifyPartyInfo", &frmMDIKorvant::mnuPModifyPartyInfo_Click},
-    {1, "-", "mnuPPSep1", nullptr},
-    {1, "ENTER VOUCHER", "mnuPEnterVoucher", nullptr},
-    {2, "JOURNAL VOUCHER", "mnuPJournalVoucher", &frmMDIKorvant::mnuPJournalVoucher_Click},
-    {2, "CASH PAID VOUCHER", "mnuPCashPaidVoucher", &frmMDIKorvant::mnuPCashPaidVoucher_Click},
-    {2, "CASH RECEIVED VOUCHER", "mnuPCashReceivedVoucher", &frmMDIKorvant::mnuPCashReceivedVoucher_Click},
-    {2, "BANK PAID VOUCHER", "mnuPBankPaidVoucher", &frmMDIKorvant::mnuPBankPaidVoucher_Click},
-    {2, "BANK RECEIVED VOUCHER", "mnuPBankReceivedVoucher", &frmMDIKorvant::mnuPBankReceivedVoucher_Click},
-    {1, "MODIFY VOUCHER", "mnuPModifyJournalVoucher", &frmMDIKorvant::mnuPModifyJournalVoucher_Click},
-    {1, "-", "mnuASep2", nullptr},
-    {1, "DEBIT/CREDIT ACCOUNT", "mnuPDebitCreditAccount", &frmMDIKorvant::mnuPDebitCreditAccount_Click},
-    {1, "CHART OF ACCOUNT", "mnuPPChartOfAccount", nullptr},
-    {2, "ACCOUNT WISE", "mnuPChartOfAccountAccountWise", &frmMDIKorvant::mnuPChartOfAccountAccountWise_Click},
-    {2, "NAME WISE", "mnuPChartOfAccountNameWise", &frmMDIKorvant::mnuPChartOfAccountNameWise_Click},
-    {1, "PARTY BALANCES", "mnuPTrialBalance", nullptr},
-    {2, "OPENING BALANCE", "mnuPOpeningBalance", &frmMDIKorvant::mnuPOpeningBalance_Click},
-    {2, "MODIFY BALANCE", "mnuPModifyBalance", &frmMDIKorvant::mnuPModifyBalance_Click},
-    {1, "VIEW/PRINT REPORTS", "mnuPPrintParty", nullptr},
-    {2, "PRINT VOUCHER", "mnuPSingleVoucher", &frmMDIKorvant::mnuPSingleVoucher_Click},
-    {2, "CASH RECEIPT", "mnuCashReceipt", &frmMDIKorvant::mnuCashReceipt_Click},
-    {2, "CASH AND BANKS", "mnuCashAndBanks", nullptr},
-    {3, "CASH BOOK BETWEEN TWO DATES", "mnuPMultipleVoucher", &frmMDIKorvant::mnuPMultipleVoucher_Click},
-    {3, "UPTO DATE", "mnuCashAndBanksUptoDate", &frmMDIKorvant::mnuCashAndBanksUptoDate_Click},
-    {2, "RECORD TRACKING", "mnuRecordTracking", &frmMDIKorvant::mnuRecordTracking_Click},
-    {2, "VOUCHER LISTING", "mnuVVoucherListing", &frmMDIKorvant::mnuVVoucherListing_Click},
-    {2, "DEBIT LIST / RECEIVABLE", "mnuDebitList", &frmMDIKorvant::mnuDebitList_Click},
-    {2, "CREDIT LIST / PAYABLE", "mnuCreditList", &frmMDIKorvant::mnuCreditList_Click},
-    {2, "TRIAL BALANCE", "mnuTrialBalance", &frmMDIKorvant::mnuTrialBalance_Click},
-    {2, "BALANCE SHEET", "mnuBalanceSheet", &frmMDIKorvant::mnuBalanceSheet_Click},
-    {2, "PARTY POSITION", "mnuPPartyPosition", nullptr},
-    {3, "ORDER BY ACCOUNT", "mnuPPartyPositionAccountWise", &frmMDIKorvant::mnuPPartyPositionAccountWise_Click},
-    {3, "ORDER BY NAME", "mnuPPartyPositionNameWise", &frmMDIKorvant::mnuPPartyPositionNameWise_Click},
-    {2, "PARTY POSITION UP TO", "mnuPPartyPositionUpTo", nullptr},
-    {3, "ORDER BY ACCOUNT", "mnuPPartyPositionSingleDateAccountWise",
-     &frmMDIKorvant::mnuPPartyPositionSingleDateAccountWise_Click},
-    {3, "ORDER BY NAME", "mnuPPartyPositionSingleDateNameWise",
-     &frmMDIKorvant::mnuPPartyPositionSingleDateNameWise_Click},
-    {2, "LEDGER OF ACCOUNT", "mnuPPLedgerOfAccount", &frmMDIKorvant::mnuPPLedgerOfAccount_Click},
-    {2, "LEDGER OF ACCOUNT BY VOUCHER", "mnuLedgerOfAccountByVoucher",
-     &frmMDIKorvant::mnuLedgerOfAccountByVoucher_Click},
-    {2, "ALL PARTY LEDGER", "mnuAllPartyLedger", &frmMDIKorvant::mnuAllPartyLedger_Click},
-    {2, "PROFIT AND LOSS", "mnuPPProfitAndLoss", &frmMDIKorvant::mnuPPProfitAndLoss_Click},
-    {2, "RECOVERY REPORT", "mnuARecoveryReport", nullptr},
-    {3, "ALL CARE OF", "mnuAAllCareOfRecoveryReport", &frmMDIKorvant::mnuAAllCareOfRecoveryReport_Click},
-    {3, "SINGLE CARE OF", "mnuASingleCareOfRecoveryReport", &frmMDIKorvant::mnuASingleCareOfRecoveryReport_Click},
-    {2, "COMPARISON REPORTS", "mnuComparisonReports", &frmMDIKorvant::mnuComparisonReports_Click},
-
-    {0, "LEDGER &ENTRY", "mnuOtherServices", nullptr},
-    {1, "LEDGER ENTRIES", "mnuEnterOtherServices", &frmMDIKorvant::mnuEnterOtherServices_Click},
-    {1, "MODIFY LEDGER ENTRIES", "mnuModifyOtherServices", &frmMDIKorvant::mnuModifyOtherServices_Click},
-    {1, "-", "mnuServicesSep", nullptr},
-    {1, "DEBIT CREDIT INVOICE", "mnuOtherServicesInvoice", &frmMDIKorvant::mnuOtherServicesInvoice_Click},
-    {1, "VIEW DEBIT/CREDIT REGISTER", "mnuPrintOtherServicesRegister",
-     &frmMDIKorvant::mnuPrintOtherServicesRegister_Click},
-
-    {0, "&HOTEL", "mnuHotel", nullptr},
-    {1, "ENTER HOTEL DETAIL", "mnuEnterHotelDetail", &frmMDIKorvant::mnuEnterHotelDetail_Click},
-    {1, "MODIFY HOTEL DETAIL", "mnuModifyHotelDetail", &frmMDIKorvant::mnuModifyHotelDetail_Click},
-    {1, "DELETE HOTEL DETAIL", "mnuDeleteHotelDetail", &frmMDIKorvant::mnuDeleteHotelDetail_Click},
-    {1, "-", "mnuSepHotel", nullptr},
-    {1, "VIEW HOTEL REPORTS", "mnuViewHotelReports", &frmMDIKorvant::mnuViewHotelReports_Click},
-
-    {0, "&VEHICLE", "mnuVehicle", nullptr},
-    {1, "ENTER VEHICLE DETAIL", "mnuEnterVehicleDetail", &frmMDIKorvant::mnuEnterVehicleDetail_Click},
-    {1, "MODIFY VEHICLE DETAIL", "mnuModifyVehicleDetail", &frmMDIKorvant::mnuModifyVehicleDetail_Click},
-    {1, "DELETE VEHICLE DETAIL", "mnuDeleteVehicleDetail", &frmMDIKorvant::mnuDeleteVehicleDetail_Click},
-    {1, "-", "mnuSep2", nullptr},
-    {1, "VIEW VEHICLE REPORT", "mnuViewVehicleReport", &frmMDIKorvant::mnuViewVehicleReport_Click},
-
-    {0, "&SPARE PART", "mnuSparePart", nullptr},
-    {1, "ITEM CODING", "mnuItemCoding", &frmMDIKorvant::mnuItemCoding_Click},
-    {1, "VIEW ITEM CODING", "mnuViewItemCoding", &frmMDIKorvant::mnuViewItemCoding_Click},
-    {1, "-", "mnuSepIs", nullptr},
-    {1, "ENTER STOCK RECEIVE", "mnuEnterStockReceive", &frmMDIKorvant::mnuEnterStockReceive_Click},
-    {1, "MODIFY STOCK RECEIVE", "mnuModifyStockReceive", &frmMDIKorvant::mnuModifyStockReceive_Click},
-    {1, "DELETE STOCK RECEIVE", "mnuDeleteStockReceive", &frmMDIKorvant::mnuDeleteStockReceive_Click},
-    {1, "-", "mnuSepS", nullptr},
-    {1, "ENTER STOCK ISSUE", "mnuEnterStockIssue", &frmMDIKorvant::mnuEnterStockIssue_Click},
-    {1, "MODIFY STOCK ISSUE", "mnuModifyStockIssue", &frmMDIKorvant::mnuModifyStockIssue_Click},
-    {1, "DELETE STOCK ISSUE", "mnuDeleteStockIssue", &frmMDIKorvant::mnuDeleteStockIssue_Click},
-    {1, "-", "mnuSepI", nullptr},
-    {1, "VIEW STOCK REPORTS", "mnuViewStockReports", &frmMDIKorvant::mnuViewStockReports_Click},
-
-    {0, "A&LERT", "mnuAlert", nullptr},
-    {1, "CREATE ALERT", "mnuCreateAlert", &frmMDIKorvant::mnuCreateAlert_Click},
-    {1, "MODIFY ALERT", "mnuModifyAlert", &frmMDIKorvant::mnuModifyAlert_Click},
-    {1, "DELETE ALERT", "mnuDeleteAlert", &frmMDIKorvant::mnuDeleteAlert_Click},
-    {1, "-", "mnuSep3", nullptr},
-    {1, "VIEW PROCESS ALERT", "mnuViewProcessAlert", &frmMDIKorvant::mnuViewProcessAlert_Click},
-    {1, "VIEW COMPLETE ALERT", "mnuViewCompleteAlert", &frmMDIKorvant::mnuViewCompleteAlert_Click},
-
-    {0, "&SEARCH", "mnuSearch", nullptr},
-    {1, "SEARCH COMMAND", "mnuSearchCommand", &frmMDIKorvant::mnuSearchCommand_Click},
-
-    {0, "&UTILITIES", "mnuUtilities", nullptr},
-    {1, "BACK UP", "mnuUBackUp", &frmMDIKorvant::mnuUBackUp_Click},
-    {1, "CREATE NEW USER", "mnuUNewUser", &frmMDIKorvant::mnuUNewUser_Click},
-    {1, "CHANGE PASSWORD", "mnuUChangePassword", &frmMDIKorvant::mnuUChangePassword_Click},
-    {1, "UPDATE USER", "mnuUUpdateUser", &frmMDIKorvant::mnuUUpdateUser_Click},
-    {1, "ENTER CARE OF PERSON ", "mnuUEnterCareOf", &frmMDIKorvant::mnuUEnterCareOf_Click},
-    {1, "-", "mnuUSep3", nullptr},
-    {1, "CLOSING DATE", "mnuUClosingDate", &frmMDIKorvant::mnuUClosingDate_Click},
-    {1, "END YEAR PROCESSING", "mnuEndYearProcessing", &frmMDIKorvant::mnuEndYearProcessing_Click},
-    {1, "ABOUT DALMORIX", "mnuADalmorix", &frmMDIKorvant::mnuADalmorix_Click},
+// The handler of each menu item that runs one (titles and separators run
+// none); the items themselves, their captions and order are
+// admin/MenuItems.h.
+const std::pair<const char*, Handler> kHandlers[] = {
+    {"mnuPPartyInfo", &frmMDIKorvant::mnuPPartyInfo_Click},
+    {"mnuPModifyPartyInfo", &frmMDIKorvant::mnuPModifyPartyInfo_Click},
+    {"mnuPJournalVoucher", &frmMDIKorvant::mnuPJournalVoucher_Click},
+    {"mnuPCashPaidVoucher", &frmMDIKorvant::mnuPCashPaidVoucher_Click},
+    {"mnuPCashReceivedVoucher", &frmMDIKorvant::mnuPCashReceivedVoucher_Click},
+    {"mnuPBankPaidVoucher", &frmMDIKorvant::mnuPBankPaidVoucher_Click},
+    {"mnuPBankReceivedVoucher", &frmMDIKorvant::mnuPBankReceivedVoucher_Click},
+    {"mnuPModifyJournalVoucher", &frmMDIKorvant::mnuPModifyJournalVoucher_Click},
+    {"mnuPDebitCreditAccount", &frmMDIKorvant::mnuPDebitCreditAccount_Click},
+    {"mnuPChartOfAccountAccountWise", &frmMDIKorvant::mnuPChartOfAccountAccountWise_Click},
+    {"mnuPChartOfAccountNameWise", &frmMDIKorvant::mnuPChartOfAccountNameWise_Click},
+    {"mnuPOpeningBalance", &frmMDIKorvant::mnuPOpeningBalance_Click},
+    {"mnuPModifyBalance", &frmMDIKorvant::mnuPModifyBalance_Click},
+    {"mnuPSingleVoucher", &frmMDIKorvant::mnuPSingleVoucher_Click},
+    {"mnuCashReceipt", &frmMDIKorvant::mnuCashReceipt_Click},
+    {"mnuPMultipleVoucher", &frmMDIKorvant::mnuPMultipleVoucher_Click},
+    {"mnuCashAndBanksUptoDate", &frmMDIKorvant::mnuCashAndBanksUptoDate_Click},
+    {"mnuRecordTracking", &frmMDIKorvant::mnuRecordTracking_Click},
+    {"mnuVVoucherListing", &frmMDIKorvant::mnuVVoucherListing_Click},
+    {"mnuDebitList", &frmMDIKorvant::mnuDebitList_Click},
+    {"mnuCreditList", &frmMDIKorvant::mnuCreditList_Click},
+    {"mnuTrialBalance", &frmMDIKorvant::mnuTrialBalance_Click},
+    {"mnuBalanceSheet", &frmMDIKorvant::mnuBalanceSheet_Click},
+    {"mnuPPartyPositionAccountWise", &frmMDIKorvant::mnuPPartyPositionAccountWise_Click},
+    {"mnuPPartyPositionNameWise", &frmMDIKorvant::mnuPPartyPositionNameWise_Click},
+    {"mnuPPartyPositionSingleDateAccountWise", &frmMDIKorvant::mnuPPartyPositionSingleDateAccountWise_Click},
+    {"mnuPPartyPositionSingleDateNameWise", &frmMDIKorvant::mnuPPartyPositionSingleDateNameWise_Click},
+    {"mnuPPLedgerOfAccount", &frmMDIKorvant::mnuPPLedgerOfAccount_Click},
+    {"mnuLedgerOfAccountByVoucher", &frmMDIKorvant::mnuLedgerOfAccountByVoucher_Click},
+    {"mnuAllPartyLedger", &frmMDIKorvant::mnuAllPartyLedger_Click},
+    {"mnuPPProfitAndLoss", &frmMDIKorvant::mnuPPProfitAndLoss_Click},
+    {"mnuAAllCareOfRecoveryReport", &frmMDIKorvant::mnuAAllCareOfRecoveryReport_Click},
+    {"mnuASingleCareOfRecoveryReport", &frmMDIKorvant::mnuASingleCareOfRecoveryReport_Click},
+    {"mnuComparisonReports", &frmMDIKorvant::mnuComparisonReports_Click},
+    {"mnuEnterOtherServices", &frmMDIKorvant::mnuEnterOtherServices_Click},
+    {"mnuModifyOtherServices", &frmMDIKorvant::mnuModifyOtherServices_Click},
+    {"mnuOtherServicesInvoice", &frmMDIKorvant::mnuOtherServicesInvoice_Click},
+    {"mnuPrintOtherServicesRegister", &frmMDIKorvant::mnuPrintOtherServicesRegister_Click},
+    {"mnuEnterHotelDetail", &frmMDIKorvant::mnuEnterHotelDetail_Click},
+    {"mnuModifyHotelDetail", &frmMDIKorvant::mnuModifyHotelDetail_Click},
+    {"mnuDeleteHotelDetail", &frmMDIKorvant::mnuDeleteHotelDetail_Click},
+    {"mnuViewHotelReports", &frmMDIKorvant::mnuViewHotelReports_Click},
+    {"mnuEnterVehicleDetail", &frmMDIKorvant::mnuEnterVehicleDetail_Click},
+    {"mnuModifyVehicleDetail", &frmMDIKorvant::mnuModifyVehicleDetail_Click},
+    {"mnuDeleteVehicleDetail", &frmMDIKorvant::mnuDeleteVehicleDetail_Click},
+    {"mnuViewVehicleReport", &frmMDIKorvant::mnuViewVehicleReport_Click},
+    {"mnuItemCoding", &frmMDIKorvant::mnuItemCoding_Click},
+    {"mnuViewItemCoding", &frmMDIKorvant::mnuViewItemCoding_Click},
+    {"mnuEnterStockReceive", &frmMDIKorvant::mnuEnterStockReceive_Click},
+    {"mnuModifyStockReceive", &frmMDIKorvant::mnuModifyStockReceive_Click},
+    {"mnuDeleteStockReceive", &frmMDIKorvant::mnuDeleteStockReceive_Click},
+    {"mnuEnterStockIssue", &frmMDIKorvant::mnuEnterStockIssue_Click},
+    {"mnuModifyStockIssue", &frmMDIKorvant::mnuModifyStockIssue_Click},
+    {"mnuDeleteStockIssue", &frmMDIKorvant::mnuDeleteStockIssue_Click},
+    {"mnuViewStockReports", &frmMDIKorvant::mnuViewStockReports_Click},
+    {"mnuCreateAlert", &frmMDIKorvant::mnuCreateAlert_Click},
+    {"mnuModifyAlert", &frmMDIKorvant::mnuModifyAlert_Click},
+    {"mnuDeleteAlert", &frmMDIKorvant::mnuDeleteAlert_Click},
+    {"mnuViewProcessAlert", &frmMDIKorvant::mnuViewProcessAlert_Click},
+    {"mnuViewCompleteAlert", &frmMDIKorvant::mnuViewCompleteAlert_Click},
+    {"mnuSearchCommand", &frmMDIKorvant::mnuSearchCommand_Click},
+    {"mnuUBackUp", &frmMDIKorvant::mnuUBackUp_Click},
+    {"mnuUNewUser", &frmMDIKorvant::mnuUNewUser_Click},
+    {"mnuUChangePassword", &frmMDIKorvant::mnuUChangePassword_Click},
+    {"mnuUUpdateUser", &frmMDIKorvant::mnuUUpdateUser_Click},
+    {"mnuUEnterCareOf", &frmMDIKorvant::mnuUEnterCareOf_Click},
+    {"mnuUClosingDate", &frmMDIKorvant::mnuUClosingDate_Click},
+    {"mnuEndYearProcessing", &frmMDIKorvant::mnuEndYearProcessing_Click},
+    {"mnuADalmorix", &frmMDIKorvant::mnuADalmorix_Click},
 };
 
 const QColor PanelTop(0, 92, 80);
@@ -330,15 +291,23 @@ frmMDIKorvant::frmMDIKorvant()
 
 void frmMDIKorvant::buildMenus()
 {
+    QHash<QString, Handler> handlerOf;
+    for (const auto& [name, handler] : kHandlers)
+        handlerOf.insert(QString::fromLatin1(name), handler);
+
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("menuBar"));
+    QList<MenuItems::Item> entries;
+    for (const MenuItems::Item& e : MenuItems::All())
+        if (e.inMenu())
+            entries << e;
     QList<QMenu*> open;   // the open title at each depth
-    const int count = int(std::size(kMenu));
+    const int count = int(entries.size());
     for (int i = 0; i < count; ++i) {
-        const MenuEntry& e = kMenu[i];
-        const QString name = QString::fromLatin1(e.name);
+        const MenuItems::Item& e = entries[i];
+        const QString name = e.itemName();
         const QString caption = QString::fromLatin1(e.caption);
-        const bool isTitle = i + 1 < count && kMenu[i + 1].depth > e.depth;
+        const bool isTitle = i + 1 < count && entries[i + 1].depth > e.depth;
         QMenu* parentMenu = e.depth > 0 ? open.value(e.depth - 1) : nullptr;
         QAction* action = nullptr;
         if (isTitle) {
@@ -349,11 +318,11 @@ void frmMDIKorvant::buildMenus()
                 open.removeLast();
             open.append(m);
             action = m->menuAction();
-        } else if (caption == QLatin1String("-")) {
+        } else if (e.isSeparator()) {
             action = parentMenu->addSeparator();
         } else {
             action = parentMenu->addAction(caption);
-            handlers_.insert(name, e.click);
+            handlers_.insert(name, handlerOf.value(name));
             connect(action, &QAction::triggered, this, [this, name] { runItem(name); });
         }
         action->setObjectName(name);
@@ -526,26 +495,13 @@ void frmMDIKorvant::MDIForm_Load()
     rt().ReportZoom = MainWindow::reportZoomFor(DisplaySettings::current().screenSize().width());
     rt().TodayDate = Clock::today();
 
-    DbConnection& db = DbConnection::shared();
     QString stamp = QStringLiteral("0");
     try {
-        const Rows config = db.rows(QStringLiteral("SELECT ValueInPoints, DecimalPointsYes, DecimalPointsNo, "
-                                                   "UpdateStatus FROM tblConfig"));
-        // An empty column counts as the setting a missing row gives.
-        rt().ValueInPointsSetting = QStringLiteral("NO");
-        rt().DecimalsYesSetting = 0;
-        rt().DecimalsNoSetting = 2;
-        if (!config.isEmpty()) {
-            const QSqlRecord& c = config.first();
-            if (!c.isNull(0))
-                rt().ValueInPointsSetting = c.value(0).toString();
-            if (!c.isNull(1))
-                rt().DecimalsYesSetting = static_cast<qint16>(c.value(1).toInt());
-            if (!c.isNull(2))
-                rt().DecimalsNoSetting = static_cast<qint16>(c.value(2).toInt());
-            if (!c.isNull(3))
-                stamp = c.value(3).toString();
-        }
+        const ClosingDate::RunConfig config = ClosingDate::ReadRunConfig();
+        rt().ValueInPointsSetting = config.valueInPoints;
+        rt().DecimalsYesSetting = config.decimalsYes;
+        rt().DecimalsNoSetting = config.decimalsNo;
+        stamp = config.updateStamp;
     } catch (const DbError& e) {
         MsgCritical(e.message());
     }
@@ -557,10 +513,8 @@ void frmMDIKorvant::MDIForm_Load()
     }
 
     try {
-        const QVariant closing = db.scalar(QStringLiteral("SELECT ClosingDate FROM tblClosingDate"));
-        const QDate d = Dates::fromDb(closing);
-        if (d.isValid())
-            rt().FirstOpenDate = d.addDays(1);
+        if (const QDate d = ClosingDate::FirstOpenDate(); d.isValid())
+            rt().FirstOpenDate = d;
     } catch (const DbError& e) {
         MsgCritical(e.message());
     }
@@ -733,10 +687,9 @@ void frmMDIKorvant::mnuADalmorix_Click() { ShowAbout(); }
 void ApplyUserRights()
 {
     frmMDIKorvant* w = frmMDIKorvant::instance();
-    Rows rows;
+    std::optional<QStringList> withheld;
     try {
-        rows = DbConnection::shared().rows(QStringLiteral("SELECT Menu FROM tblUserRights WHERE USERNAME = ?"),
-                                           {rt().CurrentUserName});
+        withheld = UserAccounts::RightsOf(rt().CurrentUserName);
     } catch (const DbError& e) {
         // Without the rights list nothing is offered: better no menu than
         // items the user may not have.
@@ -744,9 +697,8 @@ void ApplyUserRights()
         w->withholdAllItems();
         return;
     }
-    if (rows.isEmpty())
-        return;
-    w->disableItems(rows.first().value(0).toString().split(QLatin1Char(',')));
+    if (withheld)
+        w->disableItems(*withheld);
 }
 
 namespace MainWindow {

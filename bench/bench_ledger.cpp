@@ -491,7 +491,7 @@ void runAccounts(const QString& engine, DbConnection& db, int runs, bool plans)
             c.side = a->opening->shownSide();
             c.openingDate = a->opening->date;
             t.restart();
-            const Accounts::ModifyResult r = Accounts::ModifyAccount(a, c);
+            const Accounts::ModifyResult r = Accounts::ModifyAccount(a, c, CurrentStamp());
             modify << t.nsecsElapsed() / 1e6;
             if (r.refusal != Accounts::ModifyRefusal::None || i == 0)
                 out << "  modify: refusal " << int(r.refusal) << ", " << r.postings << " postings, " << r.serviceRows

@@ -4,8 +4,8 @@
 //  - the ledger of all accounts of every code for the year, from the launch
 //    to the viewer painting its first page (its rows read as the pages are
 //    laid out), and to its last page laid out;
-//  - the party positions of classes 14 to 19 for the year and up to its
-//    last day: the source read (the parameters written, every row read),
+//  - the party positions of classes 14 to 19 for the year, for 10 June to
+//    20 July (two partial months) and up to the year's last day: the source read (the parameters written, every row read),
 //    and from the launch to the first page painted.
 //
 //   QT_QPA_PLATFORM=offscreen KORVANT_DEFAULTS=app/korvant-defaults.ini
@@ -111,6 +111,12 @@ void run(const QString& engine, DbConnection& db, int runs, bool plans)
     period.EDate = YearEnd;
     period.PartyCode = from;
     period.PartyCode1 = to;
+    // A period that is not whole months: the days of June from its first to
+    // the 9th and those of July to the 20th are read from the postings.
+    const QDate partFrom(YearStart.year(), 6, 10), partTo(YearStart.year(), 7, 20);
+    ReportParams partial = period;
+    partial.SDate = partFrom;
+    partial.EDate = partTo;
     ReportParams upTo;
     upTo.EDate = YearEnd;
     upTo.PartyCode = from;
@@ -118,6 +124,10 @@ void run(const QString& engine, DbConnection& db, int runs, bool plans)
     const QList<Case> cases{
         {"party position, classes 14 to 19, the year", QStringLiteral("PartyPosition"), period,
          [from, to] { return PartyPositionLaunch(PartyPositionOrder::ByCode, from, to, YearStart, YearEnd); }},
+        {"party position, classes 14 to 19, 10 June to 20 July", QStringLiteral("PartyPosition"), partial,
+         [from, to, partFrom, partTo] {
+             return PartyPositionLaunch(PartyPositionOrder::ByCode, from, to, partFrom, partTo);
+         }},
         {"party position up to the year's last day", QStringLiteral("PartyPositionSingleDate"), upTo,
          [from, to] { return PartyPositionSingleDateLaunch(PartyPositionOrder::ByCode, from, to, YearEnd); }},
     };
@@ -141,6 +151,8 @@ void run(const QString& engine, DbConnection& db, int runs, bool plans)
             PrintPlan(db, QStringLiteral("DECLARE plan_only NO SCROLL CURSOR FOR SELECT * FROM LedgerAllParty"));
         }
         WriteReportParams(period, db);
+        PrintPlan(db, QStringLiteral("SELECT * FROM PartyPosition"));
+        WriteReportParams(partial, db);
         PrintPlan(db, QStringLiteral("SELECT * FROM PartyPosition"));
         PrintPlan(db, QStringLiteral("SELECT * FROM PartyPositionSingleDate"));
     }

@@ -9,7 +9,7 @@
 // With KORVANT_TEST_PG_HOST (and _PORT, _USER) set the same runs are made on
 // a PostgreSQL database as well.
 
-#include "accounts/ChartOfAccountReports.h"
+#include "accounts/ChartOfAccountPrints.h"
 #include "bench/BenchSupport.h"
 #include "core/data/DbConnection.h"
 #include "core/data/Money.h"

@@ -192,7 +192,7 @@ void writeVouchers(int vouchers)
             line.desc = QStringLiteral("DAY LINE %1").arg(l + 1);
             table.addLine(header, line);
         }
-        const Vouchers::SaveResult r = Vouchers::SaveVoucher(table, {header, number, std::nullopt});
+        const Vouchers::SaveResult r = Vouchers::SaveVoucher(table, {header, number, std::nullopt}, CurrentStamp());
         if (r.refusal != Vouchers::Refusal::None)
             throw DbError(QStringLiteral("a day's voucher was refused"));
     }

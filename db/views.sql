@@ -93,6 +93,27 @@ SELECT b.SrNo AS SrNo,
             ELSE 'VOUCHER' END AS VoucherTitle
 FROM tblPartyBalance b;
 
+-- The postings of one account (PartyCode) from SDate to EDate: the
+-- ledger's postings and the ledgers by voucher type below.
+CREATE VIEW LedgerOfAccountInPeriod AS
+SELECT b.SrNo AS SrNo,
+       b.VDate AS VDate,
+       b.VoucherType AS VoucherType,
+       b.VoucherNo AS VoucherNo,
+       b.InvoiceNo AS InvoiceNo,
+       b.PartyCode AS PartyCode,
+       b.PartyName AS PartyName,
+       b.PartyDesc AS PartyDesc,
+       b.PartyDR AS PartyDR,
+       b.PartyCR AS PartyCR,
+       b.PartyBalance AS PartyBalance,
+       b.SearchDesc AS SearchDesc,
+       b.UserName AS UserName
+FROM tblPartyBalance b
+WHERE b.PartyCode = (SELECT MAX(q.PartyCode) FROM tblQVClientInfo q)
+  AND b.VDate >= (SELECT MAX(q.SDate) FROM tblQVClientInfo q)
+  AND b.VDate <= (SELECT MAX(q.EDate) FROM tblQVClientInfo q);
+
 -- The ledger of one account (PartyCode) from SDate to EDate: first the
 -- balance brought forward (every posting dated before SDate, LineKind 0),
 -- then the postings of the period: the opening row (LineKind 1) and the
@@ -118,46 +139,22 @@ SELECT 0 AS LineKind,
        '' AS UserName
 FROM tblQVClientInfo q
 UNION ALL
-SELECT CASE WHEN b.VoucherNo = 0 THEN 1 ELSE 2 END AS LineKind,
-       b.SrNo AS SrNo,
-       b.VDate AS VDate,
-       b.VoucherType AS VoucherType,
-       b.VoucherNo AS VoucherNo,
-       CASE WHEN b.VoucherNo = 0 THEN '' ELSE b.VoucherType END AS LinkType,
-       b.InvoiceNo AS InvoiceNo,
-       b.PartyCode AS PartyCode,
-       b.PartyName AS PartyName,
-       b.PartyDesc AS PartyDesc,
-       b.PartyDR AS PartyDR,
-       b.PartyCR AS PartyCR,
-       b.PartyBalance AS PartyBalance,
-       b.SearchDesc AS SearchDesc,
-       b.UserName AS UserName
-FROM tblPartyBalance b
-WHERE b.PartyCode = (SELECT MAX(q.PartyCode) FROM tblQVClientInfo q)
-  AND b.VDate >= (SELECT MAX(q.SDate) FROM tblQVClientInfo q)
-  AND b.VDate <= (SELECT MAX(q.EDate) FROM tblQVClientInfo q);
-
--- The postings of one account (PartyCode) from SDate to EDate, for the
--- ledgers by voucher type below.
-CREATE VIEW LedgerOfAccountInPeriod AS
-SELECT b.SrNo AS SrNo,
-       b.VDate AS VDate,
-       b.VoucherType AS VoucherType,
-       b.VoucherNo AS VoucherNo,
-       b.InvoiceNo AS InvoiceNo,
-       b.PartyCode AS PartyCode,
-       b.PartyName AS PartyName,
-       b.PartyDesc AS PartyDesc,
-       b.PartyDR AS PartyDR,
-       b.PartyCR AS PartyCR,
-       b.PartyBalance AS PartyBalance,
-       b.SearchDesc AS SearchDesc,
-       b.UserName AS UserName
-FROM tblPartyBalance b
-WHERE b.PartyCode = (SELECT MAX(q.PartyCode) FROM tblQVClientInfo q)
-  AND b.VDate >= (SELECT MAX(q.SDate) FROM tblQVClientInfo q)
-  AND b.VDate <= (SELECT MAX(q.EDate) FROM tblQVClientInfo q);
+SELECT CASE WHEN p.VoucherNo = 0 THEN 1 ELSE 2 END AS LineKind,
+       p.SrNo AS SrNo,
+       p.VDate AS VDate,
+       p.VoucherType AS VoucherType,
+       p.VoucherNo AS VoucherNo,
+       CASE WHEN p.VoucherNo = 0 THEN '' ELSE p.VoucherType END AS LinkType,
+       p.InvoiceNo AS InvoiceNo,
+       p.PartyCode AS PartyCode,
+       p.PartyName AS PartyName,
+       p.PartyDesc AS PartyDesc,
+       p.PartyDR AS PartyDR,
+       p.PartyCR AS PartyCR,
+       p.PartyBalance AS PartyBalance,
+       p.SearchDesc AS SearchDesc,
+       p.UserName AS UserName
+FROM LedgerOfAccountInPeriod p;
 
 -- The account's postings of one voucher type (VoucherType). The window also
 -- writes the pattern "TKT%" into PartyCode1; the ledgers select by account,

@@ -33,7 +33,10 @@ CREATE INDEX ix_PartyBalance_Party_Date ON tblPartyBalance (PartyCode, VDate, Vo
 -- have an index of their own, which a sum walks without comparing codes.
 CREATE INDEX ix_PartyBalance_Cash ON tblPartyBalance (VDate, PartyBalance) WHERE PartyCode = '19-10-001';
 CREATE INDEX ix_PartyBalance_Voucher ON tblPartyBalance (VoucherType, VoucherNo, VDate);
-CREATE INDEX ix_PartyBalance_Date ON tblPartyBalance (VDate);
+-- The date index carries what a period's partial months add up (code and
+-- amounts), so a period that is not whole months reads those days from the
+-- index alone; SrNo after the date keeps the postings of a day in entry order.
+CREATE INDEX ix_PartyBalance_Date ON tblPartyBalance (VDate, SrNo, PartyCode, PartyDR, PartyCR, PartyBalance);
 -- An account has one opening row ("JV" number 0) at most: two workstations
 -- giving the same account an opening balance at once cannot both insert one.
 CREATE UNIQUE INDEX ux_PartyBalance_Opening ON tblPartyBalance (PartyCode) WHERE VoucherNo = 0;

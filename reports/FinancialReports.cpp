@@ -1,7 +1,6 @@
 #include "reports/FinancialReports.h"
 
 #include "core/data/Dates.h"
-#include "core/viewer/ShowReport.h"
 #include "reports/FinancialReportTexts.h"
 #include "reports/LedgerReportTexts.h"
 #include "reports/ReportDefinitions.h"
@@ -126,9 +125,4 @@ ReportLaunch CashAndBankUptoDateLaunch()
     l.report = createReport(QStringLiteral("crCashAndBankUptoDate"));
     l.source = QStringLiteral("CashAndBankUptoDate");
     return l;
-}
-
-frmViewReport* PrintCashAndBankUptoDate()
-{
-    return ShowReport(CashAndBankUptoDateLaunch());
 }

@@ -11,8 +11,6 @@
 #include <QDate>
 #include <QString>
 
-class frmViewReport;
-
 namespace FinancialReportText {
 inline const QString DailyIncomCaption = QStringLiteral("DAILY INCOM REPORT");
 inline const QString DailyExpenseCaption = QStringLiteral("DAILY EXPENSE REPORT");
@@ -49,8 +47,6 @@ enum class BalanceSheetReport { Summary, Detail, Complete };
 ReportFilter BalanceSheetSelection(BalanceSheetReport which);
 ReportLaunch BalanceSheetLaunch(BalanceSheetReport which);
 
-// CASH AND BANKS > UPTO DATE: the cash and bank balances at once, in a viewer
-// that keeps its own caption. nullptr after a message when the report could
-// not be read.
+// CASH AND BANKS > UPTO DATE: the cash and bank balances, in a viewer that
+// keeps its own caption (reports/FinancialPrints.h opens it at once).
 ReportLaunch CashAndBankUptoDateLaunch();
-frmViewReport* PrintCashAndBankUptoDate();

@@ -4,7 +4,6 @@
 #include "core/data/Dates.h"
 #include "core/data/Lookups.h"
 #include "core/data/Numbering.h"
-#include "core/data/RunState.h"
 #include "vouchers/Postings.h"
 
 #include <QSqlRecord>
@@ -201,7 +200,7 @@ bool IsPostingAccount(const QString& code, DbConnection& db)
     return !postingAccountName(db, code).isEmpty();
 }
 
-ServiceResult SaveServiceEntry(const ServiceEntry& e, DbConnection& db)
+ServiceResult SaveServiceEntry(const ServiceEntry& e, const Stamp& stamp, DbConnection& db)
 {
     if (!e.date.isValid())
         return refused(ServiceRefusal::DateMissing);
@@ -235,17 +234,17 @@ ServiceResult SaveServiceEntry(const ServiceEntry& e, DbConnection& db)
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {number(saved.recordNo), VoucherTypes::OtherServices, number(saved.voucherNo), text(saved.invoiceNo),
              saved.partyCode, names->party, Dates::toDb(saved.date), text(saved.service), saved.serviceAmount.toDb(),
-             saved.agentCode, names->agent, saved.agentAmount.toDb(), text(saved.careOf), text(rt().CurrentUserName),
+             saved.agentCode, names->agent, saved.agentAmount.toDb(), text(saved.careOf), text(stamp.user),
              ServiceText::Remarks, saved.incomeCode, names->income});
 
     const VoucherKey key{VoucherTypes::OtherServices, saved.voucherNo, saved.date};
     InsertServiceLine(key, saved.recordNo, lineOf(saved.partyCode, names->party, saved.serviceAmount, Side::DR, saved),
-                      saved.careOf, db);
+                      saved.careOf, stamp, db);
     InsertServiceLine(key, saved.recordNo, lineOf(saved.agentCode, names->agent, saved.agentAmount, Side::CR, saved),
-                      saved.careOf, db);
+                      saved.careOf, stamp, db);
     out.linesWritten = 2;
     if (const Money margin = ServiceMargin(saved.serviceAmount, saved.agentAmount); !margin.isZero()) {
-        InsertServiceLine(key, saved.recordNo, incomeLineOf(saved, names->income, margin), saved.careOf, db);
+        InsertServiceLine(key, saved.recordNo, incomeLineOf(saved, names->income, margin), saved.careOf, stamp, db);
         ++out.linesWritten;
     }
     tx.commit();
@@ -315,7 +314,8 @@ std::optional<LoadedEntry> LoadServiceEntry(qint64 voucherNo, qint64 recordNo, D
     return out;
 }
 
-ServiceResult ModifyServiceEntry(const LoadedEntry& loaded, const ServiceEntry& edited, DbConnection& db)
+ServiceResult ModifyServiceEntry(const LoadedEntry& loaded, const ServiceEntry& edited, const Stamp& stamp,
+                                 DbConnection& db)
 {
     const ServiceEntry& old = loaded.entry;
     if (old.recordNo <= 0 || old.voucherNo <= 0)
@@ -349,8 +349,8 @@ ServiceResult ModifyServiceEntry(const LoadedEntry& loaded, const ServiceEntry& 
                        "UserName = ?, Remarks = ?, EntryDate = ?, IncomeName = ?, IncomeCode = ? "
                        "WHERE RecordNo = ? AND VoucherType = ? AND VoucherNo = ?"),
         {text(e.invoiceNo), e.partyCode, names->party, Dates::toDb(e.date), text(e.service), e.serviceAmount.toDb(),
-         e.agentCode, names->agent, e.agentAmount.toDb(), text(e.careOf), text(rt().CurrentUserName),
-         ServiceText::Remarks, Dates::toDb(rt().TodayDate), names->income, e.incomeCode, number(e.recordNo),
+         e.agentCode, names->agent, e.agentAmount.toDb(), text(e.careOf), text(stamp.user),
+         ServiceText::Remarks, Dates::toDb(stamp.today), names->income, e.incomeCode, number(e.recordNo),
          VoucherTypes::OtherServices, number(e.voucherNo)});
     if (rows != 1)
         return refused(ServiceRefusal::ChangedElsewhere);
@@ -358,9 +358,9 @@ ServiceResult ModifyServiceEntry(const LoadedEntry& loaded, const ServiceEntry& 
     ServiceResult out;
     const VoucherKey stored{VoucherTypes::OtherServices, old.voucherNo, old.date};
     if (!RewriteServiceLine(*loaded.receivableSrNo, stored, e.recordNo, e.date,
-                            lineOf(e.partyCode, names->party, e.serviceAmount, Side::DR, e), db)
+                            lineOf(e.partyCode, names->party, e.serviceAmount, Side::DR, e), stamp, db)
         || !RewriteServiceLine(*loaded.payableSrNo, stored, e.recordNo, e.date,
-                               lineOf(e.agentCode, names->agent, e.agentAmount, Side::CR, e), db))
+                               lineOf(e.agentCode, names->agent, e.agentAmount, Side::CR, e), stamp, db))
         return refused(ServiceRefusal::ChangedElsewhere);
     out.linesWritten = 2;
     // The income line by whether the entry has one, not by the old margin.
@@ -373,13 +373,13 @@ ServiceResult ModifyServiceEntry(const LoadedEntry& loaded, const ServiceEntry& 
         }
     } else if (loaded.incomeSrNo) {
         if (!RewriteServiceLine(*loaded.incomeSrNo, stored, e.recordNo, e.date, incomeLineOf(e, names->income, margin),
-                                db))
+                                stamp, db))
             return refused(ServiceRefusal::ChangedElsewhere);
         ++out.linesWritten;
     } else {
         // A new line takes the new care-of name; the others keep theirs.
         InsertServiceLine({VoucherTypes::OtherServices, e.voucherNo, e.date}, e.recordNo,
-                          incomeLineOf(e, names->income, margin), e.careOf, db);
+                          incomeLineOf(e, names->income, margin), e.careOf, stamp, db);
         ++out.linesWritten;
     }
     tx.commit();

@@ -23,6 +23,7 @@
 
 #include "core/data/DbConnection.h"
 #include "core/data/Money.h"
+#include "core/data/Stamp.h"
 
 #include <QDate>
 #include <QList>
@@ -154,8 +155,9 @@ bool IsPostingAccount(const QString& code, DbConnection& db = DbConnection::shar
 // meanwhile gives way to the next free number, and an invoice number equal
 // to the proposed voucher number follows it. Refused for a date that is
 // missing or not open, an account that takes no postings and equal
-// receivable and payable accounts.
-ServiceResult SaveServiceEntry(const ServiceEntry& entry, DbConnection& db = DbConnection::shared());
+// receivable and payable accounts. The row and lines carry the stamp.
+ServiceResult SaveServiceEntry(const ServiceEntry& entry, const Stamp& stamp,
+                               DbConnection& db = DbConnection::shared());
 
 // The record numbers of a voucher's entries (those whose remark is "OK"),
 // in order.
@@ -172,7 +174,7 @@ std::optional<LoadedEntry> LoadServiceEntry(qint64 voucherNo, qint64 recordNo,
 // whether the new margin is 0. Existing lines keep their care-of name.
 // Refused besides as a save is for an entry no longer as loaded, a loaded
 // date that is not open, and exchanged receivable and payable accounts.
-ServiceResult ModifyServiceEntry(const LoadedEntry& loaded, const ServiceEntry& edited,
+ServiceResult ModifyServiceEntry(const LoadedEntry& loaded, const ServiceEntry& edited, const Stamp& stamp,
                                  DbConnection& db = DbConnection::shared());
 
 // Deletes a loaded entry: its row and every line of its voucher. Refused

@@ -1,7 +1,6 @@
 #include "services/ServiceReports.h"
 
 #include "core/data/Dates.h"
-#include "core/viewer/ShowReport.h"
 #include "reports/LedgerReportTexts.h"
 #include "reports/ReportDefinitions.h"
 #include "services/Alerts.h"
@@ -110,9 +109,4 @@ ReportLaunch AlertReportLaunch(const QString& status)
     l.texts = {{T::Title, done ? ServiceReportText::CompleteAlertTitle : ServiceReportText::ProcessAlertTitle}};
     l.selection = AlertReportSelection(status);
     return l;
-}
-
-frmViewReport* PrintAlerts(const QString& status)
-{
-    return ShowReport(AlertReportLaunch(status));
 }

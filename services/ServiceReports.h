@@ -15,8 +15,6 @@
 #include <QDate>
 #include <QString>
 
-class frmViewReport;
-
 namespace ServiceReportText {
 inline const QString InvoiceCaption = QStringLiteral("OTHER SERVICES INVOICE");
 inline const QString RegisterCaption = QStringLiteral("OTHER SERVICES REGISTER");
@@ -62,6 +60,3 @@ ReportLaunch VehicleReportLaunch(const QString& vehicle, const QString& model, c
 // The alerts of one status ("PROCESS" or "COMPLETE"), whatever their dates.
 ReportFilter AlertReportSelection(const QString& status);
 ReportLaunch AlertReportLaunch(const QString& status);
-// VIEW PROCESS ALERT and VIEW COMPLETE ALERT: a new viewer each time;
-// nullptr after a message when the report could not be read.
-frmViewReport* PrintAlerts(const QString& status);

@@ -255,7 +255,7 @@ void frmModifyOtherServices::cmdModify_Click()
     rt().WorkingDate = edited.date;
     ServiceResult r;
     try {
-        r = ModifyServiceEntry(*loaded_, edited);
+        r = ModifyServiceEntry(*loaded_, edited, CurrentStamp());
     } catch (const DbError& e) {
         MsgCritical(ServiceText::NotModified + e.message());
         return;

@@ -159,7 +159,7 @@ void frmOtherServices::cmdOkay_Click()
     rt().WorkingDate = e.date;
     ServiceResult r;
     try {
-        r = SaveServiceEntry(e);
+        r = SaveServiceEntry(e, CurrentStamp());
     } catch (const DbError& err) {
         MsgCritical(ServiceText::NotSaved + err.message());
         return;

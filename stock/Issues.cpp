@@ -2,7 +2,6 @@
 
 #include "core/data/Dates.h"
 #include "core/data/Numbering.h"
-#include "core/data/RunState.h"
 #include "stock/StockStore.h"
 #include "vouchers/Postings.h"
 
@@ -21,16 +20,16 @@ StockRefusal entryRefusal(const IssueEntry& e, DbConnection& db)
 }
 
 // The values of an entry in the column order of the writes below.
-Params entryValues(const IssueEntry& e)
+Params entryValues(const IssueEntry& e, const Stamp& stamp)
 {
     return {Text(e.billNo), Dates::toDb(e.date), e.itemCode, Text(e.vehicleNo), Number(e.quantity), e.rate.toDb(),
-            CheckedAmount(e.rate, e.quantity).toDb(), Text(e.issuedBy), Text(e.remarks), Text(rt().CurrentUserName),
-            Dates::toDb(rt().TodayDate), Text(e.partyName)};
+            CheckedAmount(e.rate, e.quantity).toDb(), Text(e.issuedBy), Text(e.remarks), Text(stamp.user),
+            Dates::toDb(stamp.today), Text(e.partyName)};
 }
 
 // The two ledger lines of an issue: the vehicle's account debited, the stock
 // expense account credited.
-int postIssue(DbConnection& db, qint64 n, const IssueEntry& e, const QString& careOf)
+int postIssue(DbConnection& db, qint64 n, const IssueEntry& e, const QString& careOf, const Stamp& stamp)
 {
     const VoucherKey key{Type, n, e.date};
     PostingLine line;
@@ -40,11 +39,11 @@ int postIssue(DbConnection& db, qint64 n, const IssueEntry& e, const QString& ca
     line.partyCode = e.partyCode;
     line.partyName = e.partyName;
     line.side = Side::DR;
-    InsertRecordedLine(key, line, n, careOf, db);
+    InsertRecordedLine(key, line, n, careOf, stamp, db);
     line.partyCode = StockPostings::ExpenseCode;
     line.partyName = StockPostings::ExpenseName;
     line.side = Side::CR;
-    InsertRecordedLine(key, line, n, careOf, db);
+    InsertRecordedLine(key, line, n, careOf, stamp, db);
     return 2;
 }
 
@@ -80,7 +79,7 @@ qint64 NextIssueNo(DbConnection& db)
     return Highest(db, Type) + 1;
 }
 
-StockWrite SaveIssue(const IssueEntry& entry, qint64 shownNumber, DbConnection& db)
+StockWrite SaveIssue(const IssueEntry& entry, qint64 shownNumber, const Stamp& stamp, DbConnection& db)
 {
     DbTransaction tx(db, true);
     LockNumbering(db, {Type});
@@ -92,13 +91,14 @@ StockWrite SaveIssue(const IssueEntry& entry, qint64 shownNumber, DbConnection& 
     db.exec(QStringLiteral("INSERT INTO tblStockIssue (VoucherType, VoucherNo, BillNo, VDate, ItemCode, VehicleNo, "
                            "Issue, Rate, Amount, IssuedBy, Remarks, UserName, EntryDate, PartyName) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            Params{Type, Number(w.number)} + entryValues(entry));
-    w.ledgerLines = postIssue(db, w.number, withStoredItemName(entry, db), entry.issuedBy);
+            Params{Type, Number(w.number)} + entryValues(entry, stamp));
+    w.ledgerLines = postIssue(db, w.number, withStoredItemName(entry, db), entry.issuedBy, stamp);
     tx.commit();
     return w;
 }
 
-StockWrite ModifyIssue(const std::optional<IssueLine>& picked, const IssueEntry& entry, DbConnection& db)
+StockWrite ModifyIssue(const std::optional<IssueLine>& picked, const IssueEntry& entry, const Stamp& stamp,
+                       DbConnection& db)
 {
     return WritePicked(picked, Type, &IssueNumbered, db, [&] {
         if (const StockRefusal r = entryRefusal(entry, db); r != StockRefusal::None)
@@ -106,7 +106,7 @@ StockWrite ModifyIssue(const std::optional<IssueLine>& picked, const IssueEntry&
         db.exec(QStringLiteral("UPDATE tblStockIssue SET BillNo = ?, VDate = ?, ItemCode = ?, VehicleNo = ?, Issue = ?, "
                                "Rate = ?, Amount = ?, IssuedBy = ?, Remarks = ?, UserName = ?, EntryDate = ?, "
                                "PartyName = ? WHERE VoucherType = ? AND VoucherNo = ?"),
-                entryValues(entry) + Params{Type, Number(picked->number)});
+                entryValues(entry, stamp) + Params{Type, Number(picked->number)});
         StockWrite w;
         w.number = picked->number;
         // The lines as they stand, found by type and number, whatever their
@@ -118,9 +118,10 @@ StockWrite ModifyIssue(const std::optional<IssueLine>& picked, const IssueEntry&
         const QList<RecordedLine> lines = RecordedLinesOf(Type, picked->number, db);
         if (!lines.isEmpty()) {
             DeleteRecordedLines(Type, picked->number, db);
-            w.ledgerLines = postIssue(db, picked->number, withStoredItemName(entry, db), lines.first().careOf);
+            w.ledgerLines = postIssue(db, picked->number, withStoredItemName(entry, db), lines.first().careOf,
+                                         stamp);
         } else if (!closedOn(entry.date, db)) {
-            w.ledgerLines = postIssue(db, picked->number, withStoredItemName(entry, db), entry.issuedBy);
+            w.ledgerLines = postIssue(db, picked->number, withStoredItemName(entry, db), entry.issuedBy, stamp);
         }
         return w;
     });

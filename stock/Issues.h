@@ -25,6 +25,7 @@
 // nothing written.
 
 #include "core/data/DbConnection.h"
+#include "core/data/Stamp.h"
 #include "stock/StockRules.h"
 
 #include <QDate>
@@ -75,11 +76,13 @@ qint64 NextIssueNo(DbConnection& db = DbConnection::shared());
 
 // Stores a new issue and posts it, under the next free number. Refused for
 // no vehicle account, an item code that names no item, an invalid date and
-// an amount beyond the largest a ledger line takes, in that order.
-StockWrite SaveIssue(const IssueEntry& entry, qint64 shownNumber, DbConnection& db = DbConnection::shared());
+// an amount beyond the largest a ledger line takes, in that order. The issue
+// and its lines carry the stamp.
+StockWrite SaveIssue(const IssueEntry& entry, qint64 shownNumber, const Stamp& stamp,
+                     DbConnection& db = DbConnection::shared());
 // Rewrites the picked issue and replaces its ledger lines (the same
 // refusals, and those of the pick).
-StockWrite ModifyIssue(const std::optional<IssueLine>& picked, const IssueEntry& entry,
+StockWrite ModifyIssue(const std::optional<IssueLine>& picked, const IssueEntry& entry, const Stamp& stamp,
                        DbConnection& db = DbConnection::shared());
 // Removes the picked issue and its ledger lines.
 StockWrite DeleteIssue(const std::optional<IssueLine>& picked, DbConnection& db = DbConnection::shared());

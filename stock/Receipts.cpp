@@ -2,7 +2,6 @@
 
 #include "core/data/Dates.h"
 #include "core/data/Numbering.h"
-#include "core/data/RunState.h"
 #include "stock/StockStore.h"
 
 using namespace StockStore;
@@ -12,11 +11,11 @@ namespace {
 const QString& Type = VoucherTypesOfStock::Receipt;
 
 // The values of an entry in the column order of the writes below.
-Params entryValues(const ReceiptEntry& e)
+Params entryValues(const ReceiptEntry& e, const Stamp& stamp)
 {
     return {Text(e.billNo), Dates::toDb(e.date), e.itemCode, Text(e.partyName), Number(e.quantity), e.rate.toDb(),
-            CheckedAmount(e.rate, e.quantity).toDb(), Text(e.receivedBy), Text(e.remarks), Text(rt().CurrentUserName),
-            Dates::toDb(rt().TodayDate)};
+            CheckedAmount(e.rate, e.quantity).toDb(), Text(e.receivedBy), Text(e.remarks), Text(stamp.user),
+            Dates::toDb(stamp.today)};
 }
 
 } // namespace
@@ -26,7 +25,7 @@ qint64 NextReceiptNo(DbConnection& db)
     return Highest(db, Type) + 1;
 }
 
-StockWrite SaveReceipt(const ReceiptEntry& entry, qint64 shownNumber, DbConnection& db)
+StockWrite SaveReceipt(const ReceiptEntry& entry, qint64 shownNumber, const Stamp& stamp, DbConnection& db)
 {
     DbTransaction tx(db, true);
     LockNumbering(db, {Type});
@@ -39,12 +38,13 @@ StockWrite SaveReceipt(const ReceiptEntry& entry, qint64 shownNumber, DbConnecti
     db.exec(QStringLiteral("INSERT INTO tblStock (VoucherType, VoucherNo, BillNo, VDate, ItemCode, PartyName, Quantity, "
                            "Rate, Amount, ReceivedBy, Remarks, UserName, EntryDate) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            Params{Type, Number(w.number)} + entryValues(entry));
+            Params{Type, Number(w.number)} + entryValues(entry, stamp));
     tx.commit();
     return w;
 }
 
-StockWrite ModifyReceipt(const std::optional<Receipt>& picked, const ReceiptEntry& entry, DbConnection& db)
+StockWrite ModifyReceipt(const std::optional<Receipt>& picked, const ReceiptEntry& entry, const Stamp& stamp,
+                         DbConnection& db)
 {
     return WritePicked(picked, Type, &ReceiptNumbered, db, [&] {
         if (const StockRefusal r = LineRefusal(entry.itemCode, entry.date, entry.rate, entry.quantity, db);
@@ -53,7 +53,7 @@ StockWrite ModifyReceipt(const std::optional<Receipt>& picked, const ReceiptEntr
         db.exec(QStringLiteral("UPDATE tblStock SET BillNo = ?, VDate = ?, ItemCode = ?, PartyName = ?, Quantity = ?, "
                                "Rate = ?, Amount = ?, ReceivedBy = ?, Remarks = ?, UserName = ?, EntryDate = ? "
                                "WHERE VoucherType = ? AND VoucherNo = ?"),
-                entryValues(entry) + Params{Type, Number(picked->number)});
+                entryValues(entry, stamp) + Params{Type, Number(picked->number)});
         StockWrite w;
         w.number = picked->number;
         return w;

@@ -10,6 +10,7 @@
 // DbError, with nothing written.
 
 #include "core/data/DbConnection.h"
+#include "core/data/Stamp.h"
 #include "stock/StockRules.h"
 
 #include <QDate>
@@ -53,11 +54,13 @@ qint64 NextReceiptNo(DbConnection& db = DbConnection::shared());
 
 // Stores a new line under the next free number. Refused for an item code
 // that names no item, an invalid date and an amount beyond the largest a
-// ledger line takes (StockAmountAllowed), in that order.
-StockWrite SaveReceipt(const ReceiptEntry& entry, qint64 shownNumber, DbConnection& db = DbConnection::shared());
+// ledger line takes (StockAmountAllowed), in that order. The line carries
+// the stamp.
+StockWrite SaveReceipt(const ReceiptEntry& entry, qint64 shownNumber, const Stamp& stamp,
+                       DbConnection& db = DbConnection::shared());
 // Rewrites the picked line with the entry (the same refusals, and those of
 // the pick).
-StockWrite ModifyReceipt(const std::optional<Receipt>& picked, const ReceiptEntry& entry,
+StockWrite ModifyReceipt(const std::optional<Receipt>& picked, const ReceiptEntry& entry, const Stamp& stamp,
                          DbConnection& db = DbConnection::shared());
 // Removes the picked line.
 StockWrite DeleteReceipt(const std::optional<Receipt>& picked, DbConnection& db = DbConnection::shared());

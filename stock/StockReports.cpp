@@ -1,6 +1,5 @@
 #include "stock/StockReports.h"
 
-#include "core/viewer/ShowReport.h"
 #include "reports/ReportDefinitions.h"
 #include "reports/StockReportTexts.h"
 
@@ -69,9 +68,4 @@ ReportLaunch LedgerOfStockLaunch(const QString& itemName, const QDate& from, con
     l.params.PartyName = itemName.trimmed();
     l.texts = {{T::ItemName, itemName}, {T::DateFrom, fromText}, {T::DateTo, toText}};
     return l;
-}
-
-void PrintItemCoding()
-{
-    ShowReport(ItemCodingLaunch());
 }

@@ -36,6 +36,3 @@ ReportLaunch StockSummaryLaunch();
 // The ledger of the item of that name from `from` to `to`.
 ReportLaunch LedgerOfStockLaunch(const QString& itemName, const QDate& from, const QDate& to,
                                  const QString& fromText, const QString& toText);
-
-// VIEW ITEM CODING: the item list in a new viewer, at once.
-void PrintItemCoding();

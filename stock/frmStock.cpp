@@ -1,6 +1,7 @@
 #include "stock/frmStock.h"
 
 #include "core/data/Dates.h"
+#include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/DateChecks.h"
@@ -92,12 +93,12 @@ ReceiptEntry frmStock::entry() const
 
 StockWrite frmStock::saveLine()
 {
-    return SaveReceipt(entry(), txtVoucherNo->text().toLongLong());
+    return SaveReceipt(entry(), txtVoucherNo->text().toLongLong(), CurrentStamp());
 }
 
 StockWrite frmStock::modifyLine()
 {
-    const StockWrite w = ModifyReceipt(picked_, entry());
+    const StockWrite w = ModifyReceipt(picked_, entry(), CurrentStamp());
     if (w.refusal == StockRefusal::None)
         picked_ = ReceiptNumbered(w.number);
     return w;

@@ -1,6 +1,7 @@
 #include "stock/frmStockIssue.h"
 
 #include "core/data/Dates.h"
+#include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/data/Lookups.h"
 #include "core/forms/DataGrid.h"
@@ -140,12 +141,12 @@ IssueEntry frmStockIssue::entry() const
 
 StockWrite frmStockIssue::saveLine()
 {
-    return SaveIssue(entry(), txtVoucherNo->text().toLongLong());
+    return SaveIssue(entry(), txtVoucherNo->text().toLongLong(), CurrentStamp());
 }
 
 StockWrite frmStockIssue::modifyLine()
 {
-    const StockWrite w = ModifyIssue(picked_, entry());
+    const StockWrite w = ModifyIssue(picked_, entry(), CurrentStamp());
     if (w.refusal == StockRefusal::None)
         picked_ = IssueNumbered(w.number);
     return w;

@@ -38,6 +38,9 @@ using Accounts::ModifyRefusal;
 
 namespace {
 
+// The user and entry date of the rows these tests write.
+const Stamp Clerk{QStringLiteral("CLERK"), QDate(2024, 3, 20)};
+
 DbConnection& db()
 {
     return DbConnection::shared();
@@ -99,7 +102,7 @@ Cascade prepareCascade()
         e.serviceAmount = Money::fromUnits(1000);
         e.agentAmount = Money::fromUnits(900);
         e.careOf = QStringLiteral("ASIF");
-        return SaveServiceEntry(e);
+        return SaveServiceEntry(e, Clerk);
     };
     Cascade c;
     c.asReceivable = entry(GammaCode, AlphaCode, IncomeCode);
@@ -252,7 +255,7 @@ void TstAccountModification::cascadeCarriesCodeAndName()
     change.code = NewCode;
     change.name = QStringLiteral("  ") + NewName + u' ';
     change.phone = QStringLiteral(" 222 ");
-    const Accounts::ModifyResult r = Accounts::ModifyAccount(load(QStringLiteral("gamma travel")), change);
+    const Accounts::ModifyResult r = Accounts::ModifyAccount(load(QStringLiteral("gamma travel")), change, Clerk);
     QCOMPARE(int(r.refusal), int(ModifyRefusal::None));
     QCOMPARE(r.postings, gammaRows);
     QCOMPARE(r.listRows, 2);
@@ -304,7 +307,7 @@ void TstAccountModification::cascadeCarriesCodeAndName()
     // A service entry loaded before the change is one that changed since.
     ServiceEntry edited = loadedEntry->entry;
     edited.service = QStringLiteral("CHANGED");
-    QCOMPARE(int(ModifyServiceEntry(*loadedEntry, edited).refusal), int(ServiceRefusal::ChangedElsewhere));
+    QCOMPARE(int(ModifyServiceEntry(*loadedEntry, edited, Clerk).refusal), int(ServiceRefusal::ChangedElsewhere));
 }
 
 void TstAccountModification::failureLeavesEverythingAsBefore_data()
@@ -332,7 +335,7 @@ void TstAccountModification::failureLeavesEverythingAsBefore()
     change.name = NewName;
     change.balanceText = QStringLiteral("99");
     try {
-        Accounts::ModifyAccount(load(Gamma), change);
+        Accounts::ModifyAccount(load(Gamma), change, Clerk);
         QFAIL("the injected failure did not stop the modification");
     } catch (const DbError& e) {
         QVERIFY2(e.message().contains(QStringLiteral("injected failure")), qPrintable(e.message()));
@@ -421,7 +424,7 @@ void TstAccountModification::checks()
     change.balanceText = balance;
     change.openingDate = Dates::parseDmy(date);
     const QString before = dump();
-    const Accounts::ModifyResult r = Accounts::ModifyAccount(loaded, change);
+    const Accounts::ModifyResult r = Accounts::ModifyAccount(loaded, change, Clerk);
     QCOMPARE(int(r.refusal), refusal);
     if (refusal != int(ModifyRefusal::None)) {
         QCOMPARE(dump(), before);
@@ -469,7 +472,7 @@ void TstAccountModification::openingAmounts()
     prepare();
     addAccount(GammaCode, Gamma);
     const Money s = *Money::parse(stored);
-    InsertOpeningRow(GammaCode, Gamma, QDate(2024, 1, 1), s.abs(), s.isNegative() ? Side::CR : Side::DR);
+    InsertOpeningRow(GammaCode, Gamma, QDate(2024, 1, 1), s.abs(), s.isNegative() ? Side::CR : Side::DR, Clerk);
     posting(QStringLiteral("JV"), 5, QDate(2024, 2, 1), GammaCode, Gamma, "0", "300", Postings::OpeningDesc);
 
     const Accounts::LoadedAccount a = load(Gamma);
@@ -479,7 +482,7 @@ void TstAccountModification::openingAmounts()
     change.balanceText = typed;
     change.side = *sideFromText(side);
     change.openingDate = QDate(2024, 1, 2);
-    QCOMPARE(int(Accounts::ModifyAccount(a, change).refusal), int(ModifyRefusal::None));
+    QCOMPARE(int(Accounts::ModifyAccount(a, change, Clerk).refusal), int(ModifyRefusal::None));
 
     const Rows rows = db().rows(QStringLiteral("SELECT VoucherNo, PartyDR, PartyCR, PartyBalance, VDate "
                                                "FROM tblPartyBalance WHERE PartyCode = ? ORDER BY VoucherNo"),
@@ -506,10 +509,10 @@ void TstAccountModification::accountWithoutOpeningRowGetsOne()
     change.name = NewName;
     change.careOf = QStringLiteral("BILAL");
     // No opening row: a balance must be typed, and it is written as a new row.
-    QCOMPARE(int(Accounts::ModifyAccount(a, change).refusal), int(ModifyRefusal::BalanceMissing));
+    QCOMPARE(int(Accounts::ModifyAccount(a, change, Clerk).refusal), int(ModifyRefusal::BalanceMissing));
     change.balanceText = QStringLiteral("40");
     change.side = Side::CR;
-    const Accounts::ModifyResult r = Accounts::ModifyAccount(a, change);
+    const Accounts::ModifyResult r = Accounts::ModifyAccount(a, change, Clerk);
     QCOMPARE(int(r.refusal), int(ModifyRefusal::None));
     QVERIFY(r.openingInserted);
     const std::optional<OpeningRow> o = ReadOpeningRow(GammaCode);
@@ -557,7 +560,7 @@ void TstAccountModification::accountWithoutOpeningRowKeepsNone()
     change.balanceText = balance;
     change.openingDate = Dates::parseDmy(date);
     const QString before = dump();
-    const Accounts::ModifyResult r = Accounts::ModifyAccount(a, change);
+    const Accounts::ModifyResult r = Accounts::ModifyAccount(a, change, Clerk);
     QCOMPARE(int(r.refusal), refusal);
     QCOMPARE(r.openingInserted, inserted);
     if (refusal != int(ModifyRefusal::None)) {
@@ -575,16 +578,16 @@ void TstAccountModification::oneOpeningRowPerAccount()
 {
     KORVANT_OPEN_SHARED(tmp);
     prepare();
-    InsertOpeningRow(AlphaCode, Alpha, Day, Money::fromUnits(5), Side::DR);
-    QVERIFY_THROWS_EXCEPTION(OpeningExists, InsertOpeningRow(AlphaCode, Alpha, Day, Money(), Side::CR));
+    InsertOpeningRow(AlphaCode, Alpha, Day, Money::fromUnits(5), Side::DR, Clerk);
+    QVERIFY_THROWS_EXCEPTION(OpeningExists, InsertOpeningRow(AlphaCode, Alpha, Day, Money(), Side::CR, Clerk));
     // The database itself keeps one, whoever writes.
     QVERIFY_THROWS_EXCEPTION(DbError, posting(QStringLiteral("JV"), 0, Day, AlphaCode, Alpha, "1", "0",
                                               Postings::OpeningDesc));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tblPartyBalance WHERE PartyCode = ?"), {AlphaCode}), 1);
     // The rewrite touches the opening row alone, and never its name.
     posting(QStringLiteral("JV"), 5, Day, AlphaCode, QStringLiteral("OLD NAME"), "0", "1", Postings::OpeningDesc);
-    QVERIFY(RewriteOpeningRow(AlphaCode, Closing, Money::fromUnits(7), Side::CR));
-    QVERIFY(!RewriteOpeningRow(BetaCode, Closing, Money::fromUnits(7), Side::CR));
+    QVERIFY(RewriteOpeningRow(AlphaCode, Closing, Money::fromUnits(7), Side::CR, Clerk));
+    QVERIFY(!RewriteOpeningRow(BetaCode, Closing, Money::fromUnits(7), Side::CR, Clerk));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tblPartyBalance WHERE PartyCode = ? AND PartyCR = ?"),
                    {AlphaCode, raw("7")}),
              1);
@@ -601,7 +604,7 @@ void TstAccountModification::openingRowFromTwoWorkstations()
     DbConnection first(QStringLiteral("first"));
     QVERIFY(tmp.open(first));
     first.begin();
-    InsertOpeningRow(AlphaCode, Alpha, Day, Money::fromUnits(5), Side::DR, std::nullopt, first);
+    InsertOpeningRow(AlphaCode, Alpha, Day, Money::fromUnits(5), Side::DR, Clerk, std::nullopt, first);
     std::barrier started(2);
     QString outcome;
     std::thread second([&] {
@@ -613,7 +616,7 @@ void TstAccountModification::openingRowFromTwoWorkstations()
         }
         started.arrive_and_wait();
         try {
-            InsertOpeningRow(AlphaCode, Alpha, Day, Money::fromUnits(9), Side::CR, std::nullopt, conn);
+            InsertOpeningRow(AlphaCode, Alpha, Day, Money::fromUnits(9), Side::CR, Clerk, std::nullopt, conn);
             outcome = QStringLiteral("written");
         } catch (const OpeningExists&) {
             outcome = QStringLiteral("refused");

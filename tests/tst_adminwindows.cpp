@@ -5,6 +5,7 @@
 // each named and captioned as its item and readable whole; the About box
 // from F1 and from the HELP / ABOUT label, modal, closed by its OK picture.
 
+#include "admin/MenuItems.h"
 #include "admin/UserAccounts.h"
 #include "admin/frmAboutDalmorix.h"
 #include "admin/frmUser.h"
@@ -77,7 +78,7 @@ private slots:
     void userWindowPresets_data();
     void userWindowPresets();
     void userWindowBoxesAndLife();
-    void rightsBoxesAreTheMenuItems();
+    void menusAndRightsShowTheOneItemList();
     void aboutBox_data();
     void aboutBox();
 
@@ -214,7 +215,7 @@ void TstAdminWindows::userWindowBoxesAndLife()
     QVERIFY(w->optCommonUser->isChecked());
 }
 
-void TstAdminWindows::rightsBoxesAreTheMenuItems()
+void TstAdminWindows::menusAndRightsShowTheOneItemList()
 {
     KORVANT_OPEN_SHARED(tmp);
     frmMDIKorvant* main = openMain(UserAccounts::Administrator);
@@ -224,24 +225,55 @@ void TstAdminWindows::rightsBoxesAreTheMenuItems()
     QCOMPARE(r->windowTitle(), QStringLiteral("USER RIGHTS"));
     QCOMPARE(r->lblClosingDate->text(), QStringLiteral("UPDATE USER RIGHTS"));
 
-    // Captions of their own, and the two names that stand for no item.
+    // The menus show every item of the list in its order, each under the
+    // title before it, with the list's caption.
+    QStringList inMenu;
+    QStringList titles;   // the open title at each depth
+    for (const MenuItems::Item& i : MenuItems::All()) {
+        if (!i.inMenu())
+            continue;
+        const QString name = i.itemName();
+        inMenu << name;
+        QAction* a = main->item(name);
+        QVERIFY2(a, qPrintable(name));
+        if (!i.isSeparator())
+            QCOMPARE(a->text(), QString::fromLatin1(i.caption));
+        titles.resize(i.depth);
+        QCOMPARE(main->parentOf(name), i.depth > 0 ? titles.value(i.depth - 1) : QString());
+        titles << name;
+    }
+    QCOMPARE(main->itemNames(), inMenu);
+
+    // The rights window shows a box for every item of the list that has one,
+    // in the list's control order. Captions of their own, and the two names
+    // that stand for no item.
     const QHash<QString, QString> ownCaptions{{"mnuSearch", "SEARCH COMMAND"},
                                               {"mnuPPartyPositionUpTo", "PARTY POSITION UPTO"},
                                               {"mnuPMultipleVoucher", "CASH BOOK B/W TWO DATES"},
                                               {"mnuDebitList", "DEBIT LIST"},
                                               {"mnuCreditList", "CREDIT LIST"}};
-    const QStringList noItem{"mnuDailyTransactionList", "mnuPDailyJournalVoucher"};
+    const QHash<QString, QString> noItem{{"mnuDailyTransactionList", "DAILY TRANSACTION LIST"},
+                                         {"mnuPDailyJournalVoucher", "DAILY JOURNAL VOUCHER"}};
     QCOMPARE(r->boxes.size(), 80);
+    QStringList listed;
+    for (const MenuItems::Item& i : MenuItems::Boxes())
+        listed << i.itemName();
+    QStringList shown;
     QSet<QString> names;
     for (QCheckBox* c : r->boxes) {
         const QString name = c->objectName();
+        shown << name;
         QVERIFY2(!names.contains(name), qPrintable(name));
         names.insert(name);
-        if (noItem.contains(name))
+        if (noItem.contains(name)) {
+            QVERIFY2(!main->item(name), qPrintable(name));
+            QCOMPARE(c->text(), noItem.value(name));
             continue;
+        }
         QVERIFY2(main->item(name), qPrintable(name));
         QCOMPARE(c->text(), ownCaptions.value(name, itemCaption(main, name)));
     }
+    QCOMPARE(shown, listed);
     // Every item of the menu but the alerts', the search command's, the About
     // item's and the separators has its box.
     for (const QString& name : main->itemNames()) {

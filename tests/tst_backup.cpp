@@ -6,7 +6,8 @@
 // an older file of that name as it was. What a backup killed part-way left
 // is removed by the next backup to the name, and its pg_dump dies with it
 // (the program killed is this test program, started again as a child that
-// backs up).
+// backs up). The backup tells its progress step by step up to the end, and
+// the program shows it; a copy that fails its check is reported and not kept.
 
 #include "admin/Backup.h"
 #include "admin/BackupCommand.h"
@@ -18,6 +19,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
@@ -169,6 +173,8 @@ private slots:
     void failuresLeaveNoFile();
     void leftoversOfEarlierBackupsAreRemoved();
     void killedBackupTakesItsDumpAlong();
+    void progressIsToldToTheEnd();
+    void copyFailingItsCheckIsReported();
 
 private:
     QByteArray path_;
@@ -373,6 +379,109 @@ void TstBackup::killedBackupTakesItsDumpAlong()
     BackUpDatabase();
     QCOMPARE(seams.texts(), QStringList{CompletedWords});
     QCOMPARE(filesIn(folder.path()), QStringList{name});
+}
+
+void TstBackup::progressIsToldToTheEnd()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    // 16,384 postings: a database of several steps' pages.
+    post(QStringLiteral("CP"), 1, QStringLiteral("02/07/2024"), QStringLiteral("14-10-001"), QStringLiteral("ALPHA AIR"),
+         1234500, 0, QStringLiteral("PAID IN FULL"));
+    for (int i = 0; i < 14; ++i)
+        db().exec(QStringLiteral("INSERT INTO tblPartyBalance (VoucherType, VoucherNo, VDate, PartyCode, PartyName, "
+                                 "PartyDR, PartyCR, PartyBalance, PartyDesc) SELECT VoucherType, VoucherNo + ?, VDate, "
+                                 "PartyCode, PartyName, PartyDR, PartyCR, PartyBalance, PartyDesc FROM tblPartyBalance"),
+                  {1 << i});
+    if (tmp.engine() == Engine::SQLite)
+        QVERIFY2(db().scalar(QStringLiteral("PRAGMA page_count")).toLongLong() > 2 * BackupRestore::PagesPerStep,
+                 qPrintable(db().scalar(QStringLiteral("PRAGMA page_count")).toString()));
+    QTemporaryDir folder;
+
+    QList<QPair<qint64, qint64>> told;
+    const QString failure = BackupRestore(db()).BackupDatabaseToFile(
+        folder.filePath(QStringLiteral("steps.bak")), [&](qint64 done, qint64 total) { told.append({done, total}); });
+    QCOMPARE(failure, QString());
+    QVERIFY(!told.isEmpty());
+    const qint64 total = told.first().second;
+    QVERIFY(total > 1);
+    bool between = false;
+    for (int i = 0; i < told.size(); ++i) {
+        QCOMPARE(told[i].second, total);
+        QVERIFY(told[i].first >= (i > 0 ? told[i - 1].first : 0));
+        between = between || (told[i].first > 0 && told[i].first < total);
+    }
+    QVERIFY2(between, "no step was told between the start and the end");
+    QCOMPARE(told.last().first, total);
+
+    // The program shows it over its windows while the copy is written, and
+    // takes it away once the copy is done.
+    QStringList labels;
+    int value = -1, maximum = 0;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        const auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        labels.append(dialog->findChild<QLabel*>()->text());
+        value = dialog->value();
+        maximum = dialog->maximum();
+    });
+    look.start(0);
+    ScriptedSeams seams;
+    const QString file = folder.filePath(QStringLiteral("shown.bak"));
+    seams.fileNames << file;
+    BackUpDatabase();
+    look.stop();
+    QCOMPARE(seams.texts(), QStringList{CompletedWords});
+    QVERIFY(!labels.isEmpty());
+    labels.removeDuplicates();
+    QCOMPARE(labels, QStringList{QStringLiteral("Backing up the database to %1").arg(file)});
+    QVERIFY(maximum > 0);
+    QCOMPARE(value, maximum);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TstBackup::copyFailingItsCheckIsReported()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    post(QStringLiteral("CP"), 1, QStringLiteral("02/07/2024"), QStringLiteral("14-10-001"), QStringLiteral("ALPHA AIR"),
+         1234500, 0, QStringLiteral("PAID IN FULL"));
+    QTemporaryDir folder;
+    QTemporaryDir tools;
+    QString cause;
+    if (tmp.engine() == Engine::SQLite) {
+        // A ledger page the disk spoilt: the copy takes its pages as they
+        // are, and its check finds the page.
+        db().exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        const qint64 page = db().scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+        const qint64 root =
+            db().scalar(QStringLiteral("SELECT rootpage FROM sqlite_schema WHERE name = 'tblPartyBalance'")).toLongLong();
+        QFile file(tmp.file());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek((root - 1) * page + 3));   // the page's count of cells
+        QCOMPARE(file.write("\xff\xff", 2), qint64(2));
+        file.close();
+        cause = QStringLiteral("the copy failed its check: database disk image is malformed");
+    } else {
+        // A pg_restore that cannot read the dump.
+        writeFile(tools.filePath(QStringLiteral("pg_restore")),
+                  "#!/bin/sh\necho 'pg_restore: error: did not find magic string in file header' >&2\nexit 1\n",
+                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", tools.path().toUtf8() + ':' + path_);
+        cause = QStringLiteral("the copy cannot be checked: pg_restore failed (exit code 1): pg_restore: error: did not "
+                               "find magic string in file header");
+    }
+    const QString target = folder.filePath(QStringLiteral("old backup.bak"));
+    writeFile(target, "an older backup");
+    ScriptedSeams seams;
+    seams.fileNames << target;
+    BackUpDatabase();
+    QCOMPARE(seams.shown.size(), 1);
+    QCOMPARE(seams.shown.first().kind, QStringLiteral("critical"));
+    QCOMPARE(seams.last(), QStringLiteral("Backup not completed, the file %1 was not written: ").arg(target) + cause);
+    // The bad copy is gone; the older file stays as it was.
+    QCOMPARE(filesIn(folder.path()), QStringList{QStringLiteral("old backup.bak")});
+    QCOMPARE(contentOf(target), QByteArray("an older backup"));
 }
 
 // Started by killedBackupTakesItsDumpAlong as the program that backs up:

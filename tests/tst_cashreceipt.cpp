@@ -21,6 +21,7 @@
 #include "support/GuiSupport.h"
 #include "support/TestSupport.h"
 #include "vouchers/CashReceipt.h"
+#include "vouchers/VoucherPrints.h"
 #include "vouchers/frmCashReceipt.h"
 
 #include <QComboBox>
@@ -148,8 +149,7 @@ void TstCashReceipt::initTestCase()
     qputenv("KORVANT_CONFIG", dir_.filePath(QStringLiteral("none.ini")).toUtf8());
     QFile::remove(ReportLogo::path());
     if (!qEnvironmentVariable("KORVANT_KEEP_PDF").isEmpty())
-        QFile::copy(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("../app/Logo.jpg")),
-                    ReportLogo::path());
+        QFile::copy(QStringLiteral(KORVANT_LOGO_FILE), ReportLogo::path());
 }
 
 void TstCashReceipt::vouchersOfTheParty_data()

@@ -5,7 +5,7 @@
 //
 // KORVANT_UPDATE_EXPECTED=1 rewrites the expected files from the output.
 
-#include "accounts/ChartOfAccountReports.h"
+#include "accounts/ChartOfAccountPrints.h"
 #include "core/data/DbConnection.h"
 #include "core/data/RunState.h"
 #include "core/data/Settings.h"

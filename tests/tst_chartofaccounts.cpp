@@ -16,6 +16,9 @@ using namespace Accounts;
 
 namespace {
 
+// The user and entry date of the rows these tests write.
+const Stamp Admin{QStringLiteral("ADMIN"), QDate(2024, 3, 15)};
+
 DbConnection& db()
 {
     return DbConnection::shared();
@@ -65,9 +68,8 @@ private slots:
     void initTestCase_data() { TestSupport::addEngineRows(); }
     void init()
     {
+        // The rules write the stamp they are given, never the run's user or day.
         rt().reset();
-        rt().CurrentUserName = QStringLiteral("ADMIN");
-        rt().TodayDate = QDate(2024, 3, 15);
     }
 
     void codeRules_data();
@@ -275,7 +277,7 @@ void TstChartOfAccounts::createWritesThreeRows()
     a.creditLimit = Q_INT64_C(9999999999);
     a.balance = *Money::parse(balance);
     a.side = credit ? Side::CR : Side::DR;
-    QCOMPARE(CreateAccount(a), CreateRefusal::None);
+    QCOMPARE(CreateAccount(a, Admin), CreateRefusal::None);
 
     const Rows info = db().rows(QStringLiteral(
         "SELECT PartyName, PartyAddress, PartyPhone, PartyFax, PartyEmail, PartyDesc, CareOf, UserName, "
@@ -359,7 +361,7 @@ void TstChartOfAccounts::createRefusesDuplicates()
     const CreateRefusal refusal = duplicate == int(Duplicate::Code)   ? CreateRefusal::CodeExists
                                 : duplicate == int(Duplicate::Name)   ? CreateRefusal::NameExists
                                                                       : CreateRefusal::None;
-    QCOMPARE(CreateAccount(account(code, name)), refusal);
+    QCOMPARE(CreateAccount(account(code, name), Admin), refusal);
     const int added = duplicate == int(Duplicate::None) ? 1 : 0;
     QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblPartyInfo")).toInt(), accounts + added);
     QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblDBCR")).toInt(), added);
@@ -392,7 +394,7 @@ void TstChartOfAccounts::createChecksTheClosingDate()
     NewAccount a = account(QStringLiteral("17-10-003"), QStringLiteral("LATE CUSTOMER"));
     a.openingDate = opening;
     a.balance = *Money::parse(QStringLiteral("150"));
-    QCOMPARE(int(CreateAccount(a)), refusal);
+    QCOMPARE(int(CreateAccount(a, Admin)), refusal);
     const int written = refusal == int(CreateRefusal::None) ? 1 : 0;
     QCOMPARE(count(QStringLiteral("tblPartyInfo"), a.code), written);
     QCOMPARE(count(QStringLiteral("tblDBCR"), a.code), written);
@@ -442,7 +444,7 @@ void TstChartOfAccounts::createIsAllOrNothing()
     db().exec(QStringLiteral("ALTER TABLE tblPartyBalance RENAME TO tblPartyBalanceGone"));
     bool failed = false;
     try {
-        CreateAccount(account(code, QStringLiteral("HALF WRITTEN")));
+        CreateAccount(account(code, QStringLiteral("HALF WRITTEN")), Admin);
     } catch (const DbError& e) {
         failed = true;
         QVERIFY(!e.message().isEmpty());
@@ -461,7 +463,7 @@ void TstChartOfAccounts::listRowsMayRepeat()
     const QString code = QStringLiteral("17-10-004");
     // Listed before the account exists: listed twice afterwards.
     db().exec(QStringLiteral("INSERT INTO tblDBCR (PartyCode) VALUES (?)"), {code});
-    QCOMPARE(CreateAccount(account(code, QStringLiteral("LISTED EARLY"))), CreateRefusal::None);
+    QCOMPARE(CreateAccount(account(code, QStringLiteral("LISTED EARLY")), Admin), CreateRefusal::None);
     QCOMPARE(count(QStringLiteral("tblDBCR"), code), 2);
 }
 
@@ -470,7 +472,7 @@ void TstChartOfAccounts::groupAccountIsSavedButNotListed()
     KORVANT_OPEN_SHARED(tmp);
     storeClosingDate();
     const QString code = QStringLiteral("14-30-000");
-    QCOMPARE(CreateAccount(account(code, QStringLiteral("AGENTS"))), CreateRefusal::None);
+    QCOMPARE(CreateAccount(account(code, QStringLiteral("AGENTS")), Admin), CreateRefusal::None);
     QCOMPARE(count(QStringLiteral("tblPartyInfo"), code), 1);
     QCOMPARE(count(QStringLiteral("tblPartyBalance"), code), 1);
     QVERIFY(!PostingAccountNames().contains(QStringLiteral("AGENTS")));

@@ -36,6 +36,8 @@ namespace {
 
 const QDate D(2024, 6, 30);
 const QDate Today(2024, 7, 5);
+// The user and entry date of the rows these tests write.
+const Stamp Clerk{QStringLiteral("CLERK"), Today};
 const QString CashCode = QStringLiteral("19-10-001");
 const QString SalesCode = QStringLiteral("20-10-001");
 
@@ -52,7 +54,7 @@ Money units(qint64 n)
 void voucher(const QString& type, qint64 no, const QDate& date, const QList<PostingLine>& lines)
 {
     for (const PostingLine& l : lines)
-        InsertVoucherLine({type, no, date}, l);
+        InsertVoucherLine({type, no, date}, l, Clerk);
 }
 
 PostingLine dr(const QString& code, const QString& name, qint64 amount, const QString& desc = QStringLiteral("SALE"))
@@ -76,7 +78,7 @@ void entry(const QDate& date, qint64 received, qint64 paid)
     e.serviceAmount = units(received);
     e.agentAmount = units(paid);
     e.careOf = QStringLiteral("ASIF");
-    QCOMPARE(int(SaveServiceEntry(e).refusal), int(ServiceRefusal::None));
+    QCOMPARE(int(SaveServiceEntry(e, Clerk).refusal), int(ServiceRefusal::None));
 }
 
 // The ledger: opening rows on three accounts (one with a care-of name), a
@@ -87,9 +89,9 @@ void entry(const QDate& date, qint64 received, qint64 paid)
 void fillLedger()
 {
     prepare();
-    InsertOpeningRow(AlphaCode, Alpha, QDate(2024, 1, 1), units(1000), Side::CR);
-    InsertOpeningRow(AcmeCode, Acme, QDate(2024, 1, 1), units(300), Side::DR, QStringLiteral("BILAL"));
-    InsertOpeningRow(CashCode, Postings::CashName, QDate(2024, 1, 1), units(700), Side::DR);
+    InsertOpeningRow(AlphaCode, Alpha, QDate(2024, 1, 1), units(1000), Side::CR, Clerk);
+    InsertOpeningRow(AcmeCode, Acme, QDate(2024, 1, 1), units(300), Side::DR, Clerk, QStringLiteral("BILAL"));
+    InsertOpeningRow(CashCode, Postings::CashName, QDate(2024, 1, 1), units(700), Side::DR, Clerk);
     const QList<QPair<QString, QString>> parties{{AlphaCode, Alpha}, {BetaCode, Beta}, {AcmeCode, Acme},
                                                  {ZetaCode, Zeta}, {IncomeCode, Income}};
     for (int i = 0; i < 24; ++i) {
@@ -99,7 +101,7 @@ void fillLedger()
         voucher(VoucherTypes::Journal, i + 1, date, {dr(a, an, 100 + 7 * i), cr(b, bn, 100 + 7 * i)});
         const qint64 paid = 40 + i;
         voucher(VoucherTypes::CashPaid, i + 1, date, {dr(b, bn, paid)});
-        InsertCashRow({VoucherTypes::CashPaid, i + 1, date}, units(paid));
+        InsertCashRow({VoucherTypes::CashPaid, i + 1, date}, units(paid), Clerk);
     }
     voucher(VoucherTypes::Journal, 900, QDate(2024, 2, 1),
             {dr(BetaCode, Beta, 250, Postings::OpeningDesc), cr(AlphaCode, Alpha, 250, Postings::OpeningDesc)});
@@ -341,7 +343,7 @@ void TstEndOfYear::refusedBeforeAnyWrite()
     switch (setup) {
     case 0:
         voucher(VoucherTypes::Journal, 1, QDate(2024, 2, 1), {dr(ZetaCode, Zeta, 10), cr(AlphaCode, Alpha, 10)});
-        InsertOpeningRow(ZetaCode, Zeta, D.addDays(5), units(70), Side::DR);
+        InsertOpeningRow(ZetaCode, Zeta, D.addDays(5), units(70), Side::DR, Clerk);
         break;
     case 1:
         for (int i = 1; i <= 2; ++i)
@@ -351,7 +353,7 @@ void TstEndOfYear::refusedBeforeAnyWrite()
         break;
     case 2:
         voucher(VoucherTypes::Journal, 1, QDate(2024, 2, 1), {dr(AcmeCode, Acme, 10), cr(AlphaCode, Alpha, 10)});
-        InsertOpeningRow(ZetaCode, Zeta, D.addDays(5), units(70), Side::DR);
+        InsertOpeningRow(ZetaCode, Zeta, D.addDays(5), units(70), Side::DR, Clerk);
         break;
     default:
         break;
@@ -379,7 +381,7 @@ void TstEndOfYear::removalCutsAfterTheDate()
     fillLedger();
     // An opening row after the date goes with the rest; the closing date,
     // earlier, stays.
-    InsertOpeningRow(SalesCode, QStringLiteral("SALES INCOME"), D.addDays(2), units(15), Side::CR);
+    InsertOpeningRow(SalesCode, QStringLiteral("SALES INCOME"), D.addDays(2), units(15), Side::CR, Clerk);
     const QString closing = closingDates();
     const QString upToDate = dump(QStringLiteral("SELECT * FROM tblPartyBalance WHERE VDate <= ? ORDER BY SrNo"),
                                   {Dates::toDb(D)});
@@ -489,14 +491,14 @@ void TstEndOfYear::savedDuringTheRunIsRefused()
                     request.header = VoucherKey{VoucherTypes::Journal, 500, QDate(2024, 5, 2)};
                     table.addLine(request.header, dr(ZetaCode, Zeta, 33));
                     table.addLine(request.header, cr(AlphaCode, Alpha, 33));
-                    refusedAsClosed = Vouchers::SaveVoucher(table, request).refusal == Vouchers::Refusal::DateClosed;
+                    refusedAsClosed = Vouchers::SaveVoucher(table, request, Clerk).refusal == Vouchers::Refusal::DateClosed;
                 } else {
                     Accounts::NewAccount a;
                     a.code = lateCode;
                     a.name = QStringLiteral("LATE CUSTOMER");
                     a.balance = units(33);
                     a.openingDate = QDate(2024, 5, 2);
-                    refusedAsClosed = Accounts::CreateAccount(a, conn) == Accounts::CreateRefusal::DateClosed;
+                    refusedAsClosed = Accounts::CreateAccount(a, Clerk, conn) == Accounts::CreateRefusal::DateClosed;
                 }
             } catch (const DbError& e) {
                 error = e.message();

@@ -19,7 +19,6 @@
 #include "accounts/LedgerReports.h"
 #include "core/data/DbConnection.h"
 #include "core/data/RunState.h"
-#include "core/forms/Seams.h"
 #include "core/report/ReportLaunch.h"
 #include "core/report/ReportLayout.h"
 #include "core/report/ReportStream.h"

@@ -118,8 +118,7 @@ void TstFinancialReports::initTestCase()
     qputenv("KORVANT_CONFIG", dir_.filePath(QStringLiteral("none.ini")).toUtf8());
     QFile::remove(ReportLogo::path());
     if (!qEnvironmentVariable("KORVANT_KEEP_PDF").isEmpty())
-        QFile::copy(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("../app/Logo.jpg")),
-                    ReportLogo::path());
+        QFile::copy(QStringLiteral(KORVANT_LOGO_FILE), ReportLogo::path());
 }
 
 void TstFinancialReports::init()

@@ -62,6 +62,8 @@ const QDate Jan1(2026, 1, 1);
 const QDate Mar31(2026, 3, 31);
 const QDate Last(9999, 12, 31);
 const QDate DayBefore(9999, 12, 30);
+// The user and entry date of the rows these tests write.
+const Stamp Admin{QStringLiteral("ADMIN"), QDate(2026, 3, 14)};
 
 const QString Rent = QStringLiteral("21-10-001");
 const QString Bank = QStringLiteral("19-20-001");
@@ -107,7 +109,7 @@ VoucherKey saveJournal(qint64 no, const QDate& date, const char* amount)
     const VoucherKey key{VoucherTypes::Journal, no, date};
     table.addLine(key, lineOf(Rent, "OFFICE RENT", amount, Side::DR));
     table.addLine(key, lineOf(Bank, "CITY BANK", amount, Side::CR));
-    const Vouchers::SaveResult r = Vouchers::SaveVoucher(table, {key, 0, std::nullopt});
+    const Vouchers::SaveResult r = Vouchers::SaveVoucher(table, {key, 0, std::nullopt}, Admin);
     if (r.refusal != Vouchers::Refusal::None)
         qWarning("refused: %s", qPrintable(Vouchers::RefusalText(r.refusal)));
     return r.saved;
@@ -136,7 +138,7 @@ void quarter()
     receipt.quantity = 10;
     receipt.rate = *Money::parse(QStringLiteral("2450.50"));
     receipt.receivedBy = QStringLiteral("ASLAM");
-    if (SaveReceipt(receipt, NextReceiptNo()).refusal != StockRefusal::None)
+    if (SaveReceipt(receipt, NextReceiptNo(), Admin).refusal != StockRefusal::None)
         qWarning("the receipt was refused");
     IssueEntry issue;
     issue.billNo = QStringLiteral("B-7");
@@ -149,7 +151,7 @@ void quarter()
     issue.issuedBy = QStringLiteral("ASLAM");
     issue.partyCode = Vehicle;
     issue.partyName = QStringLiteral("VEHICLE LHR-101");
-    if (SaveIssue(issue, NextIssueNo()).refusal != StockRefusal::None)
+    if (SaveIssue(issue, NextIssueNo(), Admin).refusal != StockRefusal::None)
         qWarning("the issue was refused");
     ServiceEntry entry;
     entry.recordNo = NextRecordNumber();
@@ -161,7 +163,7 @@ void quarter()
     entry.service = QStringLiteral("TICKET LHR-JED");
     entry.serviceAmount = *Money::parse(QStringLiteral("900"));
     entry.agentAmount = *Money::parse(QStringLiteral("820"));
-    if (SaveServiceEntry(entry).refusal != ServiceRefusal::None)
+    if (SaveServiceEntry(entry, Admin).refusal != ServiceRefusal::None)
         qWarning("the service entry was refused");
 }
 
@@ -344,14 +346,14 @@ void TstLedgerLimits::voucherOfTheLastDate()
     QVERIFY(loaded);
     const VoucherKey moved{VoucherTypes::Journal, 2, QDate(9999, 12, 20)};
     table.restampHeader(moved);
-    QCOMPARE(Vouchers::SaveVoucher(table, {moved, 0, loaded}).refusal, Vouchers::Refusal::None);
+    QCOMPARE(Vouchers::SaveVoucher(table, {moved, 0, loaded}, Admin).refusal, Vouchers::Refusal::None);
     COMPARE_TOTALS("the voucher moved to the 20th");
     QCOMPARE(lastDateOf(Rent), QStringLiteral("20/12/9999"));
     loaded = Vouchers::LoadForModify(table, moved);
     QVERIFY(loaded);
     const VoucherKey back{VoucherTypes::Journal, 2, Last};
     table.restampHeader(back);
-    QCOMPARE(Vouchers::SaveVoucher(table, {back, 0, loaded}).refusal, Vouchers::Refusal::None);
+    QCOMPARE(Vouchers::SaveVoucher(table, {back, 0, loaded}, Admin).refusal, Vouchers::Refusal::None);
     COMPARE_TOTALS("the voucher moved back to the last date");
     loaded = Vouchers::LoadForModify(table, back);
     QVERIFY(loaded);

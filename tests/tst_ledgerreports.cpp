@@ -298,8 +298,7 @@ void TstLedgerReports::initTestCase()
     // The logo is the installation's: none here, unless the PDFs are kept to be looked at.
     QFile::remove(ReportLogo::path());
     if (!qEnvironmentVariable("KORVANT_KEEP_PDF").isEmpty())
-        QFile::copy(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("../app/Logo.jpg")),
-                    ReportLogo::path());
+        QFile::copy(QStringLiteral(KORVANT_LOGO_FILE), ReportLogo::path());
 }
 
 void TstLedgerReports::init()

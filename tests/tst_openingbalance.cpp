@@ -2,9 +2,13 @@
 // the new-balance panel's lookups, checks and save; the modify panel as the
 // identification window presets it, its pick of the "JV" row numbered 0, its
 // list of one line per account, its save (the stored amount kept unless a
-// new one is typed) and its refusal of a row changed since the pick.
+// new one is typed) and its refusal of a row changed since the pick. Both
+// saves wait for a closing date being moved on another workstation and then
+// refuse a day it closed.
 
+#include "accounts/OpeningBalances.h"
 #include "accounts/frmOpeningBalance.h"
+#include "admin/ClosingDate.h"
 #include "core/data/Clock.h"
 #include "core/data/DateRules.h"
 #include "core/data/Dates.h"
@@ -25,9 +29,14 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <thread>
+
 using namespace ServiceFixture;
 
 namespace {
+
+// The user and entry date of the rows these tests write.
+const Stamp Clerk{QStringLiteral("CLERK"), QDate(2024, 3, 20)};
 
 DbConnection& db()
 {
@@ -101,6 +110,8 @@ private slots:
     void modifySaves();
     void modifyRefusesARowChangedSinceThePick();
     void emptyModifyListLeavesLookupsOff();
+    void saveWaitsForTheClosingDateBeingMoved_data();
+    void saveWaitsForTheClosingDateBeingMoved();
 };
 
 void TstOpeningBalance::newPanelLookups()
@@ -182,7 +193,7 @@ void TstOpeningBalance::newBalanceChecks()
     QFETCH(QString, written);
     KORVANT_OPEN_SHARED(tmp);
     prepare();
-    InsertOpeningRow(AlphaCode, Alpha, QDate(2024, 1, 1), Money(), Side::DR);
+    InsertOpeningRow(AlphaCode, Alpha, QDate(2024, 1, 1), Money(), Side::DR, Clerk);
     if (!closingStored)
         storeClosingDate({});
     ScriptedSeams seams;
@@ -211,8 +222,8 @@ void TstOpeningBalance::modifyPanelPicksTheOpeningRow()
 {
     KORVANT_OPEN_SHARED(tmp);
     prepare();
-    InsertOpeningRow(AcmeCode, Acme, QDate(2024, 1, 5), *Money::parse(QStringLiteral("77.0005")), Side::CR);
-    InsertOpeningRow(AlphaCode, Alpha, QDate(2024, 1, 1), Money(), Side::DR);
+    InsertOpeningRow(AcmeCode, Acme, QDate(2024, 1, 5), *Money::parse(QStringLiteral("77.0005")), Side::CR, Clerk);
+    InsertOpeningRow(AlphaCode, Alpha, QDate(2024, 1, 1), Money(), Side::DR, Clerk);
     // A journal line narrated like an opening row is no opening row.
     db().exec(QStringLiteral("INSERT INTO tblPartyBalance (VoucherType, VoucherNo, VDate, PartyCode, PartyName, "
                              "PartyDR, PartyCR, PartyBalance, PartyDesc) VALUES ('JV', 5, ?, ?, ?, ?, 0, ?, ?)"),
@@ -278,7 +289,7 @@ void TstOpeningBalance::modifySaves()
     QFETCH(QString, written);
     KORVANT_OPEN_SHARED(tmp);
     prepare();
-    InsertOpeningRow(AcmeCode, Acme, QDate(2024, 1, 5), *Money::parse(QStringLiteral("77.0005")), Side::CR);
+    InsertOpeningRow(AcmeCode, Acme, QDate(2024, 1, 5), *Money::parse(QStringLiteral("77.0005")), Side::CR, Clerk);
     db().exec(QStringLiteral("INSERT INTO tblPartyBalance (VoucherType, VoucherNo, VDate, PartyCode, PartyName, "
                              "PartyDR, PartyCR, PartyBalance, PartyDesc) VALUES ('JV', 5, ?, ?, ?, ?, 0, ?, ?)"),
               {Dates::toDb(QDate(2024, 2, 1)), AcmeCode, Acme, Money::fromUnits(300).toDb(),
@@ -310,7 +321,7 @@ void TstOpeningBalance::modifyRefusesARowChangedSinceThePick()
 {
     KORVANT_OPEN_SHARED(tmp);
     prepare();
-    InsertOpeningRow(AcmeCode, Acme, QDate(2024, 1, 5), Money::fromUnits(10), Side::DR);
+    InsertOpeningRow(AcmeCode, Acme, QDate(2024, 1, 5), Money::fromUnits(10), Side::DR, Clerk);
     ScriptedSeams seams;
     frmOpeningBalance* w = openModifyPanel();
     QVERIFY(w);
@@ -342,6 +353,62 @@ void TstOpeningBalance::emptyModifyListLeavesLookupsOff()
     w->cmbMPartyName->setEditText(QString());
     w->cmbMPartyName->setEditText(Acme);
     QCOMPARE(w->mskMPartyCode->Text(), AcmeCode);
+}
+
+void TstOpeningBalance::saveWaitsForTheClosingDateBeingMoved_data()
+{
+    QTest::addColumn<bool>("modify");
+    QTest::newRow("new balance") << false;
+    QTest::newRow("modified balance") << true;
+}
+
+// Another workstation moves the closing date to 30/06/2024 and has not yet
+// committed when the save of a balance dated 02/01/2024 starts: the save
+// waits for it, then meets the new date and writes nothing.
+void TstOpeningBalance::saveWaitsForTheClosingDateBeingMoved()
+{
+    QFETCH(bool, modify);
+    KORVANT_OPEN_SHARED(tmp);
+    prepare();
+    std::optional<OpeningRow> picked;
+    if (modify) {
+        InsertOpeningRow(AcmeCode, Acme, QDate(2024, 1, 5), Money::fromUnits(10), Side::DR, Clerk);
+        picked = ReadOpeningRow(AcmeCode);
+        QVERIFY(picked);
+    }
+    const QString before = rowsOf(AcmeCode);
+    TestSupport::LockWaits waits(tmp);
+    std::atomic<bool> done = false;
+    OpeningBalances::Refusal refusal = OpeningBalances::Refusal::None;
+    QString error;
+    std::thread save;
+    bool waited = false;
+    {
+        DbTransaction closing(db(), true);
+        ClosingDate::SaveClosingDate(QDate(2024, 6, 30));
+        save = std::thread([&] {
+            DbConnection conn(QStringLiteral("second"));
+            if (tmp.open(conn, &error)) {
+                waits.watch(conn);
+                try {
+                    refusal = modify ? OpeningBalances::ModifyOpeningBalance(AcmeCode, picked, QDate(2024, 1, 2),
+                                                                             QStringLiteral("7"), Side::DR, Clerk, conn)
+                                     : OpeningBalances::SaveOpeningBalance(AcmeCode, QDate(2024, 1, 2),
+                                                                           QStringLiteral("7"), Side::DR, Clerk, conn);
+                } catch (const DbError& e) {
+                    error = e.message();
+                }
+            }
+            done = true;
+        });
+        waited = QTest::qWaitFor([&] { return waits.someoneWaits() || done; }, 10000) && !done;
+        closing.commit();
+    }
+    save.join();
+    QVERIFY2(waited, "the save did not wait for the closing date");
+    QCOMPARE(error, QString());
+    QCOMPARE(int(refusal), int(OpeningBalances::Refusal::DateClosed));
+    QCOMPARE(rowsOf(AcmeCode), before);
 }
 
 QTEST_MAIN(TstOpeningBalance)

@@ -3,6 +3,7 @@
 // checks in their order, the writes, the clearing after a save and Cancel.
 
 #include "accounts/ChartOfAccounts.h"
+#include "accounts/frmModPartyInfo.h"
 #include "accounts/frmPartyInfo.h"
 #include "core/data/DateRules.h"
 #include "core/data/Dates.h"
@@ -94,6 +95,8 @@ void unloadWindow()
 {
     if (frmPartyInfo::exists())
         frmPartyInfo::instance()->Unload();
+    if (frmModPartyInfo::exists())
+        frmModPartyInfo::instance()->Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -147,6 +150,8 @@ private slots:
     void nameWithAnApostrophe();
     void databaseErrorKeepsTheTypedValues();
     void cancelHidesCloseUnloads();
+    void numbersAlikeInBothAccountWindows_data();
+    void numbersAlikeInBothAccountWindows();
 };
 
 void TstPartyInfo::loadsInItsDesignedState()
@@ -719,6 +724,87 @@ void TstPartyInfo::cancelHidesCloseUnloads()
     QCOMPARE(w->cmbCareOf->count(), 3);
     QCOMPARE(w->cmbCareOf->currentText(), QStringLiteral("AAA FIRST"));
     QCOMPARE(w->mskDate->Text(), QStringLiteral("30/06/2024"));
+}
+
+void TstPartyInfo::numbersAlikeInBothAccountWindows_data()
+{
+    QTest::addColumn<bool>("modify");
+    QTest::addColumn<QString>("text");    // put in both the payment term and the credit limit
+    QTest::addColumn<bool>("leave");      // whether each box is entered and left before the save
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("stored");
+    for (const bool modify : {false, true}) {
+        const char* window = modify ? "modify" : "new";
+        QTest::addRow("%s, spaces alone, left", window) << modify << QStringLiteral("   ") << true
+                                                        << QStringLiteral("0") << 0;
+        QTest::addRow("%s, digits between spaces", window) << modify << QStringLiteral(" 30 ") << false
+                                                           << QStringLiteral(" 30 ") << 30;
+    }
+}
+
+// The new and the modify account windows read a payment term and a credit
+// limit alike: spaces around the digits are no part of the number, and a box
+// holding spaces alone is blank, so 0 once it is left.
+void TstPartyInfo::numbersAlikeInBothAccountWindows()
+{
+    QFETCH(bool, modify);
+    QFETCH(QString, text);
+    QFETCH(bool, leave);
+    QFETCH(QString, shown);
+    QFETCH(int, stored);
+    KORVANT_OPEN_SHARED(tmp);
+    prepareDatabase();
+    ScriptedSeams seams;
+
+    QLineEdit* term = nullptr;
+    QLineEdit* limit = nullptr;
+    QLineEdit* elsewhere = nullptr;
+    QPushButton* button = nullptr;
+    QString code;
+    QString done;
+    if (modify) {
+        OpenModPartyInfo();
+        frmModPartyInfo* w = frmModPartyInfo::instance();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        enter(w->cmbPartyName);
+        w->cmbPartyName->setEditText(QStringLiteral("ALPHA AIR"));
+        enter(w->mskOldPartyCode);
+        QCOMPARE(w->mskPartyCode->Text(), QStringLiteral("14-10-002"));
+        term = w->txtPaymentTerm;
+        limit = w->txtCreditLimit;
+        elsewhere = w->txtPartyDesc;
+        button = w->cmdPartyModify;
+        code = QStringLiteral("14-10-002");
+        done = QStringLiteral("The modification process of opening balance has completed");
+    } else {
+        frmPartyInfo* w = openWindow();
+        QVERIFY(w);
+        fill(w, QStringLiteral("14-10-009"), QStringLiteral("NEW TRAVELS"));
+        term = w->txtPaymentTerm;
+        limit = w->txtCreditLimit;
+        elsewhere = w->txtPartyDesc;
+        button = w->cmdPartySave;
+        code = QStringLiteral("14-10-009");
+        done = QStringLiteral("Party Info. has added successfully");
+    }
+
+    term->setText(text);
+    limit->setText(text);
+    if (leave) {
+        enter(term);
+        enter(limit);
+        enter(elsewhere);
+    }
+    QCOMPARE(term->text(), shown);
+    QCOMPARE(limit->text(), shown);
+
+    QVERIFY(Events::of(button)->activate());
+    QCOMPARE(seams.texts(), QStringList{done});
+    const QSqlRecord r =
+        db().rows(QStringLiteral("SELECT PaymentTerm, CreditLimit FROM tblPartyInfo WHERE PartyCode = ?"), {code})
+            .first();
+    QCOMPARE(r.value(0).toInt(), stored);
+    QCOMPARE(r.value(1).toInt(), stored);
 }
 
 QTEST_MAIN(TstPartyInfo)

@@ -27,6 +27,9 @@
 
 namespace {
 
+// The user and entry date of the rows these tests write.
+const Stamp Admin{QStringLiteral("ADMIN"), QDate(2026, 3, 14)};
+
 using TotalsCheck::ByMonth;
 using TotalsCheck::describe;
 using TotalsCheck::fromPostings;
@@ -147,9 +150,8 @@ private slots:
     void initTestCase_data() { TestSupport::addEngineRows(); }
     void init()
     {
+        // The rules write the stamp they are given, never the run's user or day.
         rt().reset();
-        rt().CurrentUserName = QStringLiteral("ADMIN");
-        rt().TodayDate = QDate(2026, 3, 14);
     }
 
     void totalsFollowEveryKindOfWrite();
@@ -179,8 +181,8 @@ void TstPartyTotals::totalsFollowEveryKindOfWrite_()
     QVERIFY(totals().empty());
 
     // Opening rows, and one changed (the opening balance modified).
-    const qint64 opening = InsertOpeningRow(Customer, QStringLiteral("O'BRIEN"), QDate(2026, 1, 1), m("1500"), Side::DR);
-    InsertOpeningRow(Bank, QStringLiteral("CITY BANK"), QDate(2026, 1, 1), m("1500"), Side::CR);
+    const qint64 opening = InsertOpeningRow(Customer, QStringLiteral("O'BRIEN"), QDate(2026, 1, 1), m("1500"), Side::DR, Admin);
+    InsertOpeningRow(Bank, QStringLiteral("CITY BANK"), QDate(2026, 1, 1), m("1500"), Side::CR, Admin);
     COMPARE_TOTALS("opening rows");
     db.exec(QStringLiteral("UPDATE tblPartyBalance SET PartyDR = ?, PartyCR = 0, PartyBalance = ? WHERE SrNo = ?"),
             {m("1750.25").toDb(), m("1750.25").toDb(), opening});
@@ -191,7 +193,7 @@ void TstPartyTotals::totalsFollowEveryKindOfWrite_()
     const VoucherKey cp{VoucherTypes::CashPaid, 1, QDate(2026, 1, 31)};
     table.addLine(cp, lineOf(Rent, "OFFICE RENT", "800.50", Side::DR));
     table.addLine(cp, lineOf(Airline, "EMIRATES", "99.50", Side::DR));
-    Vouchers::SaveResult saved = Vouchers::SaveVoucher(table, {cp, 1, std::nullopt});
+    Vouchers::SaveResult saved = Vouchers::SaveVoucher(table, {cp, 1, std::nullopt}, Admin);
     QCOMPARE(saved.refusal, Vouchers::Refusal::None);
     COMPARE_TOTALS("a cash voucher saved");
     const std::optional<Vouchers::Loaded> loaded = Vouchers::LoadForModify(table, saved.saved);
@@ -201,7 +203,7 @@ void TstPartyTotals::totalsFollowEveryKindOfWrite_()
     const QList<WorkLine> lines = table.lines();
     QVERIFY(table.changeLine(lines.first().lineNo, lineOf(Rent, "OFFICE RENT", "900", Side::DR)));
     QVERIFY(table.removeLine(lines.last().lineNo));
-    saved = Vouchers::SaveVoucher(table, {moved, 0, loaded});
+    saved = Vouchers::SaveVoucher(table, {moved, 0, loaded}, Admin);
     QCOMPARE(saved.refusal, Vouchers::Refusal::None);
     COMPARE_TOTALS("a voucher modified into another month");
     QVERIFY(totals().count(keyOf(Airline, QDate(2026, 1, 1))) == 0);
@@ -222,7 +224,7 @@ void TstPartyTotals::totalsFollowEveryKindOfWrite_()
     entry.service = QStringLiteral("TICKET DXB-LHR");
     entry.serviceAmount = m("1500");
     entry.agentAmount = m("1250");
-    const ServiceResult service = SaveServiceEntry(entry);
+    const ServiceResult service = SaveServiceEntry(entry, Admin);
     QCOMPARE(service.refusal, ServiceRefusal::None);
     COMPARE_TOTALS("a service entry");
     std::optional<LoadedEntry> stored = LoadServiceEntry(service.voucherNo, service.recordNo);
@@ -231,7 +233,7 @@ void TstPartyTotals::totalsFollowEveryKindOfWrite_()
     edited.date = QDate(2026, 4, 1);
     edited.serviceAmount = m("3000");
     edited.agentAmount = m("2500");
-    QCOMPARE(ModifyServiceEntry(*stored, edited).refusal, ServiceRefusal::None);
+    QCOMPARE(ModifyServiceEntry(*stored, edited, Admin).refusal, ServiceRefusal::None);
     COMPARE_TOTALS("a service entry modified");
     // Stock issues, through the store's own writer: the vehicle debited, the
     // stock expense credited; moved within its month, moved to another with
@@ -248,18 +250,18 @@ void TstPartyTotals::totalsFollowEveryKindOfWrite_()
     issue.issuedBy = QStringLiteral("ASLAM");
     issue.partyCode = Vehicle;
     issue.partyName = QStringLiteral("VEHICLE LHR-101");
-    const StockWrite issued = SaveIssue(issue, NextIssueNo());
+    const StockWrite issued = SaveIssue(issue, NextIssueNo(), Admin);
     QCOMPARE(issued.refusal, StockRefusal::None);
     COMPARE_TOTALS("a stock issue");
     issue.date = QDate(2026, 3, 5);
-    QCOMPARE(ModifyIssue(IssueNumbered(issued.number), issue).refusal, StockRefusal::None);
+    QCOMPARE(ModifyIssue(IssueNumbered(issued.number), issue, Admin).refusal, StockRefusal::None);
     COMPARE_TOTALS("a stock issue moved to an earlier day of its month");
     issue.date = QDate(2026, 5, 31);
     issue.quantity = 7;
-    QCOMPARE(ModifyIssue(IssueNumbered(issued.number), issue).refusal, StockRefusal::None);
+    QCOMPARE(ModifyIssue(IssueNumbered(issued.number), issue, Admin).refusal, StockRefusal::None);
     COMPARE_TOTALS("a stock issue moved");
     issue.date = QDate(2026, 4, 10);
-    const StockWrite second = SaveIssue(issue, NextIssueNo());
+    const StockWrite second = SaveIssue(issue, NextIssueNo(), Admin);
     QCOMPARE(second.refusal, StockRefusal::None);
     QCOMPARE(DeleteIssue(IssueNumbered(second.number)).refusal, StockRefusal::None);
     COMPARE_TOTALS("a stock issue removed");
@@ -327,8 +329,8 @@ void TstPartyTotals::balancesFromTotalsMatchPlainSums()
     const QStringList codes{Airline, Customer, Rent, Bank};
     for (const QString& code : codes + QStringList{Vehicle})
         addAccount(code, QStringLiteral("ACCOUNT ") + code);
-    InsertOpeningRow(Customer, QStringLiteral("ACCOUNT ") + Customer, QDate(2023, 11, 1), m("1500.0001"), Side::DR);
-    InsertOpeningRow(Bank, QStringLiteral("ACCOUNT ") + Bank, QDate(2023, 11, 1), m("0"), Side::CR);
+    InsertOpeningRow(Customer, QStringLiteral("ACCOUNT ") + Customer, QDate(2023, 11, 1), m("1500.0001"), Side::DR, Admin);
+    InsertOpeningRow(Bank, QStringLiteral("ACCOUNT ") + Bank, QDate(2023, 11, 1), m("0"), Side::CR, Admin);
     const QDate first(2023, 11, 1), last(2025, 1, 31);
     quint32 seed = 7;
     auto next = [&seed](quint32 n) {

@@ -65,6 +65,8 @@ Money moneyOf(const QSqlRecord& r, const char* column)
 }
 
 const QDate Today(2024, 7, 15);
+// The user and entry date of the rows these tests write.
+const Stamp Clerk{QStringLiteral("CLERK"), Today};
 const QString Alpha = QStringLiteral("14-10-001");
 const QString AlphaName = QStringLiteral("ALPHA AIR");
 const QString Beta = QStringLiteral("17-10-001");
@@ -140,9 +142,9 @@ void TstPostings::rowFamiliesWriteTheirExactValues()
     if (family == QLatin1String("line")) {
         const Side s = *sideFromText(side);
         const Money amount = s == Side::DR ? *Money::parse(dr) : *Money::parse(cr);
-        srNo = InsertVoucherLine(key, lineOf(code, code == Alpha ? AlphaName : BetaName, amount, s, desc, invoice, search));
+        srNo = InsertVoucherLine(key, lineOf(code, code == Alpha ? AlphaName : BetaName, amount, s, desc, invoice, search), Clerk);
     } else {
-        srNo = InsertCashRow(key, type == QLatin1String("CP") ? *Money::parse(cr) : *Money::parse(dr));
+        srNo = InsertCashRow(key, type == QLatin1String("CP") ? *Money::parse(cr) : *Money::parse(dr), Clerk);
     }
     QVERIFY(srNo > 0);
     QCOMPARE(ledgerRows(), 1);
@@ -172,8 +174,8 @@ void TstPostings::rowFamiliesWriteTheirExactValues()
 void TstPostings::openingRowLeavesInvoiceSearchAndRecordUnwritten()
 {
     KORVANT_OPEN_SHARED(tmp);
-    const qint64 credit = InsertOpeningRow(Alpha, AlphaName, QDate(2024, 1, 1), m("500"), Side::CR);
-    const qint64 debit = InsertOpeningRow(Beta, BetaName, QDate(2024, 1, 1), m("0"), Side::DR,
+    const qint64 credit = InsertOpeningRow(Alpha, AlphaName, QDate(2024, 1, 1), m("500"), Side::CR, Clerk);
+    const qint64 debit = InsertOpeningRow(Beta, BetaName, QDate(2024, 1, 1), m("0"), Side::DR, Clerk,
                                           QStringLiteral("MR KHAN"));
     const QSqlRecord c = rowBySrNo(credit);
     QCOMPARE(textOf(c, "VoucherType"), QStringLiteral("JV"));
@@ -209,7 +211,7 @@ void TstPostings::balancesAndCashInHand()
 {
     KORVANT_OPEN_SHARED(tmp);
     // An account whose only row is an opening credit of 500.
-    InsertOpeningRow(Alpha, AlphaName, QDate(2024, 1, 1), m("500"), Side::CR);
+    InsertOpeningRow(Alpha, AlphaName, QDate(2024, 1, 1), m("500"), Side::CR, Clerk);
     const LedgerBalance a = AccountBalance(Alpha);
     QVERIFY(a.hasPostings);
     QCOMPARE(a.total, m("-500"));
@@ -219,33 +221,32 @@ void TstPostings::balancesAndCashInHand()
 
     // No row at all: nothing to show; rows summing to zero: a debit of 0.
     QVERIFY(!AccountBalance(Beta).hasPostings);
-    InsertVoucherLine({QStringLiteral("JV"), 1, QDate(2024, 2, 1)}, lineOf(Beta, BetaName, m("75.5"), Side::DR));
-    InsertVoucherLine({QStringLiteral("JV"), 2, QDate(2024, 2, 2)}, lineOf(Beta, BetaName, m("75.5"), Side::CR));
+    InsertVoucherLine({QStringLiteral("JV"), 1, QDate(2024, 2, 1)}, lineOf(Beta, BetaName, m("75.5"), Side::DR), Clerk);
+    InsertVoucherLine({QStringLiteral("JV"), 2, QDate(2024, 2, 2)}, lineOf(Beta, BetaName, m("75.5"), Side::CR), Clerk);
     const LedgerBalance zero = AccountBalance(Beta);
     QVERIFY(zero.hasPostings);
     QCOMPARE(zero.shown(), QStringLiteral("0 DR"));
 
     // Cash in hand: an opening debit of 1000, a CP voucher of 2234.567 the
     // next day, a CR voucher of 0.0001 later: all dates, or before a date.
-    InsertOpeningRow(Accounts::CashInHandCode, QStringLiteral("CASH IN HAND"), QDate(2024, 1, 1), m("1000"), Side::DR);
-    InsertCashRow({QStringLiteral("CP"), 1, QDate(2024, 1, 2)}, m("2234.567"));
-    InsertCashRow({QStringLiteral("CR"), 1, QDate(2024, 1, 3)}, m("0.0001"));
-    rt().CashInHand = m("99");
+    InsertOpeningRow(Accounts::CashInHandCode, QStringLiteral("CASH IN HAND"), QDate(2024, 1, 1), m("1000"), Side::DR, Clerk);
+    InsertCashRow({QStringLiteral("CP"), 1, QDate(2024, 1, 2)}, m("2234.567"), Clerk);
+    InsertCashRow({QStringLiteral("CR"), 1, QDate(2024, 1, 3)}, m("0.0001"), Clerk);
     const LedgerBalance cash = ReadCashInHand();
     QCOMPARE(cash.total, m("-1234.5669"));
-    QCOMPARE(rt().CashInHand, m("1234.5669"));
-    QCOMPARE(rt().CashInHandSide, QStringLiteral("CR"));
+    QCOMPARE(cash.amount(), m("1234.5669"));
+    QCOMPARE(cash.sideText(), QStringLiteral("CR"));
     QCOMPARE(cash.shown(2), QStringLiteral("1234.57 CR"));
     QCOMPARE(cash.shown(0), QStringLiteral("1235 CR"));
     // Strictly before the date: the day's own rows are left out.
-    ReadCashInHand(QDate(2024, 1, 2));
-    QCOMPARE(rt().CashInHand, m("1000"));
-    QCOMPARE(rt().CashInHandSide, QStringLiteral("DR"));
-    // Before every posting: 0 DR, whatever was read before.
+    const LedgerBalance before = ReadCashInHand(QDate(2024, 1, 2));
+    QCOMPARE(before.amount(), m("1000"));
+    QCOMPARE(before.sideText(), QStringLiteral("DR"));
+    // Before every posting: 0 DR.
     const LedgerBalance none = ReadCashInHand(QDate(2023, 12, 31));
     QVERIFY(!none.hasPostings);
-    QCOMPARE(rt().CashInHand, Money());
-    QCOMPARE(rt().CashInHandSide, QStringLiteral("DR"));
+    QCOMPARE(none.amount(), Money());
+    QCOMPARE(none.sideText(), QStringLiteral("DR"));
 }
 
 void TstPostings::writersRefuseWhatTheLedgerForbids()
@@ -255,15 +256,15 @@ void TstPostings::writersRefuseWhatTheLedgerForbids()
     const QDate d(2024, 5, 5);
     // Voucher number 0 belongs to opening rows: no voucher line or cash row takes it.
     QVERIFY_THROWS_EXCEPTION(PostingRefused,
-                             InsertVoucherLine({QStringLiteral("JV"), 0, d}, lineOf(Alpha, AlphaName, m("1"), Side::DR)));
+                             InsertVoucherLine({QStringLiteral("JV"), 0, d}, lineOf(Alpha, AlphaName, m("1"), Side::DR), Clerk));
     QVERIFY_THROWS_EXCEPTION(PostingRefused,
-                             InsertVoucherLine({QStringLiteral("CP"), 0, d}, lineOf(Alpha, AlphaName, m("1"), Side::DR)));
-    QVERIFY_THROWS_EXCEPTION(PostingRefused, InsertCashRow({QStringLiteral("CP"), 0, d}, m("1")));
+                             InsertVoucherLine({QStringLiteral("CP"), 0, d}, lineOf(Alpha, AlphaName, m("1"), Side::DR), Clerk));
+    QVERIFY_THROWS_EXCEPTION(PostingRefused, InsertCashRow({QStringLiteral("CP"), 0, d}, m("1"), Clerk));
     QVERIFY_THROWS_EXCEPTION(PostingRefused,
-                             InsertVoucherLine({QStringLiteral("JV"), -3, d}, lineOf(Alpha, AlphaName, m("1"), Side::DR)));
+                             InsertVoucherLine({QStringLiteral("JV"), -3, d}, lineOf(Alpha, AlphaName, m("1"), Side::DR), Clerk));
     // A refusal is a DbError, so the handlers that show database errors show it.
     try {
-        InsertVoucherLine({QStringLiteral("JV"), 0, d}, lineOf(Alpha, AlphaName, m("1"), Side::DR));
+        InsertVoucherLine({QStringLiteral("JV"), 0, d}, lineOf(Alpha, AlphaName, m("1"), Side::DR), Clerk);
         QFAIL("voucher number 0 was written");
     } catch (const DbError& e) {
         QVERIFY(e.message().contains(QStringLiteral("0")));
@@ -271,16 +272,16 @@ void TstPostings::writersRefuseWhatTheLedgerForbids()
     // The side gives the sign: a negative amount, a cash row of a journal
     // voucher and a line without a date are refused too.
     QVERIFY_THROWS_EXCEPTION(PostingRefused,
-                             InsertVoucherLine({QStringLiteral("JV"), 1, d}, lineOf(Alpha, AlphaName, m("-1"), Side::DR)));
-    QVERIFY_THROWS_EXCEPTION(PostingRefused, InsertCashRow({QStringLiteral("JV"), 1, d}, m("10")));
-    QVERIFY_THROWS_EXCEPTION(PostingRefused, InsertCashRow({QStringLiteral("CP"), 1, d}, m("-10")));
+                             InsertVoucherLine({QStringLiteral("JV"), 1, d}, lineOf(Alpha, AlphaName, m("-1"), Side::DR), Clerk));
+    QVERIFY_THROWS_EXCEPTION(PostingRefused, InsertCashRow({QStringLiteral("JV"), 1, d}, m("10"), Clerk));
+    QVERIFY_THROWS_EXCEPTION(PostingRefused, InsertCashRow({QStringLiteral("CP"), 1, d}, m("-10"), Clerk));
     QVERIFY_THROWS_EXCEPTION(PostingRefused,
-                             InsertVoucherLine({QStringLiteral("JV"), 1, QDate()}, lineOf(Alpha, AlphaName, m("1"), Side::DR)));
+                             InsertVoucherLine({QStringLiteral("JV"), 1, QDate()}, lineOf(Alpha, AlphaName, m("1"), Side::DR), Clerk));
     QCOMPARE(ledgerRows(), 0);
 
     // At most one opening row per account.
-    InsertOpeningRow(Alpha, AlphaName, d, m("10"), Side::DR);
-    QVERIFY_THROWS_EXCEPTION(PostingRefused, InsertOpeningRow(Alpha, AlphaName, d, m("20"), Side::CR));
+    InsertOpeningRow(Alpha, AlphaName, d, m("10"), Side::DR, Clerk);
+    QVERIFY_THROWS_EXCEPTION(PostingRefused, InsertOpeningRow(Alpha, AlphaName, d, m("20"), Side::CR, Clerk));
     QCOMPARE(ledgerRows(), 1);
 
     // The database keeps number 0 for opening rows against any other writer.
@@ -363,9 +364,9 @@ void TstPostings::workTableIsIsolatedBetweenSessions()
     QCOMPARE(namesOf(b.table.lines()), QStringList({"1:ALPHA AIR:INSERT"}));
 
     // Loading a saved voucher replaces only the session's own lines.
-    const qint64 s1 = InsertVoucherLine(jv, lineOf(Alpha, AlphaName, m("10"), Side::DR));
-    InsertCashRow({QStringLiteral("CR"), 9, jv.date}, m("10"));
-    const qint64 s2 = InsertVoucherLine({QStringLiteral("CR"), 9, jv.date}, lineOf(Beta, BetaName, m("10"), Side::CR));
+    const qint64 s1 = InsertVoucherLine(jv, lineOf(Alpha, AlphaName, m("10"), Side::DR), Clerk);
+    InsertCashRow({QStringLiteral("CR"), 9, jv.date}, m("10"), Clerk);
+    const qint64 s2 = InsertVoucherLine({QStringLiteral("CR"), 9, jv.date}, lineOf(Beta, BetaName, m("10"), Side::CR), Clerk);
     const std::optional<Vouchers::Loaded> cr9 = Vouchers::LoadForModify(a.table, {QStringLiteral("CR"), 9, jv.date});
     QVERIFY(cr9);
     QCOMPARE(cr9->lines, 1);
@@ -393,9 +394,9 @@ void TstPostings::lineNumbersAndStates()
     // A saved CP voucher: two party lines and its cash row.
     const VoucherKey cp{QStringLiteral("CP"), 3, QDate(2024, 4, 4)};
     const qint64 l1 = InsertVoucherLine(cp, lineOf(Alpha, AlphaName, m("100"), Side::DR, QStringLiteral("ONE"),
-                                                   QStringLiteral("77"), QStringLiteral("TAG")));
-    const qint64 l2 = InsertVoucherLine(cp, lineOf(Beta, BetaName, m("50"), Side::DR, QStringLiteral("TWO")));
-    const qint64 cash = InsertCashRow(cp, m("150"));
+                                                   QStringLiteral("77"), QStringLiteral("TAG")), Clerk);
+    const qint64 l2 = InsertVoucherLine(cp, lineOf(Beta, BetaName, m("50"), Side::DR, QStringLiteral("TWO")), Clerk);
+    const qint64 cash = InsertCashRow(cp, m("150"), Clerk);
 
     // Loaded for modification: the party lines under their ledger numbers,
     // all "UPDATE", the cash row left out, every value copied.
@@ -453,10 +454,10 @@ void TstPostings::lineNumbersAndStates()
     // a generated cash row: the load keeps it under its ledger number, every
     // value copied.
     const VoucherKey jv{QStringLiteral("JV"), 4, QDate(2024, 4, 5)};
-    const qint64 j1 = InsertVoucherLine(jv, lineOf(Alpha, AlphaName, m("140"), Side::DR, QStringLiteral("PAID OUT")));
+    const qint64 j1 = InsertVoucherLine(jv, lineOf(Alpha, AlphaName, m("140"), Side::DR, QStringLiteral("PAID OUT")), Clerk);
     const qint64 jCash = InsertVoucherLine(jv, lineOf(Accounts::CashInHandCode, QStringLiteral("CASH IN HAND"),
                                                       m("140"), Side::CR, QStringLiteral("CASH TAKEN"),
-                                                      QStringLiteral("88"), QStringLiteral("PETTY")));
+                                                      QStringLiteral("88"), QStringLiteral("PETTY")), Clerk);
     const std::optional<Vouchers::Loaded> withCash = Vouchers::LoadForModify(t, jv);
     QVERIFY(withCash);
     QCOMPARE(withCash->lines, 2);
@@ -505,9 +506,9 @@ void TstPostings::gridShowsPendingLinesOfTheSession()
     mine.addLine(jv, lineOf(Alpha, AlphaName, m("1234.5"), Side::DR, QStringLiteral("FARE"), QStringLiteral("55")));
     mine.addLine(jv, lineOf(Beta, BetaName, m("1234.5"), Side::CR, QStringLiteral("RECEIPT")));
     // A loaded line marked for deletion is not shown.
-    InsertVoucherLine({QStringLiteral("JV"), 11, QDate(2024, 2, 8)}, lineOf(Beta, BetaName, m("5"), Side::DR));
+    InsertVoucherLine({QStringLiteral("JV"), 11, QDate(2024, 2, 8)}, lineOf(Beta, BetaName, m("5"), Side::DR), Clerk);
     const qint64 gone = InsertVoucherLine({QStringLiteral("JV"), 11, QDate(2024, 2, 8)},
-                                          lineOf(Alpha, AlphaName, m("5"), Side::CR));
+                                          lineOf(Alpha, AlphaName, m("5"), Side::CR), Clerk);
     WorkTable loaded(DbConnection::shared(), QStringLiteral("loading-workstation"));
     QVERIFY(Vouchers::LoadForModify(loaded, {QStringLiteral("JV"), 11, QDate(2024, 2, 8)}));
     loaded.removeLine(gone);

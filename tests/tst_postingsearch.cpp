@@ -34,6 +34,9 @@ using namespace ServiceFixture;
 
 namespace {
 
+// The user and entry date of the rows these tests write.
+const Stamp Clerk{QStringLiteral("CLERK"), QDate(2024, 3, 20)};
+
 DbConnection& db()
 {
     return DbConnection::shared();
@@ -55,11 +58,11 @@ void row(const QString& type, qint64 no, const QDate& date, const QString& code,
 void fixture()
 {
     prepare();
-    InsertOpeningRow(AcmeCode, Acme, QDate(2024, 1, 1), Money::fromUnits(1500), Side::DR);
+    InsertOpeningRow(AcmeCode, Acme, QDate(2024, 1, 1), Money::fromUnits(1500), Side::DR, Clerk);
     const VoucherKey cp{VoucherTypes::CashPaid, 1, QDate(2024, 1, 10)};
     PostingLine paid{AlphaCode, Alpha, Money::fromUnits(500), Side::DR, QStringLiteral("O'BRIEN'S FARE")};
-    InsertVoucherLine(cp, paid);
-    InsertCashRow(cp, Money::fromUnits(500));
+    InsertVoucherLine(cp, paid, Clerk);
+    InsertCashRow(cp, Money::fromUnits(500), Clerk);
     row(QStringLiteral("JV"), 1, QDate(2024, 1, 5), BetaCode, "-500", QStringLiteral("REFUND 50% OFF"));
     row(QStringLiteral("JV"), 1, QDate(2024, 1, 5), ZetaCode, "50", QStringLiteral("PATH C:\\FARES"));
     row(QStringLiteral("JV"), 1, QDate(2024, 1, 5), AcmeCode, "450", QString());
@@ -71,7 +74,7 @@ void fixture()
     e.service = QStringLiteral("HOTEL ROOM");
     e.serviceAmount = Money::fromUnits(5000);
     e.agentAmount = *Money::parse(QStringLiteral("4499.995"));
-    SaveServiceEntry(e);
+    SaveServiceEntry(e, Clerk);
     row(QStringLiteral("SI"), 1, QDate(2024, 2, 2), QStringLiteral("21-11-001"), "75.5", QStringLiteral("TYRES"));
 }
 

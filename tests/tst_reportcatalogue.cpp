@@ -195,8 +195,7 @@ void TstReportCatalogue::initTestCase()
     qputenv("KORVANT_CONFIG", dir_.filePath(QStringLiteral("none.ini")).toUtf8());
     // The logo in the program's folder, for the handlers to load.
     QFile::remove(ReportLogo::path());
-    QVERIFY(QFile::copy(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("../app/Logo.jpg")),
-                        ReportLogo::path()));
+    QVERIFY(QFile::copy(QStringLiteral(KORVANT_LOGO_FILE), ReportLogo::path()));
 }
 
 void TstReportCatalogue::everyDefinitionIsInTheCatalogue()

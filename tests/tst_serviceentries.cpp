@@ -27,6 +27,9 @@ using namespace ServiceFixture;
 
 namespace {
 
+// The user and entry date of the rows these tests write.
+const Stamp Clerk{QStringLiteral("CLERK"), Day};
+
 DbConnection& db()
 {
     return DbConnection::shared();
@@ -57,7 +60,7 @@ ServiceEntry entry(const char* received, const char* paid, const QString& party 
 
 ServiceResult save(const ServiceEntry& e)
 {
-    return SaveServiceEntry(e);
+    return SaveServiceEntry(e, Clerk);
 }
 
 LoadedEntry load(const ServiceResult& saved)
@@ -84,9 +87,8 @@ private slots:
     void initTestCase_data() { TestSupport::addEngineRows(); }
     void init()
     {
+        // The rules write the stamp they are given, never the run's user or day.
         rt().reset();
-        rt().CurrentUserName = QStringLiteral("CLERK");
-        rt().TodayDate = Day;
     }
 
     void postingsOfASave_data();
@@ -219,7 +221,7 @@ void TstServiceEntries::incomeLineFollowsTheMargin()
         ServiceEntry e = edited(l, s.received, s.paid);
         e.date = s.date;
         e.careOf = QStringLiteral("BILAL");
-        const ServiceResult r = ModifyServiceEntry(l, e);
+        const ServiceResult r = ModifyServiceEntry(l, e, Clerk);
         QCOMPARE(r.refusal, ServiceRefusal::None);
         QCOMPARE(linesOf(saved.voucherNo), s.lines);
         QCOMPARE(booksFault(), QString());
@@ -254,7 +256,7 @@ void TstServiceEntries::linesOnOneAccountStayApart()
     QVERIFY(*l.receivableSrNo < *l.incomeSrNo);
     // A new margin below 0 turns the income line into a debit like the
     // receivable line; each keeps its own amount.
-    QCOMPARE(ModifyServiceEntry(l, edited(l, "1000", "1100")).refusal, ServiceRefusal::None);
+    QCOMPARE(ModifyServiceEntry(l, edited(l, "1000", "1100"), Clerk).refusal, ServiceRefusal::None);
     QCOMPARE(linesOf(saved.voucherNo), (QStringList{"20-10-012 DR 1000", "14-10-001 CR 1100", "20-10-012 DR 100"}));
 
     // A partial swap: the old payable becomes the receivable, another
@@ -263,7 +265,7 @@ void TstServiceEntries::linesOnOneAccountStayApart()
     ServiceEntry e = edited(l, "900", "600");
     e.partyCode = AlphaCode;
     e.agentCode = BetaCode;
-    QCOMPARE(ModifyServiceEntry(l, e).refusal, ServiceRefusal::None);
+    QCOMPARE(ModifyServiceEntry(l, e, Clerk).refusal, ServiceRefusal::None);
     QCOMPARE(linesOf(saved.voucherNo), (QStringList{"14-10-001 DR 900", "14-10-002 CR 600", "20-10-012 CR 300"}));
     QCOMPARE(booksFault(), QString());
 
@@ -271,7 +273,7 @@ void TstServiceEntries::linesOnOneAccountStayApart()
     l = load(saved);
     e = l.entry;
     std::swap(e.partyCode, e.agentCode);
-    QCOMPARE(ModifyServiceEntry(l, e).refusal, ServiceRefusal::Swapped);
+    QCOMPARE(ModifyServiceEntry(l, e, Clerk).refusal, ServiceRefusal::Swapped);
 
     // Deleting takes this entry's lines only.
     QCOMPARE(DeleteServiceEntry(load(saved)).refusal, ServiceRefusal::None);
@@ -301,7 +303,7 @@ void TstServiceEntries::emptyIncomeCodeMeansTheDefaultAccount()
     QVERIFY(l.incomeSrNo);
     QCOMPARE(booksFault(), QString());
 
-    QCOMPARE(ModifyServiceEntry(l, edited(l, "10.5", "10")).refusal, ServiceRefusal::None);
+    QCOMPARE(ModifyServiceEntry(l, edited(l, "10.5", "10"), Clerk).refusal, ServiceRefusal::None);
     QCOMPARE(db().scalar("SELECT IncomeCode FROM tblOtherServices").toString(), IncomeCode);
     QCOMPARE(linesOf(saved.voucherNo), (QStringList{"17-10-001 DR 10.5", "14-10-001 CR 10", "20-10-012 CR 0.5"}));
     db().exec("UPDATE tblOtherServices SET IncomeCode = ''");
@@ -333,7 +335,7 @@ void TstServiceEntries::changedElsewhereIsRefused()
         const LoadedEntry l = load(saved);
         db().exec(QString::fromLatin1(c.change), {QVariant::fromValue<qlonglong>(saved.recordNo)});
         const QString before = tablesDump();
-        QVERIFY2(ModifyServiceEntry(l, edited(l, "2000", "1000")).refusal == ServiceRefusal::ChangedElsewhere, c.what);
+        QVERIFY2(ModifyServiceEntry(l, edited(l, "2000", "1000"), Clerk).refusal == ServiceRefusal::ChangedElsewhere, c.what);
         QVERIFY2(DeleteServiceEntry(l).refusal == ServiceRefusal::ChangedElsewhere, c.what);
         QVERIFY2(tablesDump() == before, c.what);
     }
@@ -356,17 +358,17 @@ void TstServiceEntries::closingDateRefusals()
     LoadedEntry l = load(saved);
     ServiceEntry moved = l.entry;
     moved.date = Closing;
-    QCOMPARE(ModifyServiceEntry(l, moved).refusal, ServiceRefusal::DateClosed);
+    QCOMPARE(ModifyServiceEntry(l, moved, Clerk).refusal, ServiceRefusal::DateClosed);
 
     // Once the period closes over the entry, it is neither modified, moved
     // out nor deleted.
     storeClosingDate(QDate(2024, 1, 31));
     l = load(saved);
     const QString before = tablesDump();
-    QCOMPARE(ModifyServiceEntry(l, edited(l, "1000", "900")).refusal, ServiceRefusal::DateClosed);
+    QCOMPARE(ModifyServiceEntry(l, edited(l, "1000", "900"), Clerk).refusal, ServiceRefusal::DateClosed);
     moved = l.entry;
     moved.date = Day;
-    QCOMPARE(ModifyServiceEntry(l, moved).refusal, ServiceRefusal::DateClosed);
+    QCOMPARE(ModifyServiceEntry(l, moved, Clerk).refusal, ServiceRefusal::DateClosed);
     QCOMPARE(DeleteServiceEntry(l).refusal, ServiceRefusal::DateClosed);
     QCOMPARE(tablesDump(), before);
 
@@ -392,11 +394,11 @@ void TstServiceEntries::failureMidWriteLeavesTablesUnchanged()
     const LoadedEntry l = load(kept);
     ServiceEntry e = edited(l, "1200", "900");
     e.date = QDate(2024, 5, 1);
-    QVERIFY_THROWS_EXCEPTION(DbError, ModifyServiceEntry(l, e));
+    QVERIFY_THROWS_EXCEPTION(DbError, ModifyServiceEntry(l, e, Clerk));
     QCOMPARE(tablesDump(), before);
 
     stopFailing();
-    QCOMPARE(ModifyServiceEntry(l, e).refusal, ServiceRefusal::None);
+    QCOMPARE(ModifyServiceEntry(l, e, Clerk).refusal, ServiceRefusal::None);
     QCOMPARE(booksFault(), QString());
 }
 
@@ -429,7 +431,7 @@ void TstServiceEntries::parallelSavesNeverShareANumber()
             e.incomeCode = IncomeCode;
             e.serviceAmount = Money::fromUnits(100 + w * 10 + ws.round);
             e.agentAmount = Money::fromUnits(100);
-            const ServiceResult res = SaveServiceEntry(e, ws.conn);
+            const ServiceResult res = SaveServiceEntry(e, Clerk, ws.conn);
             if (res.refusal != ServiceRefusal::None)
                 ws.errors << ServiceRefusalText(res.refusal);
             results[w] << res;
@@ -467,7 +469,7 @@ void TstServiceEntries::voucherRulesRefuseAServiceVoucher()
     Vouchers::SaveRequest request;
     request.header = key;
     request.stored = loaded;
-    QCOMPARE(Vouchers::SaveVoucher(table, request).refusal, Vouchers::Refusal::ServiceVoucher);
+    QCOMPARE(Vouchers::SaveVoucher(table, request, Clerk).refusal, Vouchers::Refusal::ServiceVoucher);
     // Nor does another voucher become one.
     request.header = {VoucherTypes::Journal, 5, Day};
     request.stored.reset();
@@ -478,7 +480,7 @@ void TstServiceEntries::voucherRulesRefuseAServiceVoucher()
     line.amount = m("5");
     table.addLine(request.header, line);
     request.header.type = VoucherTypes::OtherServices;
-    QCOMPARE(Vouchers::SaveVoucher(table, request).refusal, Vouchers::Refusal::ServiceVoucher);
+    QCOMPARE(Vouchers::SaveVoucher(table, request, Clerk).refusal, Vouchers::Refusal::ServiceVoucher);
     Vouchers::Loaded stored;
     stored.key = key;
     QCOMPARE(Vouchers::DeleteVoucher(stored).refusal, Vouchers::Refusal::ServiceVoucher);

@@ -39,6 +39,7 @@
 #include "reports/ReportDefinitions.h"
 #include "services/Alerts.h"
 #include "services/Registers.h"
+#include "services/AlertPrints.h"
 #include "services/ServiceReports.h"
 #include "support/GuiSupport.h"
 #include "support/RegisterSupport.h"
@@ -254,8 +255,7 @@ void TstServiceReports::initTestCase()
     qputenv("KORVANT_CONFIG", dir_.filePath(QStringLiteral("none.ini")).toUtf8());
     QFile::remove(ReportLogo::path());
     if (!qEnvironmentVariable("KORVANT_KEEP_PDF").isEmpty())
-        QFile::copy(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("../app/Logo.jpg")),
-                    ReportLogo::path());
+        QFile::copy(QStringLiteral(KORVANT_LOGO_FILE), ReportLogo::path());
 }
 
 void TstServiceReports::definitionsHoldWhatTheirOpenersUse()

@@ -44,6 +44,9 @@ using TestSupport::focusName;
 
 namespace {
 
+// The user and entry date of the rows these tests write.
+const Stamp Clerk{QStringLiteral("CLERK"), Day};
+
 DbConnection& db()
 {
     return DbConnection::shared();
@@ -69,7 +72,7 @@ ServiceResult saveEntry(const QString& party, const QString& agent, const char* 
     e.serviceAmount = *Money::parse(QString::fromLatin1(received));
     e.agentAmount = *Money::parse(QString::fromLatin1(paid));
     e.careOf = careOf;
-    return SaveServiceEntry(e);
+    return SaveServiceEntry(e, Clerk);
 }
 
 template <class W>

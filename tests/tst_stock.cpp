@@ -33,6 +33,8 @@
 namespace {
 
 const QDate Day(2026, 3, 14);
+// The user and entry date of the rows these tests write.
+const Stamp Clerk{QStringLiteral("CLERK"), QDate(2026, 3, 20)};
 const QString Vehicle = QStringLiteral("21-11-001");
 const QString VehicleName = QStringLiteral("TRUCK LEA-1234");
 const QString Expense = QStringLiteral("20-10-002");
@@ -215,9 +217,8 @@ private slots:
 
 void TstStock::init()
 {
+    // The rules write the stamp they are given, never the run's user or day.
     rt().reset();
-    rt().CurrentUserName = QStringLiteral("CLERK");
-    rt().TodayDate = QDate(2026, 3, 20);
 }
 
 void TstStock::amountRule_data()
@@ -256,17 +257,17 @@ void TstStock::amountsStoredAsTheRuleGives()
         r.quantity = *QuantityOf(quantity);
         if (!StockAmountAllowed(m(x.amount))) {
             // The boxes' largest: more than a ledger line takes.
-            QCOMPARE(SaveReceipt(r, n).refusal, StockRefusal::AmountTooLarge);
+            QCOMPARE(SaveReceipt(r, n, Clerk).refusal, StockRefusal::AmountTooLarge);
             --n;
             continue;
         }
-        QCOMPARE(SaveReceipt(r, n).refusal, StockRefusal::None);
+        QCOMPARE(SaveReceipt(r, n, Clerk).refusal, StockRefusal::None);
         QCOMPARE(ReceiptNumbered(n)->amount.toPlainString(), amount);
 
         IssueEntry e = issue();
         e.rate = *RateOf(rate);
         e.quantity = *QuantityOf(quantity);
-        QCOMPARE(SaveIssue(e, n).refusal, StockRefusal::None);
+        QCOMPARE(SaveIssue(e, n, Clerk).refusal, StockRefusal::None);
         QCOMPARE(IssueNumbered(n)->amount.toPlainString(), amount);
         const QString credit = amount == QLatin1String("0") ? QStringLiteral(" DR ") : QStringLiteral(" CR ");
         QCOMPARE(linesOf(n), (QStringList{Vehicle + QStringLiteral(" DR ") + amount + QStringLiteral(" ASLAM"),
@@ -285,7 +286,7 @@ void TstStock::issueIsOneRowAndTwoBalancingLines()
     prepare();
     IssueEntry e = issue();
     e.remarks.clear();   // the narration then ends in a blank
-    const StockWrite w = SaveIssue(e, 1);
+    const StockWrite w = SaveIssue(e, 1, Clerk);
     QCOMPARE(w.refusal, StockRefusal::None);
     QCOMPARE(w.number, qint64(1));
     QVERIFY(!w.renumbered);
@@ -349,13 +350,13 @@ void TstStock::issueRefusalsWriteNothing()
     for (const Case& c : cases) {
         IssueEntry e = issue();
         c.change(e);
-        QVERIFY2(SaveIssue(e, 1).refusal == c.refusal, c.name);
+        QVERIFY2(SaveIssue(e, 1, Clerk).refusal == c.refusal, c.name);
     }
     QCOMPARE(count("tblStockIssue"), 0);
     QCOMPARE(count("tblPartyBalance"), 0);
     // Zero quantity and zero rate are issues like any other.
-    QCOMPARE(SaveIssue(issue("0", 5), 1).refusal, StockRefusal::None);
-    QCOMPARE(SaveIssue(issue("12", 0), 2).refusal, StockRefusal::None);
+    QCOMPARE(SaveIssue(issue("0", 5), 1, Clerk).refusal, StockRefusal::None);
+    QCOMPARE(SaveIssue(issue("12", 0), 2, Clerk).refusal, StockRefusal::None);
     QCOMPARE(linesOf(2), (QStringList{Vehicle + QStringLiteral(" DR 0 ASLAM"), Expense + QStringLiteral(" DR 0 ASLAM")}));
 }
 
@@ -363,17 +364,17 @@ void TstStock::failureAtTheSecondLineLeavesNothing()
 {
     KORVANT_OPEN_SHARED(tmp);
     prepare();
-    QCOMPARE(SaveIssue(issue(), 1).refusal, StockRefusal::None);
+    QCOMPARE(SaveIssue(issue(), 1, Clerk).refusal, StockRefusal::None);
     const std::optional<IssueLine> picked = IssueNumbered(1);
     refuseExpenseLines();
 
     // A new issue: its row and its debit line went in before the credit line failed.
-    QVERIFY_THROWS_EXCEPTION(DbError, SaveIssue(issue("10", 1), 2));
+    QVERIFY_THROWS_EXCEPTION(DbError, SaveIssue(issue("10", 1), 2, Clerk));
     QCOMPARE(count("tblStockIssue"), 1);
     QCOMPARE(count("tblPartyBalance"), 2);
     // A change: the row was rewritten and the old lines removed first.
     IssueEntry changed = issue("300", 3);
-    QVERIFY_THROWS_EXCEPTION(DbError, ModifyIssue(picked, changed));
+    QVERIFY_THROWS_EXCEPTION(DbError, ModifyIssue(picked, changed, Clerk));
     QCOMPARE(*IssueNumbered(1), *picked);
     QCOMPARE(linesOf(1), (QStringList{Vehicle + QStringLiteral(" DR 501 ASLAM"), Expense + QStringLiteral(" CR 501 ASLAM")}));
     QCOMPARE(ledgerSum(), Money());
@@ -385,7 +386,7 @@ void TstStock::modifyKeepsTheLedgerBalanced()
     KORVANT_OPEN_SHARED(tmp);
     prepare();
     // An issue before the others, which no change may touch.
-    QCOMPARE(SaveIssue(issue("5", 1), 1).refusal, StockRefusal::None);
+    QCOMPARE(SaveIssue(issue("5", 1), 1, Clerk).refusal, StockRefusal::None);
     const QString bus = QStringLiteral("21-11-002");
     const QStringList cases{"account", "date", "amount", "issuer", "stock expense as the vehicle account",
                             "renamed account"};
@@ -400,7 +401,7 @@ void TstStock::modifyKeepsTheLedgerBalanced()
             e.partyCode = bus;
             e.partyName = QStringLiteral("BUS LES-77");
         }
-        QCOMPARE(SaveIssue(e, n).refusal, StockRefusal::None);
+        QCOMPARE(SaveIssue(e, n, Clerk).refusal, StockRefusal::None);
         const std::optional<IssueLine> picked = IssueNumbered(n);
 
         Money amount = m("501");
@@ -425,7 +426,7 @@ void TstStock::modifyKeepsTheLedgerBalanced()
             e.quantity = 4;
             amount = m("1002");
         }
-        const StockWrite w = ModifyIssue(picked, e);
+        const StockWrite w = ModifyIssue(picked, e, Clerk);
         QVERIFY2(w.refusal == StockRefusal::None, qPrintable(what));
         QCOMPARE(w.number, n);
         QCOMPARE(w.ledgerLines, 2);
@@ -455,8 +456,8 @@ void TstStock::deleteRemovesTheRowAndItsLines()
 {
     KORVANT_OPEN_SHARED(tmp);
     prepare();
-    QCOMPARE(SaveIssue(issue(), 1).refusal, StockRefusal::None);
-    QCOMPARE(SaveIssue(issue("7", 1), 2).refusal, StockRefusal::None);
+    QCOMPARE(SaveIssue(issue(), 1, Clerk).refusal, StockRefusal::None);
+    QCOMPARE(SaveIssue(issue("7", 1), 2, Clerk).refusal, StockRefusal::None);
     // The vehicle account renamed since: the lines are found by type and number.
     db().exec(QStringLiteral("UPDATE tblPartyInfo SET PartyName = 'RENAMED' WHERE PartyCode = ?"), {Vehicle});
     const StockWrite w = DeleteIssue(IssueNumbered(1));
@@ -474,9 +475,9 @@ void TstStock::closedYearIssueIsChargedOnlyInTheOpenYear()
 {
     KORVANT_OPEN_SHARED(tmp);
     prepare();
-    QCOMPARE(SaveIssue(issue(), 1).refusal, StockRefusal::None);          // 501
-    QCOMPARE(SaveIssue(issue("100", 1), 2).refusal, StockRefusal::None);  // 100
-    QCOMPARE(SaveIssue(issue("7", 1), 3).refusal, StockRefusal::None);    // 7
+    QCOMPARE(SaveIssue(issue(), 1, Clerk).refusal, StockRefusal::None);          // 501
+    QCOMPARE(SaveIssue(issue("100", 1), 2, Clerk).refusal, StockRefusal::None);  // 100
+    QCOMPARE(SaveIssue(issue("7", 1), 3, Clerk).refusal, StockRefusal::None);    // 7
     // The end of the year carries the postings into the opening balances
     // and keeps the issues.
     const QDate closing(2026, 3, 31);
@@ -490,7 +491,7 @@ void TstStock::closedYearIssueIsChargedOnlyInTheOpenYear()
     // the closed year.
     IssueEntry e = issue("300", 1);
     e.date = closing;
-    StockWrite w = ModifyIssue(IssueNumbered(1), e);
+    StockWrite w = ModifyIssue(IssueNumbered(1), e, Clerk);
     QCOMPARE(w.refusal, StockRefusal::None);
     QCOMPARE(w.ledgerLines, 0);
     QCOMPARE(IssueNumbered(1)->amount, m("300"));
@@ -501,7 +502,7 @@ void TstStock::closedYearIssueIsChargedOnlyInTheOpenYear()
     e = issue("300", 2);
     e.date = closing.addDays(1);
     e.issuedBy = QStringLiteral("NADEEM");
-    w = ModifyIssue(IssueNumbered(2), e);
+    w = ModifyIssue(IssueNumbered(2), e, Clerk);
     QCOMPARE(w.refusal, StockRefusal::None);
     QCOMPARE(w.ledgerLines, 2);
     QCOMPARE(linesOf(2), (QStringList{Vehicle + QStringLiteral(" DR 600 NADEEM"), Expense + QStringLiteral(" CR 600 NADEEM")}));
@@ -523,7 +524,7 @@ void TstStock::issueChangedDuringTheEndOfTheYear()
 {
     KORVANT_OPEN_SHARED(tmp);
     prepare();
-    QCOMPARE(SaveIssue(issue(), 1).refusal, StockRefusal::None);   // 501 on 14/03/2026
+    QCOMPARE(SaveIssue(issue(), 1, Clerk).refusal, StockRefusal::None);   // 501 on 14/03/2026
     const std::optional<IssueLine> picked = IssueNumbered(1);
     TestSupport::LockWaits waits(tmp);
     // Midway through END YEAR PROCESSING to 31/03/2026 another workstation
@@ -546,7 +547,7 @@ void TstStock::issueChangedDuringTheEndOfTheYear()
             try {
                 IssueEntry e = issue("300", 1);
                 e.date = QDate(2026, 3, 20);
-                outcome = ModifyIssue(picked, e, conn);
+                outcome = ModifyIssue(picked, e, Clerk, conn);
             } catch (const DbError& e) {
                 error = e.message();
             }
@@ -570,8 +571,8 @@ void TstStock::amountsBeyondALedgerLineAreRefused()
 {
     KORVANT_OPEN_SHARED(tmp);
     prepare();
-    QCOMPARE(SaveReceipt(receipt(), 1).refusal, StockRefusal::None);
-    QCOMPARE(SaveIssue(issue(), 1).refusal, StockRefusal::None);
+    QCOMPARE(SaveReceipt(receipt(), 1, Clerk).refusal, StockRefusal::None);
+    QCOMPARE(SaveIssue(issue(), 1, Clerk).refusal, StockRefusal::None);
     const std::optional<Receipt> receiptPick = ReceiptNumbered(1);
     const std::optional<IssueLine> issuePick = IssueNumbered(1);
     struct Case {
@@ -598,10 +599,10 @@ void TstStock::amountsBeyondALedgerLineAreRefused()
         e.rate = r.rate;
         e.quantity = c.quantity;
         const StockRefusal expected = c.stored ? StockRefusal::None : StockRefusal::AmountTooLarge;
-        QVERIFY2(SaveReceipt(r, NextReceiptNo()).refusal == expected, c.name);
-        QVERIFY2(SaveIssue(e, NextIssueNo()).refusal == expected, c.name);
-        QVERIFY2(ModifyReceipt(ReceiptNumbered(1), r).refusal == expected, c.name);
-        QVERIFY2(ModifyIssue(IssueNumbered(1), e).refusal == expected, c.name);
+        QVERIFY2(SaveReceipt(r, NextReceiptNo(), Clerk).refusal == expected, c.name);
+        QVERIFY2(SaveIssue(e, NextIssueNo(), Clerk).refusal == expected, c.name);
+        QVERIFY2(ModifyReceipt(ReceiptNumbered(1), r, Clerk).refusal == expected, c.name);
+        QVERIFY2(ModifyIssue(IssueNumbered(1), e, Clerk).refusal == expected, c.name);
         if (!c.stored)
             QVERIFY2(storeDump() == before, c.name);
     }
@@ -618,7 +619,7 @@ void TstStock::amountsBeyondALedgerLineAreRefused()
     line.partyCode = Vehicle;
     line.partyName = VehicleName;
     line.amount = Money::fromRaw(Postings::LargestAmount.raw() + 1);
-    QVERIFY_THROWS_EXCEPTION(PostingRefused, InsertRecordedLine({QStringLiteral("SI"), 9, Day}, line, 9, QString()));
+    QVERIFY_THROWS_EXCEPTION(PostingRefused, InsertRecordedLine({QStringLiteral("SI"), 9, Day}, line, 9, QString(), Clerk));
     QCOMPARE(linesOf(9), QStringList());
     QCOMPARE(ledgerSum(), Money());
 }
@@ -629,7 +630,7 @@ void TstStock::voucherRulesLeaveAnIssuesLinesToTheIssue()
     prepare();
     // The year open, so only the type stands in the way.
     db().exec(QStringLiteral("INSERT INTO tblClosingDate (ClosingDate) VALUES (?)"), {Dates::toDb(QDate(2025, 12, 31))});
-    QCOMPARE(SaveIssue(issue(), 1).refusal, StockRefusal::None);
+    QCOMPARE(SaveIssue(issue(), 1, Clerk).refusal, StockRefusal::None);
     const VoucherKey key{QStringLiteral("SI"), 1, Day};
     const QString before = storeDump();
     const QString message =
@@ -643,14 +644,14 @@ void TstStock::voucherRulesLeaveAnIssuesLinesToTheIssue()
     Vouchers::SaveRequest request;
     request.header = key;
     request.stored = loaded;
-    Vouchers::SaveResult result = Vouchers::SaveVoucher(table, request);
+    Vouchers::SaveResult result = Vouchers::SaveVoucher(table, request, Clerk);
     QCOMPARE(Vouchers::RefusalText(result.refusal), message);
     // Nor as a journal voucher, nor another voucher as one.
     request.header.type = QStringLiteral("JV");
-    QCOMPARE(Vouchers::RefusalText(Vouchers::SaveVoucher(table, request).refusal), message);
+    QCOMPARE(Vouchers::RefusalText(Vouchers::SaveVoucher(table, request, Clerk).refusal), message);
     request.stored.reset();
     request.header = {QStringLiteral("SI"), 5, Day};
-    QCOMPARE(Vouchers::RefusalText(Vouchers::SaveVoucher(table, request).refusal), message);
+    QCOMPARE(Vouchers::RefusalText(Vouchers::SaveVoucher(table, request, Clerk).refusal), message);
     QCOMPARE(Vouchers::RefusalText(Vouchers::DeleteVoucher(*loaded).refusal), message);
     table.clear();
     QCOMPARE(storeDump(), before);
@@ -660,38 +661,38 @@ void TstStock::writesActOnThePickAsPicked()
 {
     KORVANT_OPEN_SHARED(tmp);
     prepare();
-    QCOMPARE(SaveIssue(issue(), 1).refusal, StockRefusal::None);
-    QCOMPARE(SaveReceipt(receipt(), 1).refusal, StockRefusal::None);
+    QCOMPARE(SaveIssue(issue(), 1, Clerk).refusal, StockRefusal::None);
+    QCOMPARE(SaveReceipt(receipt(), 1, Clerk).refusal, StockRefusal::None);
     const std::optional<IssueLine> issuePick = IssueNumbered(1);
     const std::optional<Receipt> receiptPick = ReceiptNumbered(1);
 
     // Nothing picked: nothing changes.
-    QCOMPARE(ModifyIssue(std::nullopt, issue("1", 1)).refusal, StockRefusal::NothingPicked);
+    QCOMPARE(ModifyIssue(std::nullopt, issue("1", 1), Clerk).refusal, StockRefusal::NothingPicked);
     QCOMPARE(DeleteIssue(std::nullopt).refusal, StockRefusal::NothingPicked);
-    QCOMPARE(ModifyReceipt(std::nullopt, receipt()).refusal, StockRefusal::NothingPicked);
+    QCOMPARE(ModifyReceipt(std::nullopt, receipt(), Clerk).refusal, StockRefusal::NothingPicked);
     QCOMPARE(DeleteReceipt(std::nullopt).refusal, StockRefusal::NothingPicked);
 
     // Changed on another workstation since the pick: refused, as stored.
-    QCOMPARE(ModifyIssue(issuePick, issue("300", 1)).refusal, StockRefusal::None);
+    QCOMPARE(ModifyIssue(issuePick, issue("300", 1), Clerk).refusal, StockRefusal::None);
     const IssueLine changed = *IssueNumbered(1);
-    QCOMPARE(ModifyIssue(issuePick, issue("1", 1)).refusal, StockRefusal::ChangedElsewhere);
+    QCOMPARE(ModifyIssue(issuePick, issue("1", 1), Clerk).refusal, StockRefusal::ChangedElsewhere);
     QCOMPARE(DeleteIssue(issuePick).refusal, StockRefusal::ChangedElsewhere);
     QCOMPARE(*IssueNumbered(1), changed);
     QCOMPARE(linesOf(1).size(), 2);
-    QCOMPARE(ModifyReceipt(receiptPick, receipt("1", 1)).refusal, StockRefusal::None);
-    QCOMPARE(ModifyReceipt(receiptPick, receipt("2", 1)).refusal, StockRefusal::ChangedElsewhere);
+    QCOMPARE(ModifyReceipt(receiptPick, receipt("1", 1), Clerk).refusal, StockRefusal::None);
+    QCOMPARE(ModifyReceipt(receiptPick, receipt("2", 1), Clerk).refusal, StockRefusal::ChangedElsewhere);
     QCOMPARE(ReceiptNumbered(1)->rate, m("1"));
 
     // Gone: refused, nothing written.
     QCOMPARE(DeleteIssue(IssueNumbered(1)).refusal, StockRefusal::None);
-    QCOMPARE(ModifyIssue(changed, issue()).refusal, StockRefusal::Gone);
+    QCOMPARE(ModifyIssue(changed, issue(), Clerk).refusal, StockRefusal::Gone);
     QCOMPARE(DeleteIssue(changed).refusal, StockRefusal::Gone);
     QCOMPARE(count("tblStockIssue"), 0);
     QCOMPARE(count("tblPartyBalance"), 0);
     const std::optional<Receipt> current = ReceiptNumbered(1);
     QCOMPARE(DeleteReceipt(current).refusal, StockRefusal::None);
     QCOMPARE(DeleteReceipt(current).refusal, StockRefusal::Gone);
-    QCOMPARE(ModifyReceipt(current, receipt()).refusal, StockRefusal::Gone);
+    QCOMPARE(ModifyReceipt(current, receipt(), Clerk).refusal, StockRefusal::Gone);
     QCOMPARE(count("tblStock"), 0);
 }
 
@@ -702,28 +703,28 @@ void TstStock::numbersAreSettledAtTheSave()
     QCOMPARE(NextIssueNo(), qint64(1));
     QCOMPARE(NextReceiptNo(), qint64(1));
     // The number shown is the next free one: saved under it.
-    StockWrite w = SaveIssue(issue(), 1);
+    StockWrite w = SaveIssue(issue(), 1, Clerk);
     QCOMPARE(w.number, qint64(1));
     QVERIFY(!w.renumbered);
     QCOMPARE(SavedText(StockText::IssueSaved, w, QStringLiteral("1")), QStringLiteral("Stock has been issued successfully."));
     // The box still shows 1 (typed over, left by a pick, or saved meanwhile
     // elsewhere): saved under the next free number, and the message names it.
-    w = SaveIssue(issue(), 1);
+    w = SaveIssue(issue(), 1, Clerk);
     QCOMPARE(w.number, qint64(2));
     QVERIFY(w.renumbered);
     QCOMPARE(SavedText(StockText::IssueSaved, w, QStringLiteral("1")),
              QStringLiteral("Stock has been issued successfully.\n"
                             "Voucher # 1 was already taken, so this line is saved as voucher # 2."));
     // A number typed beyond the next free one does not leave a gap.
-    w = SaveIssue(issue(), 40);
+    w = SaveIssue(issue(), 40, Clerk);
     QCOMPARE(w.number, qint64(3));
     QCOMPARE(SavedText(StockText::IssueSaved, w, QString()),
              QStringLiteral("Stock has been issued successfully.\nThis line is saved as voucher # 3."));
     QCOMPARE(linesOf(2).size(), 2);
     QCOMPARE(linesOf(3).size(), 2);
 
-    QCOMPARE(SaveReceipt(receipt(), 1).number, qint64(1));
-    w = SaveReceipt(receipt(), 1);
+    QCOMPARE(SaveReceipt(receipt(), 1, Clerk).number, qint64(1));
+    w = SaveReceipt(receipt(), 1, Clerk);
     QCOMPARE(w.number, qint64(2));
     QVERIFY(w.renumbered);
     QCOMPARE(NextReceiptNo(), qint64(3));
@@ -736,25 +737,25 @@ void TstStock::receiptsCheckItemAndDate()
     prepare();
     ReceiptEntry e = receipt();
     e.itemCode.clear();
-    QCOMPARE(SaveReceipt(e, 1).refusal, StockRefusal::ItemMissing);
+    QCOMPARE(SaveReceipt(e, 1, Clerk).refusal, StockRefusal::ItemMissing);
     e = receipt();
     e.date = QDate();
-    QCOMPARE(SaveReceipt(e, 1).refusal, StockRefusal::DateMissing);
-    QCOMPARE(SaveReceipt(receipt(), 1).refusal, StockRefusal::None);
+    QCOMPARE(SaveReceipt(e, 1, Clerk).refusal, StockRefusal::DateMissing);
+    QCOMPARE(SaveReceipt(receipt(), 1, Clerk).refusal, StockRefusal::None);
     // A change runs the same checks.
     const std::optional<Receipt> picked = ReceiptNumbered(1);
     e = receipt();
     e.itemCode = QStringLiteral("999");
-    QCOMPARE(ModifyReceipt(picked, e).refusal, StockRefusal::ItemMissing);
+    QCOMPARE(ModifyReceipt(picked, e, Clerk).refusal, StockRefusal::ItemMissing);
     e = receipt();
     e.date = QDate();
-    QCOMPARE(ModifyReceipt(picked, e).refusal, StockRefusal::DateMissing);
+    QCOMPARE(ModifyReceipt(picked, e, Clerk).refusal, StockRefusal::DateMissing);
     QCOMPARE(*ReceiptNumbered(1), *picked);
     // A date on or before any closing date is stored: receipts have no such check.
     db().exec(QStringLiteral("INSERT INTO tblClosingDate (ClosingDate) VALUES (?)"), {Dates::toDb(QDate(2026, 12, 31))});
     e = receipt("2.5", 3);
     e.itemCode = QStringLiteral("9");
-    QCOMPARE(ModifyReceipt(picked, e).refusal, StockRefusal::None);
+    QCOMPARE(ModifyReceipt(picked, e, Clerk).refusal, StockRefusal::None);
     const Receipt now = *ReceiptNumbered(1);
     QCOMPARE(now.itemCode, QStringLiteral("9"));
     QCOMPARE(now.amount, m("8"));
@@ -779,11 +780,11 @@ void TstStock::parallelSavesNeverShareANumber()
         },
         [&](TestSupport::Workstation& ws) {
             const int w = ws.number;
-            const StockWrite i = SaveIssue(issue("10", w + 1), shownIssue[w], ws.conn);
+            const StockWrite i = SaveIssue(issue("10", w + 1), shownIssue[w], Clerk, ws.conn);
             if (i.refusal != StockRefusal::None)
                 ws.errors << StockRefusalText(i.refusal);
             issued[w] << i.number;
-            const StockWrite s = SaveReceipt(receipt("10", w + 1), shownReceipt[w], ws.conn);
+            const StockWrite s = SaveReceipt(receipt("10", w + 1), shownReceipt[w], Clerk, ws.conn);
             received[w] << s.number;
         });
     QSet<qint64> issueNumbers, receiptNumbers;
@@ -887,12 +888,12 @@ void TstStock::itemNamesWithApostrophes()
     ReceiptEntry r = receipt();
     r.itemCode = ring->code;
     r.partyName = QStringLiteral("O'BRIEN MOTORS");
-    QCOMPARE(SaveReceipt(r, 1).refusal, StockRefusal::None);
+    QCOMPARE(SaveReceipt(r, 1, Clerk).refusal, StockRefusal::None);
     IssueEntry e = issue();
     e.itemCode = ring->code;
     e.itemName = ring->name;
     e.remarks = QStringLiteral("DRIVER'S SIDE");
-    QCOMPARE(SaveIssue(e, 1).refusal, StockRefusal::None);
+    QCOMPARE(SaveIssue(e, 1, Clerk).refusal, StockRefusal::None);
     QCOMPARE(StockPartyNames(), QStringList{"O'BRIEN MOTORS"});
     QCOMPARE(db().scalar(QStringLiteral("SELECT PartyDesc FROM tblPartyBalance WHERE PartyCode = ?"), {Vehicle}).toString(),
              QStringLiteral("O'RING 12MM LEA-1234 QTY 2 X 250.5 DRIVER'S SIDE"));
@@ -904,13 +905,13 @@ void TstStock::proposedRateIsTheLatestReceipts()
     KORVANT_OPEN_SHARED(tmp);
     prepare();
     QVERIFY(!ProposedRate(QStringLiteral("101")));
-    QCOMPARE(SaveReceipt(receipt("240"), 1).refusal, StockRefusal::None);
+    QCOMPARE(SaveReceipt(receipt("240"), 1, Clerk).refusal, StockRefusal::None);
     QCOMPARE(ProposedRate(QStringLiteral("101")), std::optional<Money>(m("240")));
     // Dated earlier but received later: the latest receipt is the one entered last.
     ReceiptEntry older = receipt("255.75");
     older.date = QDate(2026, 1, 2);
-    QCOMPARE(SaveReceipt(older, 2).refusal, StockRefusal::None);
-    QCOMPARE(SaveReceipt(receipt("99"), 3).refusal, StockRefusal::None);
+    QCOMPARE(SaveReceipt(older, 2, Clerk).refusal, StockRefusal::None);
+    QCOMPARE(SaveReceipt(receipt("99"), 3, Clerk).refusal, StockRefusal::None);
     QCOMPARE(DeleteReceipt(ReceiptNumbered(3)).refusal, StockRefusal::None);
     QCOMPARE(ProposedRate(QStringLiteral("101")), std::optional<Money>(m("255.75")));
     QVERIFY(!ProposedRate(QStringLiteral("102")));

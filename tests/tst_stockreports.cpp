@@ -65,6 +65,9 @@ Q_DECLARE_METATYPE(std::function<ReportLaunch()>)
 
 namespace {
 
+// The user and entry date of the rows these tests write.
+const Stamp Clerk{QStringLiteral("CLERK"), QDate(2026, 3, 14)};
+
 DbConnection& db()
 {
     return DbConnection::shared();
@@ -86,7 +89,7 @@ void receive(const char* item, const QDate& date, const char* bill, const char* 
     e.quantity = quantity;
     e.rate = m(rate);
     e.receivedBy = QString::fromLatin1(by);
-    QCOMPARE(SaveReceipt(e, NextReceiptNo()).refusal, StockRefusal::None);
+    QCOMPARE(SaveReceipt(e, NextReceiptNo(), Clerk).refusal, StockRefusal::None);
 }
 
 void issue(const char* item, const QDate& date, const char* bill, const char* vehicle, const char* account,
@@ -104,7 +107,7 @@ void issue(const char* item, const QDate& date, const char* bill, const char* ve
     e.rate = m(rate);
     e.issuedBy = QString::fromLatin1(by);
     e.remarks = QString::fromLatin1(remarks);
-    QCOMPARE(SaveIssue(e, NextIssueNo()).refusal, StockRefusal::None);
+    QCOMPARE(SaveIssue(e, NextIssueNo(), Clerk).refusal, StockRefusal::None);
 }
 
 // The store of the comment at the top.
@@ -147,7 +150,7 @@ void generated()
             e.itemCode = code;
             e.quantity = q;
             e.rate = Money::fromRaw(qint64(rnd() % 100000) * 100);
-            QCOMPARE(SaveReceipt(e, 0).refusal, StockRefusal::None);
+            QCOMPARE(SaveReceipt(e, 0, Clerk).refusal, StockRefusal::None);
         } else {
             IssueEntry e;
             e.date = d;
@@ -156,7 +159,7 @@ void generated()
             e.rate = Money::fromUnits(10);
             e.partyCode = QStringLiteral("21-11-001");
             e.partyName = QStringLiteral("TRUCK LEA-1234");
-            QCOMPARE(SaveIssue(e, 0).refusal, StockRefusal::None);
+            QCOMPARE(SaveIssue(e, 0, Clerk).refusal, StockRefusal::None);
         }
     }
 }
@@ -272,7 +275,7 @@ void TstStockReports::reportsMatchExpectedText()
         QCOMPARE(v->crViewer->pages().overflows(), QStringList());
         const QString failure = TestSupport::compareWithExpected(
             v->crViewer->pages().text(),
-            QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("expected/") + QLatin1String(c.file)));
+            QStringLiteral(KORVANT_EXPECTED_DIR "/") + QLatin1String(c.file));
         written = written || failure == QLatin1String("written");
         if (!failure.isEmpty() && failure != QLatin1String("written"))
             QFAIL(qPrintable(failure));

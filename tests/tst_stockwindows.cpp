@@ -47,6 +47,9 @@ using TestSupport::focusName;
 
 namespace {
 
+// The user and entry date of the rows these tests write.
+const Stamp Clerk{QStringLiteral("CLERK"), QDate(2026, 3, 14)};
+
 const QString Truck = QStringLiteral("TRUCK LEA-1234");
 const QString Bus = QStringLiteral("BUS LES-77");
 
@@ -103,7 +106,7 @@ void prepare()
         r.partyName = QStringLiteral("AUTO PARTS CO");
         r.quantity = 10;
         r.rate = m(rate);
-        QCOMPARE(SaveReceipt(r, NextReceiptNo()).refusal, StockRefusal::None);
+        QCOMPARE(SaveReceipt(r, NextReceiptNo(), Clerk).refusal, StockRefusal::None);
     }
 }
 
@@ -508,7 +511,7 @@ void TstStockWindows::voucherWindowLeavesAnIssueToItsWindow()
     e.rate = m("2500");
     e.partyCode = QStringLiteral("21-11-001");
     e.partyName = Truck;
-    QCOMPARE(SaveIssue(e, 1).refusal, StockRefusal::None);
+    QCOMPARE(SaveIssue(e, 1, Clerk).refusal, StockRefusal::None);
     const auto dump = [] {
         QStringList out;
         for (const char* sql : {"SELECT * FROM tblStockIssue", "SELECT * FROM tblPartyBalance ORDER BY SrNo"})

@@ -45,6 +45,8 @@ namespace {
 const QDate Closing(2023, 12, 31);
 const QDate OpeningDay(2024, 1, 1);
 const QDate Day(2024, 3, 15);
+// The user and entry date of the rows these tests write.
+const Stamp Clerk{QStringLiteral("CLERK"), QDate(2024, 3, 20)};
 const QString DayText = QStringLiteral("15/03/2024");
 
 const QString Alpha = QStringLiteral("ALPHA AIR");
@@ -87,9 +89,9 @@ void prepareDatabase(Money cash = Money::fromUnits(1000), Side cashSide = Side::
     addAccount(QStringLiteral("17-10-001"), City);
     addAccount(QStringLiteral("11-10-001"), Bank);
     addAccount(QStringLiteral("12-10-001"), Capital);
-    InsertOpeningRow(Accounts::CashInHandCode, Postings::CashName, OpeningDay, cash, cashSide);
+    InsertOpeningRow(Accounts::CashInHandCode, Postings::CashName, OpeningDay, cash, cashSide, Clerk);
     InsertOpeningRow(QStringLiteral("12-10-001"), Capital, OpeningDay, cash,
-                     cashSide == Side::DR ? Side::CR : Side::DR);
+                     cashSide == Side::DR ? Side::CR : Side::DR, Clerk);
 }
 
 int ledgerRows()
@@ -333,9 +335,9 @@ void TstVoucher::enterVoucherItems()
     KORVANT_OPEN_SHARED(tmp);
     prepareDatabase();
     // Earlier vouchers, dated after the day typed: numbering runs over all dates.
-    InsertVoucherLine({QStringLiteral("JV"), 5, QDate(2024, 6, 1)}, {QStringLiteral("14-10-001"), Alpha, m("1")});
-    InsertVoucherLine({QStringLiteral("CP"), 2, QDate(2024, 6, 1)}, {QStringLiteral("14-10-001"), Alpha, m("1")});
-    InsertCashRow({QStringLiteral("CP"), 2, QDate(2024, 6, 1)}, m("1"));
+    InsertVoucherLine({QStringLiteral("JV"), 5, QDate(2024, 6, 1)}, {QStringLiteral("14-10-001"), Alpha, m("1")}, Clerk);
+    InsertVoucherLine({QStringLiteral("CP"), 2, QDate(2024, 6, 1)}, {QStringLiteral("14-10-001"), Alpha, m("1")}, Clerk);
+    InsertCashRow({QStringLiteral("CP"), 2, QDate(2024, 6, 1)}, m("1"), Clerk);
     ScriptedSeams seams;
     // A line left in the work table by an earlier voucher is discarded.
     workTable().addLine({type, 9, Day}, {QStringLiteral("14-10-001"), Alpha, m("5")});
@@ -449,8 +451,8 @@ void TstVoucher::headerFields()
 {
     KORVANT_OPEN_SHARED(tmp);
     prepareDatabase();
-    InsertVoucherLine({QStringLiteral("BP"), 4, Day}, {QStringLiteral("14-10-001"), Alpha, m("250.5")});
-    InsertVoucherLine({QStringLiteral("BP"), 4, Day}, {QStringLiteral("11-10-001"), Bank, m("250.5"), Side::CR});
+    InsertVoucherLine({QStringLiteral("BP"), 4, Day}, {QStringLiteral("14-10-001"), Alpha, m("250.5")}, Clerk);
+    InsertVoucherLine({QStringLiteral("BP"), 4, Day}, {QStringLiteral("11-10-001"), Bank, m("250.5"), Side::CR}, Clerk);
     ScriptedSeams seams;
     frmJournalVoucher* w = enterVoucher(QStringLiteral("BP"));
     QVERIFY(w);
@@ -909,7 +911,7 @@ void TstVoucher::modifyRefusedWhenChangedElsewhere()
     frmJournalVoucher* w = view(key);
     QVERIFY(w);
     // Another workstation adds a line to the voucher meanwhile.
-    InsertVoucherLine(key, {QStringLiteral("17-10-001"), City, m("1")});
+    InsertVoucherLine(key, {QStringLiteral("17-10-001"), City, m("1")}, Clerk);
     const QStringList before = rowTexts(key);
     pickRow(w, 0);
     changeLine(w, {Alpha, "11", "DR"});
@@ -999,8 +1001,8 @@ void TstVoucher::duplicateNumber()
     const VoucherKey two = saveNew(QStringLiteral("JV"), {{City, "20", "DR"}, {Beta, "20", "CR"}});
     QCOMPARE(two, (VoucherKey{QStringLiteral("JV"), 2, Day}));
     const VoucherKey twin{QStringLiteral("JV"), 1, QDate(2024, 3, 16)};
-    InsertVoucherLine(twin, {QStringLiteral("17-10-001"), City, m("3")});
-    InsertVoucherLine(twin, {QStringLiteral("11-10-001"), Bank, m("3"), Side::CR});
+    InsertVoucherLine(twin, {QStringLiteral("17-10-001"), City, m("3")}, Clerk);
+    InsertVoucherLine(twin, {QStringLiteral("11-10-001"), Bank, m("3"), Side::CR}, Clerk);
     const QStringList twoBefore = rowTexts(two);
     const QStringList twinBefore = rowTexts(twin);
 
@@ -1031,7 +1033,7 @@ void TstVoucher::duplicateNumber()
         Vouchers::SaveRequest r;
         r.header = two;
         r.stored = w->loadedVoucher();
-        QCOMPARE(Vouchers::SaveVoucher(w->workTable(), r).refusal, Vouchers::Refusal::Duplicate);
+        QCOMPARE(Vouchers::SaveVoucher(w->workTable(), r, Clerk).refusal, Vouchers::Refusal::Duplicate);
     } else {
         QCOMPARE(seams.texts(),
                  QStringList{mode == QStringLiteral("MODIFY") ? VoucherText::Modified : VoucherText::Saved});
@@ -1143,8 +1145,8 @@ void TstVoucher::takenNumberSavesUnderTheNext()
     QCOMPARE(w->txtVoucherNo->text(), QStringLiteral("1"));
     addLine(w, {Alpha, "10", "DR"});
     // Another workstation saves voucher 1 of the type meanwhile, on another day.
-    InsertVoucherLine({QStringLiteral("CP"), 1, QDate(2024, 3, 10)}, {QStringLiteral("14-10-002"), Beta, m("3")});
-    InsertCashRow({QStringLiteral("CP"), 1, QDate(2024, 3, 10)}, m("3"));
+    InsertVoucherLine({QStringLiteral("CP"), 1, QDate(2024, 3, 10)}, {QStringLiteral("14-10-002"), Beta, m("3")}, Clerk);
+    InsertCashRow({QStringLiteral("CP"), 1, QDate(2024, 3, 10)}, m("3"), Clerk);
     seams.clear();
     QVERIFY(clickOk(w));
     QCOMPARE(seams.texts(), QStringList{VoucherText::SavedUnder.arg(1).arg(2)});
@@ -1439,7 +1441,7 @@ void TstVoucher::typeChangeWithIncompleteDate()
 {
     KORVANT_OPEN_SHARED(tmp);
     prepareDatabase();
-    InsertVoucherLine({QStringLiteral("IV"), 4, Day}, {QStringLiteral("14-10-001"), Alpha, m("1")});
+    InsertVoucherLine({QStringLiteral("IV"), 4, Day}, {QStringLiteral("14-10-001"), Alpha, m("1")}, Clerk);
     ScriptedSeams seams;
     frmJournalVoucher* w = enterVoucher(QStringLiteral("JV"));
     QVERIFY(w);
@@ -1587,7 +1589,7 @@ void TstVoucher::modifyRefusedWhenARowChangedElsewhere()
     Vouchers::SaveRequest request;
     request.header = key;
     request.stored = theirLoad;
-    QCOMPARE(Vouchers::SaveVoucher(theirs, request).refusal, Vouchers::Refusal::None);
+    QCOMPARE(Vouchers::SaveVoucher(theirs, request, Clerk).refusal, Vouchers::Refusal::None);
     const Rows stored = voucherRows(key);
 
     // Workstation A changes the other line.
@@ -1621,8 +1623,8 @@ void TstVoucher::numbersPastFiveDigits()
 {
     KORVANT_OPEN_SHARED(tmp);
     prepareDatabase();
-    InsertVoucherLine({QStringLiteral("JV"), 99999, Day}, {QStringLiteral("14-10-001"), Alpha, m("1")});
-    InsertVoucherLine({QStringLiteral("JV"), 99999, Day}, {QStringLiteral("14-10-002"), Beta, m("1"), Side::CR});
+    InsertVoucherLine({QStringLiteral("JV"), 99999, Day}, {QStringLiteral("14-10-001"), Alpha, m("1")}, Clerk);
+    InsertVoucherLine({QStringLiteral("JV"), 99999, Day}, {QStringLiteral("14-10-002"), Beta, m("1"), Side::CR}, Clerk);
     ScriptedSeams seams;
     frmJournalVoucher* w = enterVoucher(QStringLiteral("JV"));
     QVERIFY(w);
@@ -1659,8 +1661,8 @@ void TstVoucher::numbersPastFiveDigits()
     unloadWindow(&seams);
 
     const VoucherKey big{QStringLiteral("BR"), 123456, Day};
-    InsertVoucherLine(big, {QStringLiteral("11-10-001"), Bank, m("70")});
-    InsertVoucherLine(big, {QStringLiteral("14-10-001"), Alpha, m("70"), Side::CR});
+    InsertVoucherLine(big, {QStringLiteral("11-10-001"), Bank, m("70")}, Clerk);
+    InsertVoucherLine(big, {QStringLiteral("14-10-001"), Alpha, m("70"), Side::CR}, Clerk);
     w = view(big);
     QVERIFY(w);
     QCOMPARE(w->txtVoucherNo->text(), QStringLiteral("123456"));
@@ -1685,7 +1687,7 @@ void TstVoucher::numbersPastFiveDigits()
     table.addLine({QStringLiteral("JV"), 1, Day}, {QStringLiteral("14-10-002"), Beta, m("1"), Side::CR});
     Vouchers::SaveRequest request;
     request.header = tooLarge;
-    QCOMPARE(Vouchers::SaveVoucher(table, request).refusal, Vouchers::Refusal::NumberTooLarge);
+    QCOMPARE(Vouchers::SaveVoucher(table, request, Clerk).refusal, Vouchers::Refusal::NumberTooLarge);
     QCOMPARE(ledgerRows(), before);
     table.clear();
 }
@@ -1730,16 +1732,16 @@ void TstVoucher::amountsStayWithinTheBooks()
     const int before = ledgerRows();
     Vouchers::SaveRequest request;
     request.header = key;
-    const Vouchers::SaveResult result = Vouchers::SaveVoucher(table, request);
+    const Vouchers::SaveResult result = Vouchers::SaveVoucher(table, request, Clerk);
     QCOMPARE(int(result.refusal), refusal);
     QCOMPARE(ledgerRows(), before + (refusal == int(Vouchers::Refusal::None) ? 2 : 0));
     QVERIFY(AccountBalance(QStringLiteral("14-10-001")).hasPostings == (refusal == int(Vouchers::Refusal::None)));
     table.clear();
     // The writers themselves refuse what the boxes cannot take.
     const Money above = Money::fromRaw(Postings::LargestAmount.raw() + 1);
-    QVERIFY_THROWS_EXCEPTION(PostingRefused, InsertVoucherLine(key, {QStringLiteral("14-10-001"), Alpha, above}));
+    QVERIFY_THROWS_EXCEPTION(PostingRefused, InsertVoucherLine(key, {QStringLiteral("14-10-001"), Alpha, above}, Clerk));
     QVERIFY_THROWS_EXCEPTION(PostingRefused, InsertOpeningRow(QStringLiteral("14-10-002"), Beta, OpeningDay, above,
-                                                              Side::DR));
+                                                              Side::DR, Clerk));
 }
 
 QTEST_MAIN(TstVoucher)

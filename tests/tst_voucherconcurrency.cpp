@@ -24,6 +24,8 @@
 namespace {
 
 const QDate Day(2024, 3, 15);
+// The user and entry date of the rows these tests write.
+const Stamp Clerk{QStringLiteral("CLERK"), Day};
 
 struct Outcome {
     QList<VoucherKey> saved;
@@ -39,9 +41,8 @@ private slots:
     void initTestCase_data() { TestSupport::addEngineRows(); }
     void init()
     {
+        // The rules write the stamp they are given, never the run's user or day.
         rt().reset();
-        rt().CurrentUserName = QStringLiteral("CLERK");
-        rt().TodayDate = Day;
     }
     void parallelSavesNeverShareAKey();
 };
@@ -95,7 +96,7 @@ void TstVoucherConcurrency::parallelSavesNeverShareAKey()
                 // Every worker has proposed its number: now all save at once.
                 sync.arrive_and_wait();
                 try {
-                    const Vouchers::SaveResult result = Vouchers::SaveVoucher(table, request);
+                    const Vouchers::SaveResult result = Vouchers::SaveVoucher(table, request, Clerk);
                     if (result.refusal != Vouchers::Refusal::None)
                         out.errors << Vouchers::RefusalText(result.refusal);
                     out.saved << result.saved;

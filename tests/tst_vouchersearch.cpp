@@ -42,6 +42,8 @@ namespace {
 const QDate Closing(2023, 12, 31);
 const QDate OpeningDay(2024, 1, 1);
 const QDate Day(2024, 3, 15);
+// The user and entry date of the rows these tests write.
+const Stamp Clerk{QStringLiteral("CLERK"), QDate(2024, 3, 20)};
 const QString DayText = QStringLiteral("15/03/2024");
 
 const QString Alpha = QStringLiteral("ALPHA AIR");
@@ -84,8 +86,8 @@ void postDirect(const QString& type, qint64 no, const QDate& d, const QString& c
 void postJournal(const QString& type, qint64 no, const QDate& d, Money amount)
 {
     const VoucherKey key{type, no, d};
-    InsertVoucherLine(key, line(QStringLiteral("14-10-001"), Alpha, amount, Side::DR));
-    InsertVoucherLine(key, line(QStringLiteral("14-10-002"), Beta, amount, Side::CR));
+    InsertVoucherLine(key, line(QStringLiteral("14-10-001"), Alpha, amount, Side::DR), Clerk);
+    InsertVoucherLine(key, line(QStringLiteral("14-10-002"), Beta, amount, Side::CR), Clerk);
 }
 
 // Accounts, a closing date and balanced opening rows on 01/01/2024.
@@ -96,8 +98,8 @@ void prepareDatabase()
                                      std::pair{QStringLiteral("14-10-002"), Beta},
                                      std::pair{QStringLiteral("12-10-001"), Capital}})
         db().exec(QStringLiteral("INSERT INTO tblPartyInfo (PartyCode, PartyName) VALUES (?, ?)"), {code, name});
-    InsertOpeningRow(Accounts::CashInHandCode, Postings::CashName, OpeningDay, m("1000"), Side::DR);
-    InsertOpeningRow(QStringLiteral("12-10-001"), Capital, OpeningDay, m("1000"), Side::CR);
+    InsertOpeningRow(Accounts::CashInHandCode, Postings::CashName, OpeningDay, m("1000"), Side::DR, Clerk);
+    InsertOpeningRow(QStringLiteral("12-10-001"), Capital, OpeningDay, m("1000"), Side::CR, Clerk);
 }
 
 // The ledger the searches run over: vouchers of every family in March 2024
@@ -115,8 +117,8 @@ void searchFixture()
     postDirect(QStringLiteral("OS"), 5, QDate(2024, 3, 10), QStringLiteral("14-10-002"), Beta, 50000);
     postDirect(QStringLiteral("OS"), 5, QDate(2024, 3, 10), QStringLiteral("12-10-001"), Capital, -50000);
     const VoucherKey cp{QStringLiteral("CP"), 7, Day};
-    InsertVoucherLine(cp, line(QStringLiteral("14-10-001"), Alpha, m("70"), Side::DR));
-    InsertCashRow(cp, m("70"));
+    InsertVoucherLine(cp, line(QStringLiteral("14-10-001"), Alpha, m("70"), Side::DR), Clerk);
+    InsertCashRow(cp, m("70"), Clerk);
     postJournal(QStringLiteral("JV"), 7, Day, m("7"));
     postJournal(QStringLiteral("JV"), 9, QDate(2024, 3, 6), m("9"));
     postJournal(QStringLiteral("JV"), 9, QDate(2024, 3, 5), m("9"));

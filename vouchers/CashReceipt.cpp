@@ -2,7 +2,6 @@
 
 #include "core/data/Dates.h"
 #include "core/data/Settings.h"
-#include "core/viewer/ShowReport.h"
 #include "reports/ReceiptReportTexts.h"
 #include "reports/ReportDefinitions.h"
 
@@ -55,9 +54,4 @@ ReportLaunch CashReceiptLaunch(const QString& partyCode, const VoucherKey& v)
     l.selection = CashReceiptSelection(partyCode, v);
     l.preselect = true;
     return l;
-}
-
-frmViewReport* PrintCashReceipt(const QString& partyCode, const VoucherKey& v)
-{
-    return ShowReport(CashReceiptLaunch(partyCode, v));
 }

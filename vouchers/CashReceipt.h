@@ -12,8 +12,6 @@
 #include <QString>
 #include <optional>
 
-class frmViewReport;
-
 namespace CashReceiptText {
 inline const QString Caption = QStringLiteral("CASH RECEIPT");
 inline const QString ViewerCaption = QStringLiteral("CASH RECEIPT VOUCHER");
@@ -36,5 +34,3 @@ Rows ReceiptVouchers(const QString& partyCode, const QDate& from, const QDate& t
 // The party's lines of the voucher.
 ReportFilter CashReceiptSelection(const QString& partyCode, const VoucherKey& voucher);
 ReportLaunch CashReceiptLaunch(const QString& partyCode, const VoucherKey& voucher);
-// Opens the receipt in a new viewer; nullptr after a message when it could not be read.
-frmViewReport* PrintCashReceipt(const QString& partyCode, const VoucherKey& voucher);

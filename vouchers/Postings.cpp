@@ -2,7 +2,6 @@
 
 #include "core/data/Dates.h"
 #include "core/data/Lookups.h"
-#include "core/data/RunState.h"
 
 namespace {
 
@@ -52,15 +51,15 @@ const QString InsertRow = QStringLiteral(
     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 
 // Inserts a row of a voucher, its amount already checked.
-qint64 insertVoucherRow(const VoucherKey& voucher, const PostingLine& line, DbConnection& db)
+qint64 insertVoucherRow(const VoucherKey& voucher, const PostingLine& line, const Stamp& stamp, DbConnection& db)
 {
     checkVoucherKey(voucher);
     const RowAmounts a = RowAmounts::of(line.amount, line.side);
     return insertReturningSrNo(db, InsertRow,
                                {voucher.type, QVariant::fromValue<qlonglong>(voucher.number), text(line.invoiceNo),
                                 Dates::toDb(voucher.date), line.partyCode, line.partyName, a.dr.toDb(), a.cr.toDb(),
-                                a.balance.toDb(), text(line.desc), text(rt().CurrentUserName),
-                                Dates::toDb(rt().TodayDate), text(line.searchDesc)});
+                                a.balance.toDb(), text(line.desc), text(stamp.user), Dates::toDb(stamp.today),
+                                text(line.searchDesc)});
 }
 
 } // namespace
@@ -91,13 +90,13 @@ RowAmounts RowAmounts::of(Money amount, Side side)
     return {Money(), amount, -amount};
 }
 
-qint64 InsertVoucherLine(const VoucherKey& voucher, const PostingLine& line, DbConnection& db)
+qint64 InsertVoucherLine(const VoucherKey& voucher, const PostingLine& line, const Stamp& stamp, DbConnection& db)
 {
     checkTypedAmount(line.amount);
-    return insertVoucherRow(voucher, line, db);
+    return insertVoucherRow(voucher, line, stamp, db);
 }
 
-qint64 InsertCashRow(const VoucherKey& voucher, Money total, DbConnection& db)
+qint64 InsertCashRow(const VoucherKey& voucher, Money total, const Stamp& stamp, DbConnection& db)
 {
     checkVoucherKey(voucher);
     refuseNegative(total);
@@ -116,7 +115,7 @@ qint64 InsertCashRow(const VoucherKey& voucher, Money total, DbConnection& db)
     cash.desc = Postings::CashDesc;
     // The total of typed lines, which the save adds with overflow checks:
     // it may pass the largest typed amount.
-    return insertVoucherRow(voucher, cash, db);
+    return insertVoucherRow(voucher, cash, stamp, db);
 }
 
 
@@ -131,7 +130,7 @@ std::optional<qint64> OpeningRowOf(const QString& partyCode, DbConnection& db)
 }
 
 qint64 InsertOpeningRow(const QString& partyCode, const QString& partyName, const QDate& date, Money amount,
-                        Side side, const std::optional<QString>& careOf, DbConnection& db)
+                        Side side, const Stamp& stamp, const std::optional<QString>& careOf, DbConnection& db)
 {
     checkTypedAmount(amount);
     if (!date.isValid())
@@ -152,8 +151,8 @@ qint64 InsertOpeningRow(const QString& partyCode, const QString& partyName, cons
                            "VALUES (?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {VoucherTypes::Journal, Dates::toDb(date), partyCode, partyName, a.dr.toDb(), a.cr.toDb(),
              a.balance.toDb(), Postings::OpeningDesc,
-             careOf ? text(*careOf) : QVariant(QMetaType::fromType<QString>()), text(rt().CurrentUserName),
-             Dates::toDb(rt().TodayDate)});
+             careOf ? text(*careOf) : QVariant(QMetaType::fromType<QString>()), text(stamp.user),
+             Dates::toDb(stamp.today)});
         tx.commit();
         return srNo;
     } catch (const PostingRefused&) {
@@ -217,7 +216,8 @@ std::optional<OpeningRow> ReadOpeningRow(const QString& partyCode, DbConnection&
     return o;
 }
 
-bool RewriteOpeningRow(const QString& partyCode, const QDate& date, Money amount, Side side, DbConnection& db)
+bool RewriteOpeningRow(const QString& partyCode, const QDate& date, Money amount, Side side, const Stamp& stamp,
+                       DbConnection& db)
 {
     checkTypedAmount(amount);
     if (!date.isValid())
@@ -226,8 +226,8 @@ bool RewriteOpeningRow(const QString& partyCode, const QDate& date, Money amount
     return db.exec(QStringLiteral("UPDATE tblPartyBalance SET VDate = ?, PartyDR = ?, PartyCR = ?, PartyBalance = ?, "
                                   "UserName = ?, EntryDate = ? "
                                   "WHERE PartyCode = ? AND VoucherType = ? AND VoucherNo = 0"),
-                   {Dates::toDb(date), a.dr.toDb(), a.cr.toDb(), a.balance.toDb(), text(rt().CurrentUserName),
-                    Dates::toDb(rt().TodayDate), partyCode, VoucherTypes::Journal})
+                   {Dates::toDb(date), a.dr.toDb(), a.cr.toDb(), a.balance.toDb(), text(stamp.user),
+                    Dates::toDb(stamp.today), partyCode, VoucherTypes::Journal})
         > 0;
 }
 
@@ -238,7 +238,7 @@ int RenameAccountPostings(const QString& oldCode, const QString& newCode, const 
 }
 
 qint64 InsertRecordedLine(const VoucherKey& voucher, const PostingLine& line, qint64 recordNo,
-                          const QString& careOf, DbConnection& db)
+                          const QString& careOf, const Stamp& stamp, DbConnection& db)
 {
     checkVoucherKey(voucher);
     checkTypedAmount(line.amount);
@@ -250,7 +250,7 @@ qint64 InsertRecordedLine(const VoucherKey& voucher, const PostingLine& line, qi
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {QVariant::fromValue<qlonglong>(recordNo), voucher.type, QVariant::fromValue<qlonglong>(voucher.number),
          text(line.invoiceNo), Dates::toDb(voucher.date), line.partyCode, line.partyName, a.dr.toDb(), a.cr.toDb(),
-         a.balance.toDb(), text(line.desc), text(careOf), text(rt().CurrentUserName), Dates::toDb(rt().TodayDate)});
+         a.balance.toDb(), text(line.desc), text(careOf), text(stamp.user), Dates::toDb(stamp.today)});
 }
 
 QList<RecordedLine> RecordedLinesOf(const QString& type, qint64 number, DbConnection& db)
@@ -322,10 +322,7 @@ LedgerBalance AccountBalance(const QString& partyCode, const QDate& before, DbCo
 
 LedgerBalance ReadCashInHand(const QDate& before, DbConnection& db)
 {
-    const LedgerBalance b = AccountBalance(Accounts::CashInHandCode, before, db);
-    rt().CashInHand = b.amount();
-    rt().CashInHandSide = b.sideText();
-    return b;
+    return AccountBalance(Accounts::CashInHandCode, before, db);
 }
 
 // Service lines
@@ -353,7 +350,7 @@ Params serviceLineParams(qint64 srNo, const VoucherKey& stored, qint64 recordNo)
 } // namespace
 
 qint64 InsertServiceLine(const VoucherKey& voucher, qint64 recordNo, const PostingLine& line, const QString& careOf,
-                         DbConnection& db)
+                         const Stamp& stamp, DbConnection& db)
 {
     checkServiceLine(voucher, recordNo, line.amount);
     const RowAmounts a = RowAmounts::of(line.amount, line.side);
@@ -364,11 +361,11 @@ qint64 InsertServiceLine(const VoucherKey& voucher, qint64 recordNo, const Posti
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {QVariant::fromValue<qlonglong>(recordNo), voucher.type, QVariant::fromValue<qlonglong>(voucher.number),
          text(line.invoiceNo), Dates::toDb(voucher.date), line.partyCode, line.partyName, a.dr.toDb(), a.cr.toDb(),
-         a.balance.toDb(), text(line.desc), text(careOf), text(rt().CurrentUserName), Dates::toDb(rt().TodayDate)});
+         a.balance.toDb(), text(line.desc), text(careOf), text(stamp.user), Dates::toDb(stamp.today)});
 }
 
 bool RewriteServiceLine(qint64 srNo, const VoucherKey& stored, qint64 recordNo, const QDate& date,
-                        const PostingLine& line, DbConnection& db)
+                        const PostingLine& line, const Stamp& stamp, DbConnection& db)
 {
     VoucherKey moved = stored;
     moved.date = date;
@@ -379,8 +376,8 @@ bool RewriteServiceLine(qint64 srNo, const VoucherKey& stored, qint64 recordNo, 
                                   "EntryDate = ?")
                        + ServiceLineWhere,
                    Params{text(line.invoiceNo), Dates::toDb(date), line.partyCode, line.partyName, a.dr.toDb(),
-                          a.cr.toDb(), a.balance.toDb(), text(line.desc), text(rt().CurrentUserName),
-                          Dates::toDb(rt().TodayDate)}
+                          a.cr.toDb(), a.balance.toDb(), text(line.desc), text(stamp.user),
+                          Dates::toDb(stamp.today)}
                        + serviceLineParams(srNo, stored, recordNo))
         == 1;
 }

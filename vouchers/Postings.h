@@ -25,11 +25,12 @@
 // postings each at that largest amount: a turnover above 922 trillion on one
 // account in one account year.
 //
-// Rows carry CurrentUserName and TodayDate of the run (core/data/RunState.h).
+// Rows carry the user and the entry date of the Stamp their writer is given.
 // Values are bound; database errors reach the caller as DbError.
 
 #include "core/data/DbConnection.h"
 #include "core/data/Money.h"
+#include "core/data/Stamp.h"
 
 #include <QDate>
 #include <QString>
@@ -121,7 +122,7 @@ public:
 // Inserts a voucher line; returns its SrNo. Refuses a voucher number below
 // 1 or above LargestVoucherNo, an empty voucher type, and an amount that is
 // negative or above LargestAmount.
-qint64 InsertVoucherLine(const VoucherKey& voucher, const PostingLine& line,
+qint64 InsertVoucherLine(const VoucherKey& voucher, const PostingLine& line, const Stamp& stamp,
                          DbConnection& db = DbConnection::shared());
 
 // Inserts the cash row of a "CP" voucher (a credit of its total debit) or a
@@ -129,7 +130,8 @@ qint64 InsertVoucherLine(const VoucherKey& voucher, const PostingLine& line,
 // narration "CASH IN HAND", empty invoice number and search tag; returns
 // its SrNo. Refuses other types, number below 1 or above LargestVoucherNo
 // and a negative total.
-qint64 InsertCashRow(const VoucherKey& voucher, Money total, DbConnection& db = DbConnection::shared());
+qint64 InsertCashRow(const VoucherKey& voucher, Money total, const Stamp& stamp,
+                     DbConnection& db = DbConnection::shared());
 
 // Inserts an account's opening row: "JV" number 0 dated `date`, narration
 // "OPENING BALANCE", the amount on its side (0 still writes a row). The
@@ -139,7 +141,7 @@ qint64 InsertCashRow(const VoucherKey& voucher, Money total, DbConnection& db = 
 // has an opening row (OpeningExists), also when another workstation has
 // just written one: the database keeps one opening row per account.
 qint64 InsertOpeningRow(const QString& partyCode, const QString& partyName, const QDate& date, Money amount,
-                        Side side, const std::optional<QString>& careOf = std::nullopt,
+                        Side side, const Stamp& stamp, const std::optional<QString>& careOf = std::nullopt,
                         DbConnection& db = DbConnection::shared());
 
 // Recorded lines: the postings of a register that numbers its own
@@ -165,7 +167,7 @@ struct RecordedLine {
 // Inserts a voucher line with its record number and care-of name; returns
 // its SrNo. Refuses what InsertVoucherLine refuses.
 qint64 InsertRecordedLine(const VoucherKey& voucher, const PostingLine& line, qint64 recordNo,
-                          const QString& careOf, DbConnection& db = DbConnection::shared());
+                          const QString& careOf, const Stamp& stamp, DbConnection& db = DbConnection::shared());
 
 // The lines of a voucher type and number, in the order they were written.
 QList<RecordedLine> RecordedLinesOf(const QString& type, qint64 number, DbConnection& db = DbConnection::shared());
@@ -201,10 +203,10 @@ std::optional<OpeningRow> ReadOpeningRow(const QString& partyCode, DbConnection&
                                          bool forUpdate = false);
 
 // Rewrites the account's opening row: its date, the amount on its side, the
-// user and the entry date of the run. Its type, number, name, narration and
+// user and the entry date of the stamp. Its type, number, name, narration and
 // care-of name stay as they are. Returns false when the account has no
 // opening row. Refuses a negative amount or one above LargestAmount.
-bool RewriteOpeningRow(const QString& partyCode, const QDate& date, Money amount, Side side,
+bool RewriteOpeningRow(const QString& partyCode, const QDate& date, Money amount, Side side, const Stamp& stamp,
                        DbConnection& db = DbConnection::shared());
 
 // Carries an account's new code and name to every posting of its old code,
@@ -234,9 +236,8 @@ struct LedgerBalance {
 LedgerBalance AccountBalance(const QString& partyCode, const QDate& before = {},
                        DbConnection& db = DbConnection::shared());
 
-// Reads the balance of the cash account (all rows, or those dated before
-// `before`) into rt().CashInHand (its magnitude) and rt().CashInHandSide
-// ("DR" for zero or more, "CR" below zero); returns it.
+// The balance of the cash account: all rows, or those dated before `before`.
+// The voucher window keeps its magnitude and side as the cash in hand.
 LedgerBalance ReadCashInHand(const QDate& before = {}, DbConnection& db = DbConnection::shared());
 
 // Service lines: the postings of a service entry ("OS" vouchers).
@@ -249,15 +250,15 @@ LedgerBalance ReadCashInHand(const QDate& before = {}, DbConnection& db = DbConn
 // "OS", a voucher or record number below 1 and an amount that is negative
 // or above LargestAmount.
 qint64 InsertServiceLine(const VoucherKey& voucher, qint64 recordNo, const PostingLine& line, const QString& careOf,
-                         DbConnection& db = DbConnection::shared());
+                         const Stamp& stamp, DbConnection& db = DbConnection::shared());
 
 // Rewrites the service line `srNo` of the stored voucher and record number:
 // its date becomes `date`, and its invoice number, account, amounts,
-// narration, user and entry date those of the line. Its voucher and record
+// narration those of the line, its user and entry date the stamp's. Its voucher and record
 // number and its care-of name stay as they are. False when the stored
 // voucher holds no such line.
 bool RewriteServiceLine(qint64 srNo, const VoucherKey& stored, qint64 recordNo, const QDate& date,
-                        const PostingLine& line, DbConnection& db = DbConnection::shared());
+                        const PostingLine& line, const Stamp& stamp, DbConnection& db = DbConnection::shared());
 
 // Deletes the service line `srNo` of the stored voucher and record number;
 // false when there is no such line.

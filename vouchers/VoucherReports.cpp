@@ -1,7 +1,6 @@
 #include "vouchers/VoucherReports.h"
 
 #include "core/data/Dates.h"
-#include "core/viewer/ShowReport.h"
 #include "reports/LedgerReportTexts.h"
 #include "reports/ReportDefinitions.h"
 
@@ -64,11 +63,6 @@ ReportLaunch SingleVoucherLaunch(const VoucherKey& v)
     l.selection = SingleVoucherSelection(v);
     l.preselect = true;
     return l;
-}
-
-frmViewReport* PrintSingleVoucher(const VoucherKey& v)
-{
-    return ShowReport(SingleVoucherLaunch(v));
 }
 
 ReportLaunch CashBookLaunch(const QDate& from, const QDate& to)

@@ -14,8 +14,6 @@
 #include <QString>
 #include <QStringList>
 
-class frmViewReport;
-
 namespace VoucherReportText {
 inline const QString SingleVoucherCaption = QStringLiteral("SINGLE VOUCHER");
 inline const QString CashBookCaption = QStringLiteral("CASH BOOK");
@@ -33,9 +31,6 @@ QStringList PostedVoucherTypes(DbConnection& db = DbConnection::shared());
 // One voucher: its type (any case), number and date.
 ReportFilter SingleVoucherSelection(const VoucherKey& voucher);
 ReportLaunch SingleVoucherLaunch(const VoucherKey& voucher);
-// Opens the voucher in a new viewer; nullptr after a message when the
-// report could not be read. A key that matches no posting prints an empty voucher.
-frmViewReport* PrintSingleVoucher(const VoucherKey& voucher);
 
 // The cash book of the period (its data source reads the period from the
 // parameter row).

@@ -4,7 +4,6 @@
 #include "core/data/Dates.h"
 #include "core/data/Lookups.h"
 #include "core/data/Numbering.h"
-#include "core/data/RunState.h"
 
 #include <QSqlRecord>
 #include <algorithm>
@@ -105,7 +104,7 @@ const QString RewriteRow = QStringLiteral(
 // Rewrites one row of the stored voucher under the new key; false when the
 // stored voucher holds no such row.
 bool rewriteRow(DbConnection& db, qint64 srNo, const VoucherKey& stored, const VoucherKey& key,
-                const PostingLine& line)
+                const PostingLine& line, const Stamp& stamp)
 {
     if (line.amount.isNegative())
         throw PostingRefused(QStringLiteral("Amount can not be negative, please enter the amount with its DR/CR side"));
@@ -115,7 +114,7 @@ bool rewriteRow(DbConnection& db, qint64 srNo, const VoucherKey& stored, const V
     return db.exec(RewriteRow + VoucherKey::where(),
                    Params{text(line.invoiceNo), line.partyCode, line.partyName, key.type, number(key.number),
                           Dates::toDb(key.date), a.dr.toDb(), a.cr.toDb(), a.balance.toDb(), text(line.desc),
-                          text(rt().CurrentUserName), Dates::toDb(rt().TodayDate), text(line.searchDesc),
+                          text(stamp.user), Dates::toDb(stamp.today), text(line.searchDesc),
                           number(srNo)}
                        + stored.params())
         == 1;
@@ -332,7 +331,7 @@ Refusal ClosingDateRefusal(const QDate& date, DbConnection& db)
     return Refusal::None;
 }
 
-SaveResult SaveVoucher(WorkTable& table, const SaveRequest& request)
+SaveResult SaveVoucher(WorkTable& table, const SaveRequest& request, const Stamp& stamp)
 {
     DbConnection& db = table.db();
     const VoucherKey& header = request.header;
@@ -419,11 +418,11 @@ SaveResult SaveVoucher(WorkTable& table, const SaveRequest& request)
             return refused(Refusal::Duplicate);
         }
         for (const WorkLine& l : lines) {
-            InsertVoucherLine(key, l.posting(), db);
+            InsertVoucherLine(key, l.posting(), stamp, db);
             ++result.rowsWritten;
         }
         if (cash) {
-            InsertCashRow(key, *cash, db);
+            InsertCashRow(key, *cash, stamp, db);
             ++result.rowsWritten;
         }
     } else {
@@ -433,7 +432,7 @@ SaveResult SaveVoucher(WorkTable& table, const SaveRequest& request)
 
         for (const WorkLine& l : loaded) {
             if (l.state == LineStates::Update) {
-                if (!rewriteRow(db, l.lineNo, old, key, l.posting()))
+                if (!rewriteRow(db, l.lineNo, old, key, l.posting(), stamp))
                     return refused(Refusal::ChangedElsewhere);
             } else if (db.exec(QStringLiteral("DELETE FROM tblPartyBalance WHERE SrNo = ? AND ") + VoucherKey::where(),
                                Params{number(l.lineNo)} + old.params())
@@ -445,11 +444,11 @@ SaveResult SaveVoucher(WorkTable& table, const SaveRequest& request)
         for (const WorkLine& l : lines) {
             if (l.state != LineStates::Insert)
                 continue;
-            InsertVoucherLine(key, l.posting(), db);
+            InsertVoucherLine(key, l.posting(), stamp, db);
             ++result.rowsWritten;
         }
         if (stored->cashRowSrNo) {
-            const bool ok = cash ? rewriteRow(db, *stored->cashRowSrNo, old, key, cashLine(key.type, *cash))
+            const bool ok = cash ? rewriteRow(db, *stored->cashRowSrNo, old, key, cashLine(key.type, *cash), stamp)
                                  : db.exec(QStringLiteral("DELETE FROM tblPartyBalance WHERE SrNo = ? AND ")
                                                + VoucherKey::where(),
                                            Params{number(*stored->cashRowSrNo)} + old.params())
@@ -458,7 +457,7 @@ SaveResult SaveVoucher(WorkTable& table, const SaveRequest& request)
                 return refused(Refusal::ChangedElsewhere);
             ++result.rowsWritten;
         } else if (cash) {
-            InsertCashRow(key, *cash, db);
+            InsertCashRow(key, *cash, stamp, db);
             ++result.rowsWritten;
         }
     }

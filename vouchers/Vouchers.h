@@ -196,7 +196,8 @@ struct SaveResult {
 // and rewrites (or adds) the cash row, every row under the header's key.
 // A MODIFY is refused (ChangedElsewhere, nothing written, the work table
 // kept) when any stored row of the voucher differs from the rows loaded.
-SaveResult SaveVoucher(WorkTable& table, const SaveRequest& request);
+// Every row written carries the stamp's user and entry date.
+SaveResult SaveVoucher(WorkTable& table, const SaveRequest& request, const Stamp& stamp);
 
 // Deletes every row of a voucher loaded for modification, cash row
 // included, in one transaction under the numbering lock. Refused for number

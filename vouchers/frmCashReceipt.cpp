@@ -12,6 +12,7 @@
 #include "core/forms/MaskBox.h"
 #include "core/forms/Seams.h"
 #include "vouchers/CashReceipt.h"
+#include "vouchers/VoucherPrints.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -217,6 +217,9 @@ private:
     void showLineTotals(const QString& voucherType, bool zeroWhenNone);
     void lineWritten(const QString& message);
     Money previousCash() const;
+    // Reads the cash account's balance (before `before`, or all of it) and
+    // keeps it as the run's cash in hand, which previousCash() shows.
+    static void keepCashInHand(const QDate& before = {});
     void showCashBoxes(bool visible);
     // Shows one outer frame and hides the other, with the focus on `focus`;
     // the date box's checks stay quiet while the focus moves.

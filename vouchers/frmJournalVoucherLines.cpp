@@ -138,6 +138,13 @@ std::optional<WorkTotals> frmJournalVoucher::showTotals(bool zeroWhenNone)
     return t;
 }
 
+void frmJournalVoucher::keepCashInHand(const QDate& before)
+{
+    const LedgerBalance b = ReadCashInHand(before);
+    rt().CashInHand = b.amount();
+    rt().CashInHandSide = b.sideText();
+}
+
 Money frmJournalVoucher::previousCash() const
 {
     return rt().CashInHandSide == sideText(Side::CR) ? -rt().CashInHand : rt().CashInHand;

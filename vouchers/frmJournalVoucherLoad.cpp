@@ -73,7 +73,7 @@ void frmJournalVoucher::cmdVoucherNoOkay_Click()
         if (cmbPartyName->count() > 0)
             SetComboText(cmbPartyName, cmbPartyName->itemText(0));
         // The cash before the voucher's day.
-        ReadCashInHand(key.date);
+        keepCashInHand(key.date);
         txtPCashInHand->setText(Vouchers::CashShown(previousCash(), LoadedCashDecimals));
     } catch (const DbError& e) {
         MsgCritical(e.message());

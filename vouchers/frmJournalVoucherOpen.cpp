@@ -22,7 +22,7 @@ void frmJournalVoucher::PrepareVoucherEntry()
     frmJournalVoucher* w = instance();
     w->showCashBoxes(true);
     try {
-        ReadCashInHand();
+        keepCashInHand();
         w->txtPCashInHand->setText(Vouchers::CashShown(w->previousCash(), AmountDecimals()));
         w->table_.clear();
     } catch (const DbError& e) {

@@ -10,7 +10,7 @@
 #include "core/forms/LookupBoxes.h"
 #include "core/forms/MaskBox.h"
 #include "core/forms/Seams.h"
-#include "vouchers/VoucherReports.h"
+#include "vouchers/VoucherPrints.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -72,7 +72,7 @@ void frmJournalVoucher::cmdModifyVoucher_Click()
 
     Vouchers::SaveResult result;
     try {
-        result = Vouchers::SaveVoucher(table_, request);
+        result = Vouchers::SaveVoucher(table_, request, CurrentStamp());
     } catch (const DbError& e) {
         MsgCritical(VoucherText::NotSaved + e.message());
         return;
@@ -114,7 +114,7 @@ void frmJournalVoucher::cmdModifyVoucher_Click()
         txtCCashInHand->clear();
         cmbVoucherType->setFocus();
         try {
-            ReadCashInHand();
+            keepCashInHand();
             txtPCashInHand->setText(Vouchers::CashShown(previousCash(), AmountDecimals()));
             proposedNumber_ = NextVoucherNumber(result.saved.type);
             txtVoucherNo->setText(QString::number(proposedNumber_));

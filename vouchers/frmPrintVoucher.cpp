@@ -10,6 +10,7 @@
 #include "core/forms/MaskBox.h"
 #include "core/forms/Seams.h"
 #include "core/viewer/ShowReport.h"
+#include "vouchers/VoucherPrints.h"
 #include "vouchers/VoucherReports.h"
 
 #include <QButtonGroup>

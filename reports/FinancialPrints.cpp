@@ -1,0 +1,9 @@
+#include "reports/FinancialPrints.h"
+
+#include "core/viewer/ShowReport.h"
+#include "reports/FinancialReports.h"
+
+frmViewReport* PrintCashAndBankUptoDate()
+{
+    return ShowReport(CashAndBankUptoDateLaunch());
+}
