@@ -100,4 +100,21 @@ void fill(DbConnection& db, const Generator& g)
         tx->commit();
 }
 
+NotedAccounts typicalAndBusiest(const Generator& g)
+{
+    NotedAccounts n;
+    for (const Posting& p : g.rows)
+        ++n.counts[p.account];
+    const double mean = double(g.rows.size()) / g.accounts.size();
+    for (auto it = n.counts.begin(); it != n.counts.end(); ++it) {
+        if (it.key() == g.cash)
+            continue;
+        if (std::abs(it.value() - mean) < std::abs(n.counts[n.typical] - mean))
+            n.typical = it.key();
+        if (it.value() > n.counts[n.busiest])
+            n.busiest = it.key();
+    }
+    return n;
+}
+
 } // namespace LedgerYear

@@ -259,4 +259,14 @@ private:
 // database in multi-row inserts, a thousand postings a transaction.
 void fill(DbConnection& db, const Generator& g);
 
+// The benchmarks' two parties of note: the one with about the mean number of
+// postings and the busiest (the cash account left out), as indexes into the
+// generator's accounts, with every account's count of postings.
+struct NotedAccounts {
+    int typical = 0;
+    int busiest = 0;
+    QHash<int, int> counts;
+};
+NotedAccounts typicalAndBusiest(const Generator& g);
+
 } // namespace LedgerYear

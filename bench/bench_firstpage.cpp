@@ -65,24 +65,12 @@ struct Launch {
 
 // The typical account (about the mean number of postings) and the busiest
 // party, as the ledger benchmark picks them.
-QPair<Account, Account> typicalAndBusiest(const Generator& g)
+QPair<Account, Account> typicalAndBusiestShown(const Generator& g)
 {
-    QHash<int, int> counts;
-    for (const Posting& p : g.rows)
-        ++counts[p.account];
-    const double mean = double(g.rows.size()) / g.accounts.size();
-    int typical = 0, busiest = 0;
-    for (auto it = counts.begin(); it != counts.end(); ++it) {
-        if (it.key() == g.cash)
-            continue;
-        if (std::abs(it.value() - mean) < std::abs(counts[typical] - mean))
-            typical = it.key();
-        if (it.value() > counts[busiest])
-            busiest = it.key();
-    }
-    out << "typical account " << g.accounts[typical].code << " with " << counts[typical] << " postings, busiest "
-        << g.accounts[busiest].code << " with " << counts[busiest] << Qt::endl;
-    return {g.accounts[typical], g.accounts[busiest]};
+    const LedgerYear::NotedAccounts n = LedgerYear::typicalAndBusiest(g);
+    out << "typical account " << g.accounts[n.typical].code << " with " << n.counts[n.typical]
+        << " postings, busiest " << g.accounts[n.busiest].code << " with " << n.counts[n.busiest] << Qt::endl;
+    return {g.accounts[n.typical], g.accounts[n.busiest]};
 }
 
 QList<Launch> launches(const Account& typical, const Account& busiest)
@@ -315,7 +303,7 @@ int main(int argc, char** argv)
         Generator g(postings, false);
         g.run();
         out << "generated " << g.rows.size() << " postings" << Qt::endl;
-        const auto [typical, busiest] = typicalAndBusiest(g);
+        const auto [typical, busiest] = typicalAndBusiestShown(g);
         const QList<Launch> all = launches(typical, busiest);
         const int status = RunOnBothEngines(g, QStringLiteral("tblpartybalance"), [&](const QString& engine, DbConnection&) {
             timeAll(engine + u' ' + sizeName(postings), all, runs);

@@ -112,19 +112,9 @@ void run(const QString& engine, DbConnection& db, const Generator& g, int runs, 
 {
     // The accounts: one of about the average number of postings, the busiest
     // party and the cash account.
-    QHash<int, int> counts;
-    for (const Posting& p : g.rows)
-        ++counts[p.account];
-    const double mean = double(g.rows.size()) / g.accounts.size();
-    int typical = 0, busiest = 0;
-    for (auto it = counts.begin(); it != counts.end(); ++it) {
-        if (it.key() == g.cash)
-            continue;
-        if (std::abs(it.value() - mean) < std::abs(counts[typical] - mean))
-            typical = it.key();
-        if (it.value() > counts[busiest])
-            busiest = it.key();
-    }
+    const LedgerYear::NotedAccounts noted = LedgerYear::typicalAndBusiest(g);
+    const int typical = noted.typical, busiest = noted.busiest;
+    QHash<int, int> counts = noted.counts;
     const Account& ta = g.accounts[typical];
     const Account& ba = g.accounts[busiest];
     out << engine << ": typical account " << ta.code << " with " << counts[typical] << " postings, busiest "
