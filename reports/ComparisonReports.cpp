@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <algorithm>
 
-namespace Text = ComparisonReportText;
+namespace ComparisonText = ComparisonReportText;
 
 namespace {
 
@@ -28,9 +28,9 @@ struct SummaryRange {
 const QList<SummaryRange>& summaryRanges()
 {
     static const QList<SummaryRange> ranges{
-        {Text::MonthlyIncom, QStringLiteral("20-00-001"), QStringLiteral("20-99-999")},
-        {Text::MonthlyExpense, QStringLiteral("21-00-001"), QStringLiteral("21-99-999")},
-        {Text::MonthlyProfitAndLoss, QStringLiteral("20-10-001"), QStringLiteral("99-99-999")},
+        {ComparisonText::MonthlyIncom, QStringLiteral("20-00-001"), QStringLiteral("20-99-999")},
+        {ComparisonText::MonthlyExpense, QStringLiteral("21-00-001"), QStringLiteral("21-99-999")},
+        {ComparisonText::MonthlyProfitAndLoss, QStringLiteral("20-10-001"), QStringLiteral("99-99-999")},
     };
     return ranges;
 }
@@ -145,27 +145,27 @@ ReportLaunch MonthlyComparisonLaunch(MonthlyComparison which, int year, const QS
     QString title;
     switch (which) {
     case MonthlyComparison::Expense:
-        l.caption = Text::ExpenseCaption;
-        title = Text::ExpenseTitle;
-        l.params.PartyName = Text::ExpenseParameter;
+        l.caption = ComparisonText::ExpenseCaption;
+        title = ComparisonText::ExpenseTitle;
+        l.params.PartyName = ComparisonText::ExpenseParameter;
         break;
     case MonthlyComparison::Incom:
-        l.caption = Text::IncomCaption;
-        title = Text::IncomTitle;
-        l.params.PartyName = Text::IncomParameter;
+        l.caption = ComparisonText::IncomCaption;
+        title = ComparisonText::IncomTitle;
+        l.params.PartyName = ComparisonText::IncomParameter;
         l.params.PartyCode = QString::number(year);
         break;
     case MonthlyComparison::ProfitAndLoss:
-        l.caption = Text::ProfitAndLossCaption;
-        title = Text::ProfitAndLossTitle;
-        l.params.PartyName = Text::ProfitAndLossParameter;
+        l.caption = ComparisonText::ProfitAndLossCaption;
+        title = ComparisonText::ProfitAndLossTitle;
+        l.params.PartyName = ComparisonText::ProfitAndLossParameter;
         break;
     }
     l.params.SDate = QDate(year, 1, 1);
     l.report = createReport(profitAndLoss ? QStringLiteral("crMonthlyProfitAndLossReport")
                                           : QStringLiteral("crMonthlyComparisonReport"));
     l.source = MonthlyComparisonTable;
-    l.texts = {{LedgerReportTexts::Title, title}, {Text::Year, QString::number(year)}};
+    l.texts = {{LedgerReportTexts::Title, title}, {ComparisonText::Year, QString::number(year)}};
     // Other runs' rows stay in the table; the report prints this run's alone.
     l.selection = ReportFilter::equal(QStringLiteral("SessionId"), sessionId);
     l.fill = [which, year, sessionId](DbConnection& db) {

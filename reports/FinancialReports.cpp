@@ -7,7 +7,7 @@
 
 namespace T = LedgerReportTexts;
 namespace F = FinancialReportTexts;
-namespace Text = FinancialReportText;
+namespace FinancialText = FinancialReportText;
 
 namespace {
 
@@ -47,10 +47,10 @@ ReportLaunch ProfitAndLossLaunch(ProfitAndLossReport which, const QDate& from, c
 {
     ReportLaunch l;
     const bool partyWise = which == ProfitAndLossReport::PartyWise;
-    l.caption = which == ProfitAndLossReport::DailyIncom     ? Text::DailyIncomCaption
-              : which == ProfitAndLossReport::DailyExpense   ? Text::DailyExpenseCaption
-              : which == ProfitAndLossReport::ProfitAndLoss  ? Text::ProfitAndLossCaption
-                                                             : Text::PartyWiseCaption;
+    l.caption = which == ProfitAndLossReport::DailyIncom     ? FinancialText::DailyIncomCaption
+              : which == ProfitAndLossReport::DailyExpense   ? FinancialText::DailyExpenseCaption
+              : which == ProfitAndLossReport::ProfitAndLoss  ? FinancialText::ProfitAndLossCaption
+                                                             : FinancialText::PartyWiseCaption;
     l.report = createReport(partyWise ? QStringLiteral("crProfitAndLossPartyWise") : QStringLiteral("crProfitAndLoss"));
     l.source = partyWise ? QStringLiteral("ProfitAndLossPartyWise") : QStringLiteral("ProfitAndLoss");
     l.params = period(from, to);
@@ -59,7 +59,7 @@ ReportLaunch ProfitAndLossLaunch(ProfitAndLossReport which, const QDate& from, c
     l.selection = ProfitAndLossSelection(which, from, to);
     l.preselect = partyWise;
     if (which == ProfitAndLossReport::DailyIncom || which == ProfitAndLossReport::DailyExpense) {
-        l.texts.append({F::TotalCaption, which == ProfitAndLossReport::DailyIncom ? Text::NetIncom : Text::NetExpense});
+        l.texts.append({F::TotalCaption, which == ProfitAndLossReport::DailyIncom ? FinancialText::NetIncom : FinancialText::NetExpense});
         // A daily report is no profit and loss: its profit-or-loss line is
         // left out, from the screen and the paper alike.
         l.report->section(F::ProfitOrLossSection)->suppress();
@@ -78,10 +78,10 @@ ReportLaunch TrialBalanceLaunch(TrialBalanceReport which, const QDate& from, con
     case TrialBalanceReport::WithoutClosing:
         l.report = createReport(QStringLiteral("crTrialBalanceUptoDate"));
         l.source = QStringLiteral("TrialBalanceUptoDate");
-        l.texts = {{T::Title, Text::TrialBalanceCaption}};
+        l.texts = {{T::Title, FinancialText::TrialBalanceCaption}};
         break;
     case TrialBalanceReport::BetweenTwoDates:
-        l.caption = Text::TrialBalanceCaption;
+        l.caption = FinancialText::TrialBalanceCaption;
         l.report = createReport(QStringLiteral("crTrialBalance"));
         l.source = QStringLiteral("TrialBalanceSummary");
         l.params = period(from, to);
@@ -109,9 +109,9 @@ ReportFilter BalanceSheetSelection(BalanceSheetReport which)
 ReportLaunch BalanceSheetLaunch(BalanceSheetReport which)
 {
     ReportLaunch l;
-    l.caption = which == BalanceSheetReport::Summary  ? Text::BalanceSheetSummaryCaption
-              : which == BalanceSheetReport::Detail   ? Text::BalanceSheetDetailCaption
-                                                      : Text::CompleteBalanceSheetCaption;
+    l.caption = which == BalanceSheetReport::Summary  ? FinancialText::BalanceSheetSummaryCaption
+              : which == BalanceSheetReport::Detail   ? FinancialText::BalanceSheetDetailCaption
+                                                      : FinancialText::CompleteBalanceSheetCaption;
     l.report = createReport(QStringLiteral("crTrialBalanceUptoDate"));
     l.source = QStringLiteral("TrialBalanceUptoDate");
     l.texts = {{T::Title, l.caption}};

@@ -5,7 +5,7 @@
 #include "reports/ReportDefinitions.h"
 
 namespace T = LedgerReportTexts;
-namespace Text = PartyReportText;
+namespace PartyText = PartyReportText;
 
 namespace {
 
@@ -83,15 +83,15 @@ ReportLaunch CreditListLaunch(CreditListReport which, const QDate& from, const Q
 {
     switch (which) {
     case CreditListReport::PayableAirlines:
-        return upToDate(Text::PayableAirlinesCaption, CreditListSelection(which));
+        return upToDate(PartyText::PayableAirlinesCaption, CreditListSelection(which));
     case CreditListReport::AllPayable:
-        return upToDate(Text::AllPayableCaption, CreditListSelection(which));
+        return upToDate(PartyText::AllPayableCaption, CreditListSelection(which));
     case CreditListReport::AllPayableCareOf:
-        return careOf(QStringLiteral("crPayableUptoDate"), QStringLiteral("PayableUptoDate"), Text::AllPayableCaption);
+        return careOf(QStringLiteral("crPayableUptoDate"), QStringLiteral("PayableUptoDate"), PartyText::AllPayableCaption);
     case CreditListReport::TwoDates:
         break;
     }
-    return twoDates(QStringLiteral("crCreditList"), QStringLiteral("CreditList"), Text::CreditListCaption, from, to,
+    return twoDates(QStringLiteral("crCreditList"), QStringLiteral("CreditList"), PartyText::CreditListCaption, from, to,
                     fromText, toText);
 }
 
@@ -100,16 +100,16 @@ ReportLaunch DebitListLaunch(DebitListReport which, const QDate& from, const QDa
 {
     switch (which) {
     case DebitListReport::ReceivableCustomers:
-        return upToDate(Text::ReceivableCustomersCaption, DebitListSelection(which));
+        return upToDate(PartyText::ReceivableCustomersCaption, DebitListSelection(which));
     case DebitListReport::AllReceivable:
-        return upToDate(Text::AllReceivableCaption, DebitListSelection(which));
+        return upToDate(PartyText::AllReceivableCaption, DebitListSelection(which));
     case DebitListReport::AllReceivableCareOf:
         return careOf(QStringLiteral("crReceivableUptoDate"), QStringLiteral("ReceivableUptoDate"),
-                      Text::AllReceivableCaption);
+                      PartyText::AllReceivableCaption);
     case DebitListReport::TwoDates:
         break;
     }
-    return twoDates(QStringLiteral("crDebitList"), QStringLiteral("DebitList"), Text::DebitListCaption, from, to,
+    return twoDates(QStringLiteral("crDebitList"), QStringLiteral("DebitList"), PartyText::DebitListCaption, from, to,
                     fromText, toText);
 }
 
@@ -118,7 +118,7 @@ ReportLaunch PartyPositionLaunch(PartyPositionOrder order, const QString& codeFr
 {
     ReportLaunch l;
     const bool byCode = order == PartyPositionOrder::ByCode;
-    l.caption = byCode ? Text::PartyPositionByCodeCaption : Text::PartyPositionByNameCaption;
+    l.caption = byCode ? PartyText::PartyPositionByCodeCaption : PartyText::PartyPositionByNameCaption;
     l.report = createReport(byCode ? QStringLiteral("crPartyPosition") : QStringLiteral("crPartyPositionByName"));
     l.source = QStringLiteral("PartyPosition");
     l.params.SDate = from;
@@ -135,7 +135,7 @@ ReportLaunch PartyPositionSingleDateLaunch(PartyPositionOrder order, const QStri
 {
     ReportLaunch l;
     const bool byCode = order == PartyPositionOrder::ByCode;
-    l.caption = byCode ? Text::PartyPositionAccountWiseCaption : Text::PartyPositionByNameCaption;
+    l.caption = byCode ? PartyText::PartyPositionAccountWiseCaption : PartyText::PartyPositionByNameCaption;
     l.report = createReport(byCode ? QStringLiteral("crPartyPositionSingleDate")
                                    : QStringLiteral("crPartyPositionSingleDateByName"));
     l.source = QStringLiteral("PartyPositionSingleDate");
@@ -149,7 +149,7 @@ ReportLaunch LedgerOfAccountAllLaunch(const QString& codeFrom, const QString& co
                                       const QDate& to)
 {
     ReportLaunch l;
-    l.caption = Text::AllAccountsLedgerCaption;
+    l.caption = PartyText::AllAccountsLedgerCaption;
     l.report = createReport(QStringLiteral("crLedgerOfAccountAll"));
     l.source = QStringLiteral("LedgerAllParty");
     l.params.SDate = from;

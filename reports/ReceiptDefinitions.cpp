@@ -14,7 +14,7 @@ using namespace ReportStyle;
 using namespace VoucherReportParts;
 using Kind = Column::Kind;
 using Op = ReportObject::SummaryOp;
-namespace T = ReceiptReportTexts;
+namespace ReceiptText = ReceiptReportTexts;
 
 namespace {
 
@@ -47,19 +47,19 @@ std::unique_ptr<Report> crCashReceipt()
 
     // The receipt's own letterhead: a logo at each side of the company lines.
     ReportSection& ph = r->addSection(ReportArea::PageHeader, 100);
-    ph.picture(T::Logo, QRectF(0, 0, 64, 60));
-    ph.picture(T::Logo2, QRectF(w - 64, 0, 64, 60));
+    ph.picture(ReceiptText::Logo, QRectF(0, 0, 64, 60));
+    ph.picture(ReceiptText::Logo2, QRectF(w - 64, 0, 64, 60));
     const double tx = 72, tw = w - 2 * tx;
-    ph.text(T::HeaderName, QString(), QRectF(tx, 0, tw, 20)).center().font(15, true).color(Ink);
-    ph.text(T::HeaderAddress, QString(), QRectF(tx, 21, tw, 12)).center().size(9);
-    ph.text(T::HeaderPhone, QString(), QRectF(tx, 34, tw, 11)).center().size(8.5);
-    ph.text(T::HeaderEmail, QString(), QRectF(tx, 46, tw, 11)).center().size(8.5);
+    ph.text(ReceiptText::HeaderName, QString(), QRectF(tx, 0, tw, 20)).center().font(15, true).color(Ink);
+    ph.text(ReceiptText::HeaderAddress, QString(), QRectF(tx, 21, tw, 12)).center().size(9);
+    ph.text(ReceiptText::HeaderPhone, QString(), QRectF(tx, 34, tw, 11)).center().size(8.5);
+    ph.text(ReceiptText::HeaderEmail, QString(), QRectF(tx, 46, tw, 11)).center().size(8.5);
     ph.line(0, 68, w).lineWidth(1.2).color(Ink);
-    ph.text(T::Title, QStringLiteral("RECEIPT"), QRectF(90, 73, w - 180, 18)).center().font(13, true).color(Ink);
+    ph.text(ReceiptText::Title, QStringLiteral("RECEIPT"), QRectF(90, 73, w - 180, 18)).center().font(13, true).color(Ink);
     ph.label(QStringLiteral("PRINTED ON:"), QRectF(w - 112, 76, 66, 12)).right().size(7).color(Muted);
     ph.special(ReportObject::Special::PrintDate, QRectF(w - 44, 76, 44, 12)).right().size(7).color(Muted);
     ph.line(0, 95, w).lineWidth(0.4).color(Rule);
-    r->onFormat(ph.name(), ReportLogo::handler({T::Logo, T::Logo2}));
+    r->onFormat(ph.name(), ReportLogo::handler({ReceiptText::Logo, ReceiptText::Logo2}));
 
     // The voucher and the party, from the first line.
     ReportSection& rh = r->addSection(ReportArea::ReportHeader, 44);
@@ -109,7 +109,7 @@ std::unique_ptr<Report> crCashReceipt()
     ReportSection& cf = r->addSection(ReportArea::ReportFooter, 96);
     cf.line(0, 12, w).lineWidth(0.4).color(Rule);
     cf.label(QStringLiteral("COUNTERFOIL"), QRectF(0, 15, 120, 10)).size(6.5).italic().color(Muted);
-    cf.text(T::Title2, QStringLiteral("RECEIPT"), QRectF(90, 26, w - 180, 16)).center().font(11, true).color(Ink);
+    cf.text(ReceiptText::Title2, QStringLiteral("RECEIPT"), QRectF(90, 26, w - 180, 16)).center().font(11, true).color(Ink);
     cf.label(QStringLiteral("VOUCHER #:"), QRectF(0, 48, 66, 12)).font(8, true).color(Ink);
     cf.formula(QStringLiteral("CounterfoilVoucher"), voucherOf, QRectF(68, 48, 120, 12)).font(9);
     cf.label(QStringLiteral("DATE:"), QRectF(w - 170, 48, 66, 12)).right().font(8, true).color(Ink);

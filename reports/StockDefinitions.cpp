@@ -23,7 +23,7 @@ using namespace ReportStyle;
 using namespace VoucherReportParts;
 using Kind = Column::Kind;
 using Op = ReportObject::SummaryOp;
-namespace T = StockReportTexts;
+namespace StockText = StockReportTexts;
 
 namespace {
 
@@ -37,9 +37,9 @@ void addListingHeader(Report& r, const QString& title, const QList<Column>& cols
     double y = s.height();
     if (withPeriod) {
         s.label(QStringLiteral("PERIOD:"), QRectF(0, y + 1, 40, 12)).font(8, true).color(Ink);
-        s.text(T::DateFrom, QString(), QRectF(42, y + 1, 50, 12)).size(8.5);
+        s.text(StockText::DateFrom, QString(), QRectF(42, y + 1, 50, 12)).size(8.5);
         s.label(QStringLiteral("TO"), QRectF(92, y + 1, 18, 12)).center().size(8).color(Muted);
-        s.text(T::DateTo, QString(), QRectF(110, y + 1, 50, 12)).size(8.5);
+        s.text(StockText::DateTo, QString(), QRectF(110, y + 1, 50, 12)).size(8.5);
         y += 16;
     }
     addCaptions(s, cols, y + 1);
@@ -247,11 +247,11 @@ std::unique_ptr<Report> crLedgerOfStock()
     addLetterhead(*r, QStringLiteral("LEDGER OF STOCK"));
     ReportSection& item = r->addSection(ReportArea::PageHeader, 30);
     item.label(QStringLiteral("ITEM:"), QRectF(0, 1, 52, 12)).font(8, true).color(Ink);
-    item.text(T::ItemName, QString(), QRectF(54, 1, w - 54, 12)).font(9, true);
+    item.text(StockText::ItemName, QString(), QRectF(54, 1, w - 54, 12)).font(9, true);
     item.label(QStringLiteral("PERIOD:"), QRectF(0, 14, 52, 12)).font(8, true).color(Ink);
-    item.text(T::DateFrom, QString(), QRectF(54, 14, 50, 12)).size(8.5);
+    item.text(StockText::DateFrom, QString(), QRectF(54, 14, 50, 12)).size(8.5);
     item.label(QStringLiteral("TO"), QRectF(104, 14, 18, 12)).center().size(8).color(Muted);
-    item.text(T::DateTo, QString(), QRectF(122, 14, 50, 12)).size(8.5);
+    item.text(StockText::DateTo, QString(), QRectF(122, 14, 50, 12)).size(8.5);
     addCaptions(r->addSection(ReportArea::PageHeader, 18), cols, 1);
 
     ReportSection& gh = r->addSection(ReportArea::GroupHeader, 15, QString(), 1);

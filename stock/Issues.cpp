@@ -9,7 +9,7 @@ using namespace StockStore;
 
 namespace {
 
-const QString& Type = VoucherTypesOfStock::Issue;
+const QString& IssueType = VoucherTypesOfStock::Issue;
 
 StockRefusal entryRefusal(const IssueEntry& e, DbConnection& db)
 {
@@ -31,7 +31,7 @@ Params entryValues(const IssueEntry& e, const Stamp& stamp)
 // expense account credited.
 int postIssue(DbConnection& db, qint64 n, const IssueEntry& e, const QString& careOf, const Stamp& stamp)
 {
-    const VoucherKey key{Type, n, e.date};
+    const VoucherKey key{IssueType, n, e.date};
     PostingLine line;
     line.amount = CheckedAmount(e.rate, e.quantity);
     line.desc = IssueNarration(e);
@@ -76,22 +76,22 @@ QString IssueNarration(const IssueEntry& e)
 
 qint64 NextIssueNo(DbConnection& db)
 {
-    return Highest(db, Type) + 1;
+    return Highest(db, IssueType) + 1;
 }
 
 StockWrite SaveIssue(const IssueEntry& entry, qint64 shownNumber, const Stamp& stamp, DbConnection& db)
 {
     DbTransaction tx(db, true);
-    LockNumbering(db, {Type});
+    LockNumbering(db, {IssueType});
     if (const StockRefusal r = entryRefusal(entry, db); r != StockRefusal::None)
         return Refused(r);
     StockWrite w;
-    w.number = Highest(db, Type) + 1;
+    w.number = Highest(db, IssueType) + 1;
     w.renumbered = w.number != shownNumber;
     db.exec(QStringLiteral("INSERT INTO tblStockIssue (VoucherType, VoucherNo, BillNo, VDate, ItemCode, VehicleNo, "
                            "Issue, Rate, Amount, IssuedBy, Remarks, UserName, EntryDate, PartyName) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            Params{Type, Number(w.number)} + entryValues(entry, stamp));
+            Params{IssueType, Number(w.number)} + entryValues(entry, stamp));
     w.ledgerLines = postIssue(db, w.number, withStoredItemName(entry, db), entry.issuedBy, stamp);
     tx.commit();
     return w;
@@ -100,13 +100,13 @@ StockWrite SaveIssue(const IssueEntry& entry, qint64 shownNumber, const Stamp& s
 StockWrite ModifyIssue(const std::optional<IssueLine>& picked, const IssueEntry& entry, const Stamp& stamp,
                        DbConnection& db)
 {
-    return WritePicked(picked, Type, &IssueNumbered, db, [&] {
+    return WritePicked(picked, IssueType, &IssueNumbered, db, [&] {
         if (const StockRefusal r = entryRefusal(entry, db); r != StockRefusal::None)
             return Refused(r);
         db.exec(QStringLiteral("UPDATE tblStockIssue SET BillNo = ?, VDate = ?, ItemCode = ?, VehicleNo = ?, Issue = ?, "
                                "Rate = ?, Amount = ?, IssuedBy = ?, Remarks = ?, UserName = ?, EntryDate = ?, "
                                "PartyName = ? WHERE VoucherType = ? AND VoucherNo = ?"),
-                entryValues(entry, stamp) + Params{Type, Number(picked->number)});
+                entryValues(entry, stamp) + Params{IssueType, Number(picked->number)});
         StockWrite w;
         w.number = picked->number;
         // The lines as they stand, found by type and number, whatever their
@@ -115,9 +115,9 @@ StockWrite ModifyIssue(const std::optional<IssueLine>& picked, const IssueEntry&
         // Kept in that year, the issue posts nothing into it; moved into the
         // open year, it is charged there as a new issue would be. The closing
         // date is read under the "SI" lock, which the end of a year takes too.
-        const QList<RecordedLine> lines = RecordedLinesOf(Type, picked->number, db);
+        const QList<RecordedLine> lines = RecordedLinesOf(IssueType, picked->number, db);
         if (!lines.isEmpty()) {
-            DeleteRecordedLines(Type, picked->number, db);
+            DeleteRecordedLines(IssueType, picked->number, db);
             w.ledgerLines = postIssue(db, picked->number, withStoredItemName(entry, db), lines.first().careOf,
                                          stamp);
         } else if (!closedOn(entry.date, db)) {
@@ -129,12 +129,12 @@ StockWrite ModifyIssue(const std::optional<IssueLine>& picked, const IssueEntry&
 
 StockWrite DeleteIssue(const std::optional<IssueLine>& picked, DbConnection& db)
 {
-    return WritePicked(picked, Type, &IssueNumbered, db, [&] {
+    return WritePicked(picked, IssueType, &IssueNumbered, db, [&] {
         db.exec(QStringLiteral("DELETE FROM tblStockIssue WHERE VoucherType = ? AND VoucherNo = ?"),
-                {Type, Number(picked->number)});
+                {IssueType, Number(picked->number)});
         StockWrite w;
         w.number = picked->number;
-        w.ledgerLines = DeleteRecordedLines(Type, picked->number, db);
+        w.ledgerLines = DeleteRecordedLines(IssueType, picked->number, db);
         return w;
     });
 }
@@ -144,7 +144,7 @@ std::optional<IssueLine> IssueNumbered(qint64 n, DbConnection& db)
     const Rows r = db.rows(QStringLiteral("SELECT VoucherNo, BillNo, VDate, ItemCode, VehicleNo, Issue, Rate, Amount, "
                                           "IssuedBy, Remarks, UserName, EntryDate, PartyName FROM tblStockIssue "
                                           "WHERE VoucherType = ? AND VoucherNo = ?"),
-                           {Type, Number(n)});
+                           {IssueType, Number(n)});
     if (r.isEmpty())
         return std::nullopt;
     const QSqlRecord& s = r.first();

@@ -8,7 +8,7 @@ using namespace StockStore;
 
 namespace {
 
-const QString& Type = VoucherTypesOfStock::Receipt;
+const QString& ReceiptType = VoucherTypesOfStock::Receipt;
 
 // The values of an entry in the column order of the writes below.
 Params entryValues(const ReceiptEntry& e, const Stamp& stamp)
@@ -22,23 +22,23 @@ Params entryValues(const ReceiptEntry& e, const Stamp& stamp)
 
 qint64 NextReceiptNo(DbConnection& db)
 {
-    return Highest(db, Type) + 1;
+    return Highest(db, ReceiptType) + 1;
 }
 
 StockWrite SaveReceipt(const ReceiptEntry& entry, qint64 shownNumber, const Stamp& stamp, DbConnection& db)
 {
     DbTransaction tx(db, true);
-    LockNumbering(db, {Type});
+    LockNumbering(db, {ReceiptType});
     if (const StockRefusal r = LineRefusal(entry.itemCode, entry.date, entry.rate, entry.quantity, db);
         r != StockRefusal::None)
         return Refused(r);
     StockWrite w;
-    w.number = Highest(db, Type) + 1;
+    w.number = Highest(db, ReceiptType) + 1;
     w.renumbered = w.number != shownNumber;
     db.exec(QStringLiteral("INSERT INTO tblStock (VoucherType, VoucherNo, BillNo, VDate, ItemCode, PartyName, Quantity, "
                            "Rate, Amount, ReceivedBy, Remarks, UserName, EntryDate) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            Params{Type, Number(w.number)} + entryValues(entry, stamp));
+            Params{ReceiptType, Number(w.number)} + entryValues(entry, stamp));
     tx.commit();
     return w;
 }
@@ -46,14 +46,14 @@ StockWrite SaveReceipt(const ReceiptEntry& entry, qint64 shownNumber, const Stam
 StockWrite ModifyReceipt(const std::optional<Receipt>& picked, const ReceiptEntry& entry, const Stamp& stamp,
                          DbConnection& db)
 {
-    return WritePicked(picked, Type, &ReceiptNumbered, db, [&] {
+    return WritePicked(picked, ReceiptType, &ReceiptNumbered, db, [&] {
         if (const StockRefusal r = LineRefusal(entry.itemCode, entry.date, entry.rate, entry.quantity, db);
             r != StockRefusal::None)
             return Refused(r);
         db.exec(QStringLiteral("UPDATE tblStock SET BillNo = ?, VDate = ?, ItemCode = ?, PartyName = ?, Quantity = ?, "
                                "Rate = ?, Amount = ?, ReceivedBy = ?, Remarks = ?, UserName = ?, EntryDate = ? "
                                "WHERE VoucherType = ? AND VoucherNo = ?"),
-                entryValues(entry, stamp) + Params{Type, Number(picked->number)});
+                entryValues(entry, stamp) + Params{ReceiptType, Number(picked->number)});
         StockWrite w;
         w.number = picked->number;
         return w;
@@ -62,9 +62,9 @@ StockWrite ModifyReceipt(const std::optional<Receipt>& picked, const ReceiptEntr
 
 StockWrite DeleteReceipt(const std::optional<Receipt>& picked, DbConnection& db)
 {
-    return WritePicked(picked, Type, &ReceiptNumbered, db, [&] {
+    return WritePicked(picked, ReceiptType, &ReceiptNumbered, db, [&] {
         db.exec(QStringLiteral("DELETE FROM tblStock WHERE VoucherType = ? AND VoucherNo = ?"),
-                {Type, Number(picked->number)});
+                {ReceiptType, Number(picked->number)});
         StockWrite w;
         w.number = picked->number;
         return w;
@@ -76,7 +76,7 @@ std::optional<Receipt> ReceiptNumbered(qint64 n, DbConnection& db)
     const Rows r = db.rows(QStringLiteral("SELECT VoucherNo, BillNo, VDate, ItemCode, PartyName, Quantity, Rate, Amount, "
                                           "ReceivedBy, Remarks, UserName, EntryDate FROM tblStock "
                                           "WHERE VoucherType = ? AND VoucherNo = ?"),
-                           {Type, Number(n)});
+                           {ReceiptType, Number(n)});
     if (r.isEmpty())
         return std::nullopt;
     const QSqlRecord& s = r.first();

@@ -43,7 +43,7 @@ WorkLine lineOf(const QSqlRecord& r)
     return l;
 }
 
-void refuseNegative(Money amount)
+void refuseNegativeAmount(Money amount)
 {
     if (amount.isNegative())
         throw PostingRefused(QStringLiteral("Amount can not be negative, please enter the amount with its DR/CR side"));
@@ -84,7 +84,7 @@ void WorkTable::clear()
 
 qint64 WorkTable::addLine(const VoucherKey& voucher, const PostingLine& line)
 {
-    refuseNegative(line.amount);
+    refuseNegativeAmount(line.amount);
     // Only this run writes the session's lines, so the highest number read
     // here is still the highest at the insert.
     const QVariant top = db_.scalar(QStringLiteral("SELECT MAX(SrNo) FROM tblPartyBalanceEmpty WHERE SessionId = ?"),
@@ -110,7 +110,7 @@ void WorkTable::restampHeader(const VoucherKey& voucher)
 
 bool WorkTable::changeLine(qint64 lineNo, const PostingLine& line)
 {
-    refuseNegative(line.amount);
+    refuseNegativeAmount(line.amount);
     const RowAmounts a = RowAmounts::of(line.amount, line.side);
     return db_.exec(QStringLiteral("UPDATE tblPartyBalanceEmpty SET InvoiceNo = ?, PartyCode = ?, PartyName = ?, "
                                    "PartyDR = ?, PartyCR = ?, PartyBalance = ?, PartyDesc = ?, SearchDesc = ?, "
