@@ -100,35 +100,33 @@ FOR EACH STATEMENT EXECUTE FUNCTION PartyTotalsTruncate();
 
 -- The report period of the parameter row, for the views that add the
 -- monthly totals up to a day. A day on a period's edge falls inside a
--- month: the months before the nearer of that month's two boundaries come
--- from the totals whole (SCut for SDate, ECut for the day after EDate),
--- and the days between the boundary and the edge from the postings, added
--- when the boundary comes first (SSign, ESign 1) and taken away when it
--- comes after (-1), so an edge never reads more than half a month. SFrom
--- to STo and EFrom to ETo are those days, both included; SPart and EPart
--- their month; LastCut the later boundary.
+-- month: the months before the boundary nearer to it (SCut for SDate, ECut
+-- for the day after EDate: the first of the month 15 days on) come from the
+-- totals whole, and the days between the boundary and the edge from the
+-- postings, added when the boundary comes first (SSign, ESign 1) and taken
+-- away when it comes after (-1), so an edge never reads more than 15 days.
+-- SFrom to STo and EFrom to ETo are those days, both included; SPart and
+-- EPart their month; LastCut the later boundary. Each column is one small
+-- expression of the parameter row: the views read it in many places, and
+-- the server writes out every expression a column stands on wherever it
+-- is read.
 CREATE VIEW ReportPeriod AS
 SELECT p.SDate AS SDate, p.EDate AS EDate,
        p.SCut AS SCut,
        CASE WHEN p.SCut <= p.SDate THEN p.SCut ELSE p.SDate END AS SFrom,
        CASE WHEN p.SCut <= p.SDate THEN p.SDate ELSE p.SCut END - 1 AS STo,
        CASE WHEN p.SCut <= p.SDate THEN 1 ELSE -1 END AS SSign,
-       p.SMonth AS SPart,
+       CAST(date_trunc('month', p.SDate) AS DATE) AS SPart,
        p.ECut AS ECut,
-       CASE WHEN p.ECut <= p.EDay THEN p.ECut ELSE p.EDay END AS EFrom,
-       CASE WHEN p.ECut <= p.EDay THEN p.EDay ELSE p.ECut END - 1 AS ETo,
+       CASE WHEN p.ECut <= p.EDate THEN p.ECut ELSE p.EDate + 1 END AS EFrom,
+       CASE WHEN p.ECut <= p.EDate THEN p.EDate ELSE p.ECut - 1 END AS ETo,
        CASE WHEN p.ECut <= p.EDate THEN 1 ELSE -1 END AS ESign,
-       p.EMonth AS EPart,
+       CASE WHEN p.ECut <= p.EDate THEN p.ECut ELSE CAST(p.ECut - INTERVAL '1 month' AS DATE) END AS EPart,
        GREATEST(p.SCut, p.ECut) AS LastCut
-FROM (SELECT m.*,
-             CASE WHEN m.SDate - m.SMonth <= m.SNext - m.SDate THEN m.SMonth ELSE m.SNext END AS SCut,
-             CASE WHEN m.EDay - m.EMonth <= m.ENext - m.EDay THEN m.EMonth ELSE m.ENext END AS ECut
-      FROM (SELECT q.SDate AS SDate, q.EDate AS EDate, q.EDate + 1 AS EDay,
-                   CAST(date_trunc('month', q.SDate) AS DATE) AS SMonth,
-                   CAST(date_trunc('month', q.SDate) + INTERVAL '1 month' AS DATE) AS SNext,
-                   CAST(date_trunc('month', q.EDate + 1) AS DATE) AS EMonth,
-                   CAST(date_trunc('month', q.EDate + 1) + INTERVAL '1 month' AS DATE) AS ENext
-            FROM tblQVClientInfo q) m) p;
+FROM (SELECT q.SDate AS SDate, q.EDate AS EDate,
+             CAST(date_trunc('month', q.SDate + 15) AS DATE) AS SCut,
+             CAST(date_trunc('month', q.EDate + 16) AS DATE) AS ECut
+      FROM tblQVClientInfo q) p;
 
 -- Per code, the postings of the days on a period's edge (ReportPeriod),
 -- signed, to go with the totals of the months before the edge's boundary.

@@ -73,49 +73,40 @@ BEGIN
 
 -- The report period of the parameter row, for the views that add the
 -- monthly totals up to a day. A day on a period's edge falls inside a
--- month: the months before the nearer of that month's two boundaries come
--- from the totals whole (SCut for SDate, ECut for the day after EDate),
--- and the days between the boundary and the edge from the postings, added
--- when the boundary comes first (SSign, ESign 1) and taken away when it
--- comes after (-1), so an edge never reads more than half a month. SFrom
--- to STo and EFrom to ETo are those days, both included; SPart and EPart
--- their month; LastCut the later boundary. There is no day after 9999-12-31 here (SQLite's date()
--- gives NULL): an edge whose next month would be past it takes its own
--- month's first day.
+-- month: the months before the boundary nearer to it (SCut for SDate, ECut
+-- for the day after EDate: the first of the month 15 days on) come from the
+-- totals whole, and the days between the boundary and the edge from the
+-- postings, added when the boundary comes first (SSign, ESign 1) and taken
+-- away when it comes after (-1), so an edge never reads more than 15 days.
+-- SFrom to STo and EFrom to ETo are those days, both included; SPart and
+-- EPart their month; LastCut the later boundary. There is no day after
+-- 9999-12-31 here (SQLite's date() gives NULL): an edge whose boundary
+-- would be past it takes its own month's first day.
 CREATE VIEW ReportPeriod AS
 SELECT p.SDate AS SDate, p.EDate AS EDate,
        p.SCut AS SCut,
        CASE WHEN p.SCut <= p.SDate THEN p.SCut ELSE p.SDate END AS SFrom,
        date(CASE WHEN p.SCut <= p.SDate THEN p.SDate ELSE p.SCut END, '-1 day') AS STo,
        CASE WHEN p.SCut <= p.SDate THEN 1 ELSE -1 END AS SSign,
-       p.SMonth AS SPart,
+       date(p.SDate, 'start of month') AS SPart,
        p.ECut AS ECut,
-       CASE WHEN p.ECut <= p.EDate THEN p.ECut ELSE p.EDay END AS EFrom,
+       CASE WHEN p.ECut <= p.EDate THEN p.ECut ELSE date(p.EDate, '+1 day') END AS EFrom,
        CASE WHEN p.ECut <= p.EDate THEN p.EDate ELSE date(p.ECut, '-1 day') END AS ETo,
        CASE WHEN p.ECut <= p.EDate THEN 1 ELSE -1 END AS ESign,
-       p.EMonth AS EPart,
+       CASE WHEN p.ECut <= p.EDate THEN p.ECut ELSE date(p.ECut, '-1 month') END AS EPart,
        CASE WHEN p.ECut IS NULL OR p.SCut > p.ECut THEN p.SCut ELSE p.ECut END AS LastCut
-FROM (SELECT m.*,
-             CASE WHEN m.SNext IS NULL
-                       OR julianday(m.SDate) - julianday(m.SMonth) <= julianday(m.SNext) - julianday(m.SDate)
-                  THEN m.SMonth ELSE m.SNext END AS SCut,
-             CASE WHEN m.EDay IS NULL OR m.ENext IS NULL
-                       OR julianday(m.EDay) - julianday(m.EMonth) <= julianday(m.ENext) - julianday(m.EDay)
-                  THEN m.EMonth ELSE m.ENext END AS ECut
-      FROM (SELECT q.SDate AS SDate, q.EDate AS EDate,
-                   date(q.SDate, 'start of month') AS SMonth,
-                   date(q.SDate, 'start of month', '+1 month') AS SNext,
-                   date(q.EDate, '+1 day') AS EDay,
-                   COALESCE(date(q.EDate, '+1 day', 'start of month'), date(q.EDate, 'start of month')) AS EMonth,
-                   date(q.EDate, '+1 day', 'start of month', '+1 month') AS ENext
-            FROM tblQVClientInfo q) m) p;
+FROM (SELECT q.SDate AS SDate, q.EDate AS EDate,
+             COALESCE(date(q.SDate, '+15 days', 'start of month'), date(q.SDate, 'start of month')) AS SCut,
+             COALESCE(date(q.EDate, '+16 days', 'start of month'), date(q.EDate, 'start of month')) AS ECut
+      FROM tblQVClientInfo q) p;
 
 -- Per code, the postings of the days on a period's edge (ReportPeriod),
 -- signed, to go with the totals of the months before the edge's boundary.
 -- Read account by account in code order (the codes posted to in that
--- month, from the totals' key), each through the account index, which
--- carries the amounts: the groups come in order, so nothing is sorted, and
--- the plan does not rest on how many postings the days are thought to hold.
+-- month, from the totals' key; CROSS JOIN keeps them the outer loop), each
+-- through the account index, which carries the amounts: the groups come in
+-- order, so nothing is sorted, and the plan does not rest on how many
+-- postings the days are thought to hold.
 -- The sign goes on each posting, so a sum past the 64-bit range fails.
 CREATE VIEW PartyStartDays AS
 SELECT t.PartyCode AS PartyCode,
