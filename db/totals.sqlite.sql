@@ -103,10 +103,11 @@ FROM (SELECT q.SDate AS SDate, q.EDate AS EDate,
 -- Per code, the postings of the days on a period's edge (ReportPeriod),
 -- signed, to go with the totals of the months before the edge's boundary.
 -- Read account by account in code order (the codes posted to in that
--- month, from the totals' key; CROSS JOIN keeps them the outer loop), each
--- through the account index, which carries the amounts: the groups come in
--- order, so nothing is sorted, and the plan does not rest on how many
--- postings the days are thought to hold.
+-- month, from the totals' key: CROSS JOIN keeps them the outer loop, and
+-- the unary + keeps the month's own index, out of code order, from serving
+-- them), each through the account index, which carries the amounts: the
+-- groups come in order, so nothing is sorted, and the plan does not rest on
+-- how many postings the days are thought to hold.
 -- The sign goes on each posting, so a sum past the 64-bit range fails.
 CREATE VIEW PartyStartDays AS
 SELECT t.PartyCode AS PartyCode,
@@ -115,7 +116,7 @@ SELECT t.PartyCode AS PartyCode,
        SUM((SELECT MAX(r.SSign) FROM ReportPeriod r) * b.PartyCR) AS PartyCR,
        SUM((SELECT MAX(r.SSign) FROM ReportPeriod r) * b.PartyBalance) AS PartyBalance
 FROM tblPartyTotals t CROSS JOIN tblPartyBalance b
-WHERE t.VMonth = (SELECT MAX(r.SPart) FROM ReportPeriod r)
+WHERE +t.VMonth = (SELECT MAX(r.SPart) FROM ReportPeriod r)
   AND (SELECT MAX(r.SFrom) FROM ReportPeriod r) <= (SELECT MAX(r.STo) FROM ReportPeriod r)
   AND b.PartyCode = t.PartyCode
   AND b.VDate >= (SELECT MAX(r.SFrom) FROM ReportPeriod r)
@@ -129,7 +130,7 @@ SELECT t.PartyCode AS PartyCode,
        SUM((SELECT MAX(r.ESign) FROM ReportPeriod r) * b.PartyCR) AS PartyCR,
        SUM((SELECT MAX(r.ESign) FROM ReportPeriod r) * b.PartyBalance) AS PartyBalance
 FROM tblPartyTotals t CROSS JOIN tblPartyBalance b
-WHERE t.VMonth = (SELECT MAX(r.EPart) FROM ReportPeriod r)
+WHERE +t.VMonth = (SELECT MAX(r.EPart) FROM ReportPeriod r)
   AND (SELECT MAX(r.EFrom) FROM ReportPeriod r) <= (SELECT MAX(r.ETo) FROM ReportPeriod r)
   AND b.PartyCode = t.PartyCode
   AND b.VDate >= (SELECT MAX(r.EFrom) FROM ReportPeriod r)
