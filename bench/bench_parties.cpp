@@ -6,7 +6,11 @@
 //    laid out), and to its last page laid out;
 //  - the party positions of classes 14 to 19 for the year, for 10 June to
 //    20 July (two partial months) and up to the year's last day: the source read (the parameters written, every row read),
-//    and from the launch to the first page painted.
+//    and from the launch to the first page painted;
+//  - the sources of every period report (party position, trial balance
+//    between two dates, profit and loss, credit list, care-of recovery)
+//    for 16 March to 15 June, whose edges each read half a month of
+//    postings, the most any period reads.
 //
 //   QT_QPA_PLATFORM=offscreen KORVANT_DEFAULTS=app/korvant-defaults.ini
 //   build/bench/bench_parties [postings] [runs] [--plans]
@@ -141,6 +145,19 @@ void run(const QString& engine, DbConnection& db, int runs, bool plans)
         out << engine << " | " << c.name << " | " << rows << " rows | source " << ms(Median(source)) << " | first page "
             << ms(Median(first)) << " | median of " << runs << Qt::endl;
     }
+    // Each edge of this period is half a month from its month's nearer
+    // boundary: 15 days from 1 March, 15 days from 1 June.
+    ReportParams widest = period;
+    widest.SDate = QDate(YearStart.year(), 3, 16);
+    widest.EDate = QDate(YearStart.year(), 6, 15);
+    for (const char* source : {"PartyPosition", "TrialBalanceSummary", "ProfitAndLoss", "CreditList", "AllPartiesRecoveryReport"}) {
+        QList<double> times;
+        int rows = 0;
+        for (int i = 0; i < runs; ++i)
+            times << readSource(widest, QString::fromLatin1(source), &rows);
+        out << engine << " | " << source << ", 16 March to 15 June | " << rows << " rows | source " << ms(Median(times))
+            << " | median of " << runs << Qt::endl;
+    }
     if (plans) {
         WriteReportParams({YearStart, YearEnd, QStringLiteral("00-00-000"), QStringLiteral("99-99-999"), {}, {}, {}}, db);
         // As the stream reads it: on PostgreSQL through a cursor.
@@ -155,6 +172,8 @@ void run(const QString& engine, DbConnection& db, int runs, bool plans)
         WriteReportParams(partial, db);
         PrintPlan(db, QStringLiteral("SELECT * FROM PartyPosition"));
         PrintPlan(db, QStringLiteral("SELECT * FROM PartyPositionSingleDate"));
+        WriteReportParams(widest, db);
+        PrintPlan(db, QStringLiteral("SELECT * FROM TrialBalanceSummary"));
     }
 }
 

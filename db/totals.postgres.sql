@@ -99,11 +99,70 @@ CREATE TRIGGER trPartyTotals_Truncate AFTER TRUNCATE ON tblPartyBalance
 FOR EACH STATEMENT EXECUTE FUNCTION PartyTotalsTruncate();
 
 -- The report period of the parameter row, for the views that add the
--- monthly totals up to a day: SMonth, the first day of SDate's month;
--- EMonth, the first day of the month of the day after EDate (so a period
--- that ends with its month reads no posting of that month).
+-- monthly totals up to a day. A day on a period's edge falls inside a
+-- month: the months before the boundary nearer to it (SCut for SDate, ECut
+-- for the day after EDate: the first of the month 15 days on) come from the
+-- totals whole, and the days between the boundary and the edge from the
+-- postings, added when the boundary comes first (SSign, ESign 1) and taken
+-- away when it comes after (-1), so an edge never reads more than 15 days.
+-- SFrom to STo and EFrom to ETo are those days, both included; SPart and
+-- EPart their month; LastCut the later boundary. Each column is one small
+-- expression of the parameter row: the views read it in many places, and
+-- the server writes out every expression a column stands on wherever it
+-- is read.
 CREATE VIEW ReportPeriod AS
-SELECT q.SDate AS SDate, q.EDate AS EDate,
-       CAST(date_trunc('month', q.SDate) AS DATE) AS SMonth,
-       CAST(date_trunc('month', q.EDate + 1) AS DATE) AS EMonth
-FROM tblQVClientInfo q;
+SELECT p.SDate AS SDate, p.EDate AS EDate,
+       p.SCut AS SCut,
+       CASE WHEN p.SCut <= p.SDate THEN p.SCut ELSE p.SDate END AS SFrom,
+       CASE WHEN p.SCut <= p.SDate THEN p.SDate ELSE p.SCut END - 1 AS STo,
+       CASE WHEN p.SCut <= p.SDate THEN 1 ELSE -1 END AS SSign,
+       CAST(date_trunc('month', p.SDate) AS DATE) AS SPart,
+       p.ECut AS ECut,
+       CASE WHEN p.ECut <= p.EDate THEN p.ECut ELSE p.EDate + 1 END AS EFrom,
+       CASE WHEN p.ECut <= p.EDate THEN p.EDate ELSE p.ECut - 1 END AS ETo,
+       CASE WHEN p.ECut <= p.EDate THEN 1 ELSE -1 END AS ESign,
+       CASE WHEN p.ECut <= p.EDate THEN p.ECut ELSE CAST(p.ECut - INTERVAL '1 month' AS DATE) END AS EPart,
+       GREATEST(p.SCut, p.ECut) AS LastCut
+FROM (SELECT q.SDate AS SDate, q.EDate AS EDate,
+             CAST(date_trunc('month', q.SDate + 15) AS DATE) AS SCut,
+             CAST(date_trunc('month', q.EDate + 16) AS DATE) AS ECut
+      FROM tblQVClientInfo q) p;
+
+-- Per code, the postings of the days on a period's edge (ReportPeriod),
+-- signed, to go with the totals of the months before the edge's boundary.
+-- Read account by account (the codes posted to in that month, from the
+-- totals), each by a lateral read of its own range of the account index,
+-- which carries the amounts: the server estimates a range of the parameter
+-- row as a few rows whatever it holds, and a lateral read per account has
+-- no other plan to fall into. The edge's days come in as columns of one
+-- row rather than as subqueries inside the lateral read, which the server
+-- would evaluate again for every account.
+CREATE VIEW PartyStartDays AS
+SELECT t.PartyCode AS PartyCode, d.Postings AS Postings, d.PartyDR AS PartyDR, d.PartyCR AS PartyCR,
+       d.PartyBalance AS PartyBalance
+FROM (SELECT MAX(r.SFrom) AS DayFrom, MAX(r.STo) AS DayTo, MAX(r.SSign) AS Sign, MAX(r.SPart) AS Month
+      FROM ReportPeriod r) e
+JOIN tblPartyTotals t ON t.VMonth = e.Month AND e.DayFrom <= e.DayTo
+CROSS JOIN LATERAL (
+    SELECT e.Sign * COUNT(*) AS Postings,
+           CAST(e.Sign * SUM(b.PartyDR) AS BIGINT) AS PartyDR,
+           CAST(e.Sign * SUM(b.PartyCR) AS BIGINT) AS PartyCR,
+           CAST(e.Sign * SUM(b.PartyBalance) AS BIGINT) AS PartyBalance
+    FROM tblPartyBalance b
+    WHERE b.PartyCode = t.PartyCode AND b.VDate >= e.DayFrom AND b.VDate <= e.DayTo
+    HAVING COUNT(*) > 0) d;
+
+CREATE VIEW PartyEndDays AS
+SELECT t.PartyCode AS PartyCode, d.Postings AS Postings, d.PartyDR AS PartyDR, d.PartyCR AS PartyCR,
+       d.PartyBalance AS PartyBalance
+FROM (SELECT MAX(r.EFrom) AS DayFrom, MAX(r.ETo) AS DayTo, MAX(r.ESign) AS Sign, MAX(r.EPart) AS Month
+      FROM ReportPeriod r) e
+JOIN tblPartyTotals t ON t.VMonth = e.Month AND e.DayFrom <= e.DayTo
+CROSS JOIN LATERAL (
+    SELECT e.Sign * COUNT(*) AS Postings,
+           CAST(e.Sign * SUM(b.PartyDR) AS BIGINT) AS PartyDR,
+           CAST(e.Sign * SUM(b.PartyCR) AS BIGINT) AS PartyCR,
+           CAST(e.Sign * SUM(b.PartyBalance) AS BIGINT) AS PartyBalance
+    FROM tblPartyBalance b
+    WHERE b.PartyCode = t.PartyCode AND b.VDate >= e.DayFrom AND b.VDate <= e.DayTo
+    HAVING COUNT(*) > 0) d;

@@ -72,13 +72,67 @@ BEGIN
         LastDate = CASE WHEN LastDate IS NULL OR excluded.LastDate > LastDate THEN excluded.LastDate ELSE LastDate END; END;
 
 -- The report period of the parameter row, for the views that add the
--- monthly totals up to a day: SMonth, the first day of SDate's month;
--- EMonth, the first day of the month of the day after EDate (so a period
--- that ends with its month reads no posting of that month). There is no
--- day after 9999-12-31 here: a period ending then takes EDate's own month,
--- whose postings are read one by one.
+-- monthly totals up to a day. A day on a period's edge falls inside a
+-- month: the months before the boundary nearer to it (SCut for SDate, ECut
+-- for the day after EDate: the first of the month 15 days on) come from the
+-- totals whole, and the days between the boundary and the edge from the
+-- postings, added when the boundary comes first (SSign, ESign 1) and taken
+-- away when it comes after (-1), so an edge never reads more than 15 days.
+-- SFrom to STo and EFrom to ETo are those days, both included; SPart and
+-- EPart their month; LastCut the later boundary. There is no day after
+-- 9999-12-31 here (SQLite's date() gives NULL): an edge whose boundary
+-- would be past it takes its own month's first day.
 CREATE VIEW ReportPeriod AS
-SELECT q.SDate AS SDate, q.EDate AS EDate,
-       date(q.SDate, 'start of month') AS SMonth,
-       COALESCE(date(q.EDate, '+1 day', 'start of month'), date(q.EDate, 'start of month')) AS EMonth
-FROM tblQVClientInfo q;
+SELECT p.SDate AS SDate, p.EDate AS EDate,
+       p.SCut AS SCut,
+       CASE WHEN p.SCut <= p.SDate THEN p.SCut ELSE p.SDate END AS SFrom,
+       date(CASE WHEN p.SCut <= p.SDate THEN p.SDate ELSE p.SCut END, '-1 day') AS STo,
+       CASE WHEN p.SCut <= p.SDate THEN 1 ELSE -1 END AS SSign,
+       date(p.SDate, 'start of month') AS SPart,
+       p.ECut AS ECut,
+       CASE WHEN p.ECut <= p.EDate THEN p.ECut ELSE date(p.EDate, '+1 day') END AS EFrom,
+       CASE WHEN p.ECut <= p.EDate THEN p.EDate ELSE date(p.ECut, '-1 day') END AS ETo,
+       CASE WHEN p.ECut <= p.EDate THEN 1 ELSE -1 END AS ESign,
+       CASE WHEN p.ECut <= p.EDate THEN p.ECut ELSE date(p.ECut, '-1 month') END AS EPart,
+       CASE WHEN p.ECut IS NULL OR p.SCut > p.ECut THEN p.SCut ELSE p.ECut END AS LastCut
+FROM (SELECT q.SDate AS SDate, q.EDate AS EDate,
+             COALESCE(date(q.SDate, '+15 days', 'start of month'), date(q.SDate, 'start of month')) AS SCut,
+             COALESCE(date(q.EDate, '+16 days', 'start of month'), date(q.EDate, 'start of month')) AS ECut
+      FROM tblQVClientInfo q) p;
+
+-- Per code, the postings of the days on a period's edge (ReportPeriod),
+-- signed, to go with the totals of the months before the edge's boundary.
+-- Read account by account in code order (the codes posted to in that
+-- month, from the totals' key: CROSS JOIN keeps them the outer loop, and
+-- the unary + keeps the month's own index, out of code order, from serving
+-- them), each through the account index, which carries the amounts: the
+-- groups come in order, so nothing is sorted, and the plan does not rest on
+-- how many postings the days are thought to hold.
+-- The sign goes on each posting, so a sum past the 64-bit range fails.
+CREATE VIEW PartyStartDays AS
+SELECT t.PartyCode AS PartyCode,
+       SUM((SELECT MAX(r.SSign) FROM ReportPeriod r)) AS Postings,
+       SUM((SELECT MAX(r.SSign) FROM ReportPeriod r) * b.PartyDR) AS PartyDR,
+       SUM((SELECT MAX(r.SSign) FROM ReportPeriod r) * b.PartyCR) AS PartyCR,
+       SUM((SELECT MAX(r.SSign) FROM ReportPeriod r) * b.PartyBalance) AS PartyBalance
+FROM tblPartyTotals t CROSS JOIN tblPartyBalance b
+WHERE +t.VMonth = (SELECT MAX(r.SPart) FROM ReportPeriod r)
+  AND (SELECT MAX(r.SFrom) FROM ReportPeriod r) <= (SELECT MAX(r.STo) FROM ReportPeriod r)
+  AND b.PartyCode = t.PartyCode
+  AND b.VDate >= (SELECT MAX(r.SFrom) FROM ReportPeriod r)
+  AND b.VDate <= (SELECT MAX(r.STo) FROM ReportPeriod r)
+GROUP BY t.PartyCode;
+
+CREATE VIEW PartyEndDays AS
+SELECT t.PartyCode AS PartyCode,
+       SUM((SELECT MAX(r.ESign) FROM ReportPeriod r)) AS Postings,
+       SUM((SELECT MAX(r.ESign) FROM ReportPeriod r) * b.PartyDR) AS PartyDR,
+       SUM((SELECT MAX(r.ESign) FROM ReportPeriod r) * b.PartyCR) AS PartyCR,
+       SUM((SELECT MAX(r.ESign) FROM ReportPeriod r) * b.PartyBalance) AS PartyBalance
+FROM tblPartyTotals t CROSS JOIN tblPartyBalance b
+WHERE +t.VMonth = (SELECT MAX(r.EPart) FROM ReportPeriod r)
+  AND (SELECT MAX(r.EFrom) FROM ReportPeriod r) <= (SELECT MAX(r.ETo) FROM ReportPeriod r)
+  AND b.PartyCode = t.PartyCode
+  AND b.VDate >= (SELECT MAX(r.EFrom) FROM ReportPeriod r)
+  AND b.VDate <= (SELECT MAX(r.ETo) FROM ReportPeriod r)
+GROUP BY t.PartyCode;

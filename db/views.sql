@@ -364,10 +364,12 @@ LEFT JOIN tblPartyInfo g ON g.PartyCode = SUBSTR(a.PartyCode, 1, 6) || '000'
 WHERE a.Postings <> 0 OR p.PartyCode IS NOT NULL;
 
 -- Per code, the postings dated before SDate ("Before") and those dated up
--- to EDate ("End"): the totals of the months before SMonth (EMonth, see
--- ReportPeriod), and the postings from that month's first day up to the
--- day, read through the date index; a period from the first of a month to
--- the last of a month reads no posting at all.
+-- to EDate ("End"): the totals of the months before the boundary nearer to
+-- each edge (ReportPeriod) and the postings of the days between the
+-- boundary and the edge, added or taken away (PartyStartDays,
+-- PartyEndDays, each engine's own); a period from the first of a month to
+-- the last of a month reads no posting at all, any other at most half a
+-- month at each edge.
 CREATE VIEW PartyTotalsOfPeriod AS
 SELECT m.PartyCode AS PartyCode,
        CAST(SUM(m.BeforePostings) AS BIGINT) AS BeforePostings,
@@ -379,27 +381,22 @@ SELECT m.PartyCode AS PartyCode,
        CAST(SUM(m.EndCR) AS BIGINT) AS EndCR,
        CAST(SUM(m.EndBalance) AS BIGINT) AS EndBalance
 FROM (SELECT t.PartyCode AS PartyCode,
-             CASE WHEN t.VMonth < (SELECT MAX(r.SMonth) FROM ReportPeriod r) THEN t.Postings ELSE 0 END AS BeforePostings,
-             CASE WHEN t.VMonth < (SELECT MAX(r.SMonth) FROM ReportPeriod r) THEN t.PartyDR ELSE 0 END AS BeforeDR,
-             CASE WHEN t.VMonth < (SELECT MAX(r.SMonth) FROM ReportPeriod r) THEN t.PartyCR ELSE 0 END AS BeforeCR,
-             CASE WHEN t.VMonth < (SELECT MAX(r.SMonth) FROM ReportPeriod r) THEN t.PartyBalance ELSE 0 END AS BeforeBalance,
-             CASE WHEN t.VMonth < (SELECT MAX(r.EMonth) FROM ReportPeriod r) THEN t.Postings ELSE 0 END AS EndPostings,
-             CASE WHEN t.VMonth < (SELECT MAX(r.EMonth) FROM ReportPeriod r) THEN t.PartyDR ELSE 0 END AS EndDR,
-             CASE WHEN t.VMonth < (SELECT MAX(r.EMonth) FROM ReportPeriod r) THEN t.PartyCR ELSE 0 END AS EndCR,
-             CASE WHEN t.VMonth < (SELECT MAX(r.EMonth) FROM ReportPeriod r) THEN t.PartyBalance ELSE 0 END AS EndBalance
+             CASE WHEN t.VMonth < (SELECT MAX(r.SCut) FROM ReportPeriod r) THEN t.Postings ELSE 0 END AS BeforePostings,
+             CASE WHEN t.VMonth < (SELECT MAX(r.SCut) FROM ReportPeriod r) THEN t.PartyDR ELSE 0 END AS BeforeDR,
+             CASE WHEN t.VMonth < (SELECT MAX(r.SCut) FROM ReportPeriod r) THEN t.PartyCR ELSE 0 END AS BeforeCR,
+             CASE WHEN t.VMonth < (SELECT MAX(r.SCut) FROM ReportPeriod r) THEN t.PartyBalance ELSE 0 END AS BeforeBalance,
+             CASE WHEN t.VMonth < (SELECT MAX(r.ECut) FROM ReportPeriod r) THEN t.Postings ELSE 0 END AS EndPostings,
+             CASE WHEN t.VMonth < (SELECT MAX(r.ECut) FROM ReportPeriod r) THEN t.PartyDR ELSE 0 END AS EndDR,
+             CASE WHEN t.VMonth < (SELECT MAX(r.ECut) FROM ReportPeriod r) THEN t.PartyCR ELSE 0 END AS EndCR,
+             CASE WHEN t.VMonth < (SELECT MAX(r.ECut) FROM ReportPeriod r) THEN t.PartyBalance ELSE 0 END AS EndBalance
       FROM tblPartyTotals t
-      WHERE t.VMonth < (SELECT MAX(r.SMonth) FROM ReportPeriod r)
-         OR t.VMonth < (SELECT MAX(r.EMonth) FROM ReportPeriod r)
+      WHERE t.VMonth < (SELECT MAX(r.LastCut) FROM ReportPeriod r)
       UNION ALL
-      SELECT b.PartyCode, 1, b.PartyDR, b.PartyCR, b.PartyBalance, 0, 0, 0, 0
-      FROM tblPartyBalance b
-      WHERE b.VDate >= (SELECT MAX(r.SMonth) FROM ReportPeriod r)
-        AND b.VDate < (SELECT MAX(r.SDate) FROM ReportPeriod r)
+      SELECT s.PartyCode, s.Postings, s.PartyDR, s.PartyCR, s.PartyBalance, 0, 0, 0, 0
+      FROM PartyStartDays s
       UNION ALL
-      SELECT b.PartyCode, 0, 0, 0, 0, 1, b.PartyDR, b.PartyCR, b.PartyBalance
-      FROM tblPartyBalance b
-      WHERE b.VDate >= (SELECT MAX(r.EMonth) FROM ReportPeriod r)
-        AND b.VDate <= (SELECT MAX(r.EDate) FROM ReportPeriod r)) m
+      SELECT e.PartyCode, 0, 0, 0, 0, e.Postings, e.PartyDR, e.PartyCR, e.PartyBalance
+      FROM PartyEndDays e) m
 GROUP BY m.PartyCode;
 
 -- Per code, the balance brought forward from before SDate (and the number
@@ -567,7 +564,8 @@ WHERE m.PartyCode >= (SELECT MAX(r.CodeFrom) FROM PartyCodeRange r)
   AND m.EndPostings > 0;
 
 -- Per code, its postings up to EDate (never SDate): the totals of the
--- months before EMonth and the postings from that month's first day to EDate.
+-- months before the boundary nearer to the day after EDate, and the
+-- postings between the two (PartyEndDays).
 CREATE VIEW PartyTotalsToDate AS
 SELECT m.PartyCode AS PartyCode,
        CAST(SUM(m.Postings) AS BIGINT) AS Postings,
@@ -577,12 +575,10 @@ SELECT m.PartyCode AS PartyCode,
 FROM (SELECT t.PartyCode AS PartyCode, t.Postings AS Postings, t.PartyDR AS PartyDR, t.PartyCR AS PartyCR,
              t.PartyBalance AS PartyBalance
       FROM tblPartyTotals t
-      WHERE t.VMonth < (SELECT MAX(r.EMonth) FROM ReportPeriod r)
+      WHERE t.VMonth < (SELECT MAX(r.ECut) FROM ReportPeriod r)
       UNION ALL
-      SELECT b.PartyCode, 1, b.PartyDR, b.PartyCR, b.PartyBalance
-      FROM tblPartyBalance b
-      WHERE b.VDate >= (SELECT MAX(r.EMonth) FROM ReportPeriod r)
-        AND b.VDate <= (SELECT MAX(q.EDate) FROM tblQVClientInfo q)) m
+      SELECT e.PartyCode, e.Postings, e.PartyDR, e.PartyCR, e.PartyBalance
+      FROM PartyEndDays e) m
 GROUP BY m.PartyCode;
 
 -- The position up to EDate of each account of the code range with a

@@ -23,20 +23,20 @@ CREATE TABLE tblPartyBalance (
                              AND COALESCE(PartyDesc, '') = 'OPENING BALANCE'))
 );
 -- The ledger's hot paths: an account over a date range; a voucher by its key.
--- The account index carries the balance too, so an account's balance (the
--- cash in hand among them) is summed from the index alone; and the voucher
--- key, so the vouchers of an account in a period (the cash book's) are
--- found from the index alone.
-CREATE INDEX ix_PartyBalance_Party_Date ON tblPartyBalance (PartyCode, VDate, VoucherType, VoucherNo, PartyBalance);
+-- The account index carries the amounts too, so an account's balance (the
+-- cash in hand among them) and the days a period's edge adds to the monthly
+-- totals are summed from the index alone; and the voucher key, so the
+-- vouchers of an account in a period (the cash book's) are found from the
+-- index alone.
+CREATE INDEX ix_PartyBalance_Party_Date ON tblPartyBalance (PartyCode, VDate, VoucherType, VoucherNo, PartyBalance,
+                                                            PartyDR, PartyCR);
 -- The cash account ("19-10-001") holds a large share of all postings and its
 -- balance, the cash in hand, is read at every cash voucher: its postings
 -- have an index of their own, which a sum walks without comparing codes.
 CREATE INDEX ix_PartyBalance_Cash ON tblPartyBalance (VDate, PartyBalance) WHERE PartyCode = '19-10-001';
 CREATE INDEX ix_PartyBalance_Voucher ON tblPartyBalance (VoucherType, VoucherNo, VDate);
--- The date index carries what a period's partial months add up (code and
--- amounts), so a period that is not whole months reads those days from the
--- index alone; SrNo after the date keeps the postings of a day in entry order.
-CREATE INDEX ix_PartyBalance_Date ON tblPartyBalance (VDate, SrNo, PartyCode, PartyDR, PartyCR, PartyBalance);
+-- SrNo after the date keeps the postings of a day in entry order.
+CREATE INDEX ix_PartyBalance_Date ON tblPartyBalance (VDate, SrNo);
 -- An account has one opening row ("JV" number 0) at most: two workstations
 -- giving the same account an opening balance at once cannot both insert one.
 CREATE UNIQUE INDEX ux_PartyBalance_Opening ON tblPartyBalance (PartyCode) WHERE VoucherNo = 0;

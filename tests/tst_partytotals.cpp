@@ -3,9 +3,11 @@
 // saved, modified (its date moved to another month) and deleted; opening
 // rows written and changed; service entries and stock issues written,
 // changed and removed; an account's code changed; the end of a year; data
-// removed after a date; a write rolled back; the whole ledger emptied. On
-// PostgreSQL, workstations writing at once in opposite account orders all
-// get through, and the totals stay exact.
+// removed after a date; a write rolled back; the whole ledger emptied. A
+// balance before any day and the sums of any period, read from the totals,
+// are the plain sums of the postings. On PostgreSQL, workstations writing
+// at once in opposite account orders all get through, and the totals stay
+// exact.
 
 #include "admin/EndOfYear.h"
 #include "core/data/Dates.h"
@@ -21,8 +23,10 @@
 #include "vouchers/WorkTable.h"
 
 #include <QTest>
+#include <array>
 #include <barrier>
 #include <map>
+#include <set>
 #include <thread>
 
 namespace {
@@ -156,6 +160,7 @@ private slots:
 
     void totalsFollowEveryKindOfWrite();
     void balancesFromTotalsMatchPlainSums();
+    void periodSumsFromTotalsMatchPlainSums();
     void ledgerIsKeptVisibleByAutovacuum();
 private:
     void totalsFollowEveryKindOfWrite_();
@@ -320,12 +325,13 @@ void TstPartyTotals::totalsFollowEveryKindOfWrite_()
     QVERIFY(totals().empty());
 }
 
-// A ledger over fifteen months, a year end and a leap day among them, its
-// postings heaped on the first and last days of months: every account's
-// balance before every day equals the plain sum of its postings.
-void TstPartyTotals::balancesFromTotalsMatchPlainSums()
+namespace {
+
+// A ledger over fifteen months from November 2023, a year end and a leap
+// day among them, its postings heaped on the first and last days of months
+// and either side of their middle.
+void fillFifteenMonths()
 {
-    KORVANT_OPEN_SHARED(tmp);
     const QStringList codes{Airline, Customer, Rent, Bank};
     for (const QString& code : codes + QStringList{Vehicle})
         addAccount(code, QStringLiteral("ACCOUNT ") + code);
@@ -355,6 +361,18 @@ void TstPartyTotals::balancesFromTotalsMatchPlainSums()
     DbConnection& db = DbConnection::shared();
     db.exec(QStringLiteral("UPDATE tblPartyBalance SET VDate = ? WHERE VoucherNo = 3"), {Dates::toDb(QDate(2024, 2, 29))});
     db.exec(QStringLiteral("DELETE FROM tblPartyBalance WHERE VoucherNo = 9"));
+}
+
+} // namespace
+
+// A ledger over fifteen months, a year end and a leap day among them, its
+// postings heaped on the first and last days of months: every account's
+// balance before every day equals the plain sum of its postings.
+void TstPartyTotals::balancesFromTotalsMatchPlainSums()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    fillFifteenMonths();
+    const QDate first(2023, 11, 1), last(2025, 1, 31);
     COMPARE_TOTALS("a generated ledger");
 
     QList<QDate> everyDay{QDate(1800, 1, 1), QDate(10000, 1, 1)};
@@ -365,6 +383,121 @@ void TstPartyTotals::balancesFromTotalsMatchPlainSums()
     QVERIFY(!AccountBalance(Vehicle).hasPostings);
     QVERIFY(!AccountBalance(Airline, first).hasPostings);
     QVERIFY(AccountBalance(Customer, first.addDays(1)).hasPostings);
+}
+
+namespace {
+
+// Sums per account code, keyed in upper case; an account missing is all zeros.
+template <size_t N>
+using SumsByCode = std::map<QString, std::array<qint64, N>>;
+
+template <size_t N>
+SumsByCode<N> readSums(const QString& sql)
+{
+    SumsByCode<N> out;
+    for (const QSqlRecord& r : DbConnection::shared().rows(sql)) {
+        std::array<qint64, N>& a = out[r.value(0).toString().toUpper()];
+        for (size_t i = 0; i < N; ++i)
+            a[i] = r.value(int(i) + 1).toLongLong();
+    }
+    return out;
+}
+
+template <size_t N>
+QStringList sumMismatches(const SumsByCode<N>& read, const SumsByCode<N>& summed)
+{
+    QStringList out;
+    std::set<QString> codes;
+    for (const auto& [code, sums] : read)
+        codes.insert(code);
+    for (const auto& [code, sums] : summed)
+        codes.insert(code);
+    const std::array<qint64, N> none{};
+    for (const QString& code : codes) {
+        const auto r = read.count(code) ? read.at(code) : none, s = summed.count(code) ? summed.at(code) : none;
+        if (r != s) {
+            QStringList rs, ss;
+            for (size_t i = 0; i < N; ++i) {
+                rs << QString::number(r[i]);
+                ss << QString::number(s[i]);
+            }
+            out << QStringLiteral("%1: read %2, summed %3").arg(code, rs.join(u' '), ss.join(u' '));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// What every period report adds up, each account's postings before SDate
+// and up to EDate (the monthly totals and the days at the period's edges,
+// counted from a month's start or taken away up to its end, whichever is
+// nearer), against plain sums of the postings: edges either side of a
+// month's middle and on its first and last days, a leap day, a year's end,
+// a period turned round, and the last days a date box takes, with postings
+// in that month.
+void TstPartyTotals::periodSumsFromTotalsMatchPlainSums()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    fillFifteenMonths();
+    insertRows(VoucherTypes::Journal, 900, QDate(9999, 12, 20), {{Airline, "10.0001", "0"}, {Bank, "0", "10.0001"}});
+    insertRows(VoucherTypes::Journal, 901, QDate(9999, 12, 31), {{Rent, "7", "0"}, {Bank, "0", "7"}});
+    struct Posting {
+        QString code;
+        QDate date;
+        qint64 dr, cr, balance;
+    };
+    std::vector<Posting> postings;
+    DbConnection& db = DbConnection::shared();
+    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT PartyCode, VDate, PartyDR, PartyCR, PartyBalance FROM tblPartyBalance")))
+        postings.push_back({r.value(0).toString().toUpper(), Dates::fromDb(r.value(1)), r.value(2).toLongLong(),
+                            r.value(3).toLongLong(), r.value(4).toLongLong()});
+
+    const QList<std::pair<QDate, QDate>> periods{
+        {QDate(2024, 3, 5), QDate(2024, 3, 10)},    // both edges counted from the month's start
+        {QDate(2024, 3, 20), QDate(2024, 5, 25)},   // both taken away up to the month's end
+        {QDate(2024, 6, 16), QDate(2024, 6, 17)},   // the middle of a month of 30 days, and the day after
+        {QDate(2024, 6, 15), QDate(2024, 6, 14)},   // the day before, the period turned round
+        {QDate(2024, 1, 16), QDate(2024, 1, 17)},   // the middle of a month of 31 days
+        {QDate(2024, 2, 29), QDate(2024, 2, 29)},   // the leap day alone
+        {QDate(2024, 2, 15), QDate(2024, 2, 28)},
+        {QDate(2024, 1, 1), QDate(2024, 12, 31)},   // whole months
+        {QDate(2023, 12, 31), QDate(2024, 1, 1)},   // across the year's end
+        {QDate(2024, 11, 30), QDate(2025, 1, 31)},  // to the ledger's last day
+        {QDate(1800, 1, 1), QDate(2023, 10, 31)},   // before the ledger
+        {QDate(2024, 7, 14), QDate(9999, 12, 19)},
+        {QDate(2024, 7, 14), QDate(9999, 12, 20)},
+        {QDate(9999, 12, 21), QDate(9999, 12, 31)}, // the last day a date box takes
+        {QDate(1800, 1, 1), QDate(9999, 12, 31)},
+    };
+    for (const auto& [from, to] : periods) {
+        db.exec(QStringLiteral("DELETE FROM tblQVClientInfo"));
+        db.exec(QStringLiteral("INSERT INTO tblQVClientInfo (SDate, EDate) VALUES (?, ?)"),
+                {Dates::toDb(from), Dates::toDb(to)});
+        SumsByCode<8> period;
+        SumsByCode<4> toDate;
+        for (const Posting& p : postings) {
+            std::array<qint64, 8>& s = period[p.code];
+            if (p.date < from) {
+                s[0] += 1, s[1] += p.dr, s[2] += p.cr, s[3] += p.balance;
+            }
+            if (p.date <= to) {
+                s[4] += 1, s[5] += p.dr, s[6] += p.cr, s[7] += p.balance;
+                std::array<qint64, 4>& t = toDate[p.code];
+                t[0] += 1, t[1] += p.dr, t[2] += p.cr, t[3] += p.balance;
+            }
+        }
+        const QStringList periodFaults = sumMismatches(
+            readSums<8>(QStringLiteral("SELECT PartyCode, BeforePostings, BeforeDR, BeforeCR, BeforeBalance, EndPostings, "
+                                       "EndDR, EndCR, EndBalance FROM PartyTotalsOfPeriod")),
+            period);
+        const QStringList toDateFaults = sumMismatches(
+            readSums<4>(QStringLiteral("SELECT PartyCode, Postings, PartyDR, PartyCR, PartyBalance FROM PartyTotalsToDate")),
+            toDate);
+        const QString when = from.toString(Qt::ISODate) + QStringLiteral(" to ") + to.toString(Qt::ISODate);
+        QVERIFY2(periodFaults.isEmpty(), qPrintable(when + QStringLiteral(", before and up to:\n") + periodFaults.join(u'\n')));
+        QVERIFY2(toDateFaults.isEmpty(), qPrintable(when + QStringLiteral(", up to:\n") + toDateFaults.join(u'\n')));
+    }
 }
 
 // A new year database asks the server to vacuum its ledger and totals
