@@ -34,6 +34,8 @@ ReportLaunch LedgerOfAccountLaunch(const QString& code, const QString& name, con
     SubreportSource lines{QStringLiteral("LinkSingleVoucher"), QStringLiteral("SingleVoucher")};
     lines.linkedRowsOnly = true;
     l.subreports = {lines};
+    // Read in turn, month by month: the view gives the lines by date.
+    l.streamed = true;
     l.texts = {{T::PartyName, name}, {T::PartyCode, code}, {T::DateFrom, Dates::show(from)},
                {T::DateTo, Dates::show(to)}};
     return l;

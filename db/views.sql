@@ -119,7 +119,9 @@ WHERE b.PartyCode = (SELECT MAX(q.PartyCode) FROM tblQVClientInfo q)
 -- then the postings of the period: the opening row (LineKind 1) and the
 -- voucher lines (LineKind 2). LinkType ties a voucher line to the lines of
 -- its voucher in SingleVoucher; opening rows are no voucher and link to
--- nothing.
+-- nothing. By date, so the report reads its rows in turn: both engines
+-- merge the brought-forward row with the postings in the account index's
+-- order, without sorting them.
 CREATE VIEW Ledger AS
 SELECT 0 AS LineKind,
        NULL AS SrNo,
@@ -154,7 +156,8 @@ SELECT CASE WHEN p.VoucherNo = 0 THEN 1 ELSE 2 END AS LineKind,
        p.PartyBalance AS PartyBalance,
        p.SearchDesc AS SearchDesc,
        p.UserName AS UserName
-FROM LedgerOfAccountInPeriod p;
+FROM LedgerOfAccountInPeriod p
+ORDER BY VDate;
 
 -- The account's postings of one voucher type (VoucherType). The window also
 -- writes the pattern "TKT%" into PartyCode1; the ledgers select by account,

@@ -388,11 +388,11 @@ void TstPartyReports::streamedLedgerIsTheWholeLayout()
             l.report->SetText(t.first, t.second);
         s->layOut(1);
         QVERIFY(s->pages().pageCount() >= 1);
-        // The first page is final before the last row is read; its foot
-        // names the page alone until the count is known.
-        QCOMPARE(s->done(), partRows == 10000);
-        if (!s->done())
-            QVERIFY(s->pages().text().contains(QStringLiteral("Page 1\n")));
+        // The first page is final before the last row is laid out, even
+        // when every row came in one part; its foot names the page alone
+        // until the count is known.
+        QVERIFY(!s->done());
+        QVERIFY(s->pages().text().contains(QStringLiteral("Page 1\n")));
         QCOMPARE(pageText(s->pages(), 0).split(u'\n'), pageText(expected, 0).split(u'\n'));
         s->layOutAll();
         QVERIFY(s->done());

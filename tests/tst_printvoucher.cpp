@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace T = LedgerReportTexts;
@@ -67,6 +68,19 @@ QStringList period()
 {
     const QSqlRecord r = DbConnection::shared().rows(QStringLiteral("SELECT SDate, EDate FROM tblQVClientInfo")).value(0);
     return {Dates::show(Dates::fromDb(r.value(0))), Dates::show(Dates::fromDb(r.value(1)))};
+}
+
+// The lines a report prints: the rows of a report read whole; a listing
+// read in turn holds none, and its foot counts what it printed ("LINES: 2";
+// a crash report of balanced vouchers has no such line).
+int printedLines(frmViewReport* v)
+{
+    const Report* r = v->crViewer->reportSource();
+    if (r->data().rowCount() > 0)
+        return int(r->orderedRows().size());
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("LINES: +(\\d+)")).match(v->crViewer->pages().text());
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
 } // namespace
@@ -343,7 +357,7 @@ void TstPrintVoucher::periodReportsArePrinted()
         QCOMPARE(r->textObject(T::DateFrom), QStringLiteral("01/01/2026"));
         QCOMPARE(r->textObject(T::DateTo), QStringLiteral("31/01/2026"));
     }
-    QCOMPARE(int(r->orderedRows().size()), lines);
+    QCOMPARE(printedLines(v), lines);
     // Every option writes the period into the parameter row.
     QCOMPARE(period(), (QStringList{"01/01/2026", "31/01/2026"}));
     QCOMPARE(rt().ReportStartDate, QDate(2026, 1, 1));

@@ -119,6 +119,8 @@ private slots:
     void textTallerThanAPageRunsOnOverPages();
     void logoIsReadOnEveryPageAndMayBeMissing();
     void pagesLaidOutOnDemandAreTheWholeLayout();
+    void rowsReadInTurnGiveTheWholeLayout();
+    void reportThatCannotBeReadInTurnIsRefused();
 };
 
 void TstReport::filterSelectsTypedValues_data()
@@ -770,6 +772,109 @@ void TstReport::pagesLaidOutOnDemandAreTheWholeLayout()
                 QCOMPARE(s.pages().text(), expected.text());
             }
     }
+}
+
+namespace {
+
+// The rows of a table given one at a time, as a source read in turn gives them.
+class TableRows : public ReportRowSource {
+public:
+    explicit TableRows(ReportTable t) : t_(std::move(t)) {}
+    QString source() const override { return t_.source(); }
+    QStringList columns() const override { return t_.columns(); }
+    bool next(QVariantList& row) override
+    {
+        if (next_ >= t_.rowCount())
+            return false;
+        row.clear();
+        for (int c = 0; c < t_.columns().size(); ++c)
+            row << t_.value(next_, c);
+        ++next_;
+        return true;
+    }
+private:
+    ReportTable t_;
+    int next_ = 0;
+};
+
+ReportTable probeRows(int n, qint64 (*balance)(int))
+{
+    ReportTable t({QStringLiteral("PartyCode"), QStringLiteral("PartyName"), QStringLiteral("PartyBalance"),
+                   QStringLiteral("VoucherNo")},
+                  QStringLiteral("Probe"));
+    for (int i = 0; i < n; ++i)
+        t.appendRow({QStringLiteral("%1-10-%2").arg(14 + i / 70).arg(i, 3, 10, QChar(u'0')),
+                     QStringLiteral("ACCOUNT %1").arg(i), balance(i), qint64(i)});
+    return t;
+}
+
+} // namespace
+
+void TstReport::rowsReadInTurnGiveTheWholeLayout()
+{
+    // A report read in turn, in parts of one row, of a few and of all,
+    // prints what it prints read whole: the running sum and the report's
+    // totals go on from part to part (sums, counts, least and greatest,
+    // with a condition), and the record selection leaves out rows of any
+    // part. The outermost group is worked out from each row.
+    auto make = [] {
+        auto r = listing();
+        ReportSection& rf = *r->sections(ReportArea::ReportFooter).first();
+        rf.summary(Op::Count, QString(), QRectF(0, 14, 60, 12));
+        rf.summary(Op::Minimum, QStringLiteral("PartyBalance"), QRectF(70, 14, 100, 12));
+        rf.summary(Op::Maximum, QStringLiteral("PartyBalance"), QRectF(180, 14, 100, 12));
+        rf.summary(Op::Sum, QStringLiteral("PartyBalance"), QRectF(290, 14, 100, 12))
+            .when([](const ReportRow& row) { return row.number(QStringLiteral("VoucherNo")) % 2 == 0; });
+        rf.setHeight(28);
+        r->setRecordSelection(ReportFilter::less(QStringLiteral("VoucherNo"), qint64(100))
+                              || ReportFilter::greater(QStringLiteral("VoucherNo"), qint64(139)));
+        return r;
+    };
+    auto balance = [](int i) -> qint64 { return (i % 3 == 0 ? -1 : 1) * qint64(10000 + 37 * i); };
+    auto whole = make();
+    whole->SetDataSource(probeRows(300, balance));
+    const ReportPages expected = whole->format();
+    QVERIFY(expected.pageCount() >= 4);
+    QVERIFY(expected.text().contains(QStringLiteral("CLASS 17")));
+    for (int partRows : {1, 7, 1000}) {
+        auto r = make();
+        r->SetDataSource(ReportTable(probeRows(0, balance).columns(), QStringLiteral("Probe")));
+        ReportStream s(*r, std::make_unique<TableRows>(probeRows(300, balance)), partRows);
+        s.layOut(1);
+        QVERIFY2(!s.done(), qPrintable(QString::number(partRows)));
+        s.layOutAll();
+        QCOMPARE(s.pages().text(), expected.text());
+    }
+
+    // A total beyond what the figures hold, reached only in a later part,
+    // is refused as it is read whole.
+    auto huge = [](int) -> qint64 { return std::numeric_limits<qint64>::max() / 3; };
+    auto r = make();
+    r->SetDataSource(probeRows(4, huge));
+    QVERIFY_THROWS_EXCEPTION(ReportError, r->format());
+    auto streamed = make();
+    streamed->SetDataSource(ReportTable(probeRows(0, huge).columns(), QStringLiteral("Probe")));
+    ReportStream s(*streamed, std::make_unique<TableRows>(probeRows(4, huge)), 1);
+    QVERIFY_THROWS_EXCEPTION(ReportError, s.layOutAll());
+}
+
+void TstReport::reportThatCannotBeReadInTurnIsRefused()
+{
+    // A figure of the whole report printed before its end, or a sub-report
+    // whose rows are read whole, would want every row before the first
+    // page: such a report is read whole, and refused in turn.
+    auto total = listing();
+    total->sections(ReportArea::GroupHeader, 1).first()->summary(Op::Sum, QStringLiteral("PartyBalance"),
+                                                                  QRectF(230, 0, 100, 12)).scope(0);
+    QVERIFY_THROWS_EXCEPTION(ReportError, ReportStream::check(*total));
+
+    auto lines = listing();
+    lines->addSubreport(std::make_unique<Report>(QStringLiteral("Lines")));
+    lines->sections(ReportArea::Detail).first()->subreport(QStringLiteral("Lines"), QRectF(80, 12, 200, 2))
+        .link(QStringLiteral("VoucherNo"), QStringLiteral("VoucherNo"));
+    QVERIFY_THROWS_EXCEPTION(ReportError, ReportStream::check(*lines));
+    ReportStream::check(*lines, {QStringLiteral("Lines")});
+    ReportStream::check(*listing());
 }
 
 QTEST_MAIN(TstReport)

@@ -21,8 +21,10 @@ QList<QPair<QString, QString>> periodTexts(const QDate& from, const QDate& to)
     return {{T::DateFrom, Dates::show(from)}, {T::DateTo, Dates::show(to)}};
 }
 
+// Listings by voucher date read their lines in turn, by date; record
+// tracking, by entry date, reads them whole.
 ReportLaunch listing(const QString& caption, const QString& title, const QDate& from, const QDate& to,
-                     ReportFilter selection)
+                     ReportFilter selection, bool byVoucherDate = true)
 {
     ReportLaunch l;
     l.caption = caption;
@@ -33,6 +35,10 @@ ReportLaunch listing(const QString& caption, const QString& title, const QDate& 
     l.texts.append({T::Title, title});
     l.selection = std::move(selection);
     l.preselect = true;
+    if (byVoucherDate) {
+        l.streamed = true;
+        l.streamOrder = {QStringLiteral("VDate")};
+    }
     return l;
 }
 
@@ -113,7 +119,7 @@ ReportFilter RecordTrackingSelection(const QDate& from, const QDate& to)
 ReportLaunch RecordTrackingLaunch(const QDate& from, const QDate& to)
 {
     return listing(VoucherReportText::RecordTrackingCaption, VoucherReportText::RecordTrackingCaption, from, to,
-                   RecordTrackingSelection(from, to));
+                   RecordTrackingSelection(from, to), false);
 }
 
 ReportLaunch VoucherCrashReportLaunch(const QDate& from, const QDate& to)

@@ -201,6 +201,14 @@ QList<ReportSection*> Report::sections(ReportArea area, int groupLevel) const
     return out;
 }
 
+QList<ReportSection*> Report::allSections() const
+{
+    QList<ReportSection*> out;
+    for (const auto& s : sections_)
+        out << s.get();
+    return out;
+}
+
 ReportObject* Report::findObject(const QString& objectName) const
 {
     for (const auto& s : sections_)

@@ -356,6 +356,8 @@ public:
     ReportSection& addSection(ReportArea area, double height, const QString& name = {}, int groupLevel = 0);
     ReportSection* section(const QString& name) const;
     QList<ReportSection*> sections(ReportArea area, int groupLevel = 0) const;
+    // Every section, in the order added.
+    QList<ReportSection*> allSections() const;
     // The named object of any section (an opener may recolour one); nullptr when none.
     ReportObject* findObject(const QString& objectName) const;
     // Adds the next group level (1 is the outermost) and returns it.

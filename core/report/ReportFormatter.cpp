@@ -583,59 +583,50 @@ void Formatter::measureGrowth(Band& b, const ReportContext& ctx)
     b.height += b.grow;
 }
 
-qint64 Formatter::summaryValue(const ReportObject& o, const Band& b) const
+int summaryLevel(const ReportObject& o, const ReportSection& s)
 {
-    const RowSet& set = *b.set;
+    if (o.summaryScope() >= 0)
+        return o.summaryScope();
+    const ReportArea a = s.area();
+    return (a == ReportArea::GroupHeader || a == ReportArea::GroupFooter) ? s.groupLevel() : 0;
+}
+
+namespace {
+
+// A summary's addend for one row of its set: 1 for a count, the field's
+// value otherwise, 0 for a row its condition leaves out.
+struct Addend {
+    const ReportObject& o;
+    const RowSet& set;
     const ReportTable& t = *set.table;
-    int level = o.summaryScope();
-    if (level < 0) {
-        const ReportArea a = b.section->area();
-        level = (a == ReportArea::GroupHeader || a == ReportArea::GroupFooter) ? b.section->groupLevel() : 0;
-    }
-    if (level >= int(b.ranges.size()))
-        level = 0;
-    Range rg = b.ranges[size_t(level)];
-    if (o.summaryOp == ReportObject::SummaryOp::RunningSum && b.pos >= 0)
-        rg.end = b.pos + 1;
     const int col = o.field.isEmpty() ? -1 : t.column(o.field);
     const bool money = o.format() == ReportObject::Format::Money;
-    auto rowValue = [&](int r) -> qint64 {
+    bool counts(int r) const { return !o.summaryCondition() || o.summaryCondition()(ReportRow(&t, r)); }
+    qint64 value(int r) const
+    {
         if (col < 0)
             return 0;
         const QVariant& v = t.value(r, col);
         return money ? ReportValue::money(v).raw() : ReportValue::number(v);
-    };
-    auto counts = [&](int r) { return !o.summaryCondition() || o.summaryCondition()(ReportRow(&t, r)); };
-
-    if (o.summaryOp == ReportObject::SummaryOp::Minimum || o.summaryOp == ReportObject::SummaryOp::Maximum) {
-        std::optional<qint64> best;
-        for (int i = rg.begin; i < rg.end; ++i) {
-            const int r = set.rows[size_t(i)];
-            if (!counts(r))
-                continue;
-            const qint64 v = rowValue(r);
-            if (!best || (o.summaryOp == ReportObject::SummaryOp::Minimum ? v < *best : v > *best))
-                best = v;
-        }
-        return best.value_or(0);
     }
+    qint64 operator()(size_t i) const
+    {
+        const int r = set.rows[i];
+        return counts(r) ? (o.summaryOp == ReportObject::SummaryOp::Count ? 1 : value(r)) : 0;
+    }
+};
+
+} // namespace
+
+Wide Formatter::rangeSum(const ReportObject& o, const RowSet& set, Range rg) const
+{
     if (rg.end <= rg.begin)
         return 0;
-    // A total the figures cannot hold is refused, never printed wrapped round.
-    const auto tooLarge = [] { return ReportError(DbConnection::TotalTooLargeText); };
-    const bool count = o.summaryOp == ReportObject::SummaryOp::Count;
-    auto addend = [&](size_t i) -> qint64 {
-        const int r = set.rows[i];
-        return counts(r) ? (count ? 1 : rowValue(r)) : 0;
-    };
-    if (const auto wide = set.widePrefix.find(&o); wide != set.widePrefix.end()) {
-        const Wide v = wide->second[size_t(rg.end)] - wide->second[size_t(rg.begin)];
-        if (v > std::numeric_limits<qint64>::max() || v < std::numeric_limits<qint64>::min())
-            throw tooLarge();
-        return qint64(v);
-    }
+    if (const auto wide = set.widePrefix.find(&o); wide != set.widePrefix.end())
+        return wide->second[size_t(rg.end)] - wide->second[size_t(rg.begin)];
     auto it = set.prefix.find(&o);
     if (it == set.prefix.end()) {
+        const Addend addend{o, set};
         std::vector<qint64> pre(set.rows.size() + 1, 0);
         for (size_t i = 0; i < set.rows.size(); ++i) {
             if (__builtin_add_overflow(pre[i], addend(i), &pre[i + 1])) {
@@ -643,15 +634,59 @@ qint64 Formatter::summaryValue(const ReportObject& o, const Band& b) const
                 for (size_t j = 0; j < set.rows.size(); ++j)
                     wide[j + 1] = wide[j] + addend(j);
                 set.widePrefix.emplace(&o, std::move(wide));
-                return summaryValue(o, b);
+                return rangeSum(o, set, rg);
             }
         }
         it = set.prefix.emplace(&o, std::move(pre)).first;
     }
-    qint64 v = 0;
-    if (__builtin_sub_overflow(it->second[size_t(rg.end)], it->second[size_t(rg.begin)], &v))
-        throw tooLarge();
-    return v;
+    return Wide(it->second[size_t(rg.end)]) - Wide(it->second[size_t(rg.begin)]);
+}
+
+std::optional<qint64> Formatter::rangeBest(const ReportObject& o, const RowSet& set, Range rg) const
+{
+    const Addend addend{o, set};
+    const bool least = o.summaryOp == ReportObject::SummaryOp::Minimum;
+    std::optional<qint64> best;
+    for (int i = rg.begin; i < rg.end; ++i) {
+        const int r = set.rows[size_t(i)];
+        if (!addend.counts(r))
+            continue;
+        const qint64 v = addend.value(r);
+        if (!best || (least ? v < *best : v > *best))
+            best = v;
+    }
+    return best;
+}
+
+qint64 Formatter::summaryValue(const ReportObject& o, const Band& b) const
+{
+    const RowSet& set = *b.set;
+    int level = summaryLevel(o, *b.section);
+    if (level >= int(b.ranges.size()))
+        level = 0;
+    Range rg = b.ranges[size_t(level)];
+    if (o.summaryOp == ReportObject::SummaryOp::RunningSum && b.pos >= 0)
+        rg.end = b.pos + 1;
+    // A part of rows read in turn adds what the parts before it add up to.
+    const Carried* carried = level == 0 && set.report == &main_ ? set.carried.get() : nullptr;
+
+    if (o.summaryOp == ReportObject::SummaryOp::Minimum || o.summaryOp == ReportObject::SummaryOp::Maximum) {
+        std::optional<qint64> best = rangeBest(o, set, rg);
+        if (carried)
+            if (const auto before = carried->best.find(&o); before != carried->best.end())
+                best = !best ? before->second
+                             : (o.summaryOp == ReportObject::SummaryOp::Minimum ? std::min(*best, before->second)
+                                                                                 : std::max(*best, before->second));
+        return best.value_or(0);
+    }
+    Wide v = rangeSum(o, set, rg);
+    if (carried)
+        if (const auto before = carried->sums.find(&o); before != carried->sums.end())
+            v += before->second;
+    // A total the figures cannot hold is refused, never printed wrapped round.
+    if (v > std::numeric_limits<qint64>::max() || v < std::numeric_limits<qint64>::min())
+        throw ReportError(DbConnection::TotalTooLargeText);
+    return qint64(v);
 }
 
 QString Formatter::formatMoney(const ReportObject& o, Money m) const
@@ -1252,6 +1287,14 @@ void Formatter::streamBegin()
 {
     initOutput();
     streaming_ = true;
+    for (const ReportSection* s : main_.allSections())
+        for (const auto& o : s->objects()) {
+            if (o->kind() != ReportObject::Kind::Summary)
+                continue;
+            const int level = summaryLevel(*o, *s);
+            if (level == 0 || level > main_.groupCount())
+                wholeSummaries_.emplace_back(o.get(), s);
+        }
     auto none = std::make_shared<RowSet>();
     none->report = &main_;
     none->table = &main_.data();
@@ -1268,18 +1311,54 @@ void Formatter::streamPart(std::shared_ptr<const ReportTable> part)
     set->rows = main_.orderedRows(*set->table);
     if (set->rows.empty())
         return;
+    set->carried = mainSet_->carried ? carryPast(*mainSet_) : std::make_shared<Carried>();
     mainSet_ = set;
     if (!headerDone_) {
         emitArea(main_, ReportArea::ReportHeader, mainSet_, 0, std::nullopt, -1);
         headerDone_ = true;
     }
-    emitRows(main_, mainSet_, 0, std::nullopt, -1);
+    walk_ = std::make_unique<RowWalk>(startWalk(main_, mainSet_, 0, std::nullopt, -1));
+}
+
+bool Formatter::streamStep(int rows)
+{
+    if (!walk_)
+        return true;
+    const bool partDone = walk(*walk_, rows);
     paginate(false);
     trimBands();
+    if (partDone)
+        walk_.reset();
+    return partDone;
+}
+
+// What the parts up to and including `part` add up to, for the part after it.
+std::shared_ptr<const Carried> Formatter::carryPast(const RowSet& part) const
+{
+    auto c = std::make_shared<Carried>(*part.carried);
+    const Range whole{0, int(part.rows.size())};
+    for (const auto& [o, section] : wholeSummaries_) {
+        if (o->summaryOp == ReportObject::SummaryOp::Minimum || o->summaryOp == ReportObject::SummaryOp::Maximum) {
+            const std::optional<qint64> best = rangeBest(*o, part, whole);
+            if (!best)
+                continue;
+            const auto before = c->best.find(o);
+            if (before == c->best.end())
+                c->best.emplace(o, *best);
+            else
+                before->second = o->summaryOp == ReportObject::SummaryOp::Minimum ? std::min(before->second, *best)
+                                                                                   : std::max(before->second, *best);
+        } else {
+            c->sums[o] += rangeSum(*o, part, whole);
+        }
+    }
+    return c;
 }
 
 void Formatter::streamEnd()
 {
+    while (!streamStep(std::numeric_limits<int>::max())) {
+    }
     if (!headerDone_) {
         emitArea(main_, ReportArea::ReportHeader, mainSet_, 0, std::nullopt, -1);
         headerDone_ = true;

@@ -24,6 +24,18 @@ constexpr double Far = 1e12;
 
 __extension__ typedef __int128 Wide;   // room for any sum of 64-bit figures
 
+// What the parts of a report read in turn before one part add up to, for
+// the summaries of the whole report (ReportStream): sums and counts, and
+// the least or greatest value where one was seen.
+struct Carried {
+    std::unordered_map<const ReportObject*, Wide> sums;
+    std::unordered_map<const ReportObject*, qint64> best;
+};
+
+// The level a summary adds up in its section: its own scope, or the
+// section's group (0, the whole report, outside group sections).
+int summaryLevel(const ReportObject& o, const ReportSection& s);
+
 // The rows one report (or one printing of a sub-report) goes through, in order.
 struct RowSet {
     const Report* report = nullptr;
@@ -37,6 +49,9 @@ struct RowSet {
     // The same in 128 bits, for an object whose running sum passes 64 bits
     // somewhere (a total of such a part then needs the wider sums).
     mutable std::unordered_map<const ReportObject*, std::vector<Wide>> widePrefix;
+    // A part of the main report's rows read in turn: what the parts before
+    // it add up to.
+    std::shared_ptr<const Carried> carried;
 };
 using RowSetPtr = std::shared_ptr<const RowSet>;
 
@@ -122,9 +137,12 @@ public:
     void finishReadingWhenDone(bool on) { finishReaders_ = on; }
 
     // A report laid out as its rows arrive, in parts that each end with a
-    // whole outermost group, already in the report's order of groups.
+    // whole outermost group, already in the report's order of groups: a
+    // part is given (streamPart), then laid out a few rows at a time
+    // (streamStep, true once the part is), before the next is given.
     void streamBegin();
     void streamPart(std::shared_ptr<const ReportTable> part);
+    bool streamStep(int rows);
     void streamEnd();
     bool done() const { return done_; }
     const ReportPages& pages() const { return out_; }
@@ -182,6 +200,9 @@ private:
     QString valueText(const ReportObject& o, const Band& b, const ReportContext& ctx,
                       ReportItem::Placeholder* placeholder) const;
     qint64 summaryValue(const ReportObject& o, const Band& b) const;
+    Wide rangeSum(const ReportObject& o, const RowSet& set, Range rg) const;
+    std::optional<qint64> rangeBest(const ReportObject& o, const RowSet& set, Range rg) const;
+    std::shared_ptr<const Carried> carryPast(const RowSet& part) const;
     QString formatMoney(const ReportObject& o, Money m) const;
     QString formatValue(const ReportObject& o, const QVariant& v) const;
     const QFontMetricsF& metricsOf(const ReportFont& f);
@@ -201,9 +222,12 @@ private:
     std::deque<Band> bands_;
     size_t base_ = 0;
     bool streaming_ = false;
+    // The summaries of the whole report, added up part by part when its
+    // rows are read in turn.
+    std::vector<std::pair<const ReportObject*, const ReportSection*>> wholeSummaries_;
     bool headerDone_ = false;
     bool done_ = false;
-    std::unique_ptr<RowWalk> walk_;      // the main rows of a report read whole
+    std::unique_ptr<RowWalk> walk_;      // the main rows of a report read whole, or of the part read last
 
     // A linked sub-report read in turn: the rows of the host rows from `from`
     // to `to` of one host set, by their link key.

@@ -154,6 +154,7 @@ void PrintReport(Report& report, const QString& source, DbConnection& db)
 namespace {
 void bindInSnapshot(ReportLaunch& launch, DbConnection& db);
 bool readsLinesInTurn(const ReportLaunch& launch);
+void fillHeaders(ReportLaunch& launch);
 } // namespace
 
 void BindReport(ReportLaunch& launch, DbConnection& db)
@@ -183,9 +184,7 @@ void BindReport(ReportLaunch& launch, DbConnection& db)
     }
     launch.report->setParameterRow(ReadReportParams(db));
     tx.commit();
-    FillReportHeader(*launch.report);
-    for (const SubreportSource& s : launch.subreports)
-        FillReportHeader(launch.report->OpenSubreport(s.subreport));
+    fillHeaders(launch);
 }
 
 namespace {
@@ -258,17 +257,26 @@ private:
 // for; the first batch is small, so the first page waits for few rows.
 class CursorRows : public ReportRowSource {
 public:
-    // Opens the read; throws DbError.
-    CursorRows(std::shared_ptr<ReadLease> lease, const QString& source)
+    // Opens the read of `source` (a plain name, checked by the caller)
+    // where `where` holds (values bound to its "?"), in the order of
+    // `order` (plain names too) when given; throws DbError.
+    CursorRows(std::shared_ptr<ReadLease> lease, const QString& source, QString where, const Params& values,
+               const QString& order)
         : lease_(std::move(lease)), source_(source), server_(!lease_->db().isSqlite())
     {
         DbConnection& conn = lease_->db();
-        // The source's name is a plain name (checked by the caller).
+        if (server_ && !values.isEmpty())
+            where = settingsFor(where, values, conn);
+        QString sql = QStringLiteral("SELECT * FROM ") + source_;
+        if (!where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + where;
+        if (!order.isEmpty())
+            sql += QStringLiteral(" ORDER BY ") + order;
         if (server_) {
-            conn.exec(QStringLiteral("DECLARE korvant_stream NO SCROLL CURSOR FOR SELECT * FROM ") + source_);
+            conn.exec(QStringLiteral("DECLARE korvant_stream NO SCROLL CURSOR FOR ") + sql);
             query_ = conn.cursor(FirstFetch);
         } else {
-            query_ = conn.cursor(QStringLiteral("SELECT * FROM ") + source_);
+            query_ = conn.cursor(sql, values);
         }
         const QSqlRecord rec = query_.record();
         for (int i = 0; i < rec.count(); ++i)
@@ -309,6 +317,31 @@ public:
 
 private:
     static inline const QString FirstFetch = QStringLiteral("FETCH FORWARD 100 FROM korvant_stream");
+
+    // A cursor's query takes no bound values on the server (Qt prepares a
+    // statement, and a cursor's declaration cannot be one): each value is
+    // bound into a setting of the transaction instead, which the query
+    // reads back as its type. `where` holds "?" only where a value goes.
+    static QString settingsFor(const QString& where, const Params& values, DbConnection& conn)
+    {
+        QString out;
+        int next = 0;
+        for (const QChar c : where) {
+            if (c != u'?' || next >= values.size()) {
+                out += c;
+                continue;
+            }
+            const QVariant& v = values[next];
+            const QString name = QStringLiteral("korvant.stream_%1").arg(next++);
+            const bool date = v.typeId() == QMetaType::QDate;
+            conn.scalar(QStringLiteral("SELECT set_config(?, ?, true)"),
+                        {name, date ? v.toDate().toString(Qt::ISODate) : QString::number(v.toLongLong())});
+            out += QStringLiteral("CAST(current_setting('%1') AS %2)").arg(name, date ? QStringLiteral("DATE")
+                                                                                      : QStringLiteral("BIGINT"));
+        }
+        return out;
+    }
+
     static inline const QString NextFetch = QStringLiteral("FETCH FORWARD 1000 FROM korvant_stream");
 
     void close()
@@ -422,7 +455,7 @@ const ReportObject* detailSubreport(const Report& report, const QString& name)
 // snapshot. A launch that fills a work table first reads as before.
 bool readsLinesInTurn(const ReportLaunch& launch)
 {
-    if (launch.fill || launch.streamed)
+    if (launch.fill)
         return false;
     for (const SubreportSource& s : launch.subreports)
         if (s.linkedRowsOnly && detailSubreport(*launch.report, s.subreport))
@@ -430,14 +463,13 @@ bool readsLinesInTurn(const ReportLaunch& launch)
     return false;
 }
 
-void bindInSnapshot(ReportLaunch& launch, DbConnection& db)
+// Binds the launch's sub-reports on the snapshot of `lease`: one placed
+// beneath the detail and read linkedRowsOnly reads its rows as the layout
+// reaches their host rows; the rest are read now.
+void bindSubreports(ReportLaunch& launch, const std::shared_ptr<ReadLease>& lease)
 {
     Report& report = *launch.report;
-    std::shared_ptr<ReadLease> lease = ReadLease::acquire(db, launch.source);
     DbConnection& conn = lease->db();
-    snapshotWithParams(launch.params, db, conn, launch.source);
-    report.SetDataSource(launch.preselect ? ReadReportSource(launch.source, conn, launch.selection)
-                                          : ReadReportSource(launch.source, conn));
     for (const SubreportSource& s : launch.subreports) {
         Report& sub = report.OpenSubreport(s.subreport);
         const ReportObject* inDetail = detailSubreport(report, s.subreport);
@@ -458,10 +490,36 @@ void bindInSnapshot(ReportLaunch& launch, DbConnection& db)
             sub.SetDataSource(ReadReportSource(s.source, conn));
         }
     }
-    report.setParameterRow(ReadReportParams(conn));
-    FillReportHeader(report);
+}
+
+void fillHeaders(ReportLaunch& launch)
+{
+    FillReportHeader(*launch.report);
     for (const SubreportSource& s : launch.subreports)
-        FillReportHeader(report.OpenSubreport(s.subreport));
+        FillReportHeader(launch.report->OpenSubreport(s.subreport));
+}
+
+void bindInSnapshot(ReportLaunch& launch, DbConnection& db)
+{
+    Report& report = *launch.report;
+    std::shared_ptr<ReadLease> lease = ReadLease::acquire(db, launch.source);
+    DbConnection& conn = lease->db();
+    snapshotWithParams(launch.params, db, conn, launch.source);
+    report.SetDataSource(launch.preselect ? ReadReportSource(launch.source, conn, launch.selection)
+                                          : ReadReportSource(launch.source, conn));
+    bindSubreports(launch, lease);
+    report.setParameterRow(ReadReportParams(conn));
+    fillHeaders(launch);
+}
+
+// The sub-reports a streamed launch reads in turn beneath its detail.
+QStringList linesInTurn(const ReportLaunch& launch)
+{
+    QStringList names;
+    for (const SubreportSource& s : launch.subreports)
+        if (s.linkedRowsOnly && detailSubreport(*launch.report, s.subreport))
+            names << s.subreport;
+    return names;
 }
 
 } // namespace
@@ -471,19 +529,28 @@ std::unique_ptr<ReportStream> StreamReport(ReportLaunch& launch, DbConnection& d
     if (!launch.report)
         throw ReportError(QStringLiteral("No report to launch."));
     Report& report = *launch.report;
-    ReportStream::check(report);
+    ReportStream::check(report, linesInTurn(launch));
     if (!isPlainName(launch.source))
         throw ReportSourceError(launch.source, QStringLiteral("not a data source name"));
+    for (const QString& column : launch.streamOrder)
+        if (!isPlainName(column))
+            throw ReportSourceError(launch.source, QStringLiteral("an order column is not a field name"));
     std::shared_ptr<ReadLease> lease = ReadLease::acquire(db, launch.source);
     snapshotWithParams(launch.params, db, lease->db(), launch.source);
-    report.setParameterRow(ReadReportParams(lease->db()));
+    Params values;
+    const QString where = launch.preselect ? launch.selection.sqlCondition(values) : QString();
     std::unique_ptr<CursorRows> rows;
     try {
-        rows = std::make_unique<CursorRows>(std::move(lease), launch.source);
+        report.setParameterRow(ReadReportParams(lease->db()));
+        bindSubreports(launch, lease);
+        rows = std::make_unique<CursorRows>(std::move(lease), launch.source, where, values,
+                                            launch.streamOrder.join(QStringLiteral(", ")));
+    } catch (const ReportSourceError&) {
+        throw;
     } catch (const DbError& e) {
         throw ReportSourceError(launch.source, e.message());
     }
     report.SetDataSource(ReportTable(rows->columns(), launch.source));
-    FillReportHeader(report);
+    fillHeaders(launch);
     return std::make_unique<ReportStream>(report, std::move(rows), partRows);
 }

@@ -113,9 +113,12 @@ struct ReportLaunch {
     // large source reads only the rows it can keep.
     bool preselect = false;
     // The rows are read in turn and laid out as the viewer asks for pages
-    // (StreamReport), for a source too large to read whole before the
-    // first page is shown.
+    // (StreamReport), so the first page waits for its own rows alone. The
+    // source must give the rows of each outermost group of the report
+    // together and the groups in the report's order: in the order of
+    // streamOrder, or in its view's own order when that is empty.
     bool streamed = false;
+    QStringList streamOrder;
     // Run first in the launch's transaction, before the parameters are
     // written: a work table that is the report's source, filled for this
     // launch, so its rows, the parameters and the read stand or fall
@@ -139,16 +142,18 @@ struct ReportLaunch {
 void BindReport(ReportLaunch& launch, DbConnection& db);
 
 // A streamed launch's reading: the parameter row is written and committed
-// on `db`; the run's read connection then reads the source, which
-// gives its rows in the order of the report's outermost group (its view
-// ends with that ORDER BY, so the database need not sort them all before
-// the first), inside one snapshot that holds the parameters just written (read again, and written again
-// should another workstation have changed them meanwhile). Nothing of
-// `db` (transaction, lock) is held while the rows are read; the snapshot
-// ends with the last row, or when the stream goes. The report is bound to
-// the source's columns alone, with its header lines. Throws
-// ReportSourceError, ReportError, or DbError when the parameters cannot
-// be written.
+// on `db`; the run's read connection then reads the source (WHERE the
+// launch's preselection, ORDER BY its streamOrder), inside one snapshot
+// that holds the parameters just written (read again, and written again
+// should another workstation have changed them meanwhile). Its sub-reports
+// read linkedRowsOnly beneath the detail read their rows in the same
+// snapshot as the layout reaches their host rows. Nothing of `db`
+// (transaction, lock) is held while the rows are read; the snapshot ends
+// once the last row and the lines beneath it are read, or when the stream
+// goes. The report is bound to the source's columns alone, with its header
+// lines. Throws ReportSourceError, ReportError (a report that cannot be
+// laid out as its rows are read, ReportStream::check), or DbError when the
+// parameters cannot be written.
 //
 // The read connection is opened at the first such reading, kept for the
 // run and lent to each reading in turn (a snapshot each), since a new

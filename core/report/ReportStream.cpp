@@ -10,6 +10,12 @@
 #include <limits>
 #include <optional>
 
+namespace {
+// The main rows of a part read in turn laid out at a time, so a step stays
+// short however many lines each prints beneath it.
+constexpr int StepRows = 16;
+} // namespace
+
 struct ReportStream::Impl {
     Impl(const Report& r, std::unique_ptr<ReportRowSource> s, int n)
         : report(r), source(std::move(s)), formatter(r), partRows(std::max(1, n))
@@ -23,15 +29,17 @@ struct ReportStream::Impl {
     int partRows;
     bool bound = false;
     QStringList columns;
-    int groupColumn = -1;          // the outermost group's field; -1 without groups
+    bool grouped = false;          // the report has groups: a part ends with the outermost
     bool descending = false;
+    int parts = 0;                 // parts read so far
     QVariant lastKey;              // the outermost group of the row read last
     bool seen = false;
     std::optional<QVariantList> held;
     bool done = false;
 
-    // Reads the next part: at least partRows rows, up to the end of the
-    // outermost group the last of them is in.
+    // Reads the next part: at least partRows rows (the first part fewer,
+    // so the first page waits for few), up to the end of the outermost
+    // group the last of them is in.
     void readPart()
     {
         auto part = std::make_shared<ReportTable>(columns, source->source());
@@ -39,12 +47,15 @@ struct ReportStream::Impl {
             part->appendRow(*held);
             held.reset();
         }
+        const int wanted = parts == 0 ? std::max(1, partRows / 4) : partRows;
+        ++parts;
         QVariantList row;
         bool more = true;
         while ((more = source->next(row))) {
+            part->appendRow(row);
             bool newGroup = false;
-            if (groupColumn >= 0) {
-                const QVariant key = row.value(groupColumn);
+            if (grouped) {
+                const QVariant key = report.group(1).keyOf(ReportRow(part.get(), part->rowCount() - 1));
                 const int c = ReportValue::compare(key, lastKey);
                 // The rows of a group come together and the groups in the
                 // report's order, or the pages would not be the report's.
@@ -55,19 +66,16 @@ struct ReportStream::Impl {
                 lastKey = key;
                 seen = true;
             }
-            if (part->rowCount() >= partRows && (groupColumn < 0 || newGroup)) {
+            if (part->rowCount() > wanted && (!grouped || newGroup)) {
+                part->removeLastRow();
                 held = row;
                 break;
             }
-            part->appendRow(row);
         }
         if (part->rowCount() > 0)
             formatter.streamPart(std::move(part));
-        if (!more) {
-            formatter.streamEnd();
-            done = true;
+        if (!more)
             source.reset();
-        }
     }
 };
 
@@ -84,55 +92,49 @@ ReportStream::ReportStream(const Report& report, int stepRows)
 ReportStream::ReportStream(const Report& report, std::unique_ptr<ReportRowSource> rows, int partRows)
     : d_(std::make_unique<Impl>(report, std::move(rows), partRows))
 {
-    check(report);
+    QStringList linesInTurn;
+    for (const QString& name : report.subreportNames())
+        if (const Report* sub = report.subreport(name); sub && sub->linkedRows())
+            linesInTurn << name;
+    check(report, linesInTurn);
     d_->columns = d_->source->columns();
     if (report.groupCount() > 0) {
-        const QString field = report.group(1).field;
-        d_->descending = report.group(1).descending;
-        for (int i = 0; i < d_->columns.size(); ++i)
-            if (d_->columns[i].compare(field, Qt::CaseInsensitive) == 0)
-                d_->groupColumn = i;
-        if (d_->groupColumn < 0)
-            throw ReportError(QStringLiteral("The field %1 is not in the data source %2.")
-                                  .arg(field, d_->source->source()));
+        const ReportGroup& outer = report.group(1);
+        d_->descending = outer.descending;
+        d_->grouped = true;
+        // The key is worked out from the row once it is in a part, as the
+        // layout works it out; a group on a field checks the field is there.
+        if (!outer.key)
+            ReportTable(d_->columns, d_->source->source()).requireColumn(outer.field);
     }
     d_->formatter.streamBegin();
 }
 
 ReportStream::~ReportStream() = default;
 
-void ReportStream::check(const Report& report)
+void ReportStream::check(const Report& report, const QStringList& linesInTurn)
 {
     auto refuse = [&](const QString& why) {
         throw ReportError(QStringLiteral("The report %1 cannot be laid out as its rows are read: %2.")
                               .arg(report.name(), why));
     };
-    for (int l = 1; l <= report.groupCount(); ++l)
-        if (report.group(l).key)
-            refuse(QStringLiteral("a group has a computed key"));
-    if (!report.subreportNames().isEmpty())
-        refuse(QStringLiteral("it holds a sub-report"));
-    for (ReportArea area : {ReportArea::ReportHeader, ReportArea::PageHeader, ReportArea::GroupHeader,
-                            ReportArea::Detail, ReportArea::GroupFooter, ReportArea::ReportFooter,
-                            ReportArea::PageFooter}) {
-        QList<ReportSection*> sections;
-        if (area == ReportArea::GroupHeader || area == ReportArea::GroupFooter) {
-            for (int l = 1; l <= report.groupCount(); ++l)
-                sections += report.sections(area, l);
-        } else {
-            sections = report.sections(area);
-        }
-        for (const ReportSection* s : sections)
-            for (const auto& o : s->objects()) {
-                if (o->kind() != ReportObject::Kind::Summary)
-                    continue;
-                int level = o->summaryScope();
-                if (level < 0)
-                    level = (area == ReportArea::GroupHeader || area == ReportArea::GroupFooter) ? s->groupLevel() : 0;
-                if (level <= 0)
-                    refuse(QStringLiteral("a summary adds up the whole report"));
+    for (const ReportSection* s : report.allSections())
+        for (const auto& o : s->objects()) {
+            if (o->kind() == ReportObject::Kind::Subreport) {
+                if (s->area() != ReportArea::Detail || o->links().isEmpty() || !linesInTurn.contains(o->name()))
+                    refuse(QStringLiteral("it holds a sub-report read whole"));
+                continue;
             }
-    }
+            if (o->kind() != ReportObject::Kind::Summary)
+                continue;
+            // The parts read so far add up a running sum and the report's
+            // end; a figure of the whole report anywhere before its end
+            // would want every row first.
+            const int level = ReportFormatting::summaryLevel(*o, *s);
+            const bool whole = level == 0 || level > report.groupCount();
+            if (whole && o->summaryOp != ReportObject::SummaryOp::RunningSum && s->area() != ReportArea::ReportFooter)
+                refuse(QStringLiteral("a summary adds up the whole report before its end"));
+        }
 }
 
 void ReportStream::layOut(int count)
@@ -140,8 +142,14 @@ void ReportStream::layOut(int count)
     while (!d_->done && d_->formatter.pageCount() < count) {
         if (d_->bound)
             d_->done = d_->formatter.step(d_->partRows);
-        else
+        else if (!d_->formatter.streamStep(StepRows))
+            continue;
+        else if (d_->source)
             d_->readPart();
+        else {
+            d_->formatter.streamEnd();
+            d_->done = true;
+        }
     }
 }
 

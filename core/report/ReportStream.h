@@ -33,10 +33,11 @@ public:
 // Its rows are either the report's own, read whole (BindReport): every
 // figure of the whole report and of its groups is worked out from them
 // before it prints, and a linked sub-report may read its rows in turn
-// (ReportLinkedRows); or read in turn from a source (StreamReport), when
-// only a report that prints no figure of the whole report can be laid out
-// (check()): its groups are keyed by fields, every summary adds up a group
-// or less, and it holds no sub-report. The report must outlive the stream.
+// (ReportLinkedRows); or read in turn from a source (StreamReport), for a
+// report that prints no figure of the whole report before its end
+// (check()): the parts read so far give its running sums, and the report
+// footer adds up every part. Its sub-reports then read their rows in turn
+// beneath its detail lines. The report must outlive the stream.
 //
 // Pages past the first few hundred are kept in a temporary file once laid
 // out, so a long report takes the memory of a few pages, however many it
@@ -51,8 +52,10 @@ public:
     ReportStream(const ReportStream&) = delete;
     ReportStream& operator=(const ReportStream&) = delete;
 
-    // Throws ReportError when the report cannot be laid out as its rows are read.
-    static void check(const Report& report);
+    // Throws ReportError when the report cannot be laid out as its rows are
+    // read: a summary of the whole report printed before its end, or a
+    // sub-report other than one of `linesInTurn` placed beneath the detail.
+    static void check(const Report& report, const QStringList& linesInTurn = {});
 
     // Lays out until `count` pages are finished, or all of them. Throws
     // what the reading throws (DbError) and ReportError.

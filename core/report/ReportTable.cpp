@@ -55,6 +55,12 @@ void ReportTable::appendRow(const QVariantList& values)
         values_.push_back(i < values.size() ? values[i] : QVariant());
 }
 
+void ReportTable::removeLastRow()
+{
+    if (rowCount() > 0)
+        values_.resize(values_.size() - size_t(columns_.size()));
+}
+
 namespace ReportValue {
 
 QString text(const QVariant& v)

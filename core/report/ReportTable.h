@@ -48,6 +48,7 @@ public:
     const QVariant& value(int row, int column) const { return values_[size_t(row) * size_t(columns_.size()) + size_t(column)]; }
 
     void appendRow(const QVariantList& values);
+    void removeLastRow();
 
 private:
     QString source_;
