@@ -294,37 +294,6 @@ WHERE (b.VDate >= (SELECT MAX(q.SDate) FROM tblQVClientInfo q)
    OR (b.EntryDate >= (SELECT MAX(q.SDate) FROM tblQVClientInfo q)
        AND b.EntryDate <= (SELECT MAX(q.EDate) FROM tblQVClientInfo q));
 
--- The voucher crash report: the lines of every voucher dated from SDate to
--- EDate whose debits and credits differ, with the voucher's totals.
--- Opening rows are no voucher and are left out.
-CREATE VIEW VoucherListingNotEqual AS
-SELECT b.SrNo AS SrNo,
-       b.VoucherType AS VoucherType,
-       b.VoucherNo AS VoucherNo,
-       b.VDate AS VDate,
-       b.InvoiceNo AS InvoiceNo,
-       b.PartyCode AS PartyCode,
-       b.PartyName AS PartyName,
-       b.PartyDR AS PartyDR,
-       b.PartyCR AS PartyCR,
-       b.PartyBalance AS PartyBalance,
-       b.PartyDesc AS PartyDesc,
-       b.UserName AS UserName,
-       b.EntryDate AS EntryDate,
-       t.VoucherDR AS VoucherDR,
-       t.VoucherCR AS VoucherCR,
-       t.VoucherDR - t.VoucherCR AS Difference
-FROM (SELECT a.VoucherType AS VoucherType, a.VoucherNo AS VoucherNo, a.VDate AS VDate,
-             CAST(SUM(a.PartyDR) AS BIGINT) AS VoucherDR,
-             CAST(SUM(a.PartyCR) AS BIGINT) AS VoucherCR
-      FROM tblPartyBalance a
-      WHERE a.VoucherNo > 0
-        AND a.VDate >= (SELECT MAX(q.SDate) FROM tblQVClientInfo q)
-        AND a.VDate <= (SELECT MAX(q.EDate) FROM tblQVClientInfo q)
-      GROUP BY a.VoucherType, a.VoucherNo, a.VDate
-      HAVING SUM(a.PartyDR) <> SUM(a.PartyCR)) t
-JOIN tblPartyBalance b ON b.VoucherType = t.VoucherType AND b.VoucherNo = t.VoucherNo AND b.VDate = t.VDate;
-
 -- Trial balances, balance sheet, profit and loss, cash and banks. They add
 -- up the monthly totals of tblPartyTotals (db/totals.sql), never a year of
 -- postings. Balance-sheet accounts are classes 10 to 19, profit-and-loss

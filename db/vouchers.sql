@@ -37,6 +37,9 @@ CREATE INDEX ix_PartyBalance_Cash ON tblPartyBalance (VDate, PartyBalance) WHERE
 CREATE INDEX ix_PartyBalance_Voucher ON tblPartyBalance (VoucherType, VoucherNo, VDate);
 -- SrNo after the date keeps the postings of a day in entry order.
 CREATE INDEX ix_PartyBalance_Date ON tblPartyBalance (VDate, SrNo);
+-- A period's vouchers in date order with their amounts: the crash report
+-- adds each voucher up from this index alone.
+CREATE INDEX ix_PartyBalance_DateVoucher ON tblPartyBalance (VDate, VoucherType, VoucherNo, PartyDR, PartyCR);
 -- An account has one opening row ("JV" number 0) at most: two workstations
 -- giving the same account an opening balance at once cannot both insert one.
 CREATE UNIQUE INDEX ux_PartyBalance_Opening ON tblPartyBalance (PartyCode) WHERE VoucherNo = 0;

@@ -275,6 +275,7 @@ private slots:
     void listedVouchersBalanceAndCrashReportHoldsTheRest();
     void voucherLinesUnderTheLedgerAreTheirVouchers();
     void ledgerLinesAreReadAsItsPagesAreLaidOut();
+    void reportsReadInTurnAreTheirWholeReads();
     void daysAreHeadedOnEveryPage();
     void longNarrationPrintsWholeOverPages();
     void emptyPeriodsOpenWithZeroTotals_data();
@@ -531,6 +532,42 @@ void TstLedgerReports::ledgerLinesAreReadAsItsPagesAreLaidOut()
     stream.layOutAll();
     QVERIFY2(first * 3 < lines.rowsRead(), qPrintable(QStringLiteral("%1 of %2").arg(first).arg(lines.rowsRead())));
     QCOMPARE(stream.pages().text(), expected.text());
+}
+
+void TstLedgerReports::reportsReadInTurnAreTheirWholeReads()
+{
+    // Each report its window reads in turn gives, in parts of a few rows or
+    // of many, the pages it gives read whole: running balances and totals
+    // carried from part to part, voucher lines beneath the ledger's, the
+    // selection of a voucher type, vouchers that do not balance.
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    generated(db);
+    const QDate dec31(2026, 12, 31);
+    const QList<std::pair<const char*, std::function<ReportLaunch()>>> launches{
+        {"ledger of cash", [&] { return LedgerOfAccountLaunch(Cash, QStringLiteral("CASH IN HAND"), Jan1, dec31); }},
+        {"ledger of an account, from March",
+         [&] { return LedgerOfAccountLaunch(QStringLiteral("17-10-003"), QStringLiteral("ACCOUNT 17-10-003"),
+                                            QDate(2026, 3, 10), dec31); }},
+        {"listing of CR", [&] { return VoucherListingLaunch(Jan1, dec31, QStringLiteral("cr")); }},
+        {"daily transaction list", [&] { return DailyTransactionListLaunch(QDate(2026, 4, 1), QDate(2026, 9, 30)); }},
+        {"crash report", [&] { return VoucherCrashReportLaunch(Jan1, dec31); }},
+    };
+    for (const auto& [what, make] : launches) {
+        ReportLaunch whole = make();
+        QVERIFY2(whole.streamed, what);
+        whole = bound(std::move(whole));
+        const QString expected = whole.report->format().text();
+        for (int partRows : {1, 5, 100000}) {
+            ReportLaunch l = make();
+            std::unique_ptr<ReportStream> s = StreamReport(l, db, partRows);
+            for (const auto& t : l.texts)
+                l.report->SetText(t.first, t.second);
+            l.report->setRecordSelection(l.selection);
+            s->layOutAll();
+            QVERIFY2(s->pages().text() == expected, qPrintable(QStringLiteral("%1, parts of %2").arg(what).arg(partRows)));
+        }
+    }
 }
 
 void TstLedgerReports::daysAreHeadedOnEveryPage()

@@ -129,5 +129,7 @@ ReportLaunch VoucherCrashReportLaunch(const QDate& from, const QDate& to)
     l.report = createReport(QStringLiteral("crVoucherCrashReport"));
     l.source = QStringLiteral("VoucherListingNotEqual");
     l.params = period(from, to);
+    // Read in turn: the view gives the lines by date.
+    l.streamed = true;
     return l;
 }

@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <deque>
 
 ReportSourceError::ReportSourceError(const QString& source, const QString& dbMessage)
     : DbError(QStringLiteral("The report data source %1 could not be read:\n%2").arg(source, dbMessage)),
@@ -274,13 +275,13 @@ public:
             sql += QStringLiteral(" ORDER BY ") + order;
         if (server_) {
             conn.exec(QStringLiteral("DECLARE korvant_stream NO SCROLL CURSOR FOR ") + sql);
-            query_ = conn.cursor(FirstFetch);
+            fetch(FirstFetch);
         } else {
             query_ = conn.cursor(sql, values);
+            const QSqlRecord rec = query_.record();
+            for (int i = 0; i < rec.count(); ++i)
+                columns_ << rec.fieldName(i);
         }
-        const QSqlRecord rec = query_.record();
-        for (int i = 0; i < rec.count(); ++i)
-            columns_ << rec.fieldName(i);
     }
     ~CursorRows() override { close(); }
 
@@ -290,25 +291,30 @@ public:
     {
         if (!lease_)
             return false;
-        bool got = query_.next();
-        if (!got && !query_.lastError().isValid() && server_ && batchRows_ > 0) {
-            batchRows_ = 0;
-            try {
-                query_ = lease_->db().cursor(NextFetch);
-            } catch (const DbError& e) {
-                close();
-                throw ReportSourceError(source_, e.message());
+        if (server_) {
+            if (batch_.empty() && !last_) {
+                try {
+                    fetch(NextFetch);
+                } catch (const DbError& e) {
+                    close();
+                    throw ReportSourceError(source_, e.message());
+                }
             }
-            got = query_.next();
+            if (batch_.empty()) {
+                close();
+                return false;
+            }
+            row = std::move(batch_.front());
+            batch_.pop_front();
+            return true;
         }
-        if (!got) {
+        if (!query_.next()) {
             const QSqlError e = query_.lastError();
             close();
             if (e.isValid())
                 throw ReportSourceError(source_, e.text());
             return false;
         }
-        ++batchRows_;
         row.clear();
         for (int i = 0; i < columns_.size(); ++i)
             row << query_.value(i);
@@ -317,6 +323,33 @@ public:
 
 private:
     static inline const QString FirstFetch = QStringLiteral("FETCH FORWARD 100 FROM korvant_stream");
+    static inline const QString NextFetch = QStringLiteral("FETCH FORWARD 1000 FROM korvant_stream");
+
+    // Reads a batch whole before any row of it is given: the server's
+    // driver hands rows over as they arrive, and loses the rest of a
+    // result once another statement runs on the connection, as the lines
+    // read beneath a ledger's do between rows. Throws DbError.
+    void fetch(const QString& sql)
+    {
+        DbConnection& conn = lease_->db();
+        const Rows rows = conn.rows(sql);
+        if (columns_.isEmpty()) {
+            // A first batch without rows has the cursor past its end, where
+            // a fetch of none still names the columns.
+            const QSqlRecord rec = rows.isEmpty()
+                ? conn.cursor(QStringLiteral("FETCH FORWARD 0 FROM korvant_stream")).record()
+                : rows.first();
+            for (int i = 0; i < rec.count(); ++i)
+                columns_ << rec.fieldName(i);
+        }
+        for (const QSqlRecord& r : rows) {
+            QVariantList values;
+            for (int i = 0; i < r.count(); ++i)
+                values << r.value(i);
+            batch_.push_back(std::move(values));
+        }
+        last_ = rows.isEmpty();
+    }
 
     // A cursor's query takes no bound values on the server (Qt prepares a
     // statement, and a cursor's declaration cannot be one): each value is
@@ -342,7 +375,6 @@ private:
         return out;
     }
 
-    static inline const QString NextFetch = QStringLiteral("FETCH FORWARD 1000 FROM korvant_stream");
 
     void close()
     {
@@ -353,8 +385,9 @@ private:
     std::shared_ptr<ReadLease> lease_;
     QString source_;
     bool server_;
-    QSqlQuery query_;
-    int batchRows_ = 0;
+    QSqlQuery query_;                  // SQLite: the statement, stepped row by row
+    std::deque<QVariantList> batch_;   // the server: the rows of the batch fetched last
+    bool last_ = false;                // ... and no batch is left
     QStringList columns_;
 };
 
