@@ -13,7 +13,9 @@ int RunOnBothEngines(const Generator& g, const QString& visibleTable,
 {
     QTextStream& out = Bench::Output();
     QTemporaryDir dir;
-    {
+    // KORVANT_BENCH_SERVER_ONLY skips SQLite; KORVANT_BENCH_KEEP keeps the
+    // server's database for a look at its plans, and names it.
+    if (!qEnvironmentVariableIsSet("KORVANT_BENCH_SERVER_ONLY")) {
         if (!Bench::OpenNewSqlite(dir.filePath(QStringLiteral("KorvantBench.db"))))
             return 1;
         DbConnection& db = DbConnection::shared();
@@ -42,7 +44,10 @@ int RunOnBothEngines(const Generator& g, const QString& visibleTable,
         } else {
             out << error << Qt::endl;
         }
-        Schema::dropPostgres(*server, target->database, nullptr);
+        if (qEnvironmentVariableIsSet("KORVANT_BENCH_KEEP"))
+            out << "kept the database " << target->database << Qt::endl;
+        else
+            Schema::dropPostgres(*server, target->database, nullptr);
     }
     return 0;
 }

@@ -7,6 +7,7 @@
 //   build/bench/bench_firstpage [--runs n] [postings...]
 //   build/bench/bench_firstpage --pdf file.db [postings]
 //   build/bench/bench_firstpage --open file.db [--only words] [--runs n]
+//   build/bench/bench_firstpage --open-server database [--only words] [--runs n]
 //
 // The sizes default to 1,000,000 postings; each is filled into a fresh
 // SQLite database and, with KORVANT_TEST_PG_HOST (and _PORT, _USER) set, a
@@ -18,7 +19,8 @@
 //
 // --open times the reports (those whose name holds the words of --only) on
 // a year filled before, such as --pdf's file, with the typical and busiest
-// accounts read from it.
+// accounts read from it; --open-server on a database of the test server,
+// such as one KORVANT_BENCH_KEEP kept (bench/BenchYear.h).
 //
 // --pdf fills the year into file.db the first time (and stops); run again,
 // it opens the file and writes the ledger of all accounts for the year as
@@ -229,13 +231,15 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     int runs = 7;
     QList<int> sizes;
-    QString pdfFile, openFile, only;
+    QString pdfFile, openFile, serverDatabase, only;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         if (a == QLatin1String("--runs") && i + 1 < argc)
             runs = QString::fromLocal8Bit(argv[++i]).toInt();
         else if (a == QLatin1String("--open") && i + 1 < argc)
             openFile = QString::fromLocal8Bit(argv[++i]);
+        else if (a == QLatin1String("--open-server") && i + 1 < argc)
+            serverDatabase = QString::fromLocal8Bit(argv[++i]);
         else if (a == QLatin1String("--only") && i + 1 < argc)
             only = QString::fromLocal8Bit(argv[++i]);
         else if (a == QLatin1String("--pdf") && i + 1 < argc)
@@ -252,11 +256,14 @@ int main(int argc, char** argv)
     (void)QSqlDatabase::connectionNames();
     if (!pdfFile.isEmpty())
         return pdfOfTheWholeLedger(pdfFile, sizes.first());
-    if (!openFile.isEmpty()) {
+    if (!openFile.isEmpty() || !serverDatabase.isEmpty()) {
         QString error;
         DbConnection& db = DbConnection::shared();
-        if (!db.openSqlite(openFile, &error)) {
-            out << error << Qt::endl;
+        std::optional<PgTarget> server = TestServer();
+        if (server)
+            server->database = serverDatabase;
+        if (openFile.isEmpty() ? !server || !db.openPostgres(*server, &error) : !db.openSqlite(openFile, &error)) {
+            out << (error.isEmpty() ? QStringLiteral("no test server") : error) << Qt::endl;
             return 1;
         }
         QList<Account> picked;
@@ -272,7 +279,7 @@ int main(int argc, char** argv)
         for (const Launch& l : launches(picked[0], picked[1]))
             if (only.isEmpty() || l.name.contains(only))
                 all << l;
-        timeAll(QStringLiteral("SQLite"), all, runs);
+        timeAll(openFile.isEmpty() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"), all, runs);
         if (qEnvironmentVariableIsSet("KORVANT_BENCH_PARTS"))
             for (const Launch& l : all) {
                 for (int i = 0; i < 3; ++i) {

@@ -275,7 +275,7 @@ public:
             sql += QStringLiteral(" ORDER BY ") + order;
         if (server_) {
             conn.exec(QStringLiteral("DECLARE korvant_stream NO SCROLL CURSOR FOR ") + sql);
-            fetch(FirstFetch);
+            fetch();
         } else {
             query_ = conn.cursor(sql, values);
             const QSqlRecord rec = query_.record();
@@ -294,7 +294,7 @@ public:
         if (server_) {
             if (batch_.empty() && !last_) {
                 try {
-                    fetch(NextFetch);
+                    fetch();
                 } catch (const DbError& e) {
                     close();
                     throw ReportSourceError(source_, e.message());
@@ -322,17 +322,20 @@ public:
     }
 
 private:
-    static inline const QString FirstFetch = QStringLiteral("FETCH FORWARD 100 FROM korvant_stream");
-    static inline const QString NextFetch = QStringLiteral("FETCH FORWARD 1000 FROM korvant_stream");
-
-    // Reads a batch whole before any row of it is given: the server's
-    // driver hands rows over as they arrive, and loses the rest of a
-    // result once another statement runs on the connection, as the lines
-    // read beneath a ledger's do between rows. Throws DbError.
-    void fetch(const QString& sql)
+    // Reads the next batch whole before any row of it is given: the
+    // server's driver hands rows over as they arrive, and loses the rest of
+    // a result once another statement runs on the connection, as the lines
+    // read beneath a ledger's do between rows. The first two batches are
+    // small, since the server works out every row of a batch before it
+    // sends one (the first page of a sparse report, such as the crash
+    // report's, waits for two batches at most); then they double, up to a
+    // thousand rows. Throws DbError.
+    void fetch()
     {
         DbConnection& conn = lease_->db();
-        const Rows rows = conn.rows(sql);
+        const Rows rows = conn.rows(QStringLiteral("FETCH FORWARD %1 FROM korvant_stream").arg(batchRows_));
+        if (++fetches_ >= 2)
+            batchRows_ = std::min(1000, batchRows_ * 2);
         if (columns_.isEmpty()) {
             // A first batch without rows has the cursor past its end, where
             // a fetch of none still names the columns.
@@ -388,6 +391,8 @@ private:
     QSqlQuery query_;                  // SQLite: the statement, stepped row by row
     std::deque<QVariantList> batch_;   // the server: the rows of the batch fetched last
     bool last_ = false;                // ... and no batch is left
+    int batchRows_ = 100;              // the rows the next batch asks for
+    int fetches_ = 0;
     QStringList columns_;
 };
 
