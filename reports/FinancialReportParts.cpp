@@ -48,22 +48,27 @@ Money printedSum(const Report& r, const QString& field, const std::function<bool
     return sum;
 }
 
-void addProfitOrLossLine(ReportSection& s, const Report* r, const QString& balanceField,
-                         std::function<bool(const ReportRow&)> counts, double captionX, double captionWidth,
-                         double amountX, double y, const QString& wording)
+void addProfitOrLossLine(ReportSection& s, const QString& balanceField, std::function<bool(const ReportRow&)> counts,
+                         double captionX, double captionWidth, double amountX, double y, const QString& wording)
 {
-    namespace F = FinancialReportTexts;
-    // Income is credited: a net below zero is a profit.
-    auto net = [r, balanceField, counts] { return printedSum(*r, balanceField, counts); };
-    s.formula(F::ProfitOrLossCaption, [net, wording](const ReportRow&) {
-        const Money n = net();
-        if (n.isZero())
-            return QStringLiteral("NO PROFIT OR LOSS") + wording;
-        return (n.isNegative() ? QStringLiteral("NET PROFIT") : QStringLiteral("NET LOSS")) + wording;
-    }, QRectF(captionX, y, captionWidth, 14)).font(9.5, true).color(ReportStyle::Ink);
-    s.formula(F::ProfitOrLossAmount, [net](const ReportRow&) {
-        return net().abs().toFixedString(VoucherReportParts::amountDecimals(), true);
-    }, QRectF(amountX, y, AmountWidth, 14)).right().font(9.5, true);
+    // Income is credited: a net below zero is a profit. Both are totals of
+    // the printed rows, so a report read in turn adds them up as it goes.
+    s.summary(ReportObject::SummaryOp::Sum, balanceField, QRectF(captionX, y, captionWidth, 14))
+        .when(counts)
+        .wording([wording](Money n) {
+            if (n.isZero())
+                return QStringLiteral("NO PROFIT OR LOSS") + wording;
+            return (n.isNegative() ? QStringLiteral("NET PROFIT") : QStringLiteral("NET LOSS")) + wording;
+        })
+        .asText()
+        .left()
+        .font(9.5, true)
+        .color(ReportStyle::Ink);
+    s.summary(ReportObject::SummaryOp::Sum, balanceField, QRectF(amountX, y, AmountWidth, 14))
+        .when(counts)
+        .wording([](Money n) { return n.abs().toFixedString(VoucherReportParts::amountDecimals(), true); })
+        .right()
+        .font(9.5, true);
 }
 
 } // namespace FinancialReportParts

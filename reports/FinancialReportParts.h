@@ -36,11 +36,9 @@ Money printedSum(const Report& r, const QString& field, const std::function<bool
 
 // The profit-or-loss line: the net of the printed rows `counts` accepts
 // (their `balanceField`), as "NET PROFIT" (a credit net, in the caption's
-// wording) or "NET LOSS" (a debit net) and the amount without its sign.
-// The caption and the amount are the formula objects named
-// FinancialReportTexts::ProfitOrLossCaption and ProfitOrLossAmount.
-void addProfitOrLossLine(ReportSection& s, const Report* r, const QString& balanceField,
-                         std::function<bool(const ReportRow&)> counts, double captionX, double captionWidth,
-                         double amountX, double y, const QString& wording);
+// wording) or "NET LOSS" (a debit net) and the amount without its sign:
+// two summaries of the report's end, worded.
+void addProfitOrLossLine(ReportSection& s, const QString& balanceField, std::function<bool(const ReportRow&)> counts,
+                         double captionX, double captionWidth, double amountX, double y, const QString& wording);
 
 } // namespace FinancialReportParts

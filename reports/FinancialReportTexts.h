@@ -12,7 +12,4 @@ inline const QString TotalCaption = QStringLiteral("txtTotalCaption");
 // The section of the profit and loss that holds its profit-or-loss line,
 // which the daily reports leave out.
 inline const QString ProfitOrLossSection = QStringLiteral("ReportFooterSection2");
-// The profit-or-loss line's caption and amount.
-inline const QString ProfitOrLossCaption = QStringLiteral("ProfitOrLossCaption");
-inline const QString ProfitOrLossAmount = QStringLiteral("ProfitOrLossAmount");
 } // namespace FinancialReportTexts

@@ -58,6 +58,10 @@ ReportLaunch ProfitAndLossLaunch(ProfitAndLossReport which, const QDate& from, c
     l.texts.append({T::Title, l.caption});
     l.selection = ProfitAndLossSelection(which, from, to);
     l.preselect = partyWise;
+    // The party-wise form is read in turn, account by account.
+    l.streamed = partyWise;
+    if (partyWise)
+        l.streamOrder = {QStringLiteral("PartyCode")};
     if (which == ProfitAndLossReport::DailyIncom || which == ProfitAndLossReport::DailyExpense) {
         l.texts.append({F::TotalCaption, which == ProfitAndLossReport::DailyIncom ? FinancialText::NetIncom : FinancialText::NetExpense});
         // A daily report is no profit and loss: its profit-or-loss line is

@@ -62,7 +62,7 @@ void netAndProfitOrLoss(Report& r, double a1, double a2, double a3)
     ReportSection& pl = r.addSection(ReportArea::ReportFooter, 26, F::ProfitOrLossSection);
     pl.keepWithNext();
     pl.line(a3, 2, w).lineWidth(0.5).color(Ink);
-    addProfitOrLossLine(pl, &r, PartyBalance, {}, 60, a3 - 70, a3, 6, QStringLiteral(" FOR THE PERIOD"));
+    addProfitOrLossLine(pl, PartyBalance, {}, 60, a3 - 70, a3, 6, QStringLiteral(" FOR THE PERIOD"));
     pl.line(a3, 22, w).lineWidth(0.5).color(Ink);
     pl.line(a3, 24, w).lineWidth(0.5).color(Ink);
 

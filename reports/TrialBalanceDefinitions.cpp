@@ -159,7 +159,7 @@ void totalsAndDifference(Report& r, const QList<Total>& totals, double debitX, d
     pl.keepWithNext();
     pl.suppressIf([report](const ReportContext&) { return !holdsProfitAndLoss(*report); });
     pl.line(0, 2, w).lineWidth(0.4).color(Rule);
-    addProfitOrLossLine(pl, report, QStringLiteral("PartyBalance"), isProfitAndLoss, 60, 400, creditX, 6,
+    addProfitOrLossLine(pl, QStringLiteral("PartyBalance"), isProfitAndLoss, 60, 400, creditX, 6,
                         QStringLiteral(" OF THE PROFIT AND LOSS ACCOUNTS"));
 }
 

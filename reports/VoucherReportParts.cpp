@@ -14,8 +14,10 @@ int amountDecimals()
 void setAmountDecimals(ReportSection& s, int decimals)
 {
     for (const auto& o : s.objects())
-        if (o->format() == ReportObject::Format::Money)
-            o->asMoney(decimals).align(o->alignment());
+        if (o->format() == ReportObject::Format::Money) {
+            const ReportAlign kept = o->alignment();
+            o->asMoney(decimals).align(kept);
+        }
 }
 
 void setAmountDecimals(Report& r, int decimals)

@@ -14,6 +14,7 @@
 #include "core/forms/Seams.h"
 #include "core/report/ReportLaunch.h"
 #include "core/report/ReportLayout.h"
+#include "core/report/ReportStream.h"
 #include "core/viewer/ShowReport.h"
 #include "core/viewer/frmViewReport.h"
 #include "reports/FinancialReportTexts.h"
@@ -176,6 +177,17 @@ void TstFinancialReports::reportsMatchExpectedText()
     const QString text = v->crViewer->pages().text();
     QVERIFY2(!text.contains(ReportPages::OverflowMark), qPrintable(text));
     KORVANT_COMPARE_EXPECTED(text, expectedFile);
+    // A report read in turn prints the same read a row at a time, its
+    // totals and its profit or loss carried from part to part.
+    ReportLaunch l = launch();
+    if (l.streamed) {
+        std::unique_ptr<ReportStream> s = StreamReport(l, DbConnection::shared(), 1);
+        for (const auto& t : l.texts)
+            l.report->SetText(t.first, t.second);
+        l.report->setRecordSelection(l.selection);
+        s->layOutAll();
+        QCOMPARE(s->pages().text(), text);
+    }
 }
 
 void TstFinancialReports::sourcesReadOnlyTheirParameters()

@@ -35,6 +35,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace T = LedgerReportTexts;
@@ -434,6 +435,10 @@ void TstFinancialWindows::eachOptionPrintsItsReport()
     for (int row : r->orderedRows())
         printed += ReportRow(&r->data(), row).number(QStringLiteral("Postings")) > 0
                 || r->data().column(QStringLiteral("Postings")) < 0 ? 1 : 0;
+    // The party-wise form is read in turn and holds no rows: its postings
+    // are the lines that open with their date.
+    if (option == QLatin1String("optProfitAndLossPartyWise"))
+        printed = int(text.split(u'\n').filter(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} "))).size());
     QCOMPARE(printed, rows);
     QVERIFY(print->isEnabled());
     if (!focus.isEmpty())

@@ -130,6 +130,10 @@ public:
     // report elsewhere; 0 is the whole report).
     ReportObject& when(RowCondition c) { when_ = std::move(c); return *this; }
     ReportObject& scope(int groupLevel) { scope_ = groupLevel; return *this; }
+    // A summary of amounts printed as words of its total (a profit or a
+    // loss) rather than as the figure.
+    using AmountWording = std::function<QString(Money)>;
+    ReportObject& wording(AmountWording w) { wording_ = std::move(w); return *this; }
 
     // Sub-report objects: the fields that tie the sub-report's rows to the host's.
     ReportObject& link(const QString& hostField, const QString& subField) { links_.append({hostField, subField}); return *this; }
@@ -151,6 +155,7 @@ public:
     const Condition& suppressCondition() const { return suppressIf_; }
     const RowCondition& summaryCondition() const { return when_; }
     int summaryScope() const { return scope_; }
+    const AmountWording& amountWording() const { return wording_; }
     const QList<Link>& links() const { return links_; }
 
     // Text objects: the design text, replaced by SetText.
@@ -181,6 +186,7 @@ private:
     Condition suppressIf_;
     RowCondition when_;
     int scope_ = -1;
+    AmountWording wording_;
     QList<Link> links_;
 };
 

@@ -600,7 +600,7 @@ struct Addend {
     const RowSet& set;
     const ReportTable& t = *set.table;
     const int col = o.field.isEmpty() ? -1 : t.column(o.field);
-    const bool money = o.format() == ReportObject::Format::Money;
+    const bool money = o.format() == ReportObject::Format::Money || o.amountWording();
     bool counts(int r) const { return !o.summaryCondition() || o.summaryCondition()(ReportRow(&t, r)); }
     qint64 value(int r) const
     {
@@ -742,6 +742,8 @@ QString Formatter::valueText(const ReportObject& o, const Band& b, const ReportC
         return o.formula ? o.formula(ctx.row) : QString();
     case ReportObject::Kind::Summary: {
         const qint64 v = summaryValue(o, b);
+        if (o.amountWording())
+            return o.amountWording()(Money::fromRaw(v));
         if (o.format() == ReportObject::Format::Money)
             return formatMoney(o, Money::fromRaw(v));
         if (v == 0 && o.isBlankWhenZero())
