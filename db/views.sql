@@ -192,11 +192,13 @@ WHERE k.PartyCode = '19-10-001' AND k.VoucherNo > 0
 --      received);
 --   3  for a voucher whose lines do not balance, the difference, so that a
 --      voucher's rows always add up to its cash lines.
+-- A voucher's net is its debits less its credits (each line's balance, by
+-- the ledger's own check), added up from the date index that carries them.
 CREATE VIEW CashVoucher AS
 WITH Unbalanced AS MATERIALIZED (
     SELECT k.VoucherType AS VoucherType, k.VoucherNo AS VoucherNo, k.VDate AS VDate,
-           (SELECT CAST(SUM(a.PartyBalance) AS BIGINT) FROM tblPartyBalance a
-            WHERE a.VoucherType = k.VoucherType AND a.VoucherNo = k.VoucherNo AND a.VDate = k.VDate) AS Net
+           (SELECT CAST(SUM(a.PartyDR) - SUM(a.PartyCR) AS BIGINT) FROM tblPartyBalance a
+            WHERE a.VDate = k.VDate AND a.VoucherType = k.VoucherType AND a.VoucherNo = k.VoucherNo) AS Net
     FROM CashVoucherKeys k)
 SELECT 0 AS LineKind,
        NULL AS VDate,
