@@ -171,35 +171,29 @@ CREATE VIEW LedgerOfAccountByVoucherJV AS
 SELECT * FROM LedgerOfAccountInPeriod
 WHERE UPPER(VoucherType) = 'JV';
 
--- The vouchers with a line on the cash account 19-10-001 dated from SDate
--- to EDate (opening rows are no voucher).
-CREATE VIEW CashVoucherKeys AS
-SELECT DISTINCT k.VoucherType AS VoucherType, k.VoucherNo AS VoucherNo, k.VDate AS VDate
-FROM tblPartyBalance k
-WHERE k.PartyCode = '19-10-001' AND k.VoucherNo > 0
-  AND k.VDate >= (SELECT MAX(q.SDate) FROM tblQVClientInfo q)
-  AND k.VDate <= (SELECT MAX(q.EDate) FROM tblQVClientInfo q);
-
 -- The cash book from SDate to EDate, from the side of the cash account
 -- 19-10-001: Receipt is a debit to cash, Payment a credit, CashAmount the
 -- two netted (Receipt - Payment), so that CashAmount summed over every row
 -- is the cash in hand at EDate. Rows:
 --   0  the cash in hand brought forward (postings dated before SDate),
---      without a date;
+--      without a date: the monthly totals before the boundary nearer to
+--      SDate and the days between it and SDate (ReportPeriod), so never
+--      more than half a month of postings;
 --   1  the cash account's opening row, when dated in the period;
 --   2  the other lines of every voucher with a cash line in the period,
 --      each one's amount seen from the cash side (a party credited is cash
 --      received);
 --   3  for a voucher whose lines do not balance, the difference, so that a
 --      voucher's rows always add up to its cash lines.
--- A voucher's net is its debits less its credits (each line's balance, by
--- the ledger's own check), added up from the date index that carries them.
+-- The brought-forward row first, then the rest by date, so the report reads
+-- its rows in turn (ReportStream checks the order): the rest are read
+-- through the cash account's postings of the period in the order of its
+-- index, each voucher once, by its first cash line, with its lines (an
+-- opening row alone), so neither engine sorts them. A voucher's net is its
+-- debits less its credits (each line's balance, by the ledger's own
+-- check), added up from the date index that carries them, for its first
+-- cash line only.
 CREATE VIEW CashVoucher AS
-WITH Unbalanced AS MATERIALIZED (
-    SELECT k.VoucherType AS VoucherType, k.VoucherNo AS VoucherNo, k.VDate AS VDate,
-           (SELECT CAST(SUM(a.PartyDR) - SUM(a.PartyCR) AS BIGINT) FROM tblPartyBalance a
-            WHERE a.VDate = k.VDate AND a.VoucherType = k.VoucherType AND a.VoucherNo = k.VoucherNo) AS Net
-    FROM CashVoucherKeys k)
 SELECT 0 AS LineKind,
        NULL AS VDate,
        '' AS VoucherType,
@@ -211,65 +205,63 @@ SELECT 0 AS LineKind,
        '' AS InvoiceNo,
        0 AS Receipt,
        0 AS Payment,
-       -- Summed over every posting of the cash account, those before SDate
-       -- counted: the account's own indexes serve this on both engines,
-       -- where a test on VDate alone could send PostgreSQL through the
-       -- date index over every account.
-       COALESCE((SELECT CAST(SUM(CASE WHEN e.VDate < q.SDate THEN e.PartyBalance ELSE 0 END) AS BIGINT)
-                 FROM tblPartyBalance e WHERE e.PartyCode = '19-10-001'), 0) AS CashAmount,
+       COALESCE((SELECT CAST(SUM(t.PartyBalance) AS BIGINT) FROM tblPartyTotals t
+                 WHERE t.PartyCode = '19-10-001' AND t.VMonth < (SELECT MAX(r.SCut) FROM ReportPeriod r)), 0)
+       + COALESCE((SELECT MAX(r.SSign) FROM ReportPeriod r)
+                  * (SELECT CAST(SUM(e.PartyBalance) AS BIGINT) FROM tblPartyBalance e
+                     WHERE e.PartyCode = '19-10-001'
+                       AND e.VDate >= (SELECT MAX(r.SFrom) FROM ReportPeriod r)
+                       AND e.VDate <= (SELECT MAX(r.STo) FROM ReportPeriod r)), 0) AS CashAmount,
        '' AS UserName
 FROM tblQVClientInfo q
 UNION ALL
-SELECT 1 AS LineKind,
-       b.VDate AS VDate,
-       b.VoucherType AS VoucherType,
-       b.VoucherNo AS VoucherNo,
-       b.SrNo AS SrNo,
-       b.PartyCode AS PartyCode,
-       b.PartyName AS PartyName,
-       b.PartyDesc AS PartyDesc,
-       b.InvoiceNo AS InvoiceNo,
-       b.PartyDR AS Receipt,
-       b.PartyCR AS Payment,
-       b.PartyBalance AS CashAmount,
-       b.UserName AS UserName
-FROM tblPartyBalance b
-WHERE b.PartyCode = '19-10-001' AND b.VoucherNo = 0
-  AND b.VDate >= (SELECT MAX(q.SDate) FROM tblQVClientInfo q)
-  AND b.VDate <= (SELECT MAX(q.EDate) FROM tblQVClientInfo q)
-UNION ALL
-SELECT 2 AS LineKind,
-       l.VDate AS VDate,
-       l.VoucherType AS VoucherType,
-       l.VoucherNo AS VoucherNo,
-       l.SrNo AS SrNo,
-       l.PartyCode AS PartyCode,
-       l.PartyName AS PartyName,
-       l.PartyDesc AS PartyDesc,
-       l.InvoiceNo AS InvoiceNo,
-       l.PartyCR AS Receipt,
-       l.PartyDR AS Payment,
-       0 - l.PartyBalance AS CashAmount,
-       l.UserName AS UserName
-FROM CashVoucherKeys k
+SELECT * FROM (
+SELECT CASE WHEN k.VoucherNo = 0 THEN 1 WHEN l.PartyCode <> '19-10-001' THEN 2 ELSE 3 END AS LineKind,
+       k.VDate AS VDate,
+       k.VoucherType AS VoucherType,
+       k.VoucherNo AS VoucherNo,
+       CASE WHEN k.VoucherNo = 0 OR l.PartyCode <> '19-10-001' THEN l.SrNo END AS SrNo,
+       CASE WHEN k.VoucherNo = 0 OR l.PartyCode <> '19-10-001' THEN l.PartyCode ELSE '' END AS PartyCode,
+       CASE WHEN k.VoucherNo = 0 OR l.PartyCode <> '19-10-001' THEN l.PartyName ELSE 'DIFFERENCE' END AS PartyName,
+       CASE WHEN k.VoucherNo = 0 OR l.PartyCode <> '19-10-001' THEN l.PartyDesc ELSE 'VOUCHER DOES NOT BALANCE' END
+           AS PartyDesc,
+       CASE WHEN k.VoucherNo = 0 OR l.PartyCode <> '19-10-001' THEN l.InvoiceNo ELSE '' END AS InvoiceNo,
+       CASE WHEN k.VoucherNo = 0 THEN l.PartyDR
+            WHEN l.PartyCode <> '19-10-001' THEN l.PartyCR
+            ELSE (SELECT CASE WHEN SUM(a.PartyDR) > SUM(a.PartyCR) THEN CAST(SUM(a.PartyDR) - SUM(a.PartyCR) AS BIGINT)
+                              ELSE 0 END
+                  FROM tblPartyBalance a
+                  WHERE a.VDate = k.VDate AND a.VoucherType = k.VoucherType AND a.VoucherNo = k.VoucherNo)
+       END AS Receipt,
+       CASE WHEN k.VoucherNo = 0 THEN l.PartyCR
+            WHEN l.PartyCode <> '19-10-001' THEN l.PartyDR
+            ELSE (SELECT CASE WHEN SUM(a.PartyDR) < SUM(a.PartyCR) THEN CAST(SUM(a.PartyCR) - SUM(a.PartyDR) AS BIGINT)
+                              ELSE 0 END
+                  FROM tblPartyBalance a
+                  WHERE a.VDate = k.VDate AND a.VoucherType = k.VoucherType AND a.VoucherNo = k.VoucherNo)
+       END AS Payment,
+       CASE WHEN k.VoucherNo = 0 THEN l.PartyBalance
+            WHEN l.PartyCode <> '19-10-001' THEN 0 - l.PartyBalance
+            ELSE (SELECT CAST(SUM(a.PartyDR) - SUM(a.PartyCR) AS BIGINT)
+                  FROM tblPartyBalance a
+                  WHERE a.VDate = k.VDate AND a.VoucherType = k.VoucherType AND a.VoucherNo = k.VoucherNo)
+       END AS CashAmount,
+       CASE WHEN k.VoucherNo = 0 OR l.PartyCode <> '19-10-001' THEN l.UserName ELSE '' END AS UserName
+FROM tblPartyBalance k
 JOIN tblPartyBalance l ON l.VoucherType = k.VoucherType AND l.VoucherNo = k.VoucherNo AND l.VDate = k.VDate
-WHERE l.PartyCode <> '19-10-001'
-UNION ALL
-SELECT 3 AS LineKind,
-       d.VDate AS VDate,
-       d.VoucherType AS VoucherType,
-       d.VoucherNo AS VoucherNo,
-       NULL AS SrNo,
-       '' AS PartyCode,
-       'DIFFERENCE' AS PartyName,
-       'VOUCHER DOES NOT BALANCE' AS PartyDesc,
-       '' AS InvoiceNo,
-       CASE WHEN d.Net > 0 THEN d.Net ELSE 0 END AS Receipt,
-       CASE WHEN d.Net < 0 THEN 0 - d.Net ELSE 0 END AS Payment,
-       d.Net AS CashAmount,
-       '' AS UserName
-FROM Unbalanced d
-WHERE d.Net <> 0;
+WHERE k.PartyCode = '19-10-001'
+  AND k.VDate >= (SELECT MAX(q.SDate) FROM tblQVClientInfo q)
+  AND k.VDate <= (SELECT MAX(q.EDate) FROM tblQVClientInfo q)
+  AND NOT EXISTS (SELECT 1 FROM tblPartyBalance f
+                  WHERE f.PartyCode = '19-10-001' AND f.VDate = k.VDate AND f.VoucherType = k.VoucherType
+                    AND f.VoucherNo = k.VoucherNo AND f.SrNo < k.SrNo)
+  AND ((k.VoucherNo = 0 AND l.SrNo = k.SrNo)
+       OR (k.VoucherNo > 0
+           AND (l.PartyCode <> '19-10-001'
+                OR (l.SrNo = k.SrNo
+                    AND (SELECT SUM(a.PartyDR) - SUM(a.PartyCR) FROM tblPartyBalance a
+                         WHERE a.VDate = k.VDate AND a.VoucherType = k.VoucherType AND a.VoucherNo = k.VoucherNo) <> 0))))
+ORDER BY VDate) c;
 
 -- Voucher lines for the voucher listing, the daily transaction list and
 -- record tracking: every posting whose voucher date or entry date lies

@@ -181,7 +181,10 @@ std::unique_ptr<Report> crCashBook()
 
     ReportSection& rh = r->addSection(ReportArea::ReportHeader, 18);
     rh.label(QStringLiteral("CASH IN HAND BROUGHT FORWARD"), QRectF(60, 3, 300, 13)).font(8.5, true).color(Ink);
-    rh.summary(Op::Sum, QStringLiteral("CashAmount"), QRectF(w - 120, 3, 120, 13)).when(broughtForward).drCr().font(8.5, true);
+    // The brought-forward row comes first (it has no date), so the figure
+    // is the running sum at the first row: the report can be read in turn.
+    rh.summary(Op::RunningSum, QStringLiteral("CashAmount"), QRectF(w - 120, 3, 120, 13))
+        .when(broughtForward).drCr().font(8.5, true);
 
     // The balance brought forward has no date: it stands in the report
     // header, before every day, and in no day of its own.

@@ -552,6 +552,7 @@ void TstLedgerReports::reportsReadInTurnAreTheirWholeReads()
         {"listing of CR", [&] { return VoucherListingLaunch(Jan1, dec31, QStringLiteral("cr")); }},
         {"daily transaction list", [&] { return DailyTransactionListLaunch(QDate(2026, 4, 1), QDate(2026, 9, 30)); }},
         {"crash report", [&] { return VoucherCrashReportLaunch(Jan1, dec31); }},
+        {"cash book, from mid-March", [&] { return CashBookLaunch(QDate(2026, 3, 17), QDate(2026, 11, 20)); }},
     };
     for (const auto& [what, make] : launches) {
         ReportLaunch whole = make();

@@ -70,16 +70,20 @@ QStringList period()
     return {Dates::show(Dates::fromDb(r.value(0))), Dates::show(Dates::fromDb(r.value(1)))};
 }
 
-// The lines a report prints: the rows of a report read whole; a listing
-// read in turn holds none, and its foot counts what it printed ("LINES: 2";
-// a crash report of balanced vouchers has no such line).
+// The lines a report prints: the rows of a report read whole; a report
+// read in turn holds none. A listing's foot counts what it printed ("LINES:
+// 2"; a crash report of balanced vouchers has no such line); the cash book
+// prints its brought-forward row in its head and a line per row after it,
+// each opening with its account's code.
 int printedLines(frmViewReport* v)
 {
     const Report* r = v->crViewer->reportSource();
     if (r->data().rowCount() > 0)
         return int(r->orderedRows().size());
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("LINES: +(\\d+)")).match(v->crViewer->pages().text());
+    const QString text = v->crViewer->pages().text();
+    if (r->name() == QLatin1String("crCashBook"))
+        return 1 + int(text.split(u'\n').filter(QRegularExpression(QStringLiteral("^ +\\d\\d-\\d\\d-\\d{3} "))).size());
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("LINES: +(\\d+)")).match(text);
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 

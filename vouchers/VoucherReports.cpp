@@ -78,6 +78,8 @@ ReportLaunch CashBookLaunch(const QDate& from, const QDate& to)
     l.report = createReport(QStringLiteral("crCashBook"));
     l.source = QStringLiteral("CashVoucher");
     l.params = period(from, to);
+    // Read in turn: the view gives the brought-forward row, then the rest by date.
+    l.streamed = true;
     l.texts = periodTexts(from, to);
     return l;
 }
