@@ -135,8 +135,16 @@ SELECT 0 AS LineKind,
        'BALANCE BROUGHT FORWARD' AS PartyDesc,
        0 AS PartyDR,
        0 AS PartyCR,
-       COALESCE((SELECT CAST(SUM(e.PartyBalance) AS BIGINT) FROM tblPartyBalance e
-                 WHERE e.PartyCode = q.PartyCode AND e.VDate < q.SDate), 0) AS PartyBalance,
+       -- The monthly totals before the boundary nearer to SDate and the
+       -- days between it and SDate (ReportPeriod): half a month of
+       -- postings at most, however long the account's history.
+       COALESCE((SELECT CAST(SUM(t.PartyBalance) AS BIGINT) FROM tblPartyTotals t
+                 WHERE t.PartyCode = q.PartyCode AND t.VMonth < (SELECT MAX(r.SCut) FROM ReportPeriod r)), 0)
+       + COALESCE((SELECT MAX(r.SSign) FROM ReportPeriod r)
+                  * (SELECT CAST(SUM(e.PartyBalance) AS BIGINT) FROM tblPartyBalance e
+                     WHERE e.PartyCode = q.PartyCode
+                       AND e.VDate >= (SELECT MAX(r.SFrom) FROM ReportPeriod r)
+                       AND e.VDate <= (SELECT MAX(r.STo) FROM ReportPeriod r)), 0) AS PartyBalance,
        '' AS SearchDesc,
        '' AS UserName
 FROM tblQVClientInfo q

@@ -369,9 +369,13 @@ void TstLedgerReports::ledgerEndsAtTheAccountsBalance()
     KORVANT_OPEN_SHARED(tmp);
     DbConnection& db = DbConnection::shared();
     generated(db);
+    // Periods opening on a month's first day, before its middle and after
+    // it (the balance brought forward then comes from the next month's
+    // totals less the days between).
     const QList<QPair<QDate, QDate>> periods{{Jan1, QDate(2026, 12, 31)},
                                              {QDate(2026, 4, 1), QDate(2026, 6, 30)},
-                                             {QDate(2026, 11, 15), QDate(2026, 11, 15)}};
+                                             {QDate(2026, 11, 15), QDate(2026, 11, 15)},
+                                             {QDate(2026, 6, 20), QDate(2026, 7, 5)}};
     for (const QString& code : {QStringLiteral("17-10-003"), QStringLiteral("21-10-001"), Cash}) {
         for (const auto& p : periods) {
             ReportLaunch l = bound(LedgerOfAccountLaunch(code, nameOf(db, code), p.first, p.second));
@@ -380,6 +384,9 @@ void TstLedgerReports::ledgerEndsAtTheAccountsBalance()
             const Money bf = printedSum(r, QStringLiteral("PartyBalance"),
                                         [](const ReportRow& row) { return row.number(QStringLiteral("LineKind")) == 0; });
             QCOMPARE(bf, AccountBalance(code, p.first).total);
+            QCOMPARE(bf, Money::fromDb(db.scalar(QStringLiteral("SELECT SUM(PartyBalance) FROM tblPartyBalance "
+                                                                 "WHERE PartyCode = ? AND VDate < ?"),
+                                                  {code, Dates::toDb(p.first)})));
             // The running balance of the last line is the balance at the end of the period.
             const Money closing = printedSum(r, QStringLiteral("PartyBalance"));
             QCOMPARE(closing, AccountBalance(code, p.second.addDays(1)).total);
