@@ -34,8 +34,10 @@ ReportLaunch LedgerOfAccountLaunch(const QString& code, const QString& name, con
     SubreportSource lines{QStringLiteral("LinkSingleVoucher"), QStringLiteral("SingleVoucher")};
     lines.linkedRowsOnly = true;
     l.subreports = {lines};
-    // Read in turn, month by month: the view gives the lines by date.
+    // Read in turn: the view gives the lines by date, so a month comes in
+    // parts too.
     l.streamed = true;
+    l.streamSortedWithinGroups = true;
     l.texts = {{T::PartyName, name}, {T::PartyCode, code}, {T::DateFrom, Dates::show(from)},
                {T::DateTo, Dates::show(to)}};
     return l;

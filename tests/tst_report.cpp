@@ -813,11 +813,14 @@ ReportTable probeRows(int n, qint64 (*balance)(int))
 void TstReport::rowsReadInTurnGiveTheWholeLayout()
 {
     // A report read in turn, in parts of one row, of a few and of all,
-    // prints what it prints read whole: the running sum and the report's
-    // totals go on from part to part (sums, counts, least and greatest,
-    // with a condition), and the record selection leaves out rows of any
-    // part. The outermost group is worked out from each row.
-    auto make = [] {
+    // prints what it prints read whole: the running sums and the totals go
+    // on from part to part (sums, counts, least and greatest, with a
+    // condition). With a record selection each part ends with a whole
+    // group, and the selection leaves out rows of any part; without one a
+    // group runs on over parts (its header once, its totals and running
+    // sum over every part, its header repeated on each page). The
+    // outermost group is worked out from each row.
+    auto make = [](bool selection) {
         auto r = listing();
         ReportSection& rf = *r->sections(ReportArea::ReportFooter).first();
         rf.summary(Op::Count, QString(), QRectF(0, 14, 60, 12));
@@ -826,33 +829,60 @@ void TstReport::rowsReadInTurnGiveTheWholeLayout()
         rf.summary(Op::Sum, QStringLiteral("PartyBalance"), QRectF(290, 14, 100, 12))
             .when([](const ReportRow& row) { return row.number(QStringLiteral("VoucherNo")) % 2 == 0; });
         rf.setHeight(28);
-        r->setRecordSelection(ReportFilter::less(QStringLiteral("VoucherNo"), qint64(100))
-                              || ReportFilter::greater(QStringLiteral("VoucherNo"), qint64(139)));
+        ReportSection& gf = *r->sections(ReportArea::GroupFooter, 1).first();
+        gf.summary(Op::Minimum, QStringLiteral("PartyBalance"), QRectF(70, 14, 100, 12));
+        gf.summary(Op::Maximum, QStringLiteral("PartyBalance"), QRectF(180, 14, 100, 12));
+        gf.setHeight(28);
+        r->sections(ReportArea::Detail).first()->summary(Op::RunningSum, QStringLiteral("PartyBalance"),
+                                                         QRectF(450, 0, 100, 12)).scope(1);
+        const_cast<ReportGroup&>(r->group(1)).repeatHeader = true;
+        if (selection)
+            r->setRecordSelection(ReportFilter::less(QStringLiteral("VoucherNo"), qint64(100))
+                                  || ReportFilter::greater(QStringLiteral("VoucherNo"), qint64(139)));
         return r;
     };
     auto balance = [](int i) -> qint64 { return (i % 3 == 0 ? -1 : 1) * qint64(10000 + 37 * i); };
-    auto whole = make();
-    whole->SetDataSource(probeRows(300, balance));
-    const ReportPages expected = whole->format();
-    QVERIFY(expected.pageCount() >= 4);
-    QVERIFY(expected.text().contains(QStringLiteral("CLASS 17")));
-    for (int partRows : {1, 7, 1000}) {
-        auto r = make();
-        r->SetDataSource(ReportTable(probeRows(0, balance).columns(), QStringLiteral("Probe")));
-        ReportStream s(*r, std::make_unique<TableRows>(probeRows(300, balance)), partRows);
-        s.layOut(1);
-        QVERIFY2(!s.done(), qPrintable(QString::number(partRows)));
-        s.layOutAll();
-        QCOMPARE(s.pages().text(), expected.text());
+    for (bool selection : {true, false}) {
+        auto whole = make(selection);
+        whole->SetDataSource(probeRows(300, balance));
+        const ReportPages expected = whole->format();
+        QVERIFY(expected.pageCount() >= 4);
+        QVERIFY(expected.text().contains(QStringLiteral("CLASS 17")));
+        for (int partRows : {1, 7, 1000}) {
+            auto r = make(selection);
+            r->SetDataSource(ReportTable(probeRows(0, balance).columns(), QStringLiteral("Probe")));
+            ReportStream s(*r, std::make_unique<TableRows>(probeRows(300, balance)), partRows);
+            s.splitGroupsOnFirstSortField(true);
+            s.layOut(1);
+            QVERIFY2(!s.done(), qPrintable(QString::number(partRows)));
+            s.layOutAll();
+            QCOMPARE(s.pages().text(), expected.text());
+        }
     }
+
+    // Split groups rest on the source's order of the first sort field
+    // within a group: rows against it stop the stream.
+    ReportTable backwards = probeRows(0, balance);
+    const ReportTable rows = probeRows(20, balance);
+    for (int i = rows.rowCount() - 1; i >= 0; --i) {
+        QVariantList row;
+        for (int c = 0; c < rows.columns().size(); ++c)
+            row << rows.value(i, c);
+        backwards.appendRow(row);
+    }
+    auto split = make(false);
+    split->SetDataSource(ReportTable(backwards.columns(), QStringLiteral("Probe")));
+    ReportStream against(*split, std::make_unique<TableRows>(backwards), 3);
+    against.splitGroupsOnFirstSortField(true);
+    QVERIFY_THROWS_EXCEPTION(ReportError, against.layOutAll());
 
     // A total beyond what the figures hold, reached only in a later part,
     // is refused as it is read whole.
     auto huge = [](int) -> qint64 { return std::numeric_limits<qint64>::max() / 3; };
-    auto r = make();
+    auto r = make(true);
     r->SetDataSource(probeRows(4, huge));
     QVERIFY_THROWS_EXCEPTION(ReportError, r->format());
-    auto streamed = make();
+    auto streamed = make(true);
     streamed->SetDataSource(ReportTable(probeRows(0, huge).columns(), QStringLiteral("Probe")));
     ReportStream s(*streamed, std::make_unique<TableRows>(probeRows(4, huge)), 1);
     QVERIFY_THROWS_EXCEPTION(ReportError, s.layOutAll());

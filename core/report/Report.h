@@ -373,6 +373,8 @@ public:
     const ReportGroup& group(int level) const { return groups_.at(size_t(level - 1)); }
     // Order of the rows inside the innermost group.
     void sortBy(const QString& field, bool descending = false);
+    // The sort fields, in order: name and descending.
+    const QList<QPair<QString, bool>>& sortFields() const { return sortFields_; }
     // The handler runs each time the named section is formatted.
     void onFormat(const QString& sectionName, ReportFormatHandler handler);
     ReportFormatHandler formatHandler(const QString& sectionName) const { return handlers_.value(sectionName); }

@@ -143,7 +143,9 @@ void Formatter::learnRows(RowWalk& w, int upTo)
         const ReportRow row(&t, w.set->rows[size_t(i)]);
         for (int l = 1; l <= w.levels; ++l)
             w.keys[size_t(i) * levels + size_t(l - 1)] = r.group(l).keyOf(row);
-        int change = i == 0 ? 1 : w.levels + 1;
+        // A part that goes on with the outermost group of the part before
+        // starts no group there.
+        int change = i == 0 ? (w.set->continued ? 2 : 1) : w.levels + 1;
         for (int l = 1; i > 0 && l <= w.levels; ++l)
             if (ReportValue::compare(w.keys[size_t(i) * levels + size_t(l - 1)],
                                      w.keys[size_t(i - 1) * levels + size_t(l - 1)]) != 0) {
@@ -191,6 +193,12 @@ bool Formatter::walk(RowWalk& w, int count)
         const int i = w.next;
         if (i >= w.hiddenEnd)
             w.hiddenLevel = levels + 1;
+        if (i == 0 && set->continued) {
+            int end = 1;
+            while (end < n && changeAt(w, end) > 1)
+                ++end;
+            ranges[1] = {0, end};
+        }
         for (int l = changeAt(w, i); l <= levels; ++l) {
             int end = i + 1;
             while (end < n && changeAt(w, end) > l)
@@ -225,7 +233,9 @@ bool Formatter::walk(RowWalk& w, int count)
         if (!hidden)
             for (ReportSection* s : r.sections(ReportArea::Detail))
                 emitSection(*s, set, i, ranges, x, area(ReportArea::Detail), mp(i));
-        const int next = i + 1 < n ? changeAt(w, i + 1) : 1;
+        // The last row of a part whose outermost group goes on in the next
+        // ends none of its groups.
+        const int next = i + 1 < n ? changeAt(w, i + 1) : (set->continues ? 2 : 1);
         for (int l = levels; l >= next && l >= 1; --l) {
             if (hidden && l >= w.hiddenLevel)
                 continue;
@@ -667,21 +677,32 @@ qint64 Formatter::summaryValue(const ReportObject& o, const Band& b) const
     Range rg = b.ranges[size_t(level)];
     if (o.summaryOp == ReportObject::SummaryOp::RunningSum && b.pos >= 0)
         rg.end = b.pos + 1;
-    // A part of rows read in turn adds what the parts before it add up to.
-    const Carried* carried = level == 0 && set.report == &main_ ? set.carried.get() : nullptr;
+    // A part of rows read in turn adds what the parts before it add up to:
+    // for the whole report, and for the outermost group it goes on with
+    // (its first group, when it began in an earlier part).
+    const Carried* carried = set.report == &main_ ? set.carried.get() : nullptr;
+    const std::unordered_map<const ReportObject*, Wide>* sums = nullptr;
+    const std::unordered_map<const ReportObject*, qint64>* bests = nullptr;
+    if (carried && level == 0) {
+        sums = &carried->sums;
+        bests = &carried->best;
+    } else if (carried && level == 1 && set.continued && rg.begin == 0) {
+        sums = &carried->groupSums;
+        bests = &carried->groupBest;
+    }
 
     if (o.summaryOp == ReportObject::SummaryOp::Minimum || o.summaryOp == ReportObject::SummaryOp::Maximum) {
         std::optional<qint64> best = rangeBest(o, set, rg);
-        if (carried)
-            if (const auto before = carried->best.find(&o); before != carried->best.end())
+        if (bests)
+            if (const auto before = bests->find(&o); before != bests->end())
                 best = !best ? before->second
                              : (o.summaryOp == ReportObject::SummaryOp::Minimum ? std::min(*best, before->second)
                                                                                  : std::max(*best, before->second));
         return best.value_or(0);
     }
     Wide v = rangeSum(o, set, rg);
-    if (carried)
-        if (const auto before = carried->sums.find(&o); before != carried->sums.end())
+    if (sums)
+        if (const auto before = sums->find(&o); before != sums->end())
             v += before->second;
     // A total the figures cannot hold is refused, never printed wrapped round.
     if (v > std::numeric_limits<qint64>::max() || v < std::numeric_limits<qint64>::min())
@@ -1296,6 +1317,8 @@ void Formatter::streamBegin()
             const int level = summaryLevel(*o, *s);
             if (level == 0 || level > main_.groupCount())
                 wholeSummaries_.emplace_back(o.get(), s);
+            else if (level == 1)
+                outerGroupSummaries_.push_back(o.get());
         }
     auto none = std::make_shared<RowSet>();
     none->report = &main_;
@@ -1304,16 +1327,21 @@ void Formatter::streamBegin()
     beginPages();
 }
 
-void Formatter::streamPart(std::shared_ptr<const ReportTable> part)
+void Formatter::streamPart(std::shared_ptr<const ReportTable> part, bool continues)
 {
     auto set = std::make_shared<RowSet>();
     set->report = &main_;
     set->owned = std::move(part);
     set->table = set->owned.get();
     set->rows = main_.orderedRows(*set->table);
+    // (A part that goes on with a group is never left empty by a record
+    // selection: ReportStream splits a group only for a report without one.)
     if (set->rows.empty())
         return;
-    set->carried = mainSet_->carried ? carryPast(*mainSet_) : std::make_shared<Carried>();
+    set->continued = nextContinued_;
+    set->continues = continues;
+    nextContinued_ = continues;
+    set->carried = mainSet_->carried ? carryPast(*mainSet_, set->continued) : std::make_shared<Carried>();
     mainSet_ = set;
     if (!headerDone_) {
         emitArea(main_, ReportArea::ReportHeader, mainSet_, 0, std::nullopt, -1);
@@ -1334,24 +1362,56 @@ bool Formatter::streamStep(int rows)
     return partDone;
 }
 
-// What the parts up to and including `part` add up to, for the part after it.
-std::shared_ptr<const Carried> Formatter::carryPast(const RowSet& part) const
+// What the parts up to and including `part` add up to, for the part after
+// it; with `groupGoesOn`, also what the rows of the outermost group the
+// part ends with add up to (those of earlier parts too when the part lies
+// inside that group), for the part that goes on with it.
+std::shared_ptr<const Carried> Formatter::carryPast(const RowSet& part, bool groupGoesOn) const
 {
     auto c = std::make_shared<Carried>(*part.carried);
-    const Range whole{0, int(part.rows.size())};
+    c->groupSums.clear();
+    c->groupBest.clear();
+    auto addBest = [](std::unordered_map<const ReportObject*, qint64>& into, const ReportObject* o,
+                      std::optional<qint64> best) {
+        if (!best)
+            return;
+        const auto before = into.find(o);
+        if (before == into.end())
+            into.emplace(o, *best);
+        else
+            before->second = o->summaryOp == ReportObject::SummaryOp::Minimum ? std::min(before->second, *best)
+                                                                               : std::max(before->second, *best);
+    };
+    auto isBest = [](const ReportObject* o) {
+        return o->summaryOp == ReportObject::SummaryOp::Minimum || o->summaryOp == ReportObject::SummaryOp::Maximum;
+    };
+    const int n = int(part.rows.size());
     for (const auto& [o, section] : wholeSummaries_) {
-        if (o->summaryOp == ReportObject::SummaryOp::Minimum || o->summaryOp == ReportObject::SummaryOp::Maximum) {
-            const std::optional<qint64> best = rangeBest(*o, part, whole);
-            if (!best)
-                continue;
-            const auto before = c->best.find(o);
-            if (before == c->best.end())
-                c->best.emplace(o, *best);
-            else
-                before->second = o->summaryOp == ReportObject::SummaryOp::Minimum ? std::min(before->second, *best)
-                                                                                   : std::max(before->second, *best);
-        } else {
-            c->sums[o] += rangeSum(*o, part, whole);
+        if (isBest(o))
+            addBest(c->best, o, rangeBest(*o, part, Range{0, n}));
+        else
+            c->sums[o] += rangeSum(*o, part, Range{0, n});
+    }
+    if (groupGoesOn && n > 0) {
+        const ReportGroup& g = main_.group(1);
+        const QVariant last = g.keyOf(ReportRow(part.table, part.rows[size_t(n - 1)]));
+        int start = n - 1;
+        while (start > 0 && ReportValue::compare(g.keyOf(ReportRow(part.table, part.rows[size_t(start - 1)])), last) == 0)
+            --start;
+        const bool inside = part.continued && start == 0;
+        for (const ReportObject* o : outerGroupSummaries_) {
+            if (isBest(o)) {
+                if (inside)
+                    if (const auto before = part.carried->groupBest.find(o); before != part.carried->groupBest.end())
+                        c->groupBest.emplace(o, before->second);
+                addBest(c->groupBest, o, rangeBest(*o, part, Range{start, n}));
+            } else {
+                Wide v = rangeSum(*o, part, Range{start, n});
+                if (inside)
+                    if (const auto before = part.carried->groupSums.find(o); before != part.carried->groupSums.end())
+                        v += before->second;
+                c->groupSums[o] = v;
+            }
         }
     }
     return c;

@@ -30,6 +30,10 @@ __extension__ typedef __int128 Wide;   // room for any sum of 64-bit figures
 struct Carried {
     std::unordered_map<const ReportObject*, Wide> sums;
     std::unordered_map<const ReportObject*, qint64> best;
+    // The same for the summaries of the outermost group, over the rows of
+    // the group a part goes on with (RowSet::continued).
+    std::unordered_map<const ReportObject*, Wide> groupSums;
+    std::unordered_map<const ReportObject*, qint64> groupBest;
 };
 
 // The level a summary adds up in its section: its own scope, or the
@@ -50,8 +54,12 @@ struct RowSet {
     // somewhere (a total of such a part then needs the wider sums).
     mutable std::unordered_map<const ReportObject*, std::vector<Wide>> widePrefix;
     // A part of the main report's rows read in turn: what the parts before
-    // it add up to.
+    // it add up to; whether its first row goes on with the outermost group
+    // of the part before (no header for it here), and whether its last
+    // group goes on in the part after (no footer for it here).
     std::shared_ptr<const Carried> carried;
+    bool continued = false;
+    bool continues = false;
 };
 using RowSetPtr = std::shared_ptr<const RowSet>;
 
@@ -141,7 +149,7 @@ public:
     // part is given (streamPart), then laid out a few rows at a time
     // (streamStep, true once the part is), before the next is given.
     void streamBegin();
-    void streamPart(std::shared_ptr<const ReportTable> part);
+    void streamPart(std::shared_ptr<const ReportTable> part, bool continues = false);
     bool streamStep(int rows);
     void streamEnd();
     bool done() const { return done_; }
@@ -202,7 +210,7 @@ private:
     qint64 summaryValue(const ReportObject& o, const Band& b) const;
     Wide rangeSum(const ReportObject& o, const RowSet& set, Range rg) const;
     std::optional<qint64> rangeBest(const ReportObject& o, const RowSet& set, Range rg) const;
-    std::shared_ptr<const Carried> carryPast(const RowSet& part) const;
+    std::shared_ptr<const Carried> carryPast(const RowSet& part, bool groupGoesOn) const;
     QString formatMoney(const ReportObject& o, Money m) const;
     QString formatValue(const ReportObject& o, const QVariant& v) const;
     const QFontMetricsF& metricsOf(const ReportFont& f);
@@ -225,6 +233,8 @@ private:
     // The summaries of the whole report, added up part by part when its
     // rows are read in turn.
     std::vector<std::pair<const ReportObject*, const ReportSection*>> wholeSummaries_;
+    std::vector<const ReportObject*> outerGroupSummaries_;
+    bool nextContinued_ = false;         // the next part goes on with the last one's group
     bool headerDone_ = false;
     bool done_ = false;
     std::unique_ptr<RowWalk> walk_;      // the main rows of a report read whole, or of the part read last

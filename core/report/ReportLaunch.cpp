@@ -590,5 +590,7 @@ std::unique_ptr<ReportStream> StreamReport(ReportLaunch& launch, DbConnection& d
     }
     report.SetDataSource(ReportTable(rows->columns(), launch.source));
     fillHeaders(launch);
-    return std::make_unique<ReportStream>(report, std::move(rows), partRows);
+    auto stream = std::make_unique<ReportStream>(report, std::move(rows), partRows);
+    stream->splitGroupsOnFirstSortField(launch.streamSortedWithinGroups);
+    return stream;
 }

@@ -119,6 +119,10 @@ struct ReportLaunch {
     // streamOrder, or in its view's own order when that is empty.
     bool streamed = false;
     QStringList streamOrder;
+    // The source also gives a group's rows in the order of the report's
+    // first sort field, so a long group is read in parts too
+    // (ReportStream::splitGroupsOnFirstSortField).
+    bool streamSortedWithinGroups = false;
     // Run first in the launch's transaction, before the parameters are
     // written: a work table that is the report's source, filled for this
     // launch, so its rows, the parameters and the read stand or fall

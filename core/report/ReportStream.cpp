@@ -32,14 +32,38 @@ struct ReportStream::Impl {
     bool grouped = false;          // the report has groups: a part ends with the outermost
     bool descending = false;
     int parts = 0;                 // parts read so far
+    bool splitOnSortField = false; // asked for: splitGroupsOnFirstSortField
+    bool splittable = false;       // a part may end inside the outermost group
+    int sortColumn = -1;           // ... where this column changes
+    bool sortDescending = false;
+    QVariant lastSortValue;
     QVariant lastKey;              // the outermost group of the row read last
     bool seen = false;
     std::optional<QVariantList> held;
     bool done = false;
 
+    // Whether a part may end inside the outermost group, the next going on
+    // with it: asked for (the source orders a group's rows by the first
+    // sort field), and a report of one group level whose header adds
+    // nothing up (its group's end is not known when it prints), that
+    // prints a group with or without detail, and whose every row prints (no
+    // record selection, so no part is left empty). The ledger's months so
+    // come in parts of a few hundred rows, however many a month holds.
+    bool canSplitGroups() const
+    {
+        if (!splitOnSortField || report.sortFields().isEmpty() || report.groupCount() != 1
+            || report.group(1).hideWithoutDetail || !report.recordSelection().isEmpty())
+            return false;
+        for (const ReportSection* s : report.sections(ReportArea::GroupHeader, 1))
+            for (const auto& o : s->objects())
+                if (o->kind() == ReportObject::Kind::Summary || o->kind() == ReportObject::Kind::Subreport)
+                    return false;
+        return true;
+    }
+
     // Reads the next part: at least partRows rows (the first part fewer,
     // so the first page waits for few), up to the end of the outermost
-    // group the last of them is in.
+    // group the last of them is in, or not when groups may be split.
     void readPart()
     {
         auto part = std::make_shared<ReportTable>(columns, source->source());
@@ -47,13 +71,22 @@ struct ReportStream::Impl {
             part->appendRow(*held);
             held.reset();
         }
+        if (parts == 0) {
+            splittable = canSplitGroups();
+            if (splittable) {
+                sortColumn = ReportTable(columns, source->source()).requireColumn(report.sortFields().first().first);
+                sortDescending = report.sortFields().first().second;
+            }
+        }
         const int wanted = parts == 0 ? std::max(1, partRows / 4) : partRows;
         ++parts;
+        bool continues = false;
         QVariantList row;
         bool more = true;
         while ((more = source->next(row))) {
             part->appendRow(row);
             bool newGroup = false;
+            bool newSortValue = false;
             if (grouped) {
                 const QVariant key = report.group(1).keyOf(ReportRow(part.get(), part->rowCount() - 1));
                 const int c = ReportValue::compare(key, lastKey);
@@ -63,17 +96,27 @@ struct ReportStream::Impl {
                     throw ReportError(QStringLiteral("The rows of %1 are not in the order of the report %2.")
                                           .arg(source->source(), report.name()));
                 newGroup = !seen || c != 0;
+                if (splittable) {
+                    const QVariant value = row.value(sortColumn);
+                    const int d = ReportValue::compare(value, lastSortValue);
+                    if (!newGroup && (sortDescending ? d > 0 : d < 0))
+                        throw ReportError(QStringLiteral("The rows of %1 are not in the order of the report %2.")
+                                              .arg(source->source(), report.name()));
+                    newSortValue = newGroup || d != 0;
+                    lastSortValue = value;
+                }
                 lastKey = key;
                 seen = true;
             }
-            if (part->rowCount() > wanted && (!grouped || newGroup)) {
+            if (part->rowCount() > wanted && (!grouped || newGroup || (splittable && newSortValue))) {
+                continues = grouped && !newGroup;
                 part->removeLastRow();
                 held = row;
                 break;
             }
         }
         if (part->rowCount() > 0)
-            formatter.streamPart(std::move(part));
+            formatter.streamPart(std::move(part), continues);
         if (!more)
             source.reset();
     }
@@ -156,6 +199,11 @@ void ReportStream::layOut(int count)
 void ReportStream::layOutAll()
 {
     layOut(std::numeric_limits<int>::max());
+}
+
+void ReportStream::splitGroupsOnFirstSortField(bool on)
+{
+    d_->splitOnSortField = on;
 }
 
 void ReportStream::keepInMemory(int pages)

@@ -52,6 +52,14 @@ public:
     ReportStream(const ReportStream&) = delete;
     ReportStream& operator=(const ReportStream&) = delete;
 
+    // The source gives the rows of an outermost group in the order of the
+    // report's first sort field too (the ledger's dates within its months),
+    // so a part may end where that field changes, inside a group: a long
+    // group then comes in parts as well. Only for a report of one group
+    // level whose group header adds nothing up, with no record selection;
+    // the stream checks the order as the rows come. Set before the layout.
+    void splitGroupsOnFirstSortField(bool on);
+
     // Throws ReportError when the report cannot be laid out as its rows are
     // read: a summary of the whole report printed before its end, or a
     // sub-report other than one of `linesInTurn` placed beneath the detail.
