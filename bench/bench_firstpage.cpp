@@ -4,7 +4,7 @@
 // accounts, whose peak memory /usr/bin/time -v measures.
 //
 //   QT_QPA_PLATFORM=offscreen KORVANT_DEFAULTS=app/korvant-defaults.ini
-//   build/bench/bench_firstpage [--runs n] [postings...]
+//   build/bench/bench_firstpage [--runs n] [--only words] [postings...]
 //   build/bench/bench_firstpage --pdf file.db [postings]
 //   build/bench/bench_firstpage --open file.db [--only words] [--runs n]
 //   build/bench/bench_firstpage --open-server database [--only words] [--runs n]
@@ -311,7 +311,10 @@ int main(int argc, char** argv)
         g.run();
         out << "generated " << g.rows.size() << " postings" << Qt::endl;
         const auto [typical, busiest] = typicalAndBusiestShown(g);
-        const QList<Launch> all = launches(typical, busiest);
+        QList<Launch> all;
+        for (const Launch& l : launches(typical, busiest))
+            if (only.isEmpty() || l.name.contains(only))
+                all << l;
         const int status = RunOnBothEngines(g, QStringLiteral("tblpartybalance"), [&](const QString& engine, DbConnection&) {
             timeAll(engine + u' ' + sizeName(postings), all, runs);
         });

@@ -333,25 +333,29 @@ private:
     void fetch()
     {
         DbConnection& conn = lease_->db();
-        const Rows rows = conn.rows(QStringLiteral("FETCH FORWARD %1 FROM korvant_stream").arg(batchRows_));
+        // The values straight from the query: a record per row would copy
+        // every column's name and type with it.
+        QSqlQuery q = conn.cursor(QStringLiteral("FETCH FORWARD %1 FROM korvant_stream").arg(batchRows_));
         if (++fetches_ >= 2)
             batchRows_ = std::min(1000, batchRows_ * 2);
         if (columns_.isEmpty()) {
-            // A first batch without rows has the cursor past its end, where
-            // a fetch of none still names the columns.
-            const QSqlRecord rec = rows.isEmpty()
-                ? conn.cursor(QStringLiteral("FETCH FORWARD 0 FROM korvant_stream")).record()
-                : rows.first();
+            const QSqlRecord rec = q.record();
             for (int i = 0; i < rec.count(); ++i)
                 columns_ << rec.fieldName(i);
         }
-        for (const QSqlRecord& r : rows) {
+        const int count = int(columns_.size());
+        int got = 0;
+        while (q.next()) {
             QVariantList values;
-            for (int i = 0; i < r.count(); ++i)
-                values << r.value(i);
+            values.reserve(count);
+            for (int i = 0; i < count; ++i)
+                values << q.value(i);
             batch_.push_back(std::move(values));
+            ++got;
         }
-        last_ = rows.isEmpty();
+        if (q.lastError().isValid())
+            throw DbError(q.lastError().text());
+        last_ = got == 0;
     }
 
     // A cursor's query takes no bound values on the server (Qt prepares a
