@@ -36,8 +36,11 @@ ReportLaunch listing(const QString& caption, const QString& title, const QDate& 
     l.selection = std::move(selection);
     l.preselect = true;
     if (byVoucherDate) {
+        // By day, voucher type and number, as the date index of the
+        // vouchers gives them: a day too comes in parts.
         l.streamed = true;
-        l.streamOrder = {QStringLiteral("VDate")};
+        l.streamOrder = {QStringLiteral("VDate"), QStringLiteral("VoucherType"), QStringLiteral("VoucherNo")};
+        l.streamByInnerGroups = true;
     }
     return l;
 }

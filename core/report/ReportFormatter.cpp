@@ -145,7 +145,7 @@ void Formatter::learnRows(RowWalk& w, int upTo)
             w.keys[size_t(i) * levels + size_t(l - 1)] = r.group(l).keyOf(row);
         // A part that goes on with the outermost group of the part before
         // starts no group there.
-        int change = i == 0 ? (w.set->continued ? 2 : 1) : w.levels + 1;
+        int change = i == 0 ? w.set->continued + 1 : w.levels + 1;
         for (int l = 1; i > 0 && l <= w.levels; ++l)
             if (ReportValue::compare(w.keys[size_t(i) * levels + size_t(l - 1)],
                                      w.keys[size_t(i - 1) * levels + size_t(l - 1)]) != 0) {
@@ -193,11 +193,11 @@ bool Formatter::walk(RowWalk& w, int count)
         const int i = w.next;
         if (i >= w.hiddenEnd)
             w.hiddenLevel = levels + 1;
-        if (i == 0 && set->continued) {
+        for (int l = 1; i == 0 && l <= set->continued; ++l) {
             int end = 1;
-            while (end < n && changeAt(w, end) > 1)
+            while (end < n && changeAt(w, end) > l)
                 ++end;
-            ranges[1] = {0, end};
+            ranges[size_t(l)] = {0, end};
         }
         for (int l = changeAt(w, i); l <= levels; ++l) {
             int end = i + 1;
@@ -233,9 +233,9 @@ bool Formatter::walk(RowWalk& w, int count)
         if (!hidden)
             for (ReportSection* s : r.sections(ReportArea::Detail))
                 emitSection(*s, set, i, ranges, x, area(ReportArea::Detail), mp(i));
-        // The last row of a part whose outermost group goes on in the next
-        // ends none of its groups.
-        const int next = i + 1 < n ? changeAt(w, i + 1) : (set->continues ? 2 : 1);
+        // The last row of a part ends none of the groups that go on in the
+        // next.
+        const int next = i + 1 < n ? changeAt(w, i + 1) : set->continues + 1;
         for (int l = levels; l >= next && l >= 1; --l) {
             if (hidden && l >= w.hiddenLevel)
                 continue;
@@ -686,7 +686,7 @@ qint64 Formatter::summaryValue(const ReportObject& o, const Band& b) const
     if (carried && level == 0) {
         sums = &carried->sums;
         bests = &carried->best;
-    } else if (carried && level == 1 && set.continued && rg.begin == 0) {
+    } else if (carried && level >= 1 && set.continued >= level && rg.begin == 0) {
         sums = &carried->groupSums;
         bests = &carried->groupBest;
     }
@@ -1317,8 +1317,8 @@ void Formatter::streamBegin()
             const int level = summaryLevel(*o, *s);
             if (level == 0 || level > main_.groupCount())
                 wholeSummaries_.emplace_back(o.get(), s);
-            else if (level == 1)
-                outerGroupSummaries_.push_back(o.get());
+            else
+                groupSummaries_.emplace_back(o.get(), level);
         }
     auto none = std::make_shared<RowSet>();
     none->report = &main_;
@@ -1327,7 +1327,7 @@ void Formatter::streamBegin()
     beginPages();
 }
 
-void Formatter::streamPart(std::shared_ptr<const ReportTable> part, bool continues)
+void Formatter::streamPart(std::shared_ptr<const ReportTable> part, int continues)
 {
     auto set = std::make_shared<RowSet>();
     set->report = &main_;
@@ -1363,10 +1363,10 @@ bool Formatter::streamStep(int rows)
 }
 
 // What the parts up to and including `part` add up to, for the part after
-// it; with `groupGoesOn`, also what the rows of the outermost group the
-// part ends with add up to (those of earlier parts too when the part lies
-// inside that group), for the part that goes on with it.
-std::shared_ptr<const Carried> Formatter::carryPast(const RowSet& part, bool groupGoesOn) const
+// it; for each of the `levelsGoOn` outer group levels the part's last row
+// goes on with, also what the rows of that group add up to (those of
+// earlier parts too when the group began before the part).
+std::shared_ptr<const Carried> Formatter::carryPast(const RowSet& part, int levelsGoOn) const
 {
     auto c = std::make_shared<Carried>(*part.carried);
     c->groupSums.clear();
@@ -1392,21 +1392,37 @@ std::shared_ptr<const Carried> Formatter::carryPast(const RowSet& part, bool gro
         else
             c->sums[o] += rangeSum(*o, part, Range{0, n});
     }
-    if (groupGoesOn && n > 0) {
-        const ReportGroup& g = main_.group(1);
-        const QVariant last = g.keyOf(ReportRow(part.table, part.rows[size_t(n - 1)]));
-        int start = n - 1;
-        while (start > 0 && ReportValue::compare(g.keyOf(ReportRow(part.table, part.rows[size_t(start - 1)])), last) == 0)
-            --start;
-        const bool inside = part.continued && start == 0;
-        for (const ReportObject* o : outerGroupSummaries_) {
+    if (levelsGoOn > 0 && n > 0) {
+        // Where each open group begins in the part: the rows back from the
+        // last whose keys of that level and those outside it are the last's.
+        const ReportRow lastRow(part.table, part.rows[size_t(n - 1)]);
+        std::vector<int> start(size_t(levelsGoOn) + 1, n - 1);
+        for (int l = 1; l <= levelsGoOn; ++l) {
+            int b = l > 1 ? start[size_t(l - 1)] : 0;
+            int i = n - 1;
+            while (i > b) {
+                const ReportRow prev(part.table, part.rows[size_t(i - 1)]);
+                bool same = true;
+                for (int k = 1; k <= l && same; ++k)
+                    same = ReportValue::compare(main_.group(k).keyOf(prev), main_.group(k).keyOf(lastRow)) == 0;
+                if (!same)
+                    break;
+                --i;
+            }
+            start[size_t(l)] = i;
+        }
+        for (const auto& [o, level] : groupSummaries_) {
+            if (level > levelsGoOn)
+                continue;
+            const int from = start[size_t(level)];
+            const bool inside = part.continued >= level && from == 0;
             if (isBest(o)) {
                 if (inside)
                     if (const auto before = part.carried->groupBest.find(o); before != part.carried->groupBest.end())
                         c->groupBest.emplace(o, before->second);
-                addBest(c->groupBest, o, rangeBest(*o, part, Range{start, n}));
+                addBest(c->groupBest, o, rangeBest(*o, part, Range{from, n}));
             } else {
-                Wide v = rangeSum(*o, part, Range{start, n});
+                Wide v = rangeSum(*o, part, Range{from, n});
                 if (inside)
                     if (const auto before = part.carried->groupSums.find(o); before != part.carried->groupSums.end())
                         v += before->second;

@@ -30,8 +30,8 @@ __extension__ typedef __int128 Wide;   // room for any sum of 64-bit figures
 struct Carried {
     std::unordered_map<const ReportObject*, Wide> sums;
     std::unordered_map<const ReportObject*, qint64> best;
-    // The same for the summaries of the outermost group, over the rows of
-    // the group a part goes on with (RowSet::continued).
+    // The same for the summaries of the groups a part goes on with
+    // (RowSet::continued), over their rows in the parts before.
     std::unordered_map<const ReportObject*, Wide> groupSums;
     std::unordered_map<const ReportObject*, qint64> groupBest;
 };
@@ -54,12 +54,13 @@ struct RowSet {
     // somewhere (a total of such a part then needs the wider sums).
     mutable std::unordered_map<const ReportObject*, std::vector<Wide>> widePrefix;
     // A part of the main report's rows read in turn: what the parts before
-    // it add up to; whether its first row goes on with the outermost group
-    // of the part before (no header for it here), and whether its last
-    // group goes on in the part after (no footer for it here).
+    // it add up to; how many group levels, from the outermost, its first
+    // row goes on with from the part before (no header for them here), and
+    // how many its last row's groups go on in the part after (no footer
+    // for them here).
     std::shared_ptr<const Carried> carried;
-    bool continued = false;
-    bool continues = false;
+    int continued = 0;
+    int continues = 0;
 };
 using RowSetPtr = std::shared_ptr<const RowSet>;
 
@@ -149,7 +150,7 @@ public:
     // part is given (streamPart), then laid out a few rows at a time
     // (streamStep, true once the part is), before the next is given.
     void streamBegin();
-    void streamPart(std::shared_ptr<const ReportTable> part, bool continues = false);
+    void streamPart(std::shared_ptr<const ReportTable> part, int continues = 0);
     bool streamStep(int rows);
     void streamEnd();
     bool done() const { return done_; }
@@ -210,7 +211,7 @@ private:
     qint64 summaryValue(const ReportObject& o, const Band& b) const;
     Wide rangeSum(const ReportObject& o, const RowSet& set, Range rg) const;
     std::optional<qint64> rangeBest(const ReportObject& o, const RowSet& set, Range rg) const;
-    std::shared_ptr<const Carried> carryPast(const RowSet& part, bool groupGoesOn) const;
+    std::shared_ptr<const Carried> carryPast(const RowSet& part, int levelsGoOn) const;
     QString formatMoney(const ReportObject& o, Money m) const;
     QString formatValue(const ReportObject& o, const QVariant& v) const;
     const QFontMetricsF& metricsOf(const ReportFont& f);
@@ -233,8 +234,8 @@ private:
     // The summaries of the whole report, added up part by part when its
     // rows are read in turn.
     std::vector<std::pair<const ReportObject*, const ReportSection*>> wholeSummaries_;
-    std::vector<const ReportObject*> outerGroupSummaries_;
-    bool nextContinued_ = false;         // the next part goes on with the last one's group
+    std::vector<std::pair<const ReportObject*, int>> groupSummaries_;   // and their level
+    int nextContinued_ = 0;              // the levels the next part goes on with
     bool headerDone_ = false;
     bool done_ = false;
     std::unique_ptr<RowWalk> walk_;      // the main rows of a report read whole, or of the part read last

@@ -596,5 +596,6 @@ std::unique_ptr<ReportStream> StreamReport(ReportLaunch& launch, DbConnection& d
     fillHeaders(launch);
     auto stream = std::make_unique<ReportStream>(report, std::move(rows), partRows);
     stream->splitGroupsOnFirstSortField(launch.streamSortedWithinGroups);
+    stream->splitGroupsAtInnerGroups(launch.streamByInnerGroups);
     return stream;
 }

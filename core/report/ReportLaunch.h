@@ -119,9 +119,11 @@ struct ReportLaunch {
     // streamOrder, or in its view's own order when that is empty.
     bool streamed = false;
     QStringList streamOrder;
-    // The source also gives a group's rows in the order of the report's
-    // first sort field, so a long group is read in parts too
-    // (ReportStream::splitGroupsOnFirstSortField).
+    // The source also gives an outermost group's rows in the order of the
+    // inner groups' keys, or of the report's first sort field, so a long
+    // group is read in parts too (ReportStream::splitGroupsAtInnerGroups,
+    // splitGroupsOnFirstSortField).
+    bool streamByInnerGroups = false;
     bool streamSortedWithinGroups = false;
     // Run first in the launch's transaction, before the parameters are
     // written: a work table that is the report's source, filled for this

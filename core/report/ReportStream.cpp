@@ -7,6 +7,7 @@
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -29,87 +30,113 @@ struct ReportStream::Impl {
     int partRows;
     bool bound = false;
     QStringList columns;
-    bool grouped = false;          // the report has groups: a part ends with the outermost
-    bool descending = false;
+    int levels = 0;                // the report's group levels
     int parts = 0;                 // parts read so far
     bool splitOnSortField = false; // asked for: splitGroupsOnFirstSortField
-    bool splittable = false;       // a part may end inside the outermost group
-    int sortColumn = -1;           // ... where this column changes
-    bool sortDescending = false;
+    bool splitAtGroups = false;    // asked for: splitGroupsAtInnerGroups
+    bool splittable = false;       // a part may end inside an outer group
+    int sortColumn = -1;           // the first sort field's column, when split on it
+    QVariantList lastKeys;         // the group keys of the row kept last
     QVariant lastSortValue;
-    QVariant lastKey;              // the outermost group of the row read last
     bool seen = false;
     std::optional<QVariantList> held;
     bool done = false;
 
-    // Whether a part may end inside the outermost group, the next going on
-    // with it: asked for (the source orders a group's rows by the first
-    // sort field), and a report of one group level whose header adds
-    // nothing up (its group's end is not known when it prints), that
-    // prints a group with or without detail, and whose every row prints (no
-    // record selection, so no part is left empty). The ledger's months so
-    // come in parts of a few hundred rows, however many a month holds.
+    // Whether a part may end inside outer groups, the next going on with
+    // them: asked for (the source orders a group's rows by the inner
+    // groups' keys, or by the first sort field), and a report whose group
+    // headers add nothing up (a group's end is not known when its header
+    // prints) and that prints a group with or without detail. So a month
+    // of a ledger, or a day of a listing, comes in parts of a few hundred
+    // rows, however many it holds.
     bool canSplitGroups() const
     {
-        if (!splitOnSortField || report.sortFields().isEmpty() || report.groupCount() != 1
-            || report.group(1).hideWithoutDetail || !report.recordSelection().isEmpty())
+        if (levels == 0 || (!splitAtGroups && !(splitOnSortField && !report.sortFields().isEmpty())))
             return false;
-        for (const ReportSection* s : report.sections(ReportArea::GroupHeader, 1))
-            for (const auto& o : s->objects())
-                if (o->kind() == ReportObject::Kind::Summary || o->kind() == ReportObject::Kind::Subreport)
-                    return false;
+        for (int l = 1; l <= levels; ++l) {
+            if (report.group(l).hideWithoutDetail)
+                return false;
+            for (const ReportSection* s : report.sections(ReportArea::GroupHeader, l))
+                for (const auto& o : s->objects())
+                    if (o->kind() == ReportObject::Kind::Summary || o->kind() == ReportObject::Kind::Subreport)
+                        return false;
+        }
         return true;
     }
 
-    // Reads the next part: at least partRows rows (the first part fewer,
-    // so the first page waits for few), up to the end of the outermost
-    // group the last of them is in, or not when groups may be split.
+    [[noreturn]] void outOfOrder() const
+    {
+        throw ReportError(QStringLiteral("The rows of %1 are not in the order of the report %2.")
+                              .arg(source->source(), report.name()));
+    }
+
+    // Reads the next part: at least partRows rows the report prints (the
+    // first part fewer, so the first page waits for few), up to the end of
+    // the outermost group the last of them is in, or of an inner group (or
+    // a value of the first sort field) when groups may be split. The record
+    // selection is applied as the rows come, so a part holds only rows
+    // that print.
     void readPart()
     {
         auto part = std::make_shared<ReportTable>(columns, source->source());
+        if (parts == 0) {
+            splittable = canSplitGroups();
+            if (splittable && splitOnSortField && !report.sortFields().isEmpty())
+                sortColumn = ReportTable(columns, source->source()).requireColumn(report.sortFields().first().first);
+        }
+        // The selection's test reads the part's own rows.
+        const std::function<bool(int)> selected = report.recordSelection().compile(*part);
         if (held) {
             part->appendRow(*held);
             held.reset();
         }
-        if (parts == 0) {
-            splittable = canSplitGroups();
-            if (splittable) {
-                sortColumn = ReportTable(columns, source->source()).requireColumn(report.sortFields().first().first);
-                sortDescending = report.sortFields().first().second;
-            }
-        }
         const int wanted = parts == 0 ? std::max(1, partRows / 4) : partRows;
         ++parts;
-        bool continues = false;
+        int continues = 0;
         QVariantList row;
         bool more = true;
         while ((more = source->next(row))) {
             part->appendRow(row);
-            bool newGroup = false;
-            bool newSortValue = false;
-            if (grouped) {
-                const QVariant key = report.group(1).keyOf(ReportRow(part.get(), part->rowCount() - 1));
-                const int c = ReportValue::compare(key, lastKey);
-                // The rows of a group come together and the groups in the
-                // report's order, or the pages would not be the report's.
-                if (seen && (descending ? c > 0 : c < 0))
-                    throw ReportError(QStringLiteral("The rows of %1 are not in the order of the report %2.")
-                                          .arg(source->source(), report.name()));
-                newGroup = !seen || c != 0;
-                if (splittable) {
-                    const QVariant value = row.value(sortColumn);
-                    const int d = ReportValue::compare(value, lastSortValue);
-                    if (!newGroup && (sortDescending ? d > 0 : d < 0))
-                        throw ReportError(QStringLiteral("The rows of %1 are not in the order of the report %2.")
-                                              .arg(source->source(), report.name()));
-                    newSortValue = newGroup || d != 0;
-                    lastSortValue = value;
-                }
-                lastKey = key;
-                seen = true;
+            const int at = part->rowCount() - 1;
+            if (!selected(at)) {
+                part->removeLastRow();
+                continue;
             }
-            if (part->rowCount() > wanted && (!grouped || newGroup || (splittable && newSortValue))) {
-                continues = grouped && !newGroup;
+            // The outermost level whose group changes at this row (levels
+            // + 1: none), checked against the report's order.
+            int change = levels + 1;
+            QVariantList keys;
+            for (int l = 1; l <= levels; ++l) {
+                const ReportGroup& g = report.group(l);
+                keys << g.keyOf(ReportRow(part.get(), at));
+                if (change <= levels || !seen)
+                    continue;
+                const int c = ReportValue::compare(keys.back(), lastKeys.value(l - 1));
+                if (c != 0) {
+                    // Outer groups must come in order; inner ones too where
+                    // a part may end at them.
+                    if ((l == 1 || splitAtGroups) && (g.descending ? c > 0 : c < 0))
+                        outOfOrder();
+                    change = l;
+                }
+            }
+            if (!seen)
+                change = 1;
+            bool newSortValue = false;
+            if (sortColumn >= 0) {
+                const QVariant value = row.value(sortColumn);
+                const int d = ReportValue::compare(value, lastSortValue);
+                if (seen && change > levels && (report.sortFields().first().second ? d > 0 : d < 0))
+                    outOfOrder();
+                newSortValue = d != 0;
+                lastSortValue = value;
+            }
+            lastKeys = keys;
+            seen = true;
+            const bool cut = levels == 0 || change == 1
+                || (splittable && ((splitAtGroups && change <= levels) || (change > levels && newSortValue)));
+            if (part->rowCount() > wanted && cut) {
+                continues = levels == 0 ? 0 : std::min(change, levels + 1) - 1;
                 part->removeLastRow();
                 held = row;
                 break;
@@ -141,15 +168,12 @@ ReportStream::ReportStream(const Report& report, std::unique_ptr<ReportRowSource
             linesInTurn << name;
     check(report, linesInTurn);
     d_->columns = d_->source->columns();
-    if (report.groupCount() > 0) {
-        const ReportGroup& outer = report.group(1);
-        d_->descending = outer.descending;
-        d_->grouped = true;
-        // The key is worked out from the row once it is in a part, as the
-        // layout works it out; a group on a field checks the field is there.
-        if (!outer.key)
-            ReportTable(d_->columns, d_->source->source()).requireColumn(outer.field);
-    }
+    d_->levels = report.groupCount();
+    // The keys are worked out from the row once it is in a part, as the
+    // layout works them out; a group on a field checks the field is there.
+    for (int l = 1; l <= d_->levels; ++l)
+        if (!report.group(l).key)
+            ReportTable(d_->columns, d_->source->source()).requireColumn(report.group(l).field);
     d_->formatter.streamBegin();
 }
 
@@ -204,6 +228,11 @@ void ReportStream::layOutAll()
 void ReportStream::splitGroupsOnFirstSortField(bool on)
 {
     d_->splitOnSortField = on;
+}
+
+void ReportStream::splitGroupsAtInnerGroups(bool on)
+{
+    d_->splitAtGroups = on;
 }
 
 void ReportStream::keepInMemory(int pages)

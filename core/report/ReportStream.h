@@ -52,12 +52,15 @@ public:
     ReportStream(const ReportStream&) = delete;
     ReportStream& operator=(const ReportStream&) = delete;
 
-    // The source gives the rows of an outermost group in the order of the
-    // report's first sort field too (the ledger's dates within its months),
-    // so a part may end where that field changes, inside a group: a long
-    // group then comes in parts as well. Only for a report of one group
-    // level whose group header adds nothing up, with no record selection;
-    // the stream checks the order as the rows come. Set before the layout.
+    // The source gives the rows of an outermost group in the order of its
+    // inner groups' keys (a listing's day by voucher type and number), or
+    // of the report's first sort field (the ledger's dates within its
+    // months), so a part may end where an inner group or that field
+    // changes, inside outer groups: a long group then comes in parts as
+    // well. Only for a report whose group headers add nothing up and whose
+    // groups print with or without detail; the stream checks the order as
+    // the rows come. Set before the layout.
+    void splitGroupsAtInnerGroups(bool on);
     void splitGroupsOnFirstSortField(bool on);
 
     // Throws ReportError when the report cannot be laid out as its rows are
