@@ -119,9 +119,9 @@ WHERE b.PartyCode = (SELECT MAX(q.PartyCode) FROM tblQVClientInfo q)
 -- then the postings of the period: the opening row (LineKind 1) and the
 -- voucher lines (LineKind 2). LinkType ties a voucher line to the lines of
 -- its voucher in SingleVoucher; opening rows are no voucher and link to
--- nothing. By date, so the report reads its rows in turn: both engines
--- merge the brought-forward row with the postings in the account index's
--- order, without sorting them.
+-- nothing. The brought-forward row first, then the postings by date in the
+-- account index's order, so the report reads its rows in turn and neither
+-- engine sorts them (ReportStream checks the order).
 CREATE VIEW Ledger AS
 SELECT 0 AS LineKind,
        NULL AS SrNo,
@@ -149,6 +149,7 @@ SELECT 0 AS LineKind,
        '' AS UserName
 FROM tblQVClientInfo q
 UNION ALL
+SELECT * FROM (
 SELECT CASE WHEN p.VoucherNo = 0 THEN 1 ELSE 2 END AS LineKind,
        p.SrNo AS SrNo,
        p.VDate AS VDate,
@@ -165,7 +166,7 @@ SELECT CASE WHEN p.VoucherNo = 0 THEN 1 ELSE 2 END AS LineKind,
        p.SearchDesc AS SearchDesc,
        p.UserName AS UserName
 FROM LedgerOfAccountInPeriod p
-ORDER BY VDate;
+ORDER BY VDate) p;
 
 -- The account's postings of one voucher type (VoucherType). The window also
 -- writes the pattern "TKT%" into PartyCode1; the ledgers select by account,

@@ -274,6 +274,10 @@ public:
         if (!order.isEmpty())
             sql += QStringLiteral(" ORDER BY ") + order;
         if (server_) {
+            // The first page waits for the first rows alone: the server is
+            // told to plan for a few of them (a cursor's default is a tenth,
+            // which can make it sort an account's year before giving one).
+            conn.exec(QStringLiteral("SET LOCAL cursor_tuple_fraction = 0.001"));
             conn.exec(QStringLiteral("DECLARE korvant_stream NO SCROLL CURSOR FOR ") + sql);
             fetch();
         } else {
