@@ -194,9 +194,6 @@ bool DbConnection::connectSqlite(const QString& file, bool createIfMissing, QStr
         q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
         if (!q.exec(QStringLiteral("PRAGMA synchronous = NORMAL")))
             throw DbError(errorText(q.lastError()));
-        if (qEnvironmentVariableIsSet("XP_PRAGMA"))
-            for (const QString& p : qEnvironmentVariable("XP_PRAGMA").split(u';'))
-                q.exec(p);
     } catch (const DbError& e) {
         if (error)
             *error = e.message();
