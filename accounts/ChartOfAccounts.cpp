@@ -1,5 +1,6 @@
 #include "accounts/ChartOfAccounts.h"
 
+#include "core/data/DateRules.h"
 #include "core/data/Dates.h"
 #include "core/data/Like.h"
 #include "core/data/Numbering.h"
@@ -112,9 +113,32 @@ std::optional<qint64> WholeNumberOf(const QString& text, int maxDigits)
     return digits.toLongLong();
 }
 
+namespace {
+
+// The largest whole number a box of that many digits takes.
+qint64 largestOfDigits(int digits)
+{
+    qint64 n = 0;
+    for (int i = 0; i < digits; ++i)
+        n = n * 10 + 9;
+    return n;
+}
+
+} // namespace
+
 CreateRefusal CreateAccount(const NewAccount& a, const Stamp& stamp, DbConnection& conn)
 {
     const QString name = a.name.trimmed();
+    if (!IsCompleteCode(a.code))
+        return CreateRefusal::CodeMissing;
+    if (name.isEmpty())
+        return CreateRefusal::NameMissing;
+    if (a.balance.isNegative())
+        return CreateRefusal::WrongBalance;
+    if (a.paymentTerm < 0 || a.paymentTerm > largestOfDigits(PaymentTermDigits))
+        return CreateRefusal::WrongPaymentTerm;
+    if (a.creditLimit < 0 || a.creditLimit > largestOfDigits(CreditLimitDigits))
+        return CreateRefusal::WrongCreditLimit;
     try {
         // The write lock first, so no other workstation slips the same code
         // or name in between the check and the inserts; then the journal's
@@ -164,6 +188,25 @@ CreateRefusal CreateAccount(const NewAccount& a, const Stamp& stamp, DbConnectio
         }
         throw;
     }
+}
+
+QString CreateRefusalText(CreateRefusal r)
+{
+    using R = CreateRefusal;
+    switch (r) {
+    case R::None: return {};
+    case R::CodeMissing: return PartyInfoText::CodeMissing;
+    case R::NameMissing: return PartyInfoText::NameMissing;
+    case R::WrongBalance: return PartyInfoText::WrongBalance;
+    case R::WrongPaymentTerm: return PartyInfoText::WrongPaymentTerm;
+    case R::WrongCreditLimit: return PartyInfoText::WrongCreditLimit;
+    case R::CodeExists: return PartyInfoText::CodeExists;
+    case R::NameExists: return PartyInfoText::NameExists;
+    case R::ClosingDateMissing: return DateText::ClosingDateMissing;
+    case R::DateMissing: return DateText::DateMissing;
+    case R::DateClosed: return DateText::DateClosed;
+    }
+    return {};
 }
 
 } // namespace Accounts

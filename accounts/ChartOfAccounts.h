@@ -23,6 +23,22 @@
 #include <QString>
 #include <optional>
 
+// The words of the account window "PARTY INFO" and of CreateAccount's refusals.
+namespace PartyInfoText {
+inline const QString Title = QStringLiteral("PARTY INFO");
+inline const QString CodeMissing = QStringLiteral("Party Code is missing, Enter proper party code");
+inline const QString NameMissing = QStringLiteral("Party name is missing, Blank name is not acceptable");
+inline const QString BalanceMissing = QStringLiteral("Balance is missing, please enter balance amount");
+inline const QString WrongBalance = QStringLiteral("Wrong balance, please enter correct balance amount");
+inline const QString WrongPaymentTerm = QStringLiteral("Wrong payment term, please enter payment term in digits");
+inline const QString WrongCreditLimit = QStringLiteral("Wrong credit limit, please enter credit limit in digits");
+inline const QString CodeExists = QStringLiteral("Party Code already exist, Duplication is not allowed");
+inline const QString NameExists = QStringLiteral("Party Name already exist, Duplication is not allowed");
+inline const QString Added = QStringLiteral("Party Info. has added successfully");
+// Followed by the database's own message; nothing of the account is written.
+inline const QString NotAdded = QStringLiteral("Party Info. has not added because of a database error:\n");
+} // namespace PartyInfoText
+
 namespace Accounts {
 
 inline constexpr int CodeLength = 9;
@@ -145,6 +161,11 @@ Duplicate FindDuplicate(const QString& code, const QString& name, DbConnection& 
 // Why CreateAccount wrote nothing, in the order its checks run.
 enum class CreateRefusal {
     None,
+    CodeMissing,          // not a whole code
+    NameMissing,          // a name blank once trimmed
+    WrongBalance,         // a negative balance
+    WrongPaymentTerm,     // beyond 0 to 999
+    WrongCreditLimit,     // beyond 0 to 9,999,999,999
     CodeExists,
     NameExists,
     ClosingDateMissing,
@@ -154,14 +175,20 @@ enum class CreateRefusal {
 
 // Writes the account, its row of the debit/credit account list and its
 // opening row (voucher "JV" 0, "OPENING BALANCE", also for a balance of 0,
-// with the care-of name) in one transaction: all three or none. The checks
-// that decide it (the duplicates, the closing date and the opening date) run
-// inside that transaction, under the journal's numbering lock that the
+// with the care-of name) in one transaction: all three or none. The values
+// are checked first, as the account window checks its boxes (a whole code,
+// a name, a balance of zero or more, the payment term and credit limit its
+// boxes take). The checks that decide it against what is stored (the
+// duplicates, the closing date and the opening date) run inside that
+// transaction, under the journal's numbering lock that the
 // opening balances and the end of a year take, so a closing date committed
 // meanwhile on another workstation is the one checked. The account and its
 // opening row carry the stamp's user, the opening row its entry date.
 // Returns the refusal (nothing written), CreateRefusal::None when written.
 // Throws DbError, with nothing written, on any other database failure.
 CreateRefusal CreateAccount(const NewAccount& account, const Stamp& stamp, DbConnection& db = DbConnection::shared());
+
+// The message of a refusal, in the account window's words (empty for None).
+QString CreateRefusalText(CreateRefusal r);
 
 } // namespace Accounts

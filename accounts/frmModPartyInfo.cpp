@@ -186,6 +186,7 @@ frmModPartyInfo::frmModPartyInfo()
     ev->KeyPress = [](int& k) { EnterToTab(k); };
     ev->LostFocus = [this] { mskOldPartyCode_LostFocus(); };
     Events::of(txtPartyName)->LostFocus = [this] { txtPartyName_LostFocus(); };
+    Events::of(txtMBalance)->LostFocus = [this] { txtMBalance_LostFocus(); };
 
     ev = Events::of(cmdPartyModify);
     ev->Check = [this] { return cmdPartyModify_Check(); };
@@ -284,6 +285,19 @@ void frmModPartyInfo::txtPartyName_LostFocus()
     TextLostFocus(txtPartyName);
     dgPartyInfo->bindRows(Accounts::AccountsNameLike(txtPartyName->text()));
     dgPartyInfo->setColumns(GridColumns);
+}
+
+void frmModPartyInfo::txtMBalance_LostFocus()
+{
+    // A key pressed in the box, Backspace included, asks for the rounding,
+    // which would turn an empty box into "0": an opening row of 0 for an
+    // account that has none, or a stored balance replaced by 0.
+    if (txtMBalance->text().trimmed().isEmpty()) {
+        FieldLostFocus(txtMBalance);
+        txtMBalance->clear();
+        return;
+    }
+    TextLostFocus(txtMBalance);
 }
 
 bool frmModPartyInfo::cmdPartyModify_Check()

@@ -79,6 +79,9 @@ public:
     void cmbPartyName_LostFocus();
     void mskOldPartyCode_LostFocus();
     void txtPartyName_LostFocus();
+    // The amount rounding; a box left empty stays empty, so no balance is
+    // written that the user did not type.
+    void txtMBalance_LostFocus();
     // The account lookup by the name in cmbPartyName.
     void LookUpAccount();
     // Runs when Modify is activated, before its Click: the date check.

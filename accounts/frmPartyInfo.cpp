@@ -323,22 +323,31 @@ void frmPartyInfo::cmdPartySave_Click()
         return refuse(PartyInfoText::NotAdded + e.message(), nullptr);
     }
     using R = Accounts::CreateRefusal;
+    const QString message = Accounts::CreateRefusalText(refusal);
     switch (refusal) {
     case R::None:
         break;
+    case R::CodeMissing:
     case R::CodeExists:
-        return refuse(PartyInfoText::CodeExists, mskPartyCode);
+        return refuse(message, mskPartyCode);
+    case R::NameMissing:
     case R::NameExists:
-        return refuse(PartyInfoText::NameExists, txtPartyName);
+        return refuse(message, txtPartyName);
+    case R::WrongBalance:
+        return refuse(message, txtBalance);
+    case R::WrongPaymentTerm:
+        return refuse(message, txtPaymentTerm);
+    case R::WrongCreditLimit:
+        return refuse(message, txtCreditLimit);
     case R::ClosingDateMissing:
-        return refuse(DateText::ClosingDateMissing, nullptr);
+        return refuse(message, nullptr);
     case R::DateMissing:
         // Save is activated only after the date check; should the box still
         // hold no date, the check says what is wrong with it.
         CheckDate(mskDate);
         return;
     case R::DateClosed:
-        return refuse(DateText::DateClosed, mskDate);
+        return refuse(message, mskDate);
     }
     rt().WorkingDate = a.openingDate;
 

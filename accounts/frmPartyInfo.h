@@ -4,6 +4,7 @@
 // shows the highest code used so far in the class and group typed; while the
 // name is typed, a grid of the accounts whose names contain it.
 
+#include "accounts/ChartOfAccounts.h"
 #include "core/forms/TaskWindow.h"
 
 #include <QString>
@@ -16,21 +17,6 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-
-namespace PartyInfoText {
-inline const QString Title = QStringLiteral("PARTY INFO");
-inline const QString CodeMissing = QStringLiteral("Party Code is missing, Enter proper party code");
-inline const QString NameMissing = QStringLiteral("Party name is missing, Blank name is not acceptable");
-inline const QString BalanceMissing = QStringLiteral("Balance is missing, please enter balance amount");
-inline const QString WrongBalance = QStringLiteral("Wrong balance, please enter correct balance amount");
-inline const QString WrongPaymentTerm = QStringLiteral("Wrong payment term, please enter payment term in digits");
-inline const QString WrongCreditLimit = QStringLiteral("Wrong credit limit, please enter credit limit in digits");
-inline const QString CodeExists = QStringLiteral("Party Code already exist, Duplication is not allowed");
-inline const QString NameExists = QStringLiteral("Party Name already exist, Duplication is not allowed");
-inline const QString Added = QStringLiteral("Party Info. has added successfully");
-// Followed by the database's own message; nothing of the account is written.
-inline const QString NotAdded = QStringLiteral("Party Info. has not added because of a database error:\n");
-} // namespace PartyInfoText
 
 class frmPartyInfo : public TaskWindowOf<frmPartyInfo> {
     Q_OBJECT

@@ -79,7 +79,8 @@ void fillRegisters(DbConnection& db)
         h.startDate = Dates::show(h.date);
         h.endDate = Dates::show(h.date.addDays(7));
         h.rent = Money::fromUnits(1000 + i % 9000);
-        HotelStore().save(h, BenchStamp, db);
+        if (HotelStore().save(h, BenchStamp, db).refusal != RegisterRefusal::None)
+            throw DbError(QStringLiteral("a hotel record was refused"));
     }
     for (int i = 0; i < Vehicles; ++i) {
         VehicleRecord v;
@@ -90,7 +91,8 @@ void fillRegisters(DbConnection& db)
         v.company = i % 3 ? QStringLiteral("TOYOTA") : QStringLiteral("NISSAN");
         v.seats = 10 + i % 40;
         v.price = Money::fromUnits(50000 + i);
-        VehicleStore().save(v, BenchStamp, db);
+        if (VehicleStore().save(v, BenchStamp, db).refusal != RegisterRefusal::None)
+            throw DbError(QStringLiteral("a vehicle record was refused"));
     }
     for (int i = 0; i < AlertCount; ++i) {
         Alert a;

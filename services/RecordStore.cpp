@@ -84,28 +84,35 @@ std::optional<QSqlRecord> RecordStoreBase::row(qint64 n, bool forWrite, DbConnec
     return rows.first();
 }
 
-qint64 RecordStoreBase::insert(const Params& values, DbConnection& db) const
+RegisterWrite RecordStoreBase::insert(const Params& values, const StoredCheck& check, DbConnection& db) const
 {
     const QString marks = QStringList(columns_.size(), QStringLiteral("?")).join(QStringLiteral(", "));
     const QString names = columns_.join(QStringLiteral(", "));
     DbTransaction tx(db, true);
+    if (!series_.isEmpty())
+        LockNumbering(db, {series_});
+    if (check) {
+        if (RegisterWrite w = check(db); w.refusal != RegisterRefusal::None)
+            return w;
+    }
     qint64 n = 0;
     if (series_.isEmpty()) {
         n = db.scalar(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4").arg(table_, names, marks, key_),
                       values)
                 .toLongLong();
     } else {
-        LockNumbering(db, {series_});
         n = highest(db) + 1;
         db.exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, %4)").arg(table_, key_, names, marks),
                 Params{StoredValue::Number(n)} + values);
     }
     tx.commit();
-    return n;
+    RegisterWrite w;
+    w.recordNo = n;
+    return w;
 }
 
 RegisterWrite RecordStoreBase::rewrite(qint64 n, const std::function<bool(const QSqlRecord&)>& unchanged,
-                                       const Params* values, DbConnection& db) const
+                                       const Params* values, const StoredCheck& check, DbConnection& db) const
 {
     DbTransaction tx(db, true);
     if (!series_.isEmpty())
@@ -115,6 +122,10 @@ RegisterWrite RecordStoreBase::rewrite(qint64 n, const std::function<bool(const 
         return StoredValue::Refused(RegisterRefusal::Gone);
     if (!unchanged(*stored))
         return StoredValue::Refused(RegisterRefusal::ChangedElsewhere);
+    if (check) {
+        if (RegisterWrite w = check(db); w.refusal != RegisterRefusal::None)
+            return w;
+    }
     if (values) {
         db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
                     .arg(table_, columns_.join(QStringLiteral(" = ?, ")), key_),

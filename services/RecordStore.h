@@ -14,13 +14,15 @@
 // when none was picked, when it has gone since, and when it was changed
 // since (its stored values compared with the pick). A value a column cannot
 // take is refused before anything is written, the first in the table's
-// order.
+// order; then, inside the write's transaction, a value that must name a
+// stored row (a register's account) and names none.
 //
 // Rules only: no widget, no message. Values are bound; database errors reach
 // the caller as DbError, with nothing written.
 
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
+#include "core/data/Lookups.h"
 #include "core/data/Money.h"
 #include "core/data/Stamp.h"
 
@@ -46,6 +48,7 @@ enum class RegisterRefusal {
     ChangedElsewhere,   // the picked record was changed since it was picked
     DateMissing,        // no valid record date (hotel, alert)
     OutOfRange,         // a value beyond what its column takes (see `field`)
+    NoAccount,          // the register's account name names no account
 };
 
 struct RegisterWrite {
@@ -66,6 +69,9 @@ struct StoredColumn {
     // What a write of the record refuses for this column (None: nothing);
     // empty for a column that takes any value.
     std::function<RegisterWrite(const Record&)> refusal;
+    // What a write refuses for this column against the stored rows, asked
+    // inside the write's transaction; empty for a column that names no row.
+    std::function<RegisterWrite(const Record&, DbConnection&)> storedRefusal = {};
 };
 
 namespace StoredValue {
@@ -92,6 +98,19 @@ StoredColumn<R> TextColumn(const char* name, QString R::*field)
 {
     return {QString::fromLatin1(name), [field](const R& r, const Stamp&) { return StoredValue::Text(r.*field); },
             [field](R& r, const QVariant& v) { r.*field = StoredValue::TextOf(v); }, {}};
+}
+
+// The name of an account, stored as given: a write is refused when no
+// account has the name (trimmed, any case), as the register's window
+// refuses it.
+template <class R>
+StoredColumn<R> AccountNameColumn(const char* name, QString R::*field)
+{
+    StoredColumn<R> c = TextColumn(name, field);
+    c.storedRefusal = [field](const R& r, DbConnection& db) {
+        return PartyNameExists(r.*field, db) ? RegisterWrite{} : StoredValue::Refused(RegisterRefusal::NoAccount);
+    };
+    return c;
 }
 
 // A raw date box text, stored as the box shows it, never checked.
@@ -178,14 +197,16 @@ protected:
     // For a write it is locked on PostgreSQL until the transaction ends
     // (SQLite's immediate transaction holds the whole database already).
     std::optional<QSqlRecord> row(qint64 n, bool forWrite, DbConnection& db) const;
-    // Inserts the values of the columns in one transaction and returns the
-    // number the row took.
-    qint64 insert(const Params& values, DbConnection& db) const;
-    // The row of a number rewritten with `values`, or deleted without, in one
-    // transaction under the series' lock, provided it is still stored and
-    // `unchanged` holds for it.
+    // What a write's transaction asks before it writes (None: go on).
+    using StoredCheck = std::function<RegisterWrite(DbConnection&)>;
+    // Inserts the values of the columns in one transaction, once `check`
+    // lets it, and returns the number the row took.
+    RegisterWrite insert(const Params& values, const StoredCheck& check, DbConnection& db) const;
+    // The row of a number rewritten with `values` (once `check` lets it), or
+    // deleted without, in one transaction under the series' lock, provided
+    // it is still stored and `unchanged` holds for it.
     RegisterWrite rewrite(qint64 n, const std::function<bool(const QSqlRecord&)>& unchanged, const Params* values,
-                          DbConnection& db) const;
+                          const StoredCheck& check, DbConnection& db) const;
 
 private:
     qint64 highest(DbConnection& db) const;
@@ -217,9 +238,7 @@ public:
     {
         if (RegisterWrite w = refusalOf(record); w.refusal != RegisterRefusal::None)
             return w;
-        RegisterWrite w;
-        w.recordNo = insert(valuesOf(record, stamp), db);
-        return w;
+        return insert(valuesOf(record, stamp), storedCheckOf(record), db);
     }
 
     // Rewrites the picked record with the edited values, stamped; its number
@@ -232,7 +251,7 @@ public:
         if (RegisterWrite w = refusalOf(edited); w.refusal != RegisterRefusal::None)
             return w;
         const Params values = valuesOf(edited, stamp);
-        return rewrite((*picked).*number_, sameAs(*picked), &values, db);
+        return rewrite((*picked).*number_, sameAs(*picked), &values, storedCheckOf(edited), db);
     }
 
     // Deletes the picked record.
@@ -240,7 +259,7 @@ public:
     {
         if (!picked)
             return StoredValue::Refused(RegisterRefusal::NotPicked);
-        return rewrite((*picked).*number_, sameAs(*picked), nullptr, db);
+        return rewrite((*picked).*number_, sameAs(*picked), nullptr, {}, db);
     }
 
     qint64 numberOf(const Record& record) const { return record.*number_; }
@@ -278,6 +297,17 @@ private:
                 if (RegisterWrite w = c.refusal(record); w.refusal != RegisterRefusal::None)
                     return w;
         return {};
+    }
+
+    StoredCheck storedCheckOf(const Record& record) const
+    {
+        return [this, &record](DbConnection& db) {
+            for (const StoredColumn<Record>& c : columns_)
+                if (c.storedRefusal)
+                    if (RegisterWrite w = c.storedRefusal(record, db); w.refusal != RegisterRefusal::None)
+                        return w;
+            return RegisterWrite{};
+        };
     }
 
     std::function<bool(const QSqlRecord&)> sameAs(const Record& picked) const

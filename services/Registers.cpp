@@ -34,6 +34,7 @@ QString RegisterRefusalText(const RegisterWrite& w)
     case RegisterRefusal::ChangedElsewhere: return RegisterText::ChangedElsewhere;
     case RegisterRefusal::DateMissing: return RegisterText::DateMissing;
     case RegisterRefusal::OutOfRange: return RegisterText::OutOfRange(w.field);
+    case RegisterRefusal::NoAccount: return LookupText::PartyNameNotFound;
     }
     return {};
 }
@@ -42,7 +43,7 @@ const RecordStore<HotelRecord>& HotelStore()
 {
     using R = HotelRecord;
     static const RecordStore<R> store("tblHotel", "RecordNo", &R::recordNo, "tblHotel.RecordNo",
-                                      {TextColumn("HotelName", &R::hotelName),
+                                      {AccountNameColumn("HotelName", &R::hotelName),
                                        TextColumn("HotelCode", &R::hotelCode),
                                        DateColumn("VDate", &R::date),
                                        TextColumn("Location", &R::location),
@@ -63,7 +64,7 @@ const RecordStore<VehicleRecord>& VehicleStore()
 {
     using R = VehicleRecord;
     static const RecordStore<R> store("tblVehicle", "RecordNo", &R::recordNo, "tblVehicle.RecordNo",
-                                      {TextColumn("VehicleNo", &R::vehicleNo),
+                                      {AccountNameColumn("VehicleNo", &R::vehicleNo),
                                        TextColumn("VehicleCode", &R::vehicleCode),
                                        TextColumn("Model", &R::model),
                                        TextColumn("Type", &R::type),

@@ -6,7 +6,9 @@
 // Each register is a record store (services/RecordStore.h) numbered under
 // the lock of its series ("tblHotel.RecordNo", "tblVehicle.RecordNo"); the
 // unique index on RecordNo guards the number besides. A modification or
-// deletion acts on the record as it was picked in the window's grid.
+// deletion acts on the record as it was picked in the window's grid. A
+// record is written only while its hotel or vehicle name names an account,
+// as its window checks (the copy of the code is stored as given).
 //
 // The raw date texts (hotel start and end, the five vehicle dates) are
 // stored as the mask boxes show them, "__/__/____" when empty, never checked

@@ -38,6 +38,8 @@ public:
 
     // Chrome, the first open date and today, the locations, the hotels.
     void Form_Load() override;
+    // The hotel name: a fresh window takes Enter as a move to the next box.
+    QWidget* FirstBox() override;
 
     bool cmdSearch_Check();
     void cmdSearch_Click();

@@ -163,6 +163,11 @@ void frmHotelReport::Form_Load()
     }
 }
 
+QWidget* frmHotelReport::FirstBox()
+{
+    return cmbHotelName;
+}
+
 bool frmHotelReport::cmdSearch_Check()
 {
     return CheckDate(mskDateFrom) && CheckDate(mskDateTo);
@@ -239,6 +244,11 @@ void frmVehicleReport::Form_Load()
     } catch (const DbError& e) {
         MsgCritical(e.message());
     }
+}
+
+QWidget* frmVehicleReport::FirstBox()
+{
+    return cmbVehicleNo;
 }
 
 void frmVehicleReport::LoadVehicleTypes()

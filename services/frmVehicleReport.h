@@ -36,6 +36,8 @@ public:
 
     // Chrome, the vehicles and the three lists of stored values.
     void Form_Load() override;
+    // The vehicle: a fresh window takes Enter as a move to the next box.
+    QWidget* FirstBox() override;
 
     void LoadVehicleTypes();
     void LoadVehicleModels();

@@ -240,6 +240,7 @@ private slots:
     void windowKeepsCareOfOnActivation();
     void windowModifyAndAfter();
     void windowChangesAnAccountWithoutOpeningRow();
+    void windowLeavesAnUntypedBalanceEmpty();
 };
 
 void TstAccountModification::cascadeCarriesCodeAndName()
@@ -809,6 +810,75 @@ void TstAccountModification::windowChangesAnAccountWithoutOpeningRow()
                    {GammaCode}),
              1);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tblPartyBalance WHERE PartyCode = ?"), {GammaCode}), 0);
+}
+
+// A key pressed in the empty balance box, Backspace included, leaves it
+// empty: no opening row of 0 is written for an account without one, and a
+// stored balance emptied is refused rather than replaced by 0.
+void TstAccountModification::windowLeavesAnUntypedBalanceEmpty()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    prepare();
+    addAccount(GammaCode, Gamma);
+    const QString delta = QStringLiteral("DELTA");
+    addAccount(QStringLiteral("14-10-010"), delta);
+    posting(QStringLiteral("JV"), 0, QDate(2024, 1, 1), QStringLiteral("14-10-010"), delta, "75", "0",
+            Postings::OpeningDesc);
+    ScriptedSeams seams;
+    frmModPartyInfo* w = openWindow();
+    QVERIFY(w);
+    const auto gammaRows = [] {
+        return count(QStringLiteral("SELECT COUNT(*) FROM tblPartyBalance WHERE PartyCode = ?"), {GammaCode});
+    };
+
+    lookUp(w, Gamma);
+    enter(w->txtMBalance);
+    QTest::keyClick(w->txtMBalance, Qt::Key_Backspace);
+    enter(w->cmbMDBCR);
+    QCOMPARE(w->txtMBalance->text(), QString());
+    enter(w->txtMBalance);
+    QTest::keyClicks(w->txtMBalance, QStringLiteral("5"));
+    QTest::keyClick(w->txtMBalance, Qt::Key_Backspace);
+    enter(w->mskMDate);
+    QCOMPARE(w->txtMBalance->text(), QString());
+    // A date typed without a balance is a balance forgotten.
+    w->mskMDate->setMaskText(QStringLiteral("01/01/2024"));
+    QVERIFY(Events::of(w->cmdPartyModify)->activate());
+    QCOMPARE(seams.texts(),
+             QStringList{QStringLiteral("Opening balance can not be empty, it must be 0 or greater than 0")});
+    QCOMPARE(TestSupport::focusName(), QStringLiteral("txtMBalance"));
+    QCOMPARE(gammaRows(), 0);
+    // Without the date the account changes and the ledger does not.
+    enter(w->mskMDate);
+    w->mskMDate->clearMask();
+    w->txtPartyPhone->setText(QStringLiteral("222"));
+    seams.clear();
+    QVERIFY(Events::of(w->cmdPartyModify)->activate());
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("The modification process of opening balance has completed")});
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tblPartyInfo WHERE PartyCode = ? AND PartyPhone = '222'"),
+                   {GammaCode}),
+             1);
+    QCOMPARE(gammaRows(), 0);
+
+    // A typed balance is still rounded on leaving.
+    lookUp(w, Gamma);
+    enter(w->txtMBalance);
+    QTest::keyClicks(w->txtMBalance, QStringLiteral("12.3456"));
+    enter(w->cmbMDBCR);
+    QCOMPARE(w->txtMBalance->text(), QStringLiteral("12.35"));
+
+    // A stored balance emptied stays empty, and MODIFY asks for it.
+    lookUp(w, delta);
+    QCOMPARE(w->txtMBalance->text(), QStringLiteral("75"));
+    enter(w->txtMBalance);
+    QTest::keyClick(w->txtMBalance, Qt::Key_Backspace);
+    enter(w->cmbMDBCR);
+    QCOMPARE(w->txtMBalance->text(), QString());
+    seams.clear();
+    QVERIFY(Events::of(w->cmdPartyModify)->activate());
+    QCOMPARE(seams.texts(),
+             QStringList{QStringLiteral("Opening balance can not be empty, it must be 0 or greater than 0")});
+    QCOMPARE(ReadOpeningRow(QStringLiteral("14-10-010"))->dr, Money::fromUnits(75));
 }
 
 QTEST_MAIN(TstAccountModification)

@@ -1,7 +1,8 @@
 // The chart of accounts on both engines: code rules and ranges, the fixed
 // accounts of a new database, the last-code hint, the name search, and the
 // creation of an account with its list row and opening posting, refused by
-// the closing date as stored when it writes.
+// the closing date as stored when it writes and, in the account window's
+// words, for the values that window refuses.
 
 #include "accounts/ChartOfAccounts.h"
 #include "core/data/Dates.h"
@@ -84,6 +85,8 @@ private slots:
     void createWritesThreeRows();
     void createRefusesDuplicates_data();
     void createRefusesDuplicates();
+    void createRefusesWhatTheWindowRefuses_data();
+    void createRefusesWhatTheWindowRefuses();
     void createChecksTheClosingDate_data();
     void createChecksTheClosingDate();
     void databaseKeepsCodesAndNamesUnique_data();
@@ -366,6 +369,61 @@ void TstChartOfAccounts::createRefusesDuplicates()
     QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblPartyInfo")).toInt(), accounts + added);
     QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblDBCR")).toInt(), added);
     QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblPartyBalance")).toInt(), added);
+}
+
+void TstChartOfAccounts::createRefusesWhatTheWindowRefuses_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint64>("balance");       // raw ten-thousandths
+    QTest::addColumn<int>("paymentTerm");
+    QTest::addColumn<qint64>("creditLimit");
+    QTest::addColumn<QString>("message");
+
+    const QString code = QStringLiteral("17-10-005");
+    const QString name = QStringLiteral("NEW CUSTOMER");
+    const QString codeMissing = QStringLiteral("Party Code is missing, Enter proper party code");
+    QTest::newRow("a position left blank") << QStringLiteral("17-1_-005") << name << qint64(0) << 0 << qint64(0)
+                                           << codeMissing;
+    QTest::newRow("empty code box") << EmptyCode << name << qint64(0) << 0 << qint64(0) << codeMissing;
+    QTest::newRow("no code") << QString() << name << qint64(0) << 0 << qint64(0) << codeMissing;
+    QTest::newRow("code before name") << QStringLiteral("17-10-00_") << QStringLiteral(" ") << qint64(0) << 0
+                                      << qint64(0) << codeMissing;
+    QTest::newRow("blank name") << code << QStringLiteral("   ") << qint64(0) << 0 << qint64(0)
+                                << QStringLiteral("Party name is missing, Blank name is not acceptable");
+    QTest::newRow("negative balance") << code << name << qint64(-1) << 0 << qint64(0)
+                                      << QStringLiteral("Wrong balance, please enter correct balance amount");
+    const QString term = QStringLiteral("Wrong payment term, please enter payment term in digits");
+    QTest::newRow("payment term of four digits") << code << name << qint64(0) << 1000 << qint64(0) << term;
+    QTest::newRow("negative payment term") << code << name << qint64(0) << -1 << qint64(0) << term;
+    const QString limit = QStringLiteral("Wrong credit limit, please enter credit limit in digits");
+    QTest::newRow("credit limit of eleven digits") << code << name << qint64(0) << 0 << Q_INT64_C(10000000000)
+                                                   << limit;
+    QTest::newRow("negative credit limit") << code << name << qint64(0) << 0 << qint64(-1) << limit;
+}
+
+// The creation refuses, in the account window's words, the values that
+// window refuses, whoever calls it; nothing is written.
+void TstChartOfAccounts::createRefusesWhatTheWindowRefuses()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    QFETCH(qint64, balance);
+    QFETCH(int, paymentTerm);
+    QFETCH(qint64, creditLimit);
+    QFETCH(QString, message);
+    KORVANT_OPEN_SHARED(tmp);
+    storeClosingDate();
+    const int accounts = db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblPartyInfo")).toInt();
+    NewAccount a = account(code, name);
+    a.balance = Money::fromRaw(balance);
+    a.paymentTerm = paymentTerm;
+    a.creditLimit = creditLimit;
+    const CreateRefusal refusal = CreateAccount(a, Admin);
+    QCOMPARE(CreateRefusalText(refusal), message);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblPartyInfo")).toInt(), accounts);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblDBCR")).toInt(), 0);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblPartyBalance")).toInt(), 0);
 }
 
 void TstChartOfAccounts::createChecksTheClosingDate_data()

@@ -2,7 +2,7 @@
 // records saved under the number settled at the insert, modified and
 // deleted as picked, a picked record saved as a copy; the refusals (nothing
 // picked, gone or changed since the pick, numbers a column cannot hold, no
-// date), each writing nothing; workstations saving at once never sharing a
+// date, a hotel or vehicle that names no account), each writing nothing; workstations saving at once never sharing a
 // number; raw dates and hostile texts stored verbatim and matched
 // literally; the grids and lists; the alerts by status; the invoice list.
 
@@ -71,6 +71,8 @@ private slots:
     void hotelSavedModifiedDeletedAndCopied();
     void vehicleSavedModifiedDeleted();
     void refusalsWriteNothing();
+    void recordsNameAnAccount_data();
+    void recordsNameAnAccount();
     void parallelSavesNeverShareANumber();
     void hostileTextsStoredVerbatimAndMatchedLiterally();
     void hotelGridByLocation();
@@ -185,6 +187,60 @@ void TstRegisters::vehicleSavedModifiedDeleted()
     QCOMPARE(VehicleStore().remove(VehicleStore().numbered(2)).refusal, RegisterRefusal::None);
     QVERIFY(!VehicleStore().numbered(2));
     QCOMPARE(VehicleStore().nextNumber(), 2);
+}
+
+void TstRegisters::recordsNameAnAccount_data()
+{
+    QTest::addColumn<bool>("vehicle");
+    QTest::addColumn<bool>("modify");       // the stored record 1 modified, else a new one saved
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");   // empty: written
+    const QString notFound = QStringLiteral("Party name not found, please enter correct party name");
+    QTest::newRow("hotel that is no account") << false << false << "NOBODY INN" << notFound;
+    QTest::newRow("hotel left empty") << false << false << "" << notFound;
+    QTest::newRow("hotel changed to no account") << false << true << "NOBODY INN" << notFound;
+    QTest::newRow("hotel in another case, with blanks") << false << false << " hilton makkah " << "";
+    QTest::newRow("hotel changed to another account") << false << true << "ELAF AL MASHAER" << "";
+    QTest::newRow("vehicle that is no account") << true << false << "NO SUCH VAN" << notFound;
+    QTest::newRow("vehicle changed to empty") << true << true << "" << notFound;
+    QTest::newRow("vehicle as named") << true << false << "HIACE KSA 5678" << "";
+}
+
+// The registers store a hotel or a vehicle only while its name names an
+// account, as the windows check, in the windows' words.
+void TstRegisters::recordsNameAnAccount()
+{
+    QFETCH(bool, vehicle);
+    QFETCH(bool, modify);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    KORVANT_OPEN_SHARED(tmp);
+    prepare();
+    QCOMPARE(HotelStore().save(hotel(Hilton, HiltonCode, Day, RegisterText::Makkah), Clerk).recordNo, 1);
+    QCOMPARE(VehicleStore().save(RegisterFixture::vehicle(Coaster, CoasterCode, QStringLiteral("BUS")), Clerk).recordNo,
+             1);
+    const QString before = dump();
+    RegisterWrite w;
+    if (vehicle) {
+        const VehicleRecord stored = *VehicleStore().numbered(1);
+        VehicleRecord v = stored;
+        v.vehicleNo = name;
+        w = modify ? VehicleStore().modify(stored, v, Clerk) : VehicleStore().save(v, Clerk);
+    } else {
+        const HotelRecord stored = *HotelStore().numbered(1);
+        HotelRecord h = stored;
+        h.hotelName = name;
+        w = modify ? HotelStore().modify(stored, h, Clerk) : HotelStore().save(h, Clerk);
+    }
+    QCOMPARE(RegisterRefusalText(w), message);
+    if (!message.isEmpty()) {
+        QCOMPARE(dump(), before);
+        return;
+    }
+    QCOMPARE(w.recordNo, modify ? 1 : 2);
+    const QString stored = vehicle ? VehicleStore().numbered(w.recordNo)->vehicleNo
+                                   : HotelStore().numbered(w.recordNo)->hotelName;
+    QCOMPARE(stored, name);   // as given
 }
 
 void TstRegisters::refusalsWriteNothing()
@@ -324,6 +380,10 @@ void TstRegisters::hostileTextsStoredVerbatimAndMatchedLiterally()
                             QStringLiteral("ÇAĞ İSTANBUL"),
                             QStringLiteral("mini bus"),
                             QStringLiteral("BUS")};
+    // Each text is a vehicle's account too: a record names an account.
+    for (int i = 0; i < texts.size(); ++i)
+        db().exec(QStringLiteral("INSERT INTO tblPartyInfo (PartyCode, PartyName) VALUES (?, ?)"),
+                  {QStringLiteral("21-11-%1").arg(101 + i), texts[i]});
     QList<qint64> numbers;
     for (const QString& t : texts) {
         HotelRecord h = hotel(Hilton, HiltonCode, Day, t);

@@ -155,6 +155,7 @@ private slots:
     // Last: once the main window has been shown, task windows are its children.
     void itemsPrepareTheirWindows_data();
     void itemsPrepareTheirWindows();
+    void reportWindowsOpenInTheirFirstBox();
 
 private:
     // One database per engine for the rows of a table; opened afresh on
@@ -803,6 +804,56 @@ void TstRegisterWindows::reportWindowsPrintWhatIsTyped()
     v->cmdCancel->click();
     OpenVehicleReport();
     QCOMPARE(v->cmbType->currentText(), QStringLiteral("VAN"));
+}
+
+// The two report windows open from the menu and their labels with the focus
+// in their first box, also when shown again after CANCEL, so Enter on a
+// fresh window moves on and prints nothing.
+void TstRegisterWindows::reportWindowsOpenInTheirFirstBox()
+{
+    QVERIFY(openShared(false));
+    rt().FirstOpenDate = QDate(2024, 1, 1);
+    frmMDIKorvant* main = frmMDIKorvant::instance();
+    main->show();
+    main->activateWindow();
+    ScriptedSeams seams;
+    struct Step {
+        const char* item;
+        const char* window;
+        const char* focus;
+        bool cancelAfter;   // CANCEL hides the window, so the next step shows it again
+    };
+    const Step steps[] = {
+        {"mnuViewHotelReports", "frmHotelReport", "cmbHotelName", true},
+        {"lblHotelReport", "frmHotelReport", "cmbHotelName", false},
+        {"mnuViewVehicleReport", "frmVehicleReport", "cmbVehicleNo", true},
+        {"lblTransportReport", "frmVehicleReport", "cmbVehicleNo", false},
+    };
+    for (const Step& s : steps) {
+        const QString where = QStringLiteral("%1 %2").arg(QLatin1String(s.item), QLatin1String(s.window));
+        if (QLatin1String(s.item) == QLatin1String("lblHotelReport"))
+            main->lblHotelReport_Click();
+        else if (QLatin1String(s.item) == QLatin1String("lblTransportReport"))
+            main->lblTransportReport_Click();
+        else
+            main->runItem(QLatin1String(s.item));
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget() && QApplication::focusWidget()->window() == main, 5000);
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* owner = focus;
+        while (owner && owner->objectName() != QLatin1String(s.window))
+            owner = owner->parentWidget();
+        QVERIFY2(owner, qPrintable(where + QStringLiteral(": focus in ") + focusName()));
+        QVERIFY2(focusName() == QLatin1String(s.focus), qPrintable(where + QStringLiteral(": focus in ") + focusName()));
+        QTest::keyClick(focus, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QVERIFY2(seams.shown.isEmpty(), qPrintable(where + QStringLiteral(": ") + seams.last()));
+        QVERIFY2(TestSupport::openViewers().isEmpty(), qPrintable(where));
+        if (s.cancelAfter)
+            owner->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+    }
+    unloadAll();
+    frmMDIKorvant::unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QTEST_MAIN(TstRegisterWindows)

@@ -103,6 +103,15 @@ void entries(DbConnection& db)
               s("CANCELLED")});
 }
 
+// A record that keeps a name no account has any longer (its account renamed
+// since, or the record older than the chart): the reports print it as stored.
+void keptName(const char* table, const char* nameColumn, const char* codeColumn, qint64 recordNo, const QString& name)
+{
+    DbConnection::shared().exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = '' WHERE RecordNo = ?")
+                                    .arg(QLatin1String(table), QLatin1String(nameColumn), QLatin1String(codeColumn)),
+                                {name, QVariant::fromValue<qlonglong>(recordNo)});
+}
+
 void registers()
 {
     HotelRecord h = hotel(Hilton, HiltonCode, QDate(2024, 3, 5), RegisterText::Makkah);
@@ -129,13 +138,14 @@ void registers()
     HotelStore().save(h, Clerk);
     h.date = QDate(2024, 4, 1);
     HotelStore().save(h, Clerk);
-    h = hotel(QStringLiteral("AL-SAFWA 100%"), QString(), QDate(2024, 3, 15), QStringLiteral("makkah"));
+    h = hotel(Hilton, HiltonCode, QDate(2024, 3, 15), QStringLiteral("makkah"));
     h.hotelType = QStringLiteral("APARTMENT");
     h.rooms = 2;
     h.beds = 4;
     h.rent = Money::fromUnits(1000);
     h.remarks = QString();
-    HotelStore().save(h, Clerk);
+    keptName("tblHotel", "HotelName", "HotelCode", HotelStore().save(h, Clerk).recordNo,
+             QStringLiteral("AL-SAFWA 100%"));
 
     VehicleRecord v = vehicle(Coaster, CoasterCode, QStringLiteral("BUS"));
     VehicleStore().save(v, Clerk);
@@ -147,13 +157,14 @@ void registers()
     v.careOf = QStringLiteral("ASIF");
     v.remarks = QStringLiteral("AC REPAIRED");
     VehicleStore().save(v, Clerk);
-    v = vehicle(QStringLiteral("MINI BUS 7"), QString(), QStringLiteral("MINI BUS"));
+    v = vehicle(Coaster, CoasterCode, QStringLiteral("MINI BUS"));
     v.model = QStringLiteral("2019");
     v.company = QStringLiteral("NISSAN");
     v.seats = 22;
     v.price = Money::fromUnits(90000);
     v.careOf = QString();
-    VehicleStore().save(v, Clerk);
+    keptName("tblVehicle", "VehicleNo", "VehicleCode", VehicleStore().save(v, Clerk).recordNo,
+             QStringLiteral("MINI BUS 7"));
 
     Alert a = alert(QStringLiteral("VISA RENEWAL"), QDate(2024, 4, 1), AlertText::Process, 1500);
     a.eventDate = QStringLiteral("15/04/2024");

@@ -307,6 +307,9 @@ private slots:
     void numbersPastFiveDigits();
     void amountsStayWithinTheBooks_data();
     void amountsStayWithinTheBooks();
+    void saveRefusesLinesTheWindowRefuses_data();
+    void saveRefusesLinesTheWindowRefuses();
+    void accountRenamedBeforeTheSave();
 };
 
 // ------------------------------------------------------------ Preparation
@@ -1742,6 +1745,95 @@ void TstVoucher::amountsStayWithinTheBooks()
     QVERIFY_THROWS_EXCEPTION(PostingRefused, InsertVoucherLine(key, {QStringLiteral("14-10-001"), Alpha, above}, Clerk));
     QVERIFY_THROWS_EXCEPTION(PostingRefused, InsertOpeningRow(QStringLiteral("14-10-002"), Beta, OpeningDay, above,
                                                               Side::DR, Clerk));
+}
+
+// ------------------------------------------------- The lines' accounts
+
+void TstVoucher::saveRefusesLinesTheWindowRefuses_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("code");      // the first line's account; the second is BETA TRAVELS
+    QTest::addColumn<bool>("modify");       // the line added to a saved voucher loaded for modification
+    QTest::addColumn<QString>("message");   // empty: saved
+    const QString notFound = QStringLiteral("Party Code not found, please select correct party name");
+    const QString cashOther = QStringLiteral("Cash in hand is the other side of this voucher, please select another party");
+    QTest::newRow("JV on a group account") << "JV" << "17-10-000" << false << notFound;
+    QTest::newRow("JV on a code that names no account") << "JV" << "14-10-099" << false << notFound;
+    QTest::newRow("JV on an empty code box") << "JV" << "__-__-___" << false << notFound;
+    QTest::newRow("CP on the cash account") << "CP" << "19-10-001" << false << cashOther;
+    QTest::newRow("CR on the cash account") << "CR" << "19-10-001" << false << cashOther;
+    QTest::newRow("JV on the cash account") << "JV" << "19-10-001" << false << "";
+    QTest::newRow("BP on a posting account") << "BP" << "14-10-001" << false << "";
+    QTest::newRow("group account added in a modification") << "JV" << "17-10-000" << true << notFound;
+    QTest::newRow("cash account added to a CP in a modification") << "CP" << "19-10-001" << true << cashOther;
+}
+
+// The save itself refuses, in the voucher window's words, a line the window
+// would not take, whoever fills the work table: nothing is written and the
+// lines stay.
+void TstVoucher::saveRefusesLinesTheWindowRefuses()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, code);
+    QFETCH(bool, modify);
+    QFETCH(QString, message);
+    KORVANT_OPEN_SHARED(tmp);
+    prepareDatabase();
+    const VoucherKey key{type, 1, Day};
+    const bool cash = Vouchers::IsCashVoucher(type);
+    WorkTable table = workTable();
+    table.clear();
+    Vouchers::SaveRequest request;
+    request.header = key;
+    if (modify) {
+        InsertVoucherLine(key, {QStringLiteral("14-10-002"), Beta, m("10"), cash ? Side::DR : Side::CR}, Clerk);
+        if (cash)
+            InsertCashRow(key, m("10"), Clerk);
+        else
+            InsertVoucherLine(key, {QStringLiteral("14-10-001"), Alpha, m("10")}, Clerk);
+        request.stored = Vouchers::LoadForModify(table, key);
+        QVERIFY(request.stored);
+    }
+    table.addLine(key, {code, QStringLiteral("ANY NAME"), m("10")});
+    if (!cash && !modify)
+        table.addLine(key, {QStringLiteral("14-10-002"), Beta, m("10"), Side::CR});
+    if (!cash && modify)
+        table.addLine(key, {QStringLiteral("14-10-001"), Alpha, m("10"), Side::CR});
+    const int lines = table.lines().size();
+    const int before = ledgerRows();
+    const Vouchers::SaveResult result = Vouchers::SaveVoucher(table, request, Clerk);
+    QCOMPARE(Vouchers::RefusalText(result.refusal), message);
+    if (message.isEmpty()) {
+        QVERIFY(ledgerRows() > before);
+        return;
+    }
+    QCOMPARE(ledgerRows(), before);
+    QCOMPARE(table.lines().size(), lines);
+    table.clear();
+}
+
+// An account renamed on another workstation after its line was taken: the
+// save refuses the old code rather than post to an account that is gone,
+// and the focus goes to the account box.
+void TstVoucher::accountRenamedBeforeTheSave()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    prepareDatabase();
+    ScriptedSeams seams;
+    frmJournalVoucher* w = enterVoucher(QStringLiteral("JV"));
+    QVERIFY(w);
+    w->mskDate->setMaskText(DayText);
+    QVERIFY(addLine(w, {Alpha, "40", "DR"}));
+    QVERIFY(addLine(w, {Beta, "40", "CR"}));
+    db().exec(QStringLiteral("UPDATE tblPartyInfo SET PartyCode = '14-10-009' WHERE PartyCode = '14-10-001'"));
+    const int before = ledgerRows();
+    seams.clear();
+    clickOk(w);
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Party Code not found, please select correct party name")});
+    QCOMPARE(focusName(), QStringLiteral("cmbPartyName"));
+    QCOMPARE(ledgerRows(), before);
+    QCOMPARE(workTable().lines().size(), 2);
+    QCOMPARE(frmJournalVoucher::SavedVoucher, VoucherKey{});
 }
 
 QTEST_MAIN(TstVoucher)

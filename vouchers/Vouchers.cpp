@@ -308,6 +308,8 @@ QString RefusalText(Refusal r)
     case Refusal::TotalTooLarge: return VoucherText::TotalTooLarge;
     case Refusal::ServiceVoucher: return VoucherText::ServiceVoucher;
     case Refusal::StockIssueVoucher: return VoucherText::StockIssueVoucher;
+    case Refusal::PartyCodeNotFound: return VoucherText::PartyCodeNotFound;
+    case Refusal::CashIsOtherSide: return VoucherText::CashIsOtherSide;
     }
     return {};
 }
@@ -318,6 +320,18 @@ Refusal OwnedTypeRefusal(const QString& type)
         return Refusal::ServiceVoucher;
     if (type == VoucherTypes::StockIssue)
         return Refusal::StockIssueVoucher;
+    return Refusal::None;
+}
+
+Refusal LineAccountRefusal(const QString& type, const QString& code, DbConnection& db)
+{
+    // A group account (serial 000) heads its group and takes no postings.
+    if (code.size() == 9 && code.endsWith(QStringLiteral("000")))
+        return Refusal::PartyCodeNotFound;
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM tblPartyInfo WHERE PartyCode = ?"), {code}).isValid())
+        return Refusal::PartyCodeNotFound;
+    if (code == Accounts::CashInHandCode && IsCashVoucher(type))
+        return Refusal::CashIsOtherSide;
     return Refusal::None;
 }
 
@@ -388,6 +402,8 @@ SaveResult SaveVoucher(WorkTable& table, const SaveRequest& request, const Stamp
     for (const WorkLine& l : lines) {
         if (l.posting().amount > Postings::LargestAmount)
             return refused(Refusal::AmountTooLarge);
+        if (const Refusal r = LineAccountRefusal(header.type, l.partyCode, db); r != Refusal::None)
+            return refused(r);
     }
     const std::optional<WorkTotals> summed = totalsOf(lines);
     if (!summed)

@@ -162,6 +162,8 @@ enum class Refusal {
     TotalTooLarge,       // the voucher's totals pass the range of an amount
     ServiceVoucher,      // an "OS" voucher, stored or as the new type: MODIFY LEDGER ENTRIES writes those
     StockIssueVoucher,   // an "SI" voucher, stored or as the new type: MODIFY STOCK ISSUE writes those
+    PartyCodeNotFound,   // a line on a code that names no account, or on a group account
+    CashIsOtherSide,     // a "CP" or "CR" line on the cash account, whose row the save writes itself
 };
 // The message of a refusal (empty for None).
 QString RefusalText(Refusal r);
@@ -170,6 +172,13 @@ QString RefusalText(Refusal r);
 // window ("OS" a service entry, "SI" a stock issue): the voucher window
 // neither saves nor deletes them. None for the voucher window's own types.
 Refusal OwnedTypeRefusal(const QString& type);
+
+// Whether a line of a voucher of this type may post to the account of this
+// code: None, PartyCodeNotFound when no account has the code or the code
+// heads a group, CashIsOtherSide when a "CP" or "CR" line names the cash
+// account. The voucher window asks it of every line it takes; the save asks
+// it again of every line it writes.
+Refusal LineAccountRefusal(const QString& type, const QString& code, DbConnection& db = DbConnection::shared());
 
 // A save of the voucher in the work table.
 struct SaveRequest {
@@ -196,6 +205,9 @@ struct SaveResult {
 // and rewrites (or adds) the cash row, every row under the header's key.
 // A MODIFY is refused (ChangedElsewhere, nothing written, the work table
 // kept) when any stored row of the voucher differs from the rows loaded.
+// Every line written is refused as LineAccountRefusal refuses it, inside
+// the transaction, so an account renamed meanwhile on another workstation
+// is never posted to under its old code.
 // Every row written carries the stamp's user and entry date.
 SaveResult SaveVoucher(WorkTable& table, const SaveRequest& request, const Stamp& stamp);
 

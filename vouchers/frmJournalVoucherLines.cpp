@@ -15,15 +15,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-namespace {
-
-bool isGroupCode(const QString& code)
-{
-    return code.size() == 9 && code.endsWith(QStringLiteral("000"));
-}
-
-} // namespace
-
 std::optional<Side> frmJournalVoucher::sideOnScreen() const
 {
     return sideFromText(cmbDBCR->currentText());
@@ -100,19 +91,20 @@ std::optional<frmJournalVoucher::LineFields> frmJournalVoucher::lineFromFields()
         CheckDate(mskDate);
         return std::nullopt;
     }
-    // The account: one that exists and takes postings (no group account).
+    // The account: one that exists and takes postings (no group account),
+    // as the save will ask again.
     const QString code = mskPartyCode->Text();
     QString name;
+    Vouchers::Refusal refusal;
     try {
+        refusal = Vouchers::LineAccountRefusal(out.header.type, code);
         name = PartyNameOf(code);
     } catch (const DbError& e) {
         MsgCritical(e.message());
         return std::nullopt;
     }
-    if (name.isEmpty() || isGroupCode(code))
-        return refuse(VoucherText::PartyCodeNotFound, cmbPartyName);
-    if (code == Accounts::CashInHandCode && Vouchers::IsCashVoucher(out.header.type))
-        return refuse(VoucherText::CashIsOtherSide, cmbPartyName);
+    if (refusal != Vouchers::Refusal::None)
+        return refuse(Vouchers::RefusalText(refusal), cmbPartyName);
 
     out.line.partyCode = code;
     out.line.partyName = name;

@@ -92,6 +92,11 @@ void frmJournalVoucher::cmdModifyVoucher_Click()
         MsgCritical(Vouchers::RefusalText(result.refusal));
         txtVoucherNo->setFocus();
         return;
+    case Refusal::PartyCodeNotFound:
+    case Refusal::CashIsOtherSide:
+        MsgCritical(Vouchers::RefusalText(result.refusal));
+        cmbPartyName->setFocus();
+        return;
     case Refusal::DateClosed:
     case Refusal::ClosingDateMissing:
         MsgCritical(Vouchers::RefusalText(result.refusal));

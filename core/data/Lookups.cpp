@@ -43,9 +43,9 @@ QString PartyNameOf(const QString& code)
     return v.isValid() && !v.isNull() ? v.toString() : QString();
 }
 
-bool PartyNameExists(const QString& name)
+bool PartyNameExists(const QString& name, DbConnection& conn)
 {
-    return db().scalar(QStringLiteral("SELECT 1 FROM tblPartyInfo WHERE PartyName = ?"), {name.trimmed()})
+    return conn.scalar(QStringLiteral("SELECT 1 FROM tblPartyInfo WHERE PartyName = ?"), {name.trimmed()})
         .isValid();
 }
 

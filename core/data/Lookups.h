@@ -11,6 +11,8 @@
 // forms the windows call with their controls (GetPartyCode, ...), which write
 // their result into the controls.
 
+#include "core/data/DbConnection.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -34,7 +36,7 @@ QString PartyCodeOf(const QString& name);
 // with unfilled positions ("14-1_-001") names no account.
 QString PartyNameOf(const QString& code);
 // Whether an account has this name (trimmed, any case), whatever its code.
-bool PartyNameExists(const QString& name);
+bool PartyNameExists(const QString& name, DbConnection& db = DbConnection::shared());
 
 // Names of the posting accounts (group accounts left out), by name.
 QStringList PostingAccountNames();
