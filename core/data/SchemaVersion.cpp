@@ -188,7 +188,7 @@ QList<Object> postgresObjects(DbConnection& db, const QString& schema)
         out << Object{QStringLiteral("options"), r.value(0).toString(), {}, r.value(1).toString()};
     for (const QSqlRecord& r : db.rows(QStringLiteral(
              "SELECT c.relname, pg_get_viewdef(c.oid) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-             "WHERE n.nspname = ? AND c.relkind IN ('v', 'm')"),
+             "WHERE n.nspname = ? AND c.relkind = 'v'"),
              {schema}))
         out << Object{QStringLiteral("view"), r.value(0).toString(), {}, unqualified(r.value(1).toString())};
     // An index that makes a table's own key or unique constraint is the table's.
