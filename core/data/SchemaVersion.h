@@ -34,7 +34,7 @@ int storedVersion(DbConnection& db);
 void storeVersion(DbConnection& db);
 
 struct Opening {
-    int found = 0;            // the version the database recorded when opened
+    int found = 0;            // the version the database recorded, read again under the lock where it took it
     bool rewritten = false;   // this opening brought it up to date
     QString refusal;          // why this program cannot open it; empty when it can
 };
