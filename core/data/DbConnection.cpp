@@ -410,7 +410,7 @@ QSqlQuery DbConnection::cursor(const QString& sql, const Params& params)
     return prepareAndRun(sql, params, true);
 }
 
-void DbConnection::execScript(const QString& script)
+QStringList DbConnection::scriptStatements(const QString& script)
 {
     // Statements end with ";" at the end of a line; "--" starts a comment
     // line. A ";" inside a dollar-quoted body ($$ ... $$, PostgreSQL's
@@ -419,6 +419,7 @@ void DbConnection::execScript(const QString& script)
     static const QRegularExpression triggerBody(QStringLiteral("^\\s*CREATE\\s+TRIGGER\\b.*\\bBEGIN\\b"),
                                                 QRegularExpression::CaseInsensitiveOption
                                                     | QRegularExpression::DotMatchesEverythingOption);
+    QStringList out;
     QString current;
     const QStringList lines = script.split(u'\n');
     for (const QString& raw : lines) {
@@ -434,11 +435,18 @@ void DbConnection::execScript(const QString& script)
             continue;
         QString stmt = current.trimmed();
         stmt.chop(1);
-        exec(stmt);
+        out << stmt;
         current.clear();
     }
     if (!current.trimmed().isEmpty())
-        exec(current.trimmed());
+        out << current.trimmed();
+    return out;
+}
+
+void DbConnection::execScript(const QString& script)
+{
+    for (const QString& stmt : scriptStatements(script))
+        exec(stmt);
 }
 
 void DbConnection::begin(bool immediate)

@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QList>
 #include <functional>
@@ -93,6 +94,8 @@ public:
     // Runs several statements of a schema script (";" at line end separates;
     // not inside a $$ body or an SQLite trigger's BEGIN ... END).
     void execScript(const QString& script);
+    // The statements of a schema script, as execScript runs them.
+    static QStringList scriptStatements(const QString& script);
 
     // Transactions. Prefer DbTransaction, which rolls back on any exit but
     // commit. Inside a transaction begin() opens a savepoint, and commit()

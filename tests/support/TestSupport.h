@@ -37,18 +37,28 @@ QString engineName(Engine e);
 // file in $KORVANT_TEST_TEMPLATES (the build's tests/templates; else the
 // temporary folder), a PostgreSQL template database "korvant_test_template_*"
 // that takes no connections (drop an old one with ALTER DATABASE ... IS_TEMPLATE
-// false, then DROP DATABASE). Its name carries a hash of the schema, the
-// administrator and the password cost, so a changed schema makes a new one.
+// false, then DROP DATABASE). Its name carries a hash of the schema and its
+// version, the administrator and the password cost, so a changed schema
+// makes a new one.
 // Returns the file or database name, or an empty text and the error.
 QString sqliteTemplate(QString* error);
 QString postgresTemplate(QString* error);
 
+// Which schema a TempDatabase is made with.
+enum class Made {
+    // This version's, copied from the engine's template.
+    ByThisVersion,
+    // The schema the builds made before the version was recorded
+    // (tests/data/schema-v0, as at commit 8cfc850), applied as those builds
+    // applied it; no version is recorded.
+    BeforeVersions,
+};
+
 // A new account-year database with the schema, the first-use rows and the
-// administrator ADMIN / Secret#1, copied from the engine's template.
-// Dropped (or deleted) when destroyed.
+// administrator ADMIN / Secret#1. Dropped (or deleted) when destroyed.
 class TempDatabase {
 public:
-    explicit TempDatabase(Engine engine, const QString& name = {});
+    explicit TempDatabase(Engine engine, const QString& name = {}, Made made = Made::ByThisVersion);
     ~TempDatabase();
     bool ok() const { return ok_; }
     QString error() const { return error_; }
@@ -56,8 +66,12 @@ public:
     QString name() const { return name_; }       // database name (PostgreSQL) or file base name
     QString file() const { return file_; }       // SQLite file
     QString folder() const;                      // SQLite folder
-    // Opens a connection on this database.
+    // Opens a connection on this database as the program opens one: of an
+    // earlier schema version, it is brought up to date first
+    // (Schema::bringUpToDate), and a refusal is the error.
     bool open(DbConnection& conn, QString* error = nullptr) const;
+    // Opens a connection on this database and leaves its schema as it is.
+    bool openAsItStands(DbConnection& conn, QString* error = nullptr) const;
 
 private:
     Engine engine_;
