@@ -10,7 +10,10 @@
 //   build/bench/bench_ledger [postings] [runs] [--plans] [--heavy] [--financial | --services | --accounts] [--pdf folder]
 //
 // With KORVANT_TEST_PG_HOST (and _PORT, _USER) set the same runs are made on
-// a PostgreSQL database as well. --plans prints the query plan of each read;
+// a PostgreSQL database as well (KORVANT_BENCH_KEEP_PG keeps it and names
+// it, KORVANT_BENCH_PG names a kept one to run on again, unfilled;
+// KORVANT_BENCH_SQLITE names a SQLite file to keep and reuse, and
+// KORVANT_BENCH_SERVER_ONLY skips SQLite). --plans prints the query plan of each read;
 // --heavy draws a ledger with more and longer cash vouchers; --financial
 // runs the financial reports alone; --pdf writes the ledger of an account
 // for a month, the cash book of a day, the trial balance, the complete
@@ -553,9 +556,11 @@ void runAccounts(const QString& engine, DbConnection& db, int runs, bool plans)
         out << "Plans, the cascade:" << Qt::endl;
         PrintPlan(db, QStringLiteral("UPDATE tblPartyBalance SET PartyCode = ?, PartyName = ? WHERE PartyCode = ?"),
                            {planOther, planName, planCode});
-        for (const char* column : {"PartyCode", "AgentCode", "IncomeCode"})
-            PrintPlan(db, QStringLiteral("UPDATE tblOtherServices SET %1 = ? WHERE %1 = ?").arg(QLatin1String(column)),
-                               {planOther, planCode});
+        PrintPlan(db, QStringLiteral("UPDATE tblOtherServices SET PartyCode = CASE WHEN PartyCode = ? THEN ? "
+                                     "ELSE PartyCode END, AgentCode = CASE WHEN AgentCode = ? THEN ? ELSE AgentCode "
+                                     "END, IncomeCode = CASE WHEN IncomeCode = ? THEN ? ELSE IncomeCode END "
+                                     "WHERE PartyCode = ? OR AgentCode = ? OR IncomeCode = ?"),
+                  {planCode, planOther, planCode, planOther, planCode, planOther, planCode, planCode, planCode});
         PrintPlan(db, QStringLiteral("UPDATE tblDBCR SET PartyCode = ? WHERE PartyCode = ?"), {planOther, planCode});
         out << "Plans, the search:" << Qt::endl;
         const PostingSearch::Query byName = PostingSearch::ByNarration(QStringLiteral("OPENING"));
