@@ -493,7 +493,7 @@ void runAccounts(const QString& engine, DbConnection& db, int runs, bool plans)
                 load.removeLast();
             if (r.refusal != Accounts::ModifyRefusal::None || i == 0)
                 out << "  modify: refusal " << int(r.refusal) << ", " << r.postings << " postings, " << r.serviceRows
-                    << " service pairs" << Qt::endl;
+                    << " service entries" << Qt::endl;
             from = to;
             fromName = toName;
         }
