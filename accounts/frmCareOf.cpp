@@ -1,12 +1,12 @@
 #include "accounts/frmCareOf.h"
 
 #include "accounts/CareOf.h"
-#include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/Events.h"
 #include "core/forms/Fields.h"
 #include "core/forms/FormKit.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 
 #include <QFrame>

@@ -5,7 +5,6 @@
 #include "accounts/frmPartyInfo.h"
 #include "core/data/Dates.h"
 #include "core/data/Lookups.h"
-#include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/DateChecks.h"
@@ -14,6 +13,7 @@
 #include "core/forms/FormKit.h"
 #include "core/forms/LookupBoxes.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 
 #include <QComboBox>

@@ -4,7 +4,6 @@
 #include "accounts/OpeningBalances.h"
 #include "core/data/Clock.h"
 #include "core/data/Lookups.h"
-#include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/DateChecks.h"
 #include "core/forms/Events.h"
@@ -13,6 +12,7 @@
 #include "core/forms/ItemRunner.h"
 #include "core/forms/LookupBoxes.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 
 #include <QComboBox>

@@ -2,7 +2,6 @@
 
 #include "accounts/ChartOfAccounts.h"
 #include "accounts/PartyBoxes.h"
-#include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/DateChecks.h"
@@ -11,6 +10,7 @@
 #include "core/forms/FormKit.h"
 #include "core/forms/LookupBoxes.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 
 #include <QComboBox>

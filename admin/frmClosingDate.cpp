@@ -3,13 +3,13 @@
 #include "admin/ClosingDate.h"
 #include "admin/EndOfYear.h"
 #include "core/data/Clock.h"
-#include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/DateChecks.h"
 #include "core/forms/Events.h"
 #include "core/forms/Fields.h"
 #include "core/forms/FormKit.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 
 #include <QApplication>

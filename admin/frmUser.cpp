@@ -3,12 +3,12 @@
 #include "admin/UserAccounts.h"
 #include "admin/frmUserRights.h"
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
 #include "core/data/Users.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/Events.h"
 #include "core/forms/Fields.h"
 #include "core/forms/FormKit.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 
 #include <QButtonGroup>

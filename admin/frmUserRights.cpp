@@ -3,10 +3,10 @@
 #include "admin/MenuItems.h"
 #include "admin/UserAccounts.h"
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/Events.h"
 #include "core/forms/FormKit.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 
 #include <QCheckBox>

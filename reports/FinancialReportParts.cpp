@@ -2,7 +2,6 @@
 
 #include "reports/FinancialReportTexts.h"
 #include "reports/ReportStyle.h"
-#include "reports/VoucherReportParts.h"
 
 namespace FinancialReportParts {
 
@@ -53,6 +52,7 @@ void addProfitOrLossLine(ReportSection& s, const QString& balanceField, std::fun
 {
     // Income is credited: a net below zero is a profit. Both are totals of
     // the printed rows, so a report read in turn adds them up as it goes.
+    const Report* report = &s.report();
     s.summary(ReportObject::SummaryOp::Sum, balanceField, QRectF(captionX, y, captionWidth, 14))
         .when(counts)
         .wording([wording](Money n) {
@@ -66,7 +66,7 @@ void addProfitOrLossLine(ReportSection& s, const QString& balanceField, std::fun
         .color(ReportStyle::Ink);
     s.summary(ReportObject::SummaryOp::Sum, balanceField, QRectF(amountX, y, AmountWidth, 14))
         .when(counts)
-        .wording([](Money n) { return n.abs().toFixedString(VoucherReportParts::amountDecimals(), true); })
+        .wording([report](Money n) { return n.abs().toFixedString(report->amountDecimals(), true); })
         .right()
         .font(9.5, true);
 }

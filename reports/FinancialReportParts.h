@@ -23,8 +23,8 @@ inline constexpr double AmountWidth = 104;
 QString classTitle(const QString& classCode);
 
 // An amount field or summary of a column: right aligned, in the report's
-// decimals (VoucherReportParts::setAmountDecimals gives them all the
-// configured ones once the layout is built).
+// decimals (Report::followAmountDecimals gives them all the configured ones
+// once the layout is built).
 ReportObject& amountField(ReportSection& s, const QString& field, double x, double y, double width = AmountWidth,
                           double size = 8);
 ReportObject& amountSum(ReportSection& s, const QString& field, double x, double y, double width = AmountWidth,

@@ -152,7 +152,7 @@ std::unique_ptr<Report> careOfList(const QString& name, const QString& title)
     rf.label(QStringLiteral("Balances of every posting to date; a nil balance is in both lists."),
              QRectF(0, 25, w, 11)).size(7).italic().color(Muted);
     addPageFooter(*r);
-    VoucherReportParts::setAmountDecimals(*r, VoucherReportParts::amountDecimals());
+    r->followAmountDecimals();
     return r;
 }
 
@@ -227,7 +227,7 @@ std::unique_ptr<Report> periodPosition(const QString& name, const QString& title
     rf.label(QStringLiteral("Balance is debit less credit: Dr a debit balance, Cr a credit balance."),
              QRectF(0, 25, w, 11)).size(7).italic().color(Muted);
     addPageFooter(*r);
-    VoucherReportParts::setAmountDecimals(*r, VoucherReportParts::amountDecimals());
+    r->followAmountDecimals();
     return r;
 }
 
@@ -291,7 +291,7 @@ std::unique_ptr<Report> singleDatePosition(const QString& name, bool byName)
     rf.label(QStringLiteral("A debit balance stands in the DEBIT column, a credit balance in the CREDIT column."),
              QRectF(0, 25, w, 11)).size(7).italic().color(Muted);
     addPageFooter(*r);
-    VoucherReportParts::setAmountDecimals(*r, VoucherReportParts::amountDecimals());
+    r->followAmountDecimals();
     return r;
 }
 
@@ -398,6 +398,6 @@ std::unique_ptr<Report> crLedgerOfAccountAll()
              QRectF(0, 4, w, 11)).size(7).italic().color(Muted);
 
     addPageFooter(*r);
-    VoucherReportParts::setAmountDecimals(*r, VoucherReportParts::amountDecimals());
+    r->followAmountDecimals();
     return r;
 }

@@ -152,7 +152,7 @@ void totalsAndDifference(Report& r, const QList<Total>& totals, double debitX, d
     const Report* report = &r;
     rf.formula(QStringLiteral("Difference"), [report, debitField, creditField](const ReportRow&) {
         const Money d = printedSum(*report, debitField) - printedSum(*report, creditField);
-        return d.toFixedString(VoucherReportParts::amountDecimals(), true);
+        return d.toFixedString(report->amountDecimals(), true);
     }, QRectF(creditX, 26, AmountWidth, 13)).right().font(8.5, true);
 
     ReportSection& pl = r.addSection(ReportArea::ReportFooter, 24);
@@ -233,7 +233,7 @@ std::unique_ptr<Report> crTrialBalanceWithoutContact()
                         a1, a4, QStringLiteral("DebitBalance"), QStringLiteral("CreditBalance"));
     ledgerSummary(*r);
     addPageFooter(*r);
-    VoucherReportParts::setAmountDecimals(*r, VoucherReportParts::amountDecimals());
+    r->followAmountDecimals();
     return r;
 }
 
@@ -277,7 +277,7 @@ std::unique_ptr<Report> crTrialBalanceUptoDate()
                         QStringLiteral("DebitBalance"), QStringLiteral("CreditBalance"));
     ledgerSummary(*r);
     addPageFooter(*r);
-    VoucherReportParts::setAmountDecimals(*r, VoucherReportParts::amountDecimals());
+    r->followAmountDecimals();
     return r;
 }
 
@@ -330,7 +330,7 @@ std::unique_ptr<Report> crTrialBalance()
                         a1, a5, QStringLiteral("DebitBalance"), QStringLiteral("CreditBalance"));
     ledgerSummary(*r);
     addPageFooter(*r);
-    VoucherReportParts::setAmountDecimals(*r, VoucherReportParts::amountDecimals());
+    r->followAmountDecimals();
     return r;
 }
 
@@ -389,7 +389,7 @@ std::unique_ptr<Report> crCashAndBankUptoDate()
              QRectF(0, 27, w, 11)).size(7).italic().color(Muted);
 
     addPageFooter(*r);
-    VoucherReportParts::setAmountDecimals(*r, VoucherReportParts::amountDecimals());
+    r->followAmountDecimals();
     return r;
 }
 
@@ -424,6 +424,6 @@ std::unique_ptr<Report> crLedgerOfAccountLink()
     amountSum(rf, QStringLiteral("PartyCR"), a2, 7);
     amountSum(rf, QStringLiteral("PartyBalance"), a3, 7).drCr();
     addPageFooter(*r);
-    VoucherReportParts::setAmountDecimals(*r, VoucherReportParts::amountDecimals());
+    r->followAmountDecimals();
     return r;
 }

@@ -1,7 +1,6 @@
 #include "services/frmOtherServicesInvoice.h"
 
 #include "core/data/Dates.h"
-#include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/DateChecks.h"
@@ -9,6 +8,7 @@
 #include "core/forms/Fields.h"
 #include "core/forms/FormKit.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "core/viewer/ShowReport.h"
 #include "services/Registers.h"

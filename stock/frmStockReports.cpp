@@ -1,7 +1,6 @@
 #include "stock/frmStockReports.h"
 
 #include "core/data/Clock.h"
-#include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/DateChecks.h"
 #include "core/forms/Events.h"
@@ -9,6 +8,7 @@
 #include "core/forms/FormKit.h"
 #include "core/forms/LookupBoxes.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "core/viewer/ShowReport.h"
 #include "stock/Issues.h"

@@ -10,7 +10,7 @@
 // KORVANT_KEEP_PDF=<folder> keeps the PDFs there (printed with the logo).
 
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "core/report/ReportLaunch.h"
 #include "core/report/ReportLayout.h"
@@ -181,6 +181,7 @@ void TstFinancialReports::reportsMatchExpectedText()
     // totals and its profit or loss carried from part to part.
     ReportLaunch l = launch();
     if (l.streamed) {
+        l.printDate = rt().TodayDate;   // as ShowReport gives it
         std::unique_ptr<ReportStream> s = StreamReport(l, DbConnection::shared(), 1);
         for (const auto& t : l.texts)
             l.report->SetText(t.first, t.second);

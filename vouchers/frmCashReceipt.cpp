@@ -1,7 +1,6 @@
 #include "vouchers/frmCashReceipt.h"
 
 #include "core/data/Lookups.h"
-#include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/DateChecks.h"
@@ -10,6 +9,7 @@
 #include "core/forms/FormKit.h"
 #include "core/forms/LookupBoxes.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "vouchers/CashReceipt.h"
 #include "vouchers/VoucherPrints.h"

@@ -1,11 +1,11 @@
 #include "vouchers/frmSearch.h"
 
-#include "core/data/Amounts.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/Events.h"
 #include "core/forms/Fields.h"
 #include "core/forms/FormKit.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "vouchers/PostingSearch.h"
 
