@@ -102,18 +102,6 @@ QPushButton* makeButton(QWidget* frame, const QString& name, const QString& face
     return b;
 }
 
-// The pair of a button frame side by side in its middle, as designed: the
-// first at (frame - first - second) / 2 + 1, the second at
-// (frame - first + second) / 2 - 1.
-void placePair(QWidget* frame, QPushButton* first, QPushButton* second)
-{
-    const int f = Twips::width(frame);
-    const int a = Twips::width(first);
-    const int b = Twips::width(second);
-    Twips::setLeft(first, (f - a - b) / 2 + 1);
-    Twips::setLeft(second, (f - a + b) / 2 - 1);
-}
-
 // The user-name boxes take letters only (upper-cased); a blank and Enter are
 // refused, so Enter does not move on.
 void bindUserNameBox(QLineEdit* box)
@@ -227,11 +215,12 @@ void frmUser::Form_Load()
 {
     CenterFrame(this, FrameChangePassword);
     SetTitleLabel(lblChangePassword, frChangePassword);
-    placePair(frButton1, cmdChangePassword, cmdCancel);
+    CentreButtons(frButton1, cmdChangePassword, cmdCancel);
     CenterFrame(this, FrameNewUser);
     SetTitleLabel(lblNewUser, frNewUser);
-    placePair(frButton, cmdNewUser, cmdCancel1);
-    placePair(frButton, cmdUpdateUser, cmdCancel1);
+    // SAVE and UPDATE share their place: one shows at a time.
+    CentreButtons(frButton, cmdNewUser, cmdCancel1);
+    CentreButtons(frButton, cmdUpdateUser, cmdCancel1);
 }
 
 QString frmUser::chosenType() const

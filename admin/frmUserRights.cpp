@@ -161,7 +161,7 @@ void frmUserRights::Form_Load()
 {
     CenterFrame(this, frOuterClosingDate);
     SetTitleLabel(lblClosingDate, frClosingDate);
-    CentreButtons(frButton, cmdUpdateUser, cmdCancel, 0);
+    CentreButtons(frButton, cmdUpdateUser, cmdCancel);
     // The boxes are loaded by the opener, each time it shows the window.
 }
 
