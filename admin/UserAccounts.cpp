@@ -32,6 +32,8 @@ NewUserResult CreateUser(const QString& userName, const QString& password, const
 {
     if (password.isEmpty())
         return NewUserResult::PasswordMissing;
+    if (!Passwords::isUsable(password))
+        return NewUserResult::PasswordUnusable;
     // Hash before the transaction: it takes a while and needs no lock.
     const QString hash = Passwords::hash(password);
     DbTransaction tx(db(), true);
@@ -71,6 +73,8 @@ PasswordResult SetPassword(const QString& userName, const QString& newPassword)
 {
     if (newPassword.isEmpty())
         return PasswordResult::PasswordMissing;
+    if (!Passwords::isUsable(newPassword))
+        return PasswordResult::PasswordUnusable;
     const QString hash = Passwords::hash(newPassword);
     return db().exec(QStringLiteral("UPDATE tblLogon SET Password = ? WHERE UserName = ?"), {hash, userName}) > 0
                ? PasswordResult::Changed

@@ -23,10 +23,11 @@ inline constexpr int PasswordMaxLength = 50;
 // (case does not matter), or nothing when there is no such user.
 std::optional<QString> StoredUserName(const QString& userName);
 
-enum class NewUserResult { Created, Duplicate, PasswordMissing };
+enum class NewUserResult { Created, Duplicate, PasswordMissing, PasswordUnusable };
 // Inserts the user with the hash of the password. A name that exists in any
 // case is a duplicate, as the log-on would not tell the two apart. An empty
-// password is refused: it would be a lock left open.
+// password is refused: it would be a lock left open; so is one holding half
+// of a character (Passwords::isUsable), which any other half would open.
 NewUserResult CreateUser(const QString& userName, const QString& password, const QString& userType);
 
 enum class TypeChangeResult { Updated, NoSuchUser, LastAdministrator };
@@ -39,9 +40,9 @@ struct TypeChange {
 // two such changes at once are settled one after the other.
 TypeChange ChangeUserType(const QString& userName, const QString& userType);
 
-enum class PasswordResult { Changed, NoSuchUser, PasswordMissing };
+enum class PasswordResult { Changed, NoSuchUser, PasswordMissing, PasswordUnusable };
 // Sets the password of an existing user. An empty password is refused, as
-// at the user's creation.
+// at the user's creation, and so is one that is not usable.
 PasswordResult SetPassword(const QString& userName, const QString& newPassword);
 
 // The menu items a user may not use, as stored (the first row's list), or

@@ -259,6 +259,12 @@ void frmUser::cmdNewUser_Click()
         txtPassword->setFocus();
         return;
     }
+    if (result == UserAccounts::NewUserResult::PasswordUnusable) {
+        MsgCritical(UserText::PasswordUnusable);
+        txtPassword->clear();
+        txtPassword->setFocus();
+        return;
+    }
     if (result == UserAccounts::NewUserResult::Duplicate) {
         MsgCritical(UserText::Duplicate);
         txtNewUser->setFocus();
@@ -329,10 +335,12 @@ void frmUser::cmdChangePassword_Click()
         return;
     }
     const QString type = rt().CurrentUserType;
+    using UserAccounts::PasswordResult;
+    PasswordResult result;
     try {
-        using UserAccounts::PasswordResult;
         if (type == UserAccounts::Administrator) {
-            if (UserAccounts::SetPassword(user, newPassword) != PasswordResult::Changed)
+            result = UserAccounts::SetPassword(user, newPassword);
+            if (result == PasswordResult::NoSuchUser)
                 return passwordChangeFailed(txtUserName);
         } else if (type == UserAccounts::CommonUser) {
             if (user != rt().CurrentUserName)
@@ -340,13 +348,22 @@ void frmUser::cmdChangePassword_Click()
             if (!Users::verify(user, txtOldPassword->text()))
                 return passwordChangeFailed(txtOldPassword);
             // The row may have gone since the check: nothing changed then.
-            if (UserAccounts::SetPassword(user, newPassword) != PasswordResult::Changed)
+            result = UserAccounts::SetPassword(user, newPassword);
+            if (result == PasswordResult::NoSuchUser)
                 return passwordChangeFailed(txtOldPassword);
         } else {
             return;
         }
     } catch (const DbError& e) {
         MsgCritical(e.message());
+        return;
+    }
+    if (result != PasswordResult::Changed) {
+        MsgCritical(result == PasswordResult::PasswordUnusable ? UserText::PasswordUnusable
+                                                               : UserText::PasswordMissing);
+        txtNewPassword->clear();
+        txtConfirmPassword->clear();
+        txtNewPassword->setFocus();
         return;
     }
     MsgInformation(UserText::Changed);

@@ -30,6 +30,8 @@ inline const QString InvalidUser = QStringLiteral("Invalid user name or password
 inline const QString Updated = QStringLiteral("User has updated successfully");
 inline const QString LastAdministrator =
     QStringLiteral("This is the only administrator, so the user cannot become a common user");
+inline const QString PasswordUnusable =
+    QStringLiteral("Password holds half of a character (a lone UTF-16 surrogate), please type it again");
 inline const QString NoMatch = QStringLiteral("The password you type do not match");
 inline const QString Incorrect = QStringLiteral("User name or old password is incorrect");
 inline const QString Changed = QStringLiteral("Password has changed successfully");

@@ -4,7 +4,8 @@
 // never to an empty password, UPDATE USER storing the type and opening that
 // user's rights and never leaving the users without an administrator, and a
 // rights list stored by the rights window and applied at that user's next
-// log-on.
+// log-on. A password holding half of a character is refused by the rules
+// and the window, and never matches at a check.
 
 #include "admin/UserAccounts.h"
 #include "admin/frmUser.h"
@@ -101,6 +102,7 @@ private slots:
     void updateUser();
     void rightsRoundTrip();
     void rightsFollowTheUserShown();
+    void passwordWithHalfACharacterIsRefused();
 };
 
 void TstUsers::newUser_data()
@@ -434,6 +436,62 @@ void TstUsers::rightsFollowTheUserShown()
     r->box(QStringLiteral("mnuAlert"))->setChecked(false);
     QVERIFY(Events::of(r->cmdUpdateUser)->activate());
     QCOMPARE(rightsRows(), (QStringList{"CLERK=mnuAccount", "OTHER=mnuAlert"}));
+}
+
+// Half of a character (a lone UTF-16 surrogate, as a paste can bring) has no
+// exact bytes: hashed, any other half would open the lock.
+void TstUsers::passwordWithHalfACharacterIsRefused()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    addUser(QStringLiteral("CLERK"), QStringLiteral("clerk1"), Common);
+    const QString half = QStringLiteral("pass") + QChar(0xD800) + QStringLiteral("word");
+    const QString otherHalf = QStringLiteral("pass") + QChar(0xDC00) + QStringLiteral("word");
+    // What a half turns into on its way to bytes.
+    const QString asBytesHaveIt = QStringLiteral("pass?word");
+
+    // The rules.
+    QCOMPARE(UserAccounts::CreateUser(QStringLiteral("NEW"), half, Common),
+             UserAccounts::NewUserResult::PasswordUnusable);
+    QCOMPARE(UserAccounts::SetPassword(QStringLiteral("CLERK"), half), UserAccounts::PasswordResult::PasswordUnusable);
+    QCOMPARE(users(), (QStringList{"ADMIN:ADMINISTRATOR", "CLERK:COMMON USER"}));
+    QVERIFY(Users::verify(QStringLiteral("CLERK"), QStringLiteral("clerk1")));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, Passwords::hash(half));
+    // A check never takes a half for what the stored hash was made of.
+    const QString stored = Passwords::hash(asBytesHaveIt);
+    QVERIFY(Passwords::verify(stored, asBytesHaveIt));
+    QVERIFY(!Passwords::verify(stored, half));
+    QVERIFY(!Passwords::verify(stored, otherHalf));
+
+    // The windows: NEW USER and CHANGE PASSWORD say so and store nothing.
+    rt().CurrentUserName = QStringLiteral("ADMIN");
+    rt().CurrentUserType = Admin;
+    ScriptedSeams seams;
+    OpenNewUser();
+    frmUser* w = frmUser::instance();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->txtNewUser->setText(QStringLiteral("NEW"));
+    w->txtPassword->setText(half);
+    QVERIFY(Events::of(w->cmdNewUser)->activate());
+    const QString refused = QStringLiteral("Password holds half of a character (a lone UTF-16 surrogate), please "
+                                           "type it again");
+    QCOMPARE(seams.texts(), QStringList{refused});
+    QCOMPARE(TestSupport::focusName(), QStringLiteral("txtPassword"));
+    QCOMPARE(w->txtPassword->text(), QString());
+    QCOMPARE(users(), (QStringList{"ADMIN:ADMINISTRATOR", "CLERK:COMMON USER"}));
+
+    OpenChangePassword();
+    w->txtUserName->setText(QStringLiteral("CLERK"));
+    w->txtNewPassword->setText(half);
+    w->txtConfirmPassword->setText(half);
+    seams.clear();
+    QVERIFY(Events::of(w->cmdChangePassword)->activate());
+    QCOMPARE(seams.texts(), QStringList{refused});
+    QCOMPARE(TestSupport::focusName(), QStringLiteral("txtNewPassword"));
+    QCOMPARE(w->txtNewPassword->text(), QString());
+    QCOMPARE(w->txtConfirmPassword->text(), QString());
+    QCOMPARE(w->txtUserName->text(), QStringLiteral("CLERK"));
+    QVERIFY(Users::verify(QStringLiteral("CLERK"), QStringLiteral("clerk1")));
+    QVERIFY(!Users::verify(QStringLiteral("CLERK"), otherHalf));
 }
 
 QTEST_MAIN(TstUsers)
