@@ -195,6 +195,11 @@ frmUser::frmUser()
 
     bindUserNameBox(txtNewUser);
     bindUserNameBox(txtUserName);
+    Events::of(txtNewUser)->LostFocus = [this] {
+        TextLostFocus(txtNewUser);
+        if (!cmdUpdateUser->isHidden())
+            loadUpdateUser();
+    };
     for (QLineEdit* box : {txtPassword, txtOldPassword, txtNewPassword, txtConfirmPassword})
         bindPasswordBox(box);
     Events::of(optAdministrator)->KeyPress = [](int& key) { EnterToTab(key); };
@@ -273,18 +278,42 @@ void frmUser::cmdNewUser_Click()
     MsgInformation(UserText::Created);
 }
 
+void frmUser::loadUpdateUser()
+{
+    loadedUser_.reset();
+    const QString user = txtNewUser->text().trimmed();
+    try {
+        loadedType_ = UserAccounts::StoredUserType(user);
+    } catch (const DbError& e) {
+        MsgCritical(e.message());
+        return;
+    }
+    loadedUser_ = user;
+}
+
 void frmUser::cmdUpdateUser_Click()
 {
     const QString user = txtNewUser->text().trimmed();
     rt().RightsUserName = txtNewUser->text();
     UserAccounts::TypeChange change;
     try {
-        change = UserAccounts::ChangeUserType(user, chosenType());
+        // A name the box was not left with (one the program set) is loaded now.
+        if (loadedUser_ != user) {
+            loadedType_ = UserAccounts::StoredUserType(user);
+            loadedUser_ = user;
+        }
+        change = UserAccounts::ChangeUserType(user, chosenType(), loadedType_);
     } catch (const DbError& e) {
         MsgCritical(e.message());
         return;
     }
     switch (change.result) {
+    case UserAccounts::TypeChangeResult::ChangedElsewhere:
+        loadedUser_.reset();
+        MsgCritical(UserText::ChangedElsewhere);
+        txtNewUser->clear();
+        txtNewUser->setFocus();
+        return;
     case UserAccounts::TypeChangeResult::NoSuchUser:
         MsgCritical(UserText::InvalidUser);
         txtNewUser->clear();
@@ -295,6 +324,7 @@ void frmUser::cmdUpdateUser_Click()
         txtNewUser->setFocus();
         return;
     case UserAccounts::TypeChangeResult::Updated:
+        loadedType_ = chosenType();
         break;
     }
     MsgInformation(UserText::Updated);
@@ -392,6 +422,7 @@ void frmUser::PresetUpdateUser()
     w->setWindowTitle(UserText::UpdateUser);
     w->lblPassword->setEnabled(false);
     w->txtPassword->setEnabled(false);
+    w->loadedUser_.reset();
     w->Show();
     w->txtNewUser->setFocus();
 }
