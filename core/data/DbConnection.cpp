@@ -32,7 +32,7 @@ QString unstorable(const QString& text)
 {
     if (text.contains(QChar(u'\0')))
         return DbConnection::NulText;
-    if (!text.isValidUtf16())
+    if (DbConnection::holdsLoneSurrogate(text))
         return DbConnection::LoneSurrogateText;
     return {};
 }

@@ -120,6 +120,9 @@ public:
     // longer be found.
     static inline const QString LoneSurrogateText =
         QStringLiteral("a text holding half of a character (a lone UTF-16 surrogate) cannot be stored");
+    // The check behind it, also for a text that is never sent as it stands
+    // (a password, which is hashed).
+    static bool holdsLoneSurrogate(const QString& text) { return !text.isValidUtf16(); }
     // A statement failed inside this transaction level (or an inner level
     // that could not be rolled back): nothing more runs in it, and its
     // commit is refused, until the level ends.
