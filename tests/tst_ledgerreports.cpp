@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -277,6 +278,7 @@ private slots:
     void ledgerLinesAreReadAsItsPagesAreLaidOut();
     void reportsReadInTurnAreTheirWholeReads();
     void daysAreHeadedOnEveryPage();
+    void vouchersAreHeadedOnEveryPage();
     void longNarrationPrintsWholeOverPages();
     void emptyPeriodsOpenWithZeroTotals_data();
     void emptyPeriodsOpenWithZeroTotals();
@@ -609,6 +611,88 @@ void TstLedgerReports::daysAreHeadedOnEveryPage()
             });
         QVERIFY2(unheaded.isEmpty(), qPrintable(unheaded.join(u'\n') + QStringLiteral("\n") + text));
     }
+}
+
+void TstLedgerReports::vouchersAreHeadedOnEveryPage()
+{
+    // A cash payment of seventy lines on a day with two short receipts, and
+    // an invoice voucher of seventy lines that does not balance: in the voucher
+    // listing, the daily transaction list, the cash book and the crash
+    // report, a page that a voucher runs onto opens with its day's heading
+    // and then the voucher's own, as its first page has them; the pages read
+    // in turn are those read whole.
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    const QDate feb5(2026, 2, 5), feb6(2026, 2, 6);
+    {
+        DbTransaction tx(db);
+        addAccount(db, QStringLiteral("17-10-001"), QStringLiteral("O'BRIEN & SONS"));
+        addAccount(db, QStringLiteral("21-10-001"), QStringLiteral("OFFICE RENT"));
+        voucher(db, QStringLiteral("CR"), 1, feb5, {{"17-10-001", "0", "25", "FIRST RECEIPT"}, {"19-10-001", "25", "0", "FIRST RECEIPT"}});
+        QList<QByteArray> texts;
+        for (const char* v : {"CP-1", "IV-1"})
+            for (int i = 1; i <= 70; ++i)
+                texts << QStringLiteral("LINE %1 OF %2").arg(i, 2, 10, QChar(u'0')).arg(QLatin1String(v)).toLatin1();
+        QList<Line> payment, invoice;
+        for (int i = 0; i < 69; ++i)
+            payment << Line{"21-10-001", "10", "0", texts[i].constData()};
+        payment << Line{"19-10-001", "0", "690", texts[69].constData()};
+        for (int i = 0; i < 70; ++i)
+            invoice << Line{"17-10-001", "1", "0", texts[70 + i].constData()};
+        voucher(db, QStringLiteral("CP"), 1, feb5, payment);
+        voucher(db, QStringLiteral("CR"), 2, feb5, {{"17-10-001", "0", "30", "LAST RECEIPT"}, {"19-10-001", "30", "0", "LAST RECEIPT"}});
+        voucher(db, QStringLiteral("IV"), 1, feb6, invoice);
+        tx.commit();
+    }
+    const QDate from(2026, 2, 1), to(2026, 2, 28);
+    const QList<std::pair<const char*, std::function<ReportLaunch()>>> launches{
+        {"listing", [&] { return VoucherListingLaunch(from, to, QStringLiteral("ALL")); }},
+        {"daily transaction list", [&] { return DailyTransactionListLaunch(from, to); }},
+        {"cash book", [&] { return CashBookLaunch(from, to); }},
+        {"crash report", [&] { return VoucherCrashReportLaunch(from, to); }},
+    };
+    const QRegularExpression line(QStringLiteral("LINE (\\d\\d) OF ((CP|IV)-1)"));
+    const QRegularExpression voucherHeading(QStringLiteral("^([A-Z][A-Z]-\\d+) entered by ADMIN"));
+    const QMap<QString, QString> dayOf{{QStringLiteral("CP-1"), QStringLiteral("05/02/2026 THURSDAY")},
+                                       {QStringLiteral("IV-1"), QStringLiteral("06/02/2026 FRIDAY")}};
+    ScriptedSeams seams;
+    for (const auto& [what, launch] : launches) {
+        frmViewReport* v = ShowReport(launch());
+        QVERIFY2(v, qPrintable(seams.last()));
+        const QString text = v->crViewer->pages().text();
+        const QStringList pages = text.split(u'\f');
+        int continued = 0;
+        for (int p = 0; p < pages.size(); ++p) {
+            const QStringList lines = pages[p].split(u'\n');
+            const QString where = QStringLiteral("%1, page %2:\n%3").arg(QLatin1String(what)).arg(p + 1).arg(pages[p]);
+            QString day, voucher;
+            bool first = true;
+            for (int i = 0; i < lines.size(); ++i) {
+                const QString l = lines[i].simplified();
+                if (dayOf.values().contains(l))
+                    day = l;
+                if (const QRegularExpressionMatch h = voucherHeading.match(l); h.hasMatch())
+                    voucher = h.captured(1);
+                const QRegularExpressionMatch m = line.match(l);
+                if (!m.hasMatch())
+                    continue;
+                QVERIFY2(voucher == m.captured(2) && day == dayOf[voucher], qPrintable(where));
+                // A page that opens inside the voucher: its day, its heading, its line.
+                if (first && m.captured(1) != QLatin1String("01")) {
+                    QVERIFY2(i >= 2 && lines[i - 2].simplified() == day
+                                 && voucherHeading.match(lines[i - 1].simplified()).captured(1) == voucher,
+                             qPrintable(where));
+                    ++continued;
+                }
+                first = false;
+            }
+        }
+        QVERIFY2(continued >= 1, qPrintable(QLatin1String(what) + QStringLiteral("\n") + text));
+        // Read whole, the same pages.
+        ReportLaunch whole = bound(launch());
+        QVERIFY2(whole.report->format().text() == text, what);
+    }
+    QVERIFY(seams.shown.isEmpty());
 }
 
 void TstLedgerReports::longNarrationPrintsWholeOverPages()
