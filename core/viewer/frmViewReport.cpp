@@ -181,6 +181,18 @@ void ReportPageView::paintEvent(QPaintEvent* e)
     }
 }
 
+// The page label keeps the width of one with seven-digit counts ("Page
+// 8888888 of 8888888+", far more pages than a year's ledger gives), so the >
+// and >| beside it stay under the mouse while the count grows. A longer one
+// would still read whole: the label grows.
+static int pageLabelWidth(const QFontMetrics& fm)
+{
+    int digit = 0;
+    for (char16_t c = u'0'; c <= u'9'; ++c)
+        digit = std::max(digit, fm.horizontalAdvance(QChar(c)));
+    return std::max(110, fm.horizontalAdvance(QStringLiteral("Page  of +")) + 14 * digit + 8);
+}
+
 static QPushButton* toolButton(const QString& text, QWidget* parent)
 {
     auto* b = new QPushButton(text, parent);
@@ -202,7 +214,7 @@ ReportViewer::ReportViewer(QWidget* parent)
     for (QPushButton* b : {cmdFirst, cmdPrevious, cmdNext, cmdLast})
         b->setFixedWidth(36);
     lblPage = new QLabel(this);
-    lblPage->setMinimumWidth(110);
+    lblPage->setMinimumWidth(pageLabelWidth(lblPage->fontMetrics()));
     lblPage->setAlignment(Qt::AlignCenter);
     cmbZoom = new QComboBox(this);
     cmbZoom->setEditable(true);
