@@ -161,7 +161,7 @@ void frmUserRights::Form_Load()
 {
     CenterFrame(this, frOuterClosingDate);
     SetTitleLabel(lblClosingDate, frClosingDate);
-    CentreButtons(frButton, cmdUpdateUser, cmdCancel, 0);
+    CentreButtons(frButton, cmdUpdateUser, cmdCancel);
     // The boxes are loaded by the opener, each time it shows the window.
 }
 
@@ -175,9 +175,11 @@ QCheckBox* frmUserRights::box(const QString& name) const
 
 void frmUserRights::GetRules(const QString& userName)
 {
-    const QStringList withheld = UserAccounts::RightsOf(userName).value_or(QStringList());
+    const std::optional<QStringList> stored = UserAccounts::RightsOf(userName);
+    const QStringList withheld = stored.value_or(QStringList());
     rt().RightsUserName = userName;
     shownUser_ = userName;
+    shownList_ = stored;
     for (QCheckBox* c : boxes)
         c->setChecked(!withheld.contains(c->objectName(), Qt::CaseSensitive));
 }
@@ -190,11 +192,17 @@ void frmUserRights::cmdUpdateUser_Click()
             withheld << c->objectName();
     try {
         // Stored for the user the boxes were loaded for.
-        UserAccounts::StoreRights(shownUser_, withheld);
+        using UserAccounts::RightsResult;
+        if (UserAccounts::StoreRights(shownUser_, withheld, shownList_) == RightsResult::ChangedElsewhere) {
+            MsgCritical(UserRightsText::ChangedElsewhere);
+            GetRules(shownUser_);
+            return;
+        }
     } catch (const DbError& e) {
         MsgCritical(e.message());
         return;
     }
+    shownList_ = withheld;
     MsgInformation(UserRightsText::Updated);
 }
 

@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 
+#include "core/data/SchemaVersion.h"
 #include "core/data/Settings.h"
 
 #include <QDir>
@@ -316,6 +317,22 @@ bool openDatabase(DbConnection& conn, const QString& typeText, const QString& se
             conn.close();
             opened = false;
         }
+    }
+    if (opened) {
+        // Before anything reads it, the database is brought up to this
+        // version's schema, or refused with what to do.
+        try {
+            const Schema::Opening o = Schema::bringUpToDate(conn);
+            if (!o.refusal.isEmpty()) {
+                why = told = o.refusal;
+                opened = false;
+            }
+        } catch (const DbError& e) {
+            why = told = e.message();
+            opened = false;
+        }
+        if (!opened)
+            conn.close();
     }
     if (!opened && error)
         *error = why;

@@ -64,10 +64,12 @@ using NameSink = std::function<void(const QString&)>;
 void listDatabases(const QString& typeText, const QString& serverText, const QString& serverAddress,
                    const QString& clientCode, const QString& shortCode, const NameSink& sink);
 
-// Opens `conn` on the chosen database for the profile and makes sure it is
-// an account-year database. False (with the reason in *error) when not;
-// *message is then what the user is told: ConfigurationProblemText, or for
-// a LOCAL database that cannot be written, which file and why.
+// Opens `conn` on the chosen database for the profile, makes sure it is
+// an account-year database and brings it up to this version's schema
+// (Schema::bringUpToDate). False (with the reason in *error) when not;
+// *message is then what the user is told: ConfigurationProblemText, for a
+// LOCAL database that cannot be written which file and why, or why the
+// schema's version refuses it.
 bool openDatabase(DbConnection& conn, const QString& typeText, const QString& serverText,
                   const QString& serverAddress, const QString& databaseName, QString* error,
                   QString* message = nullptr);

@@ -29,12 +29,13 @@ const QString VoucherType = QStringLiteral("VoucherType");
 const QString VoucherNo = QStringLiteral("VoucherNo");
 
 // The three levels of the listings: day, voucher type, voucher number. A
-// day running onto the next page is headed there again.
+// day or a voucher running onto the next page is headed there again, the
+// voucher under its day, so every line on a page can be told by its voucher.
 void groupByVoucher(Report& r)
 {
     r.addGroup(VDate).repeatHeader = true;
     r.addGroup(VoucherType);
-    r.addGroup(VoucherNo);
+    r.addGroup(VoucherNo).repeatHeader = true;
 }
 
 ReportSection& addDayHeader(Report& r)

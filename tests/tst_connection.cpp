@@ -12,7 +12,10 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QTest>
+
+#include <sqlite3.h>
 
 #include <atomic>
 #include <thread>
@@ -71,6 +74,9 @@ private slots:
     void unstorableTextIsRefused_data();
     void unstorableTextIsRefused();
     void awkwardTextIsStoredAsGiven();
+
+    void logStartsAgainPastItsLimit();
+    void longReaderIsNeitherBrokenNorWaitedFor();
 
     void lostConnectionOpensAgainOnNextStatement();
     void statementCutOffIsReportedNotRetried();
@@ -226,6 +232,117 @@ void TstConnection::awkwardTextIsStoredAsGiven()
                      .toString(),
                  code);
     }
+}
+
+namespace {
+
+// One commit of about a megabyte of the log: 250 rows of a page each.
+void writeBulk(DbConnection& c)
+{
+    c.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 250) "
+                          "INSERT INTO tmpBulk (x) SELECT randomblob(3000) FROM n"));
+}
+
+qint64 logSize(const TestSupport::TempDatabase& tmp)
+{
+    return QFileInfo(tmp.file() + QStringLiteral("-wal")).size();
+}
+
+sqlite3* handleOf(DbConnection& c)
+{
+    return *static_cast<sqlite3* const*>(c.database().driver()->handle().constData());
+}
+
+// Two more workstations on the shared connection's file, and a table of the
+// test's own that takes bursts of writes.
+bool openBeside(const TestSupport::TempDatabase& tmp, DbConnection& second, DbConnection& reader)
+{
+    QString error;
+    if (!tmp.open(second, &error) || !tmp.open(reader, &error)) {
+        qWarning("%s", qPrintable(error));
+        return false;
+    }
+    db().exec(QStringLiteral("CREATE TABLE tmpBulk (x BLOB)"));
+    writeBulk(db());
+    return true;
+}
+
+} // namespace
+
+void TstConnection::logStartsAgainPastItsLimit()
+{
+    if (postgresOnly())
+        QSKIP("SQLite's log");
+    // Two workstations write in turn while a third reads, never leaving the
+    // log without a reader: each read begins before the other's commit and
+    // ends only when a commit asks for the log to start again. SQLite alone
+    // never starts it again then; the log must stay near its limit.
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection second(QStringLiteral("second")), reader(QStringLiteral("reader"));
+    QVERIFY(openBeside(tmp, second, reader));
+    // The writers' busy handler: a commit that waits for the reader ends
+    // the reader's read, as a short read ends, and tries again.
+    struct Reading {
+        DbConnection& c;
+        bool on = false;
+        void begin()
+        {
+            if (!on)
+                c.beginSnapshot();
+            c.scalar(QStringLiteral("SELECT COUNT(*) FROM tmpBulk"));
+            on = true;
+        }
+        void end()
+        {
+            if (on)
+                c.rollback();
+            on = false;
+        }
+    } reading{reader};
+    for (DbConnection* c : {&db(), &second})
+        sqlite3_busy_handler(handleOf(*c),
+                             [](void* r, int tries) -> int {
+                                 static_cast<Reading*>(r)->end();
+                                 return tries < 100 ? 1 : 0;
+                             },
+                             &reading);
+    qint64 largest = 0;
+    for (int i = 0; i < 24; ++i) {
+        reading.end();
+        reading.begin();
+        writeBulk(i % 2 == 0 ? db() : second);
+        largest = std::max(largest, logSize(tmp));
+    }
+    reading.end();
+    QVERIFY2(largest <= DbConnection::LogLimitBytes + 2 * 1024 * 1024,
+             qPrintable(QStringLiteral("the log reached %1 bytes").arg(largest)));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tmpBulk")).toInt(), 25 * 250);
+}
+
+void TstConnection::longReaderIsNeitherBrokenNorWaitedFor()
+{
+    if (postgresOnly())
+        QSKIP("SQLite's log");
+    // A report read in one snapshot through many commits: the commits are
+    // neither refused nor told to wait, the reader sees its snapshot to the
+    // end, and once it ends the log is cut back to its limit.
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection second(QStringLiteral("second")), reader(QStringLiteral("reader"));
+    QVERIFY(openBeside(tmp, second, reader));
+    TestSupport::LockWaitNotices notices;
+    reader.beginSnapshot();
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM tmpBulk");
+    QCOMPARE(reader.scalar(count).toInt(), 250);
+    for (int i = 0; i < 20; ++i)
+        writeBulk(i % 2 == 0 ? db() : second);
+    QVERIFY(logSize(tmp) > DbConnection::LogLimitBytes);
+    QCOMPARE(reader.scalar(count).toInt(), 250);
+    reader.rollback();
+    writeBulk(db());
+    writeBulk(second);
+    QCOMPARE(notices.told, QList<bool>());
+    QVERIFY2(logSize(tmp) <= DbConnection::LogLimitBytes, qPrintable(QString::number(logSize(tmp))));
+    QCOMPARE(db().scalar(count).toInt(), 23 * 250);
 }
 
 void TstConnection::lostConnectionOpensAgainOnNextStatement()

@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <limits>
 
@@ -120,6 +122,7 @@ private slots:
     void logoIsReadOnEveryPageAndMayBeMissing();
     void pagesLaidOutOnDemandAreTheWholeLayout();
     void rowsReadInTurnGiveTheWholeLayout();
+    void innerGroupIsHeadedUnderItsOuterOnEveryPage();
     void reportThatCannotBeReadInTurnIsRefused();
 };
 
@@ -886,6 +889,87 @@ void TstReport::rowsReadInTurnGiveTheWholeLayout()
     streamed->SetDataSource(ReportTable(probeRows(0, huge).columns(), QStringLiteral("Probe")));
     ReportStream s(*streamed, std::make_unique<TableRows>(probeRows(4, huge)), 1);
     QVERIFY_THROWS_EXCEPTION(ReportError, s.layOutAll());
+}
+
+void TstReport::innerGroupIsHeadedUnderItsOuterOnEveryPage()
+{
+    // Vouchers of forty lines in two classes, both groups headed again on
+    // each page they run onto: a page that opens inside a voucher opens with
+    // its class's header and then the voucher's, and no page heads a group
+    // twice. Read in turn, in parts of one row, of a few or of all, cut at
+    // the vouchers or inside them, the pages are those read whole.
+    auto make = [] {
+        auto r = listing();
+        const_cast<ReportGroup&>(r->group(1)).repeatHeader = true;
+        r->addGroup(QStringLiteral("VoucherNo")).repeatHeader = true;
+        r->addSection(ReportArea::GroupHeader, 12, QString(), 2)
+            .formula(QStringLiteral("Voucher"), [](const ReportRow& row) {
+                return QStringLiteral("VOUCHER ") + row.text(QStringLiteral("VoucherNo"));
+            }, QRectF(20, 0, 200, 12));
+        return r;
+    };
+    ReportTable rows({QStringLiteral("PartyCode"), QStringLiteral("PartyName"), QStringLiteral("PartyBalance"),
+                      QStringLiteral("VoucherNo")},
+                     QStringLiteral("Probe"));
+    for (int cls : {14, 17})
+        for (int v = 1; v <= 3; ++v)
+            for (int line = 1; line <= 40; ++line)
+                rows.appendRow({QStringLiteral("%1-10-%2").arg(cls).arg(v * 100 + line),
+                                QStringLiteral("LINE %1 OF %2").arg(line).arg(cls * 10 + v), qint64(10000),
+                                qint64(cls * 10 + v)});
+    auto whole = make();
+    whole->SetDataSource(rows);
+    const ReportPages expected = whole->format();
+    QVERIFY(expected.pageCount() >= 4);
+
+    // Each line under the class and voucher headed last on its page; a
+    // voucher begun on an earlier page is headed at the top of the next.
+    const QRegularExpression detail(QStringLiteral("^\\d\\d-10-\\d+\\s+LINE \\d+ OF ((\\d\\d)\\d)\\b"));
+    const QStringList pages = expected.text().split(u'\f');
+    QSet<QString> begun;
+    int continued = 0;
+    for (int p = 0; p < pages.size(); ++p) {
+        const QStringList lines = pages[p].split(u'\n', Qt::SkipEmptyParts);
+        const QString where = QStringLiteral("page %1:\n").arg(p + 1) + pages[p];
+        QString cls, voucher;
+        QStringList heads;
+        bool first = true;
+        for (const QString& line : lines) {
+            const QString l = line.trimmed();
+            if (l.startsWith(QStringLiteral("CLASS ")) || l.startsWith(QStringLiteral("VOUCHER "))) {
+                QVERIFY2(!heads.contains(l), qPrintable(where));
+                heads << l;
+                (l.startsWith(u'C') ? cls : voucher) = l.section(u' ', 1);
+                continue;
+            }
+            const QRegularExpressionMatch m = detail.match(l);
+            if (!m.hasMatch())
+                continue;
+            QVERIFY2(cls == m.captured(2) && voucher == m.captured(1), qPrintable(where));
+            if (first && begun.contains(voucher)) {
+                // Under the page header's line, the two headers and then the line.
+                QVERIFY2(lines.indexOf(line) == 3
+                             && heads == QStringList({QStringLiteral("CLASS ") + cls, QStringLiteral("VOUCHER ") + voucher}),
+                         qPrintable(where));
+                ++continued;
+            }
+            first = false;
+            begun.insert(voucher);
+        }
+    }
+    QVERIFY2(continued >= 3, qPrintable(expected.text()));
+
+    for (bool insideVouchers : {false, true})
+        for (int partRows : {1, 7, 1000}) {
+            auto r = make();
+            r->SetDataSource(ReportTable(rows.columns(), QStringLiteral("Probe")));
+            ReportStream s(*r, std::make_unique<TableRows>(rows), partRows);
+            s.splitGroupsAtInnerGroups(!insideVouchers);
+            s.splitGroupsOnFirstSortField(insideVouchers);
+            s.layOutAll();
+            QVERIFY2(s.pages().text() == expected.text(),
+                     qPrintable(QStringLiteral("parts of %1%2").arg(partRows).arg(insideVouchers ? ", inside vouchers" : "")));
+        }
 }
 
 void TstReport::reportThatCannotBeReadInTurnIsRefused()

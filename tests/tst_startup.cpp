@@ -7,6 +7,7 @@
 #include "app/frmSplashScreen.h"
 #include "core/data/DbConnection.h"
 #include "core/data/Schema.h"
+#include "core/data/SchemaVersion.h"
 #include "core/data/Settings.h"
 #include "core/forms/Display.h"
 #include "core/forms/Events.h"
@@ -157,6 +158,8 @@ private slots:
     void connectFailureThenRetry();
     void databaseThatCannotBeWrittenIsNamed_data();
     void databaseThatCannotBeWrittenIsNamed();
+    void schemaOfAnotherVersion_data();
+    void schemaOfAnotherVersion();
     void logOnRunHandsOverOnce_data();
     void logOnRunHandsOverOnce();
     void enterAndSpaceOnLogOnClick_data();
@@ -792,6 +795,62 @@ void TstStartup::databaseThatCannotBeWrittenIsNamed()
     ConnectDatabase();
     QVERIFY2(seams_->shown.isEmpty(), qPrintable(seams_->texts().join(u'|')));
     QCOMPARE(rt().ConnectOk, true);
+    QCOMPARE(DbConnection::shared().scalar(QStringLiteral("SELECT UserName FROM tblLogon")).toString(),
+             TestSupport::AdminName);
+    DbConnection::shared().close();
+}
+
+// A database of an earlier schema version is brought up to date as the
+// log-on opens it; one of a later version is refused with what to do.
+void TstStartup::schemaOfAnotherVersion_data()
+{
+    QTest::addColumn<Engine>("engine");
+    QTest::addColumn<bool>("later");
+    QTest::newRow("LOCAL, earlier") << Engine::SQLite << false;
+    QTest::newRow("LOCAL, later") << Engine::SQLite << true;
+    QTest::newRow("OFFLINE, earlier") << Engine::PostgreSQL << false;
+    QTest::newRow("OFFLINE, later") << Engine::PostgreSQL << true;
+}
+
+void TstStartup::schemaOfAnotherVersion()
+{
+    QFETCH(Engine, engine);
+    QFETCH(bool, later);
+    if (engine == Engine::PostgreSQL)
+        NEED_PG();
+    TempDatabase tmp(engine, {}, later ? TestSupport::Made::ByThisVersion : TestSupport::Made::BeforeVersions);
+    QVERIFY2(tmp.ok(), qPrintable(tmp.error()));
+    if (later) {
+        DbConnection c;
+        QString error;
+        QVERIFY2(tmp.openAsItStands(c, &error), qPrintable(error));
+        if (c.isSqlite())
+            c.exec(QStringLiteral("PRAGMA user_version = %1").arg(Schema::Version + 1));
+        else
+            c.exec(QStringLiteral("UPDATE tblSchemaVersion SET Version = ?"), {Schema::Version + 1});
+    }
+    frmSplashScreen* w = freshWindow();
+    w->cmbType->setCurrentText(engine == Engine::SQLite ? QStringLiteral("LOCAL") : QStringLiteral("OFFLINE"));
+    w->cmbServer->setEditText(engine == Engine::SQLite ? tmp.folder() : pgServerText());
+    w->cmbServer_LostFocus();
+    selectDatabase(w, tmp.name());
+    ConnectDatabase();
+    if (later) {
+        QCOMPARE(rt().ConnectOk, false);
+        QCOMPARE(seams_->texts(),
+                 QStringList{QStringLiteral("This account year was made by a later version of Korvant (its schema "
+                                            "is version %1; this version knows versions up to %2). Open it with "
+                                            "that later version of Korvant.")
+                                 .arg(Schema::Version + 1)
+                                 .arg(Schema::Version)});
+        QCOMPARE(seams_->shown.first().kind, QStringLiteral("critical"));
+        QTRY_VERIFY(w->cmbDataBase->hasFocus());
+        QVERIFY(!DbConnection::shared().isOpen());
+        return;
+    }
+    QVERIFY2(seams_->shown.isEmpty(), qPrintable(seams_->texts().join(u'|')));
+    QCOMPARE(rt().ConnectOk, true);
+    QCOMPARE(Schema::storedVersion(DbConnection::shared()), Schema::Version);
     QCOMPARE(DbConnection::shared().scalar(QStringLiteral("SELECT UserName FROM tblLogon")).toString(),
              TestSupport::AdminName);
     DbConnection::shared().close();

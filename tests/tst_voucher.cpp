@@ -12,9 +12,11 @@
 #include "core/data/DateRules.h"
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
+#include "core/data/Numbering.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/Events.h"
 #include "core/forms/ItemRunner.h"
+#include "core/forms/LockWaitCursor.h"
 #include "core/forms/LookupBoxes.h"
 #include "core/forms/MaskBox.h"
 #include "core/forms/RunState.h"
@@ -28,6 +30,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +38,8 @@
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
+
+#include <memory>
 
 using TestSupport::focusName;
 using TestSupport::enterVoucher;
@@ -289,6 +294,7 @@ private slots:
     void openingNumberIsNeverTouched();
     void takenNumberSavesUnderTheNext();
     void databaseErrorWritesNothing();
+    void saveOutwaitedByAnotherWorkstationIsSaid();
     void keyboardOnlyJournalVoucher();
     void ledgerBalancesAndCashMatchesTheWindow();
 
@@ -1182,6 +1188,55 @@ void TstVoucher::databaseErrorWritesNothing()
     QCOMPARE(w->txtTotalDebit->text(), QStringLiteral("30"));
     QCOMPARE(frmJournalVoucher::SavedVoucher, VoucherKey{});
     QCOMPARE(db().transactionDepth(), 0);
+}
+
+void TstVoucher::saveOutwaitedByAnotherWorkstationIsSaid()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    prepareDatabase();
+    ScriptedSeams seams;
+    frmJournalVoucher* w = enterVoucher(QStringLiteral("CP"));
+    QVERIFY(w);
+    w->mskDate->setMaskText(DayText);
+    addLine(w, {Alpha, "10", "DR"});
+    // Another workstation holds the books (its save, an end of year): the
+    // whole ledger on SQLite, the numbering of the type on PostgreSQL.
+    DbConnection other(QStringLiteral("other"));
+    QString error;
+    QVERIFY2(tmp.open(other, &error), qPrintable(error));
+    auto hold = std::make_unique<DbTransaction>(other, true);
+    LockNumbering(other, {QStringLiteral("CP")});
+    const int before = ledgerRows();
+    // The program's wait cursor shows while the window waits.
+    struct CursorOff {
+        ~CursorOff() { DbConnection::setLockWaitNotice({}); }
+    } cursorOff;
+    ShowWaitCursorWhileLocked();
+    QList<int> cursors;
+    {
+        TestSupport::LockWaitNotices notices([&cursors](bool waiting) {
+            if (waiting)
+                cursors << (QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape()) : -1);
+        });
+        TestSupport::ShortLockWait shortWait;
+        seams.clear();
+        QVERIFY(clickOk(w));
+    }
+    QCOMPARE(seams.shown.size(), 1);
+    QCOMPARE(seams.shown.first().kind, QStringLiteral("critical"));
+    QCOMPARE(seams.last(), QStringLiteral("Voucher has not saved because of a database error:\n"
+                                          "Another workstation is working on the books. Please try again."));
+    QCOMPARE(cursors, QList<int>{int(Qt::WaitCursor)});
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(ledgerRows(), before);
+    QCOMPARE(workTable().lines().size(), 1);        // the line waits for another try
+    QCOMPARE(frmJournalVoucher::SavedVoucher, VoucherKey{});
+    // The other workstation done, OK again saves the voucher.
+    hold.reset();
+    seams.clear();
+    QVERIFY(clickOk(w));
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Voucher has saved successfully")});
+    QCOMPARE(rowTexts({QStringLiteral("CP"), 1, Day}), (QStringList{"14-10-001 DR 10", "19-10-001 CR 10"}));
 }
 
 // ------------------------------------------------------------ Keyboard

@@ -4,6 +4,7 @@
 #include "core/data/Dates.h"
 #include "core/data/NameCompare.h"
 #include "core/data/Passwords.h"
+#include "core/data/SchemaVersion.h"
 #include "core/data/Users.h"
 
 #include <QFile>
@@ -73,6 +74,7 @@ void apply(DbConnection& db)
     for (const QString& f : files())
         if (forEngine(f, db.engine()))
             db.execScript(translate(fileText(f), db.engine()));
+    storeVersion(db);
     tx.commit();
 }
 

@@ -21,7 +21,8 @@ bool forEngine(const QString& file, Engine engine);
 // The text of one schema file.
 QString fileText(const QString& name);
 
-// Applies every schema file to an empty database, in one transaction.
+// Applies every schema file to an empty database, in one transaction, and
+// records the schema's version (core/data/SchemaVersion.h).
 void apply(DbConnection& db);
 // Adds (or replaces) an administrator with an Argon2id-hashed password.
 void setAdministrator(DbConnection& db, const QString& userName, const QString& password);

@@ -1,5 +1,6 @@
 #include "core/report/ReportLaunch.h"
 
+#include "core/data/SchemaVersion.h"
 #include "core/data/Settings.h"
 #include "core/report/ReportStream.h"
 
@@ -219,6 +220,16 @@ public:
             QString error;
             if (!conn->openLike(like, &error))
                 throw ReportSourceError(source, error);
+            // It opens the database as any opening does: one of another
+            // version is brought up to date or refused before it is read.
+            Schema::Opening o;
+            try {
+                o = Schema::bringUpToDate(*conn);
+            } catch (const DbError& e) {
+                throw ReportSourceError(source, e.message());
+            }
+            if (!o.refusal.isEmpty())
+                throw ReportSourceError(source, o.refusal);
         }
         return std::shared_ptr<ReadLease>(new ReadLease(std::move(conn)));
     }

@@ -41,6 +41,7 @@ struct ReportStream::Impl {
     bool seen = false;
     std::optional<QVariantList> held;
     bool done = false;
+    bool failed = false;           // the layout stopped on an error
 
     // Whether a part may end inside outer groups, the next going on with
     // them: asked for (the source orders a group's rows by the inner
@@ -206,17 +207,26 @@ void ReportStream::check(const Report& report, const QStringList& linesInTurn)
 
 void ReportStream::layOut(int count)
 {
-    while (!d_->done && d_->formatter.pageCount() < count) {
-        if (d_->bound)
-            d_->done = d_->formatter.step(d_->partRows);
-        else if (!d_->formatter.streamStep(StepRows))
-            continue;
-        else if (d_->source)
-            d_->readPart();
-        else {
-            d_->formatter.streamEnd();
-            d_->done = true;
+    // A reading that failed has lost its place (its source may even read as
+    // ended): laid out further, the report would pass for whole.
+    if (d_->failed)
+        throw ReportError(QStringLiteral("The report %1 could not be read.").arg(d_->report.name()));
+    try {
+        while (!d_->done && d_->formatter.pageCount() < count) {
+            if (d_->bound)
+                d_->done = d_->formatter.step(d_->partRows);
+            else if (!d_->formatter.streamStep(StepRows))
+                continue;
+            else if (d_->source)
+                d_->readPart();
+            else {
+                d_->formatter.streamEnd();
+                d_->done = true;
+            }
         }
+    } catch (...) {
+        d_->failed = true;
+        throw;
     }
 }
 
@@ -243,6 +253,11 @@ void ReportStream::keepInMemory(int pages)
 bool ReportStream::done() const
 {
     return d_->done;
+}
+
+bool ReportStream::failed() const
+{
+    return d_->failed;
 }
 
 int ReportStream::pageCount() const

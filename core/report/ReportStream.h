@@ -69,10 +69,14 @@ public:
     static void check(const Report& report, const QStringList& linesInTurn = {});
 
     // Lays out until `count` pages are finished, or all of them. Throws
-    // what the reading throws (DbError) and ReportError.
+    // what the reading throws (DbError) and ReportError; once it has thrown,
+    // the layout goes no further (nothing is read again) and throws
+    // ReportError.
     void layOut(int count);
     void layOutAll();
     bool done() const;
+    // The layout stopped on an error: the pages laid out are not the whole report.
+    bool failed() const;
     int pageCount() const;
     // One page (0-based) as it prints, held in memory or read back from the
     // temporary file. Throws ReportError when it cannot be read back.

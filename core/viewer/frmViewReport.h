@@ -90,14 +90,15 @@ public:
     // Whether every page is laid out and the count of pages known.
     bool allPagesLaidOut() const;
     // Lays out every page still to come; false after a message when the
-    // rows could not be read.
+    // rows could not be read, and without one once they could not.
     bool layOutAllPages();
     int currentPage() const;
     void showPage(int page);
 
     // Print: the printer dialog on the run's printer, then the pages.
+    // Save as PDF: a file name from the save dialog, then the pages. Each
+    // refuses, saying so, a report whose rows could not be read.
     bool cmdPrint_Click();
-    // Save as PDF: a file name from the save dialog, then the pages.
     bool cmdExport_Click();
     // Writes the pages to a PDF file; false with the reason on failure.
     bool exportPdf(const QString& fileName, QString* error);
@@ -127,7 +128,10 @@ private:
     ReportPages none_;
     std::unique_ptr<ReportStream> stream_;
     QTimer* background_;
+    // The layout stopped on a failure, which was told: the pages laid out
+    // are not the whole report, and its reading is not tried again.
     bool failed_ = false;
+    bool pageUnreadableTold_ = false;
 };
 
 class frmViewReport : public QWidget {

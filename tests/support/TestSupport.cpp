@@ -2,6 +2,7 @@
 
 #include "core/data/Passwords.h"
 #include "core/data/Schema.h"
+#include "core/data/SchemaVersion.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -39,6 +40,7 @@ QString templateKey(Engine engine)
 {
     QCryptographicHash h(QCryptographicHash::Sha256);
     h.addData(engineName(engine).toUtf8());
+    h.addData(QByteArray::number(Schema::Version));
     for (const QString& f : Schema::files()) {
         h.addData(f.toUtf8());
         h.addData(Schema::translate(Schema::fileText(f), engine).toUtf8());
@@ -239,6 +241,36 @@ void onServer(Work work)
     }
 }
 
+// Applies the schema of the builds before the version was recorded to an
+// empty database, as they applied theirs, with the administrator.
+bool makeBeforeVersions(DbConnection& db, QString* error)
+{
+    const QDir folder(QStringLiteral(KORVANT_TEST_DATA_DIR "/schema-v0"));
+    auto text = [&](const QString& name) {
+        QFile f(folder.filePath(name));
+        if (!f.open(QIODevice::ReadOnly))
+            throw DbError(QStringLiteral("cannot read %1").arg(f.fileName()));
+        return QString::fromUtf8(f.readAll());
+    };
+    try {
+        if (db.engine() == Engine::PostgreSQL)
+            db.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+        DbTransaction tx(db);
+        for (const QString& line : text(QStringLiteral("order.txt")).split(u'\n')) {
+            const QString file = line.trimmed();
+            if (!file.isEmpty() && !file.startsWith(u'#') && Schema::forEngine(file, db.engine()))
+                db.execScript(Schema::translate(text(file), db.engine()));
+        }
+        Schema::setAdministrator(db, AdminName, AdminPassword);
+        tx.commit();
+    } catch (const DbError& e) {
+        if (error)
+            *error = e.message();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString sqliteTemplate(QString* error)
@@ -351,7 +383,7 @@ QString engineName(Engine e)
     return e == Engine::SQLite ? QStringLiteral("sqlite") : QStringLiteral("postgres");
 }
 
-TempDatabase::TempDatabase(Engine engine, const QString& name)
+TempDatabase::TempDatabase(Engine engine, const QString& name, Made made)
     : engine_(engine)
 {
     static QAtomicInt counter;
@@ -364,6 +396,11 @@ TempDatabase::TempDatabase(Engine engine, const QString& name)
     if (engine_ == Engine::SQLite) {
         dir_ = std::make_unique<QTemporaryDir>();
         file_ = dir_->filePath(name_ + QStringLiteral(".db"));
+        if (made == Made::BeforeVersions) {
+            DbConnection db;
+            ok_ = db.openSqlite(file_, &error_, true) && makeBeforeVersions(db, &error_);
+            return;
+        }
         const QString source = sqliteTemplate(&error_);
         if (source.isEmpty())
             return;
@@ -379,11 +416,33 @@ TempDatabase::TempDatabase(Engine engine, const QString& name)
             error_ = QStringLiteral("not a valid account-year database name: %1").arg(name_);
             return;
         }
+        if (!name.isEmpty())
+            Dropper::instance().drain();   // a database of this name may wait to be dropped
+        if (made == Made::BeforeVersions) {
+            try {
+                // The server's own locale is C.UTF-8 (tools/pg-test-server),
+                // as korvant-createdb asks for.
+                onServer([&](DbConnection& admin) {
+                    admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'")
+                                   .arg(quotedIdentifier(name_)));
+                });
+                ok_ = true;
+            } catch (const DbError& e) {
+                error_ = e.message();
+                return;
+            }
+            DbConnection db;
+            if (!openAsItStands(db, &error_) || !makeBeforeVersions(db, &error_)) {
+                db.close();
+                ok_ = false;
+                atExit();
+                Dropper::instance().drop(name_);
+            }
+            return;
+        }
         const QString source = postgresTemplate(&error_);
         if (source.isEmpty())
             return;
-        if (!name.isEmpty())
-            Dropper::instance().drain();   // a database of this name may wait to be dropped
         try {
             onServer([&](DbConnection& admin) {
                 // The template is small: copying its files (PostgreSQL 15 on)
@@ -485,9 +544,10 @@ bool LockWaits::someoneWaits()
         return busy_.load() > 0;
     try {
         if (!monitor_) {
+            // It reads the server's sessions alone, whatever the schema.
             monitor_ = std::make_unique<DbConnection>();
             QString error;
-            if (!db_.open(*monitor_, &error))
+            if (!db_.openAsItStands(*monitor_, &error))
                 throw DbError(error);
         }
         return monitor_->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
@@ -501,13 +561,31 @@ bool LockWaits::someoneWaits()
     }
 }
 
-bool TempDatabase::open(DbConnection& conn, QString* error) const
+bool TempDatabase::openAsItStands(DbConnection& conn, QString* error) const
 {
     if (engine_ == Engine::SQLite)
         return conn.openSqlite(file_, error);
     PgTarget t = postgresServer();
     t.database = name_;
     return conn.openPostgres(t, error);
+}
+
+bool TempDatabase::open(DbConnection& conn, QString* error) const
+{
+    if (!openAsItStands(conn, error))
+        return false;
+    QString refused;
+    try {
+        refused = Schema::bringUpToDate(conn).refusal;
+    } catch (const DbError& e) {
+        refused = e.message();
+    }
+    if (refused.isEmpty())
+        return true;
+    if (error)
+        *error = refused;
+    conn.close();
+    return false;
 }
 
 } // namespace TestSupport

@@ -9,6 +9,7 @@
 
 #include "core/data/DbConnection.h"
 
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,18 +38,28 @@ QString engineName(Engine e);
 // file in $KORVANT_TEST_TEMPLATES (the build's tests/templates; else the
 // temporary folder), a PostgreSQL template database "korvant_test_template_*"
 // that takes no connections (drop an old one with ALTER DATABASE ... IS_TEMPLATE
-// false, then DROP DATABASE). Its name carries a hash of the schema, the
-// administrator and the password cost, so a changed schema makes a new one.
+// false, then DROP DATABASE). Its name carries a hash of the schema and its
+// version, the administrator and the password cost, so a changed schema
+// makes a new one.
 // Returns the file or database name, or an empty text and the error.
 QString sqliteTemplate(QString* error);
 QString postgresTemplate(QString* error);
 
+// Which schema a TempDatabase is made with.
+enum class Made {
+    // This version's, copied from the engine's template.
+    ByThisVersion,
+    // The schema the builds made before the version was recorded
+    // (tests/data/schema-v0, as at commit 8cfc850), applied as those builds
+    // applied it; no version is recorded.
+    BeforeVersions,
+};
+
 // A new account-year database with the schema, the first-use rows and the
-// administrator ADMIN / Secret#1, copied from the engine's template.
-// Dropped (or deleted) when destroyed.
+// administrator ADMIN / Secret#1. Dropped (or deleted) when destroyed.
 class TempDatabase {
 public:
-    explicit TempDatabase(Engine engine, const QString& name = {});
+    explicit TempDatabase(Engine engine, const QString& name = {}, Made made = Made::ByThisVersion);
     ~TempDatabase();
     bool ok() const { return ok_; }
     QString error() const { return error_; }
@@ -56,8 +67,12 @@ public:
     QString name() const { return name_; }       // database name (PostgreSQL) or file base name
     QString file() const { return file_; }       // SQLite file
     QString folder() const;                      // SQLite folder
-    // Opens a connection on this database.
+    // Opens a connection on this database as the program opens one: of an
+    // earlier schema version, it is brought up to date first
+    // (Schema::bringUpToDate), and a refusal is the error.
     bool open(DbConnection& conn, QString* error = nullptr) const;
+    // Opens a connection on this database and leaves its schema as it is.
+    bool openAsItStands(DbConnection& conn, QString* error = nullptr) const;
 
 private:
     Engine engine_;
@@ -66,6 +81,42 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
     bool ok_ = false;
     QString error_;
+};
+
+// The program's wait for another workstation's lock, shortened for the
+// scope: the words and the outcome are those of the full wait.
+class ShortLockWait {
+public:
+    explicit ShortLockWait(int ms = 100) { DbConnection::setLockWaitMs(ms); }
+    ~ShortLockWait() { DbConnection::setLockWaitMs(DbConnection::DefaultLockWaitMs); }
+    ShortLockWait(const ShortLockWait&) = delete;
+    ShortLockWait& operator=(const ShortLockWait&) = delete;
+};
+
+// What the lock-wait notice is told for the scope, in order; the notice
+// installed before (the wait cursor, in a window test) is told first and
+// then `also`, and is installed again at the end.
+class LockWaitNotices {
+public:
+    explicit LockWaitNotices(std::function<void(bool waiting)> also = {})
+        : before_(DbConnection::lockWaitNotice()), also_(std::move(also))
+    {
+        DbConnection::setLockWaitNotice([this](bool waiting) {
+            if (before_)
+                before_(waiting);
+            told << waiting;
+            if (also_)
+                also_(waiting);
+        });
+    }
+    ~LockWaitNotices() { DbConnection::setLockWaitNotice(before_); }
+    LockWaitNotices(const LockWaitNotices&) = delete;
+    LockWaitNotices& operator=(const LockWaitNotices&) = delete;
+    QList<bool> told;
+
+private:
+    std::function<void(bool)> before_;
+    std::function<void(bool)> also_;
 };
 
 // Lets a test see that a connection has met a lock another connection holds
