@@ -229,8 +229,17 @@ private:
     std::shared_ptr<ReportLinkedRows> inner_;
 };
 
+// The launch given the run's day and decimals, as ShowReport gives them.
+ReportLaunch asShown(ReportLaunch l)
+{
+    l.printDate = rt().TodayDate;
+    l.amountDecimals = AmountDecimals();
+    return l;
+}
+
 ReportLaunch bound(ReportLaunch l)
 {
+    l = asShown(std::move(l));
     BindReport(l, DbConnection::shared());
     for (const auto& t : l.texts)
         l.report->SetText(t.first, t.second);
@@ -600,7 +609,7 @@ void TstLedgerReports::reportsReadInTurnAreTheirWholeReads()
         whole = bound(std::move(whole));
         const QString expected = whole.report->format().text();
         for (int partRows : {1, 5, 100000}) {
-            ReportLaunch l = make();
+            ReportLaunch l = asShown(make());
             std::unique_ptr<ReportStream> s = StreamReport(l, db, partRows);
             for (const auto& t : l.texts)
                 l.report->SetText(t.first, t.second);
