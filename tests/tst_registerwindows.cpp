@@ -365,13 +365,16 @@ void TstRegisterWindows::hotelChecksInOrder()
 
 void TstRegisterWindows::hotelSavedPickedModifiedCopiedDeleted()
 {
+    Clock::setToday(QDate(2024, 3, 18));
+    const auto resetClock = qScopeGuard([] { Clock::setToday({}); });
     QVERIFY(openShared(true));
     ScriptedSeams seams;
     OpenHotel(EntryMode::Enter);
     frmHotel* w = settle(frmHotel::instance());
     QVERIFY(w);
     QCOMPARE(w->txtRecordNo->text(), QStringLiteral("1"));
-    QCOMPARE(w->mskDate->Text(), Dates::show(QDate::currentDate()));
+    // The workstation's day.
+    QCOMPARE(w->mskDate->Text(), QStringLiteral("18/03/2024"));
     // Class 14 accounts, group accounts left out.
     const QStringList hotels = TestSupport::comboItems(w->cmbHotelName);
     QVERIFY(hotels.contains(Hilton) && hotels.contains(Elaf) && !hotels.contains(Hotels));

@@ -9,6 +9,7 @@
 
 #include "accounts/frmPartyInfo.h"
 #include "app/frmMDIKorvant.h"
+#include "core/data/Clock.h"
 #include "core/data/DateRules.h"
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
@@ -332,6 +333,8 @@ void TstVoucher::enterVoucherItems()
     QFETCH(QString, title);
     QFETCH(QString, number);
     QFETCH(QString, side);
+    Clock::setToday(QDate(2024, 3, 18));
+    const auto resetClock = qScopeGuard([] { Clock::setToday({}); });
     KORVANT_OPEN_SHARED(tmp);
     prepareDatabase();
     // Earlier vouchers, dated after the day typed: numbering runs over all dates.
@@ -353,7 +356,8 @@ void TstVoucher::enterVoucherItems()
     QCOMPARE(w->cmbDBCR->currentText(), side);
     QCOMPARE(itemsOf(w->cmbDBCR), (QStringList{"CR", "DR"}));
     QCOMPARE(rt().VoucherFormMode, QStringLiteral("NEW"));
-    QCOMPARE(w->mskDate->Text(), Dates::show(QDate::currentDate()));
+    // The workstation's day.
+    QCOMPARE(w->mskDate->Text(), QStringLiteral("18/03/2024"));
     QCOMPARE(focusName(), QStringLiteral("mskDate"));
     QVERIFY(w->frOuterVoucher->isVisible());
     QVERIFY(!w->frOuterVoucherNo->isVisible());
