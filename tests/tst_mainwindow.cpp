@@ -490,7 +490,9 @@ void TstMainWindow::versionGate()
 
     QCOMPARE(ProgramEnding(), ends);
     QCOMPARE(ends_, ends ? QList<int>{0} : QList<int>{});
-    QCOMPARE(seams.texts(), ends ? QStringList{frmMDIKorvant::UpdateNeededText} : QStringList());
+    QCOMPARE(seams.texts(),
+             ends ? QStringList{QStringLiteral("Your software needs some updates, Please update your software.")}
+                  : QStringList());
     if (ends) {
         QCOMPARE(seams.shown.first().kind, QStringLiteral("information"));
         QVERIFY(!rt().FirstOpenDate.isValid());   // the load stops at the gate
@@ -581,7 +583,7 @@ void TstMainWindow::closingQuestion()
 
     const bool closed = w->close();
     QCOMPARE(closed, yes);
-    QCOMPARE(seams.texts(), QStringList{frmMDIKorvant::CloseQuestionText});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Are you sure you want to close the Software...")});
     QCOMPARE(seams.shown.first().kind, QStringLiteral("yesno-critical"));
     if (yes) {
         QCOMPARE(display_->asked, QList<QSize>{QSize(800, 600)});   // the display recorded at start-up
