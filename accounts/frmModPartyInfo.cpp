@@ -25,15 +25,17 @@
 namespace {
 
 // The design, in twips: the boxes in one column on the left, the name
-// search grid on the right, Modify and Cancel in their own frame below.
+// search grid on the right, Modify and Cancel in their own frame below. Its
+// fourteen rows leave the window's minimise and close images clear above the
+// frames, as on every task window.
 constexpr int OuterWidth = 11400;
 constexpr int Margin = 120;
 constexpr int FrameWidth = OuterWidth - 2 * Margin;
 constexpr int FirstRowTop = 840;
-constexpr int RowStep = 390;
+constexpr int RowStep = 375;
 constexpr int BoxHeight = 315;
 constexpr int Rows = 14;
-constexpr int PartyHeight = FirstRowTop + (Rows - 1) * RowStep + BoxHeight + 180;
+constexpr int PartyHeight = FirstRowTop + (Rows - 1) * RowStep + BoxHeight + 120;
 constexpr int ButtonFrameTop = Margin + PartyHeight + 120;
 constexpr int ButtonFrameHeight = 780;
 constexpr int OuterHeight = ButtonFrameTop + ButtonFrameHeight + Margin;

@@ -23,11 +23,12 @@
 namespace {
 
 // The design, in twips: the fields in one column on the left, the bill grid
-// on the right, the buttons below. The height follows the window's rows.
+// on the right, the buttons below. The height follows the window's rows,
+// and with the fourteen rows still leaves the window's minimise and
+// close images clear above the outer frame, as on every task window.
 constexpr int Margin = 120;
 constexpr int FieldsWidth = StockRows::BoxLeft + StockEntryWindow::BoxWidth + 90;
 constexpr int FieldsTop = 900;
-constexpr int RemarksHeight = 630;
 constexpr int GridLeft = Margin + FieldsWidth + Margin;
 constexpr int GridWidth = 1000 + 1050 + 1800 + 950 + 850 + 1100 + 60;   // the columns and the border
 constexpr int OuterWidth = GridLeft + GridWidth + Margin;
@@ -38,7 +39,7 @@ constexpr int ButtonGap = 240;
 
 constexpr int FieldsHeight(int remarksRow)
 {
-    return StockRows::Top(remarksRow) + RemarksHeight + 120;
+    return StockRows::Top(remarksRow) + StockRows::BoxHeight + 120;
 }
 constexpr int ButtonFrameTop(int remarksRow)
 {
@@ -119,8 +120,8 @@ QComboBox* StockEntryWindow::buildPersonAndRemarks(const QString& caption, const
     RowLabel(f, caption, remarksRow_ - 1);
     QComboBox* person = RowCombo(f, name, remarksRow_ - 1, BoxWidth);
     RowLabel(f, QStringLiteral("REMARKS:"), remarksRow_);
+    // One line high, as every box: the remarks are one line of text.
     txtRemarks = RowText(f, "txtRemarks", remarksRow_, BoxWidth);
-    Twips::setHeight(txtRemarks, RemarksHeight);
     return person;
 }
 

@@ -22,6 +22,10 @@
 
 namespace {
 
+// What a statement or commit after a failed one reads, word for word.
+const QString StoppedEarlier =
+    QStringLiteral("the transaction was stopped by an earlier error; nothing more runs in it");
+
 DbConnection& db()
 {
     return DbConnection::shared();
@@ -165,10 +169,9 @@ void TstConnection::failedStatementStopsItsTransaction()
         QVERIFY_THROWS_EXCEPTION(DbError, addAccount(QStringLiteral("14-10-001"), QStringLiteral("DUPLICATE")));
         // Caught and ignored by a caller: the rest of the transaction is
         // refused on both engines, and so is its commit.
-        QCOMPARE(messageOf([] { addAccount(QStringLiteral("14-10-002"), QStringLiteral("AFTER")); }),
-                 DbConnection::FailedEarlierText);
-        QCOMPARE(messageOf([] { DbTransaction inner(db()); }), DbConnection::FailedEarlierText);
-        QCOMPARE(messageOf([&] { tx.commit(); }), DbConnection::FailedEarlierText);
+        QCOMPARE(messageOf([] { addAccount(QStringLiteral("14-10-002"), QStringLiteral("AFTER")); }), StoppedEarlier);
+        QCOMPARE(messageOf([] { DbTransaction inner(db()); }), StoppedEarlier);
+        QCOMPARE(messageOf([&] { tx.commit(); }), StoppedEarlier);
     }
     QCOMPARE(db().transactionDepth(), 0);
     QCOMPARE(codesFrom14(), QStringList());
@@ -210,7 +213,7 @@ void TstConnection::unstorableTextIsRefused()
         DbTransaction tx(db());
         addAccount(QStringLiteral("14-10-002"), QStringLiteral("KEPT?"));
         QCOMPARE(messageOf([&] { addAccount(QStringLiteral("14-10-003"), text); }), message);
-        QCOMPARE(messageOf([&] { tx.commit(); }), DbConnection::FailedEarlierText);
+        QCOMPARE(messageOf([&] { tx.commit(); }), StoppedEarlier);
     }
     QCOMPARE(codesFrom14(), QStringList());
 }
@@ -400,7 +403,7 @@ void TstConnection::statementCutOffIsReportedNotRetried()
     const QString message = messageOf([] { db().scalar(QStringLiteral("SELECT pg_sleep(30)")); });
     killer.join();
     QVERIFY2(ended, qPrintable(adminError));
-    QVERIFY2(message.startsWith(DbConnection::LostText), qPrintable(message));
+    QVERIFY2(message.startsWith(QStringLiteral("the connection to the database was lost")), qPrintable(message));
     QVERIFY(!db().isOpen());
     // The next statement opens it again.
     QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblPartyInfo WHERE PartyCode = '19-10-001'")).toInt(), 1);
@@ -417,9 +420,11 @@ void TstConnection::lostTransactionFailsAsAWhole()
         endSession(sessionOf(db()));
         // Nothing runs on a new connection inside the transaction.
         const QString message = messageOf([] { addAccount(QStringLiteral("14-10-002"), QStringLiteral("AFTER")); });
-        QVERIFY2(message.startsWith(DbConnection::LostInTransactionText), qPrintable(message));
-        QCOMPARE(messageOf([] { db().scalar(QStringLiteral("SELECT 1")); }), DbConnection::FailedEarlierText);
-        QCOMPARE(messageOf([&] { tx.commit(); }), DbConnection::FailedEarlierText);
+        QVERIFY2(message.startsWith(QStringLiteral(
+                     "the connection to the database was lost during a transaction; none of its changes were saved")),
+                 qPrintable(message));
+        QCOMPARE(messageOf([] { db().scalar(QStringLiteral("SELECT 1")); }), StoppedEarlier);
+        QCOMPARE(messageOf([&] { tx.commit(); }), StoppedEarlier);
     }
     QCOMPARE(db().transactionDepth(), 0);
     // Once the transaction has ended, the next statement opens the connection.
@@ -441,7 +446,7 @@ void TstConnection::unreachableServerIsSaid()
     endSession(sessionOf(db()));
     for (int attempt = 0; attempt < 2; ++attempt) {
         const QString message = messageOf([] { db().scalar(QStringLiteral("SELECT 1")); });
-        QVERIFY2(message.startsWith(DbConnection::UnreachableText), qPrintable(message));
+        QVERIFY2(message.startsWith(QStringLiteral("the database server cannot be reached")), qPrintable(message));
     }
     maintenance.exec(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS true").arg(quoted));
     QCOMPARE(db().scalar(QStringLiteral("SELECT 1")).toInt(), 1);

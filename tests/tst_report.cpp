@@ -8,7 +8,6 @@
 #include "core/report/ReportStream.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
@@ -117,7 +116,7 @@ private slots:
     void footerNeverStartsAPageAlone();
     void longTextGrowsItsSection();
     void noTextIsCut();
-    void longWordLaysOutInLinearTime();
+    void longWordLaysOutAtLinearCost();
     void textTallerThanAPageRunsOnOverPages();
     void logoIsReadOnEveryPageAndMayBeMissing();
     void pagesLaidOutOnDemandAreTheWholeLayout();
@@ -534,14 +533,15 @@ void TstReport::noTextIsCut()
     QCOMPARE(text.count(ReportPages::OverflowMark), tiny.size());
 }
 
-void TstReport::longWordLaysOutInLinearTime()
+void TstReport::longWordLaysOutAtLinearCost()
 {
     // A narration of one word far wider than its column, as a copied
     // database or another workstation may hold it, in a field that grows
     // and in one that shrinks before it wraps: every line fits its column
     // and the lines give the text back whole, and eight times the text
-    // costs about eight times the time to lay out (a cost growing with its
-    // square would make it sixty-four times).
+    // costs about eight times the work to lay out, counted as the characters
+    // the layout measures (a cost growing with its square would make it
+    // sixty-four times; bench_report keeps the time).
     auto report = [](const QString& text) {
         auto r = std::make_unique<Report>(QStringLiteral("crProbe"));
         ReportSection& d = r->addSection(ReportArea::Detail, 13);
@@ -552,29 +552,19 @@ void TstReport::longWordLaysOutInLinearTime()
         r->SetDataSource(t);
         return r;
     };
-    auto timed = [](const Report& r, ReportPages* pages = nullptr) {
-        QElapsedTimer clock;
-        clock.start();
-        ReportPages p = r.format();
-        const qint64 ns = clock.nsecsElapsed();
-        if (pages)
-            *pages = std::move(p);
-        return ns;
+    auto measured = [](const Report& r, ReportPages& pages) {
+        const qint64 before = ReportMeasuredCharacters();
+        pages = r.format();
+        return ReportMeasuredCharacters() - before;
     };
 
     const QString longText = longWord(2000);
-    const auto shortReport = report(longWord(250)), longReport = report(longText);
-    timed(*shortReport);   // the fonts are loaded once
-    qint64 shortCost = std::numeric_limits<qint64>::max();
-    for (int i = 0; i < 7; ++i)
-        shortCost = std::min(shortCost, timed(*shortReport));
-    // The least of a few runs: another program may take the processor in one.
     ReportPages pages;
-    qint64 longCost = std::numeric_limits<qint64>::max();
-    for (int i = 0; i < 7 && longCost >= 24 * shortCost; ++i)
-        longCost = std::min(longCost, timed(*longReport, &pages));
-    QVERIFY2(longCost < 24 * shortCost, qPrintable(QStringLiteral("250 characters: %1 us, 2000 characters: %2 us")
-                                                       .arg(shortCost / 1000).arg(longCost / 1000)));
+    const qint64 shortCost = measured(*report(longWord(250)), pages);
+    const qint64 longCost = measured(*report(longText), pages);
+    QVERIFY(shortCost > 0);
+    QVERIFY2(longCost < 16 * shortCost, qPrintable(QStringLiteral("250 characters: %1 measured, 2000 characters: %2")
+                                                       .arg(shortCost).arg(longCost)));
 
     QCOMPARE(pages.pageCount(), 1);
     QStringList grown, shrunk;

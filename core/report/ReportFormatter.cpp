@@ -43,6 +43,9 @@ double textFloor(const ReportFont& f)
 }
 constexpr double FigureFloor = 4.0;
 
+// The characters measured on this thread (ReportMeasuredCharacters).
+thread_local qint64 measuredCharacters = 0;
+
 bool isFigure(const ReportObject& o)
 {
     switch (o.kind()) {
@@ -457,6 +460,7 @@ const QFontMetricsF& Formatter::metricsOf(const ReportFont& f)
 // The width of a one-line text in points.
 double Formatter::advance(const QString& text, const ReportFont& f)
 {
+    measuredCharacters += text.size();
     return metricsOf(f).horizontalAdvance(text) * 72.0 / 1200.0;
 }
 
@@ -1453,4 +1457,9 @@ ReportPages Report::format() const
 {
     validate();
     return ReportFormatting::Formatter(*this).run();
+}
+
+qint64 ReportMeasuredCharacters()
+{
+    return ReportFormatting::measuredCharacters;
 }
