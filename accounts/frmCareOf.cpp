@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-namespace {
+namespace frmCareOfLocal {
 
 // Sizes and places in twips, as the window is designed.
 constexpr int OuterWidth = 5100;
@@ -27,10 +27,11 @@ constexpr int ButtonHeight = 495;
 constexpr int ButtonFrameHeight = 780;
 constexpr int ButtonGap = 120;
 
-} // namespace
+} // namespace frmCareOfLocal
 
 frmCareOf::frmCareOf()
 {
+    using namespace frmCareOfLocal;
     setObjectName(QStringLiteral("frmCareOf"));
     setWindowTitle(QStringLiteral("CARE OF"));
     ShortCaption = QStringLiteral("CARE OF");
@@ -95,7 +96,7 @@ void frmCareOf::Form_Load()
     CenterFrame(this, frOuterCareOf);
     SetTitleLabel(lblCareOf, frCareOf);
     // SAVE and CANCEL side by side, centred as a pair in their frame.
-    CentreButtons(frButtons, cmdSave, cmdCancel, ButtonGap);
+    CentreButtons(frButtons, cmdSave, cmdCancel, frmCareOfLocal::ButtonGap);
     txtName->setFocus();
 }
 

@@ -22,7 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
+namespace frmModPartyInfoLocal {
 
 // The design, in twips: the boxes in one column on the left, the name
 // search grid on the right, Modify and Cancel in their own frame below. Its
@@ -92,10 +92,11 @@ QString refusalText(Accounts::ModifyRefusal r)
     return {};
 }
 
-} // namespace
+} // namespace frmModPartyInfoLocal
 
 frmModPartyInfo::frmModPartyInfo()
 {
+    using namespace frmModPartyInfoLocal;
     setObjectName(QStringLiteral("frmModPartyInfo"));
     setWindowTitle(ModPartyInfoText::Caption);
     ShortCaption = ModPartyInfoText::ShortCaption;
@@ -286,7 +287,7 @@ void frmModPartyInfo::txtPartyName_LostFocus()
 {
     TextLostFocus(txtPartyName);
     dgPartyInfo->bindRows(Accounts::AccountsNameLike(txtPartyName->text()));
-    dgPartyInfo->setColumns(GridColumns);
+    dgPartyInfo->setColumns(frmModPartyInfoLocal::GridColumns);
 }
 
 void frmModPartyInfo::txtMBalance_LostFocus()
@@ -337,7 +338,7 @@ void frmModPartyInfo::cmdPartyModify_Click()
         return;
     }
     if (result.refusal != R::None) {
-        MsgCritical(refusalText(result.refusal));
+        MsgCritical(frmModPartyInfoLocal::refusalText(result.refusal));
         QWidget* focus = nullptr;
         switch (result.refusal) {
         case R::NoAccount: focus = cmbPartyName; break;

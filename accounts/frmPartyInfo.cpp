@@ -22,7 +22,7 @@
 
 #include <optional>
 
-namespace {
+namespace frmPartyInfoLocal {
 
 // The design, in twips. Fields in one column on the left, the name search
 // grid on the right, Save and Cancel in their own frame below.
@@ -77,10 +77,11 @@ QFrame* frame(QWidget* parent, const char* name)
     return f;
 }
 
-} // namespace
+} // namespace frmPartyInfoLocal
 
 frmPartyInfo::frmPartyInfo()
 {
+    using namespace frmPartyInfoLocal;
     setObjectName(QStringLiteral("frmPartyInfo"));
     setWindowTitle(PartyInfoText::Title);
     ShortCaption = PartyInfoText::Title;
@@ -210,7 +211,7 @@ PartyBoxes frmPartyInfo::boxes() const
 void frmPartyInfo::placeButtons()
 {
     // Side by side in the middle of their frame, a little apart.
-    CentreButtons(frButton, cmdPartySave, cmdPartyCancel, ButtonGap);
+    CentreButtons(frButton, cmdPartySave, cmdPartyCancel, frmPartyInfoLocal::ButtonGap);
 }
 
 void frmPartyInfo::Form_Load()

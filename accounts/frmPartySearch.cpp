@@ -20,7 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
+namespace frmPartySearchLocal {
 
 // The design, in twips. Both panels are the same size and stand at the same place.
 constexpr int OuterWidth = 6900;
@@ -76,10 +76,11 @@ void bindDate(MaskBox* box)
     Bind::mask(box);
 }
 
-} // namespace
+} // namespace frmPartySearchLocal
 
 frmPartySearch::frmPartySearch()
 {
+    using namespace frmPartySearchLocal;
     setObjectName(QStringLiteral("frmPartySearch"));
     setWindowTitle(LedgerText::WindowCaption);
     ShortCaption = LedgerText::ShortCaption;

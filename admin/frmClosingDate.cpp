@@ -20,7 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-namespace {
+namespace frmClosingDateLocal {
 
 // The design, in twips: the dates on the left, the configuration on the
 // right, the buttons under the dates.
@@ -81,10 +81,11 @@ void bindTypedCombo(QComboBox* box)
     ev->LostFocus = [box] { FieldLostFocus(box); };
 }
 
-} // namespace
+} // namespace frmClosingDateLocal
 
 frmClosingDate::frmClosingDate()
 {
+    using namespace frmClosingDateLocal;
     setObjectName(QStringLiteral("frmClosingDate"));
     setWindowTitle(ClosingDateCaptions::ClosingTitle);
     ShortCaption = ClosingDateCaptions::ClosingTitle;
@@ -209,6 +210,7 @@ void frmClosingDate::Form_Load()
 
 void frmClosingDate::ArrangeButtons()
 {
+    using namespace frmClosingDateLocal;
     QList<QPushButton*> shown;
     for (QPushButton* b : {cmdClosingOkay, cmdEndYearProcessing, cmdRemoveData, cmdClosingCancel})
         if (!b->isHidden())
@@ -354,7 +356,7 @@ void frmClosingDate::txtChild_LostFocus()
         txtChild->setText(ClosingDate::DefaultChildAge);
 }
 
-namespace {
+namespace frmClosingDateLocal {
 
 void showMode(bool endYear, const QDate& closingDate)
 {
@@ -371,14 +373,16 @@ void showMode(bool endYear, const QDate& closingDate)
     w->Show();
 }
 
-} // namespace
+} // namespace frmClosingDateLocal
 
 void ShowClosingDateMode(const QDate& closingDate)
 {
+    using namespace frmClosingDateLocal;
     showMode(false, closingDate);
 }
 
 void ShowEndYearMode(const QDate& closingDate)
 {
+    using namespace frmClosingDateLocal;
     showMode(true, closingDate);
 }

@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
+namespace frmOtherServiceRegisterLocal {
 
 // The design, in twips.
 constexpr int OuterWidth = 6600;
@@ -40,10 +40,11 @@ int rowTop(int row)
     return FirstRowTop + row * RowStep;
 }
 
-} // namespace
+} // namespace frmOtherServiceRegisterLocal
 
 frmOtherServiceRegister::frmOtherServiceRegister()
 {
+    using namespace frmOtherServiceRegisterLocal;
     setObjectName(QStringLiteral("frmOtherServiceRegister"));
     setWindowTitle(ServiceRegisterText::Caption);
     ShortCaption = ServiceRegisterText::Caption;

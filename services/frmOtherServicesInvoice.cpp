@@ -24,7 +24,7 @@
 #include <limits>
 #include <optional>
 
-namespace {
+namespace frmOtherServicesInvoiceLocal {
 
 // The design, in twips: the boxes on the left, the list on the right.
 constexpr int OuterWidth = 9600;
@@ -72,10 +72,11 @@ QRadioButton* option(QWidget* parent, const QString& name, const QString& captio
     return o;
 }
 
-} // namespace
+} // namespace frmOtherServicesInvoiceLocal
 
 frmOtherServicesInvoice::frmOtherServicesInvoice()
 {
+    using namespace frmOtherServicesInvoiceLocal;
     setObjectName(QStringLiteral("frmOtherServicesInvoice"));
     setWindowTitle(InvoiceText::Caption);
     ShortCaption = InvoiceText::Caption;

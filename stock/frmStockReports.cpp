@@ -24,7 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
+namespace frmStockReportsLocal {
 
 // The design, in twips: the options, then the filters and the period, then
 // the two buttons.
@@ -53,10 +53,11 @@ QRadioButton* option(QWidget* frame, const char* name, const QString& caption, i
     return o;
 }
 
-} // namespace
+} // namespace frmStockReportsLocal
 
 frmStockReports::frmStockReports()
 {
+    using namespace frmStockReportsLocal;
     setObjectName(QStringLiteral("frmStockReports"));
     setWindowTitle(Title);
     ShortCaption = Title;

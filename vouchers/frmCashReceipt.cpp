@@ -21,7 +21,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-namespace {
+namespace frmCashReceiptLocal {
 
 // The design, in twips: the boxes on the left, the vouchers found on the
 // right, SEARCH and PRINT below.
@@ -60,10 +60,11 @@ void rowLabel(QWidget* parent, const QString& text, int row)
 const QList<DataGrid::Column> GridColumns{{QStringLiteral("VOUCHER #"), 1300, Qt::AlignCenter},
                                           {QStringLiteral("DATE"), 1300, Qt::AlignCenter, true}};
 
-} // namespace
+} // namespace frmCashReceiptLocal
 
 frmCashReceipt::frmCashReceipt()
 {
+    using namespace frmCashReceiptLocal;
     setObjectName(QStringLiteral("frmCashReceipt"));
     setWindowTitle(CashReceiptText::Caption);
     ShortCaption = CashReceiptText::Caption;
@@ -195,7 +196,7 @@ void frmCashReceipt::cmdSearch_Click()
     try {
         dg->bindRows(ReceiptVouchers(mskPartyCode->Text(), rt().ReportStartDate, rt().ReportEndDate,
                                      cmbVoucherType->currentText()));
-        dg->setColumns(GridColumns);
+        dg->setColumns(frmCashReceiptLocal::GridColumns);
     } catch (const DbError& e) {
         MsgCritical(e.message());
     }

@@ -21,7 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
+namespace frmPrintVoucherLocal {
 
 // The design, in twips. Both frames stand at one place.
 constexpr int OuterWidth = 6600;
@@ -73,10 +73,11 @@ QRadioButton* makeOption(const QString& name, const QString& caption, QWidget* p
     return o;
 }
 
-} // namespace
+} // namespace frmPrintVoucherLocal
 
 frmPrintVoucher::frmPrintVoucher()
 {
+    using namespace frmPrintVoucherLocal;
     setObjectName(QStringLiteral("frmPrintVoucher"));
     setWindowTitle(PrintVoucherText::Caption);
     ShortCaption = PrintVoucherText::Caption;
