@@ -6,6 +6,7 @@
 #include "core/report/ReportFilter.h"
 #include "core/report/ReportLayout.h"
 #include "core/report/ReportStream.h"
+#include "support/ReadInParts.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -124,6 +125,7 @@ private slots:
     void rowsReadInTurnGiveTheWholeLayout();
     void innerGroupIsHeadedUnderItsOuterOnEveryPage();
     void reportThatCannotBeReadInTurnIsRefused();
+    void definitionsReadInTurnAreRefusedOrPrintAsReadWhole();
 };
 
 void TstReport::filterSelectsTypedValues_data()
@@ -800,6 +802,25 @@ private:
     int next_ = 0;
 };
 
+// The report `make` gives, read in turn from `rows` (its own rows bound to
+// their columns alone), its parts ending where `split` says; `bind` binds
+// what else it reads.
+TestSupport::StreamInParts tableInParts(std::function<std::unique_ptr<Report>()> make, ReportTable rows,
+                                        ReportSplit split = {}, std::function<void(Report&)> bind = {})
+{
+    return [=](int partRows) {
+        std::shared_ptr<Report> r = make();
+        r->SetDataSource(ReportTable(rows.columns(), rows.source()));
+        if (bind)
+            bind(*r);
+        auto s = std::make_unique<ReportStream>(*r, std::make_unique<TableRows>(rows), partRows);
+        s->splitGroupsAtInnerGroups(split.atInnerGroups);
+        s->splitGroupsOnFirstSortField(split.onFirstSortField);
+        // The stream goes first, then the report it lays out.
+        return std::shared_ptr<ReportStream>(s.release(), [r](ReportStream* p) { delete p; });
+    };
+}
+
 ReportTable probeRows(int n, qint64 (*balance)(int))
 {
     ReportTable t({QStringLiteral("PartyCode"), QStringLiteral("PartyName"), QStringLiteral("PartyBalance"),
@@ -818,11 +839,10 @@ void TstReport::rowsReadInTurnGiveTheWholeLayout()
     // A report read in turn, in parts of one row, of a few and of all,
     // prints what it prints read whole: the running sums and the totals go
     // on from part to part (sums, counts, least and greatest, with a
-    // condition). With a record selection each part ends with a whole
-    // group, and the selection leaves out rows of any part; without one a
-    // group runs on over parts (its header once, its totals and running
-    // sum over every part, its header repeated on each page). The
-    // outermost group is worked out from each row.
+    // condition). With a record selection, which leaves out rows of any
+    // part, and without one, a group runs on over parts (its header once,
+    // its totals and running sum over every part, its header repeated on
+    // each page). The outermost group is worked out from each row.
     auto make = [](bool selection) {
         auto r = listing();
         ReportSection& rf = *r->sections(ReportArea::ReportFooter).first();
@@ -851,16 +871,11 @@ void TstReport::rowsReadInTurnGiveTheWholeLayout()
         const ReportPages expected = whole->format();
         QVERIFY(expected.pageCount() >= 4);
         QVERIFY(expected.text().contains(QStringLiteral("CLASS 17")));
-        for (int partRows : {1, 7, 1000}) {
-            auto r = make(selection);
-            r->SetDataSource(ReportTable(probeRows(0, balance).columns(), QStringLiteral("Probe")));
-            ReportStream s(*r, std::make_unique<TableRows>(probeRows(300, balance)), partRows);
-            s.splitGroupsOnFirstSortField(true);
-            s.layOut(1);
-            QVERIFY2(!s.done(), qPrintable(QString::number(partRows)));
-            s.layOutAll();
-            QCOMPARE(s.pages().text(), expected.text());
-        }
+        const QString failure = TestSupport::comparedInParts(
+            expected.text(), tableInParts([&] { return make(selection); }, probeRows(300, balance), {.onFirstSortField = true}),
+            TestSupport::PartRows,
+            [](ReportStream& s) { return s.done() ? QStringLiteral("the first page waited for the last") : QString(); });
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
     // Split groups rest on the source's order of the first sort field
@@ -959,17 +974,12 @@ void TstReport::innerGroupIsHeadedUnderItsOuterOnEveryPage()
     }
     QVERIFY2(continued >= 3, qPrintable(expected.text()));
 
-    for (bool insideVouchers : {false, true})
-        for (int partRows : {1, 7, 1000}) {
-            auto r = make();
-            r->SetDataSource(ReportTable(rows.columns(), QStringLiteral("Probe")));
-            ReportStream s(*r, std::make_unique<TableRows>(rows), partRows);
-            s.splitGroupsAtInnerGroups(!insideVouchers);
-            s.splitGroupsOnFirstSortField(insideVouchers);
-            s.layOutAll();
-            QVERIFY2(s.pages().text() == expected.text(),
-                     qPrintable(QStringLiteral("parts of %1%2").arg(partRows).arg(insideVouchers ? ", inside vouchers" : "")));
-        }
+    for (bool insideVouchers : {false, true}) {
+        const QString failure = TestSupport::comparedInParts(
+            expected.text(),
+            tableInParts(make, rows, {.atInnerGroups = !insideVouchers, .onFirstSortField = insideVouchers}));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure + (insideVouchers ? ", inside vouchers" : "")));
+    }
 }
 
 void TstReport::reportThatCannotBeReadInTurnIsRefused()
@@ -989,6 +999,263 @@ void TstReport::reportThatCannotBeReadInTurnIsRefused()
     QVERIFY_THROWS_EXCEPTION(ReportError, ReportStream::check(*lines));
     ReportStream::check(*lines, {QStringLiteral("Lines")});
     ReportStream::check(*listing());
+}
+
+namespace {
+
+// A formula, a condition or a group key sees its own row's fields alone: a
+// serial number drawn from the row's place in its table, or a figure from
+// the rows beside it, would read differently in each part of a report read
+// in turn.
+template <class Row>
+constexpr bool tellsItsPlace = requires(const Row& r) { r.index(); } || requires(const Row& r) { r.table(); };
+static_assert(!tellsItsPlace<ReportRow>);
+
+// Sixty rows in three classes of twenty accounts, in vouchers of four lines
+// numbered through: in the order of class, code and voucher alike.
+ReportTable classRows()
+{
+    ReportTable t({QStringLiteral("PartyCode"), QStringLiteral("PartyName"), QStringLiteral("PartyBalance"),
+                   QStringLiteral("VoucherNo"), QStringLiteral("SrNo")},
+                  QStringLiteral("Probe"));
+    for (int i = 0; i < 60; ++i)
+        t.appendRow({QStringLiteral("%1-10-%2").arg(14 + 3 * (i / 20)).arg(i, 3, 10, QChar(u'0')),
+                     QStringLiteral("ACCOUNT %1").arg(i), qint64((i % 3 == 0 ? -1 : 1) * (10000 + 37 * i)),
+                     qint64(i / 4 + 1), qint64(i)});
+    return t;
+}
+
+ReportTable reversed(const ReportTable& rows)
+{
+    ReportTable t(rows.columns(), rows.source());
+    for (int r = rows.rowCount() - 1; r >= 0; --r) {
+        QVariantList row;
+        for (int c = 0; c < rows.columns().size(); ++c)
+            row << rows.value(r, c);
+        t.appendRow(row);
+    }
+    return t;
+}
+
+// The lines of each voucher: two apiece.
+ReportTable voucherLines()
+{
+    ReportTable t({QStringLiteral("VoucherNo"), QStringLiteral("LineText")}, QStringLiteral("Lines"));
+    for (int v = 1; v <= 15; ++v)
+        for (int line = 1; line <= 2; ++line)
+            t.appendRow({qint64(v), QStringLiteral("LINE %1 OF VOUCHER %2").arg(line).arg(v)});
+    return t;
+}
+
+// The lines of the vouchers asked for, as a launch reads them in turn.
+class LinesOfVouchers : public ReportLinkedRows {
+protected:
+    ReportTable readRows(const QList<QVariantList>& keys) override
+    {
+        const ReportTable all = voucherLines();
+        ReportTable out(all.columns(), all.source());
+        for (int r = 0; r < all.rowCount(); ++r)
+            for (const QVariantList& key : keys)
+                if (ReportValue::compare(all.value(r, 0), key.value(0)) == 0)
+                    out.appendRow({all.value(r, 0), all.value(r, 1)});
+        return out;
+    }
+};
+
+ReportSection& detailOf(Report& r)
+{
+    return *r.sections(ReportArea::Detail).first();
+}
+
+ReportSection& classHeader(Report& r)
+{
+    return *r.sections(ReportArea::GroupHeader, 1).first();
+}
+
+ReportSection& classFooter(Report& r)
+{
+    return *r.sections(ReportArea::GroupFooter, 1).first();
+}
+
+// A voucher group inside the class, headed and totalled.
+void byVoucher(Report& r)
+{
+    r.addGroup(QStringLiteral("VoucherNo"));
+    r.addSection(ReportArea::GroupHeader, 12, QString(), 2)
+        .formula(QStringLiteral("Voucher"), [](const ReportRow& row) {
+            return QStringLiteral("VOUCHER ") + row.text(QStringLiteral("VoucherNo"));
+        }, QRectF(20, 0, 200, 12));
+    r.addSection(ReportArea::GroupFooter, 12, QString(), 2)
+        .summary(Op::Sum, QStringLiteral("PartyBalance"), QRectF(230, 0, 100, 12));
+}
+
+// The voucher's lines beneath each row.
+void withLines(Report& r)
+{
+    auto sub = std::make_unique<Report>(QStringLiteral("Lines"));
+    sub->addSection(ReportArea::Detail, 10).field(QStringLiteral("LineText"), QRectF(0, 0, 200, 10));
+    r.addSubreport(std::move(sub));
+    detailOf(r).setHeight(24);
+    detailOf(r).subreport(QStringLiteral("Lines"), QRectF(80, 12, 200, 2))
+        .link(QStringLiteral("VoucherNo"), QStringLiteral("VoucherNo"));
+}
+
+// Classes printed only with their detail: the lines of class 20 and the
+// first five of class 17 print none.
+void hidingLines(Report& r)
+{
+    const_cast<ReportGroup&>(r.group(1)).hideWithoutDetail = true;
+    detailOf(r).suppressIf([](const ReportContext& c) {
+        const qint64 sr = c.row.number(QStringLiteral("SrNo"));
+        return (sr >= 20 && sr < 25) || sr >= 40;
+    });
+}
+
+// Rows without groups, by serial number, with their running sum and totals.
+std::unique_ptr<Report> flatListing()
+{
+    auto r = std::make_unique<Report>(QStringLiteral("crProbe"));
+    r->sortBy(QStringLiteral("SrNo"));
+    ReportSection& d = r->addSection(ReportArea::Detail, 24);
+    d.field(QStringLiteral("PartyCode"), QRectF(0, 0, 60, 12));
+    d.field(QStringLiteral("PartyBalance"), QRectF(230, 0, 100, 12)).asMoney().drCr();
+    d.summary(Op::RunningSum, QStringLiteral("PartyBalance"), QRectF(340, 0, 100, 12));
+    r->addSection(ReportArea::ReportFooter, 14).summary(Op::Sum, QStringLiteral("PartyBalance"),
+                                                         QRectF(230, 0, 100, 12));
+    r->addSection(ReportArea::PageFooter, 14).special(ReportObject::Special::PageNofM, QRectF(300, 0, 200, 12)).right();
+    return r;
+}
+
+// A definition tried read in turn: how it is made, where its parts may end
+// inside the outermost group, and the refusal it meets (none: it prints
+// what it prints read whole).
+struct InTurn {
+    const char* what;
+    std::function<std::unique_ptr<Report>()> make;
+    ReportSplit split;
+    QString refusal;
+    // The source's rows, in the order it gives them.
+    ReportTable rows = classRows();
+    // The lines beneath the detail: none, read with the rows, or in turn.
+    enum class Lines { None, ReadWhole, ReadInTurn } lines = Lines::None;
+};
+
+// The listing, its lines spaced to run over a few pages, changed by `shape`.
+std::function<std::unique_ptr<Report>()> listingWith(std::function<void(Report&)> shape)
+{
+    return [shape] {
+        auto r = listing();
+        detailOf(*r).setHeight(24);
+        shape(*r);
+        return r;
+    };
+}
+
+} // namespace
+
+void TstReport::definitionsReadInTurnAreRefusedOrPrintAsReadWhole()
+{
+    // Small definitions over sixty rows, each read whole and in parts of
+    // one row, of seven and of all: either the stream refuses it, in the
+    // words below, for every size of part, or it prints what it prints read
+    // whole. Parts end with whole classes unless a case lets them end inside
+    // one.
+    const ReportSplit wholeClasses;
+    const ReportSplit insideClasses{.onFirstSortField = true};
+    const ReportSplit atVouchers{.atInnerGroups = true};
+    const QString cannot = QStringLiteral("The report crProbe cannot be laid out as its rows are read: ");
+    const QString beforeItsEnd =
+        cannot + QStringLiteral("a summary adds up a group before its end, and a part may end inside the group.");
+    const QString outOfOrder = QStringLiteral("The rows of Probe are not in the order of the report crProbe.");
+    auto summaryIn = [](ReportSection& (*section)(Report&), Op op, int scope) {
+        return listingWith([=](Report& r) {
+            section(r).summary(op, op == Op::Count ? QString() : QStringLiteral("PartyBalance"),
+                               QRectF(450, 0, 80, 12)).scope(scope);
+        });
+    };
+    const QList<InTurn> cases{
+        {"class totals, counts, least and greatest in the class footer, parts inside classes", listingWith([](Report& r) {
+             classFooter(r).summary(Op::Minimum, QStringLiteral("PartyBalance"), QRectF(340, 0, 80, 12));
+             classFooter(r).summary(Op::Maximum, QStringLiteral("PartyBalance"), QRectF(430, 0, 80, 12));
+         }), insideClasses, {}},
+        {"a class total in the detail, parts of whole classes", summaryIn(detailOf, Op::Sum, 1), wholeClasses, {}},
+        {"a class total in the detail, parts inside classes", summaryIn(detailOf, Op::Sum, 1), insideClasses,
+         beforeItsEnd},
+        {"a class count in the detail, parts inside classes", summaryIn(detailOf, Op::Count, 1), insideClasses,
+         beforeItsEnd},
+        {"a class's greatest balance in the detail, parts inside classes", summaryIn(detailOf, Op::Maximum, 1),
+         insideClasses, beforeItsEnd},
+        {"running sums of the class and of the report in the detail, parts inside classes",
+         summaryIn(detailOf, Op::RunningSum, 1), insideClasses, {}},
+        {"a class total in the class header, parts of whole classes", summaryIn(classHeader, Op::Sum, 1),
+         wholeClasses, {}},
+        {"a class total in the class header, parts inside classes", summaryIn(classHeader, Op::Sum, 1),
+         insideClasses, beforeItsEnd},
+        {"a class total in each voucher's footer, parts ending at vouchers", listingWith([](Report& r) {
+             byVoucher(r);
+             r.sections(ReportArea::GroupFooter, 2).first()->summary(Op::Sum, QStringLiteral("PartyBalance"),
+                                                                      QRectF(340, 0, 80, 12)).scope(1);
+         }), atVouchers, beforeItsEnd},
+        {"voucher totals in the voucher's header and footer, parts ending at vouchers", listingWith([](Report& r) {
+             byVoucher(r);
+             r.sections(ReportArea::GroupHeader, 2).first()->summary(Op::Sum, QStringLiteral("PartyBalance"),
+                                                                      QRectF(230, 0, 100, 12));
+         }), atVouchers, {}},
+        {"vouchers by odd and even number, the source by voucher, parts inside classes", listingWith([](Report& r) {
+             r.addGroup([](const ReportRow& row) -> QVariant { return row.number(QStringLiteral("VoucherNo")) % 2; });
+         }), insideClasses, outOfOrder},
+        {"classes printed only with their detail, parts of whole classes", listingWith(hidingLines), wholeClasses, {}},
+        {"classes printed only with their detail, parts inside classes", listingWith(hidingLines), insideClasses,
+         cannot + QStringLiteral("a group prints only with its detail, and a part may end inside it.")},
+        {"a report total in the class header", summaryIn(classHeader, Op::Sum, 0), wholeClasses,
+         cannot + QStringLiteral("a summary adds up the whole report before its end.")},
+        {"a class total in the report footer", listingWith([](Report& r) {
+             r.sections(ReportArea::ReportFooter).first()->summary(Op::Sum, QStringLiteral("PartyBalance"),
+                                                                   QRectF(340, 0, 100, 12)).scope(1);
+         }), wholeClasses, cannot + QStringLiteral("a summary adds up a group outside it.")},
+        {"the sum carried forward in the page footer, parts inside classes", listingWith([](Report& r) {
+             r.sections(ReportArea::PageFooter).first()->summary(Op::RunningSum, QStringLiteral("PartyBalance"),
+                                                                 QRectF(0, 0, 100, 12));
+         }), insideClasses, {}},
+        {"a record selection, parts inside classes", listingWith([](Report& r) {
+             r.setRecordSelection(ReportFilter::less(QStringLiteral("SrNo"), qint64(25))
+                                  || ReportFilter::greater(QStringLiteral("SrNo"), qint64(34)));
+         }), insideClasses, {}},
+        {"lines beneath the detail read with the rows", listingWith(withLines), wholeClasses,
+         cannot + QStringLiteral("it holds a sub-report read whole."), classRows(), InTurn::Lines::ReadWhole},
+        {"lines beneath the detail read in turn, parts inside classes", listingWith(withLines), insideClasses, {},
+         classRows(), InTurn::Lines::ReadInTurn},
+        {"no groups, the source in the report's order", flatListing, wholeClasses, {}},
+        {"no groups, the source against the report's order", flatListing, wholeClasses, outOfOrder,
+         reversed(classRows())},
+    };
+    for (const InTurn& c : cases) {
+        auto whole = c.make();
+        whole->SetDataSource(c.rows);
+        if (c.lines != InTurn::Lines::None)
+            whole->OpenSubreport(QStringLiteral("Lines")).SetDataSource(voucherLines());
+        const QString expected = whole->format().text();
+        QVERIFY2(expected.contains(QStringLiteral("Page 2 of")), c.what);
+        const TestSupport::StreamInParts stream = tableInParts(c.make, c.rows, c.split, [&c](Report& r) {
+            if (c.lines == InTurn::Lines::ReadWhole)
+                r.OpenSubreport(QStringLiteral("Lines")).SetDataSource(voucherLines());
+            if (c.lines == InTurn::Lines::ReadInTurn) {
+                Report& lines = r.OpenSubreport(QStringLiteral("Lines"));
+                lines.SetDataSource(ReportTable(voucherLines().columns(), QStringLiteral("Lines")));
+                lines.setLinkedRows(std::make_shared<LinesOfVouchers>());
+            }
+        });
+        if (c.refusal.isEmpty()) {
+            const QString failure = TestSupport::comparedInParts(expected, stream);
+            QVERIFY2(failure.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(c.what), failure)));
+            continue;
+        }
+        for (int partRows : TestSupport::PartRows) {
+            const QString refused = TestSupport::comparedInParts(expected, stream, {partRows});
+            QVERIFY2(refused == QStringLiteral("parts of %1 rows: ").arg(partRows) + c.refusal,
+                     qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(c.what), refused)));
+        }
+    }
 }
 
 QTEST_MAIN(TstReport)

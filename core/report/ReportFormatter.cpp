@@ -1334,8 +1334,8 @@ void Formatter::streamPart(std::shared_ptr<const ReportTable> part, int continue
     set->owned = std::move(part);
     set->table = set->owned.get();
     set->rows = main_.orderedRows(*set->table);
-    // (A part that goes on with a group is never left empty by a record
-    // selection: ReportStream splits a group only for a report without one.)
+    // ReportStream applies the record selection as it reads, so a part
+    // holds only rows that print and is never empty.
     if (set->rows.empty())
         return;
     set->continued = nextContinued_;
