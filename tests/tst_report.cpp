@@ -1,9 +1,13 @@
 // The report layer without a database: the typed record selection, groups
 // and totals, text objects, linked sub-reports, pagination with repeated
-// headers and page numbers, and the logo read on every page.
+// headers and page numbers, and the logo read on every page; a report read
+// in turn; and each part of the formatter on its own (the text fitter, the
+// figures with what is carried, the row walk, the sub-reports' rows, the
+// pager and the page store).
 
 #include "core/report/Report.h"
 #include "core/report/ReportFilter.h"
+#include "core/report/ReportFormatter.h"
 #include "core/report/ReportLayout.h"
 #include "core/report/ReportStream.h"
 #include "support/ReadInParts.h"
@@ -126,6 +130,13 @@ private slots:
     void innerGroupIsHeadedUnderItsOuterOnEveryPage();
     void reportThatCannotBeReadInTurnIsRefused();
     void definitionsReadInTurnAreRefusedOrPrintAsReadWhole();
+    void textFitterShrinksBeforeItWraps();
+    void valuesAreWrittenInTheirFormat();
+    void figuresAreCarriedFromPartToPart();
+    void rowWalkEmitsGroupsWhereTheyBeginAndEnd();
+    void subreportRowsFollowTheirHostRows();
+    void pagerPlacesBandsAsTheyCome();
+    void pageStoreKeepsPagesInAFile();
 };
 
 void TstReport::filterSelectsTypedValues_data()
@@ -1256,6 +1267,399 @@ void TstReport::definitionsReadInTurnAreRefusedOrPrintAsReadWhole()
                      qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(c.what), refused)));
         }
     }
+}
+
+namespace {
+
+using namespace ReportFormatting;
+
+// A section holding one text object of the given width.
+ReportObject& textIn(ReportSection& s, double width, double size = 8.5)
+{
+    return s.label(QStringLiteral("SAMPLE"), QRectF(0, 0, width, 12)).size(size);
+}
+
+// The characters of a text's lines, the blanks they were broken at left out.
+QString characters(const QStringList& lines)
+{
+    return lines.join(QString()).remove(u' ');
+}
+
+} // namespace
+
+void TstReport::textFitterShrinksBeforeItWraps()
+{
+    Report r(QStringLiteral("crFit"));
+    ReportSection& s = r.addSection(ReportArea::Detail, 12);
+    TextFitter fitter;
+    const ReportFont plain{8.5, false, false};
+    const QString name = QStringLiteral("EMIRATES AIRLINE TICKETS");
+    const double full = fitter.advance(name, plain);
+
+    // A text that fits prints as it is; one a little too wide in smaller
+    // type, on one line.
+    Fitted f = fitter.fit(name, textIn(s, full + 1));
+    QCOMPARE(f.lines, QStringList{name});
+    QCOMPARE(f.font.size, 8.5);
+    f = fitter.fit(name, textIn(s, full * 0.8));
+    QCOMPARE(f.lines, QStringList{name});
+    QVERIFY(f.font.size < 8.5 && f.font.size >= 8.5 * 0.6);
+    QVERIFY(fitter.advance(name, f.font) <= full * 0.8);
+
+    // Too wide even at three fifths of its size: it wraps in that type,
+    // every character kept, and reads as no overflow.
+    f = fitter.fit(name, textIn(s, full * 0.4));
+    QCOMPARE(f.font.size, 5.5);
+    QVERIFY(f.lines.size() > 1 && !f.overflow);
+    QCOMPARE(characters(f.lines), characters({name}));
+
+    // A figure shrinks further, to 4 points; one too wide even then wraps
+    // and is an overflow.
+    ReportObject& amount = s.field(QStringLiteral("Amount"), QRectF(0, 0, 10, 12)).asMoney();
+    const QString figure = QStringLiteral("1,234,567.89");
+    const double figureWidth = fitter.advance(figure, plain);
+    ReportObject& wide = s.field(QStringLiteral("Amount"), QRectF(0, 0, figureWidth * 0.5, 12)).asMoney();
+    f = fitter.fit(figure, wide);
+    QVERIFY2(f.lines.size() == 1 && f.font.size < 5.5 && f.font.size >= 4.0, qPrintable(QString::number(f.font.size)));
+    f = fitter.fit(figure, amount);
+    QCOMPARE(f.font.size, 4.0);
+    QVERIFY(f.lines.size() > 1 && f.overflow);
+    QCOMPARE(f.lines.join(QString()), figure);
+
+    // A growing object wraps in its own type; a word wider than its column
+    // is cut, never between the halves of a character.
+    ReportObject& narration = s.field(QStringLiteral("PartyDesc"), QRectF(0, 0, 40, 12)).canGrow();
+    const QString word = QStringLiteral("TICKET\U0001F600\U0001F600\U0001F600\U0001F600PAID");
+    f = fitter.fit(word + QStringLiteral(" TO DUBAI"), narration);
+    QCOMPARE(f.font.size, 8.5);
+    QVERIFY(f.lines.size() >= 3);
+    QCOMPARE(characters(f.lines), word + QStringLiteral("TODUBAI"));
+    for (const QString& line : std::as_const(f.lines))
+        QVERIFY2(!line.front().isLowSurrogate() && !line.back().isHighSurrogate(), qPrintable(line));
+
+    // A page number is fitted once known: in its design type where it fits.
+    const QString foot = QStringLiteral("Page 1234 of 5678");
+    const double footWidth = fitter.advance(foot, plain);
+    f = fitter.fitFigure(foot, plain, footWidth + 1);
+    QCOMPARE(f.font.size, 8.5);
+    f = fitter.fitFigure(foot, plain, footWidth * 0.6);
+    QVERIFY(f.font.size < 8.5 && !f.overflow);
+    f = fitter.fitFigure(foot, plain, 5);
+    QVERIFY(f.font.size == 4.0 && f.overflow);
+}
+
+void TstReport::valuesAreWrittenInTheirFormat()
+{
+    Report r(QStringLiteral("crValues"));
+    ReportSection& s = r.addSection(ReportArea::Detail, 12);
+    const QRectF at(0, 0, 100, 12);
+    ReportObject& money = s.field(QStringLiteral("A"), at).asMoney();
+    ReportObject& side = s.field(QStringLiteral("A"), at).asMoney().drCr().blankWhenZero();
+    ReportObject& whole = s.field(QStringLiteral("A"), at).asMoney(0).grouping(false);
+    ReportObject& date = s.field(QStringLiteral("A"), at).asDate();
+    ReportObject& number = s.field(QStringLiteral("A"), at).asNumber().blankWhenZero();
+    ReportObject& text = s.field(QStringLiteral("A"), at);
+    const QVariant amount = qint64(-12345675);   // -1,234.5675
+    QCOMPARE(valueText(money, amount), QStringLiteral("-1,234.57"));
+    QCOMPARE(valueText(side, amount), QStringLiteral("1,234.57 Cr"));
+    QCOMPARE(valueText(side, qint64(5000)), QStringLiteral("0.50 Dr"));
+    QCOMPARE(valueText(side, qint64(49)), QString());            // 0.0049 is 0.00 on paper
+    QCOMPARE(valueText(money, QVariant()), QStringLiteral("0.00"));
+    QCOMPARE(valueText(whole, qint64(12345000000)), QStringLiteral("1234500"));
+    QCOMPARE(valueText(date, QStringLiteral("2026-03-07")), QStringLiteral("07/03/2026"));
+    QCOMPARE(valueText(date, QDate(2026, 12, 31)), QStringLiteral("31/12/2026"));
+    QCOMPARE(valueText(date, QVariant()), QString());
+    QCOMPARE(valueText(number, qint64(0)), QString());
+    QCOMPARE(valueText(number, qint64(42)), QStringLiteral("42"));
+    QCOMPARE(valueText(text, QStringLiteral("O'BRIEN")), QStringLiteral("O'BRIEN"));
+    QCOMPARE(moneyText(side, Money::fromRaw(0)), QString());
+}
+
+namespace {
+
+// A band of a section for the row `pos` of a set, with the set's ranges by level.
+Band bandOf(const ReportSection& s, const RowSetPtr& set, int pos, std::vector<Range> ranges)
+{
+    Band b;
+    b.section = &s;
+    b.set = set;
+    b.pos = pos;
+    b.ranges = std::move(ranges);
+    return b;
+}
+
+std::shared_ptr<RowSet> setOf(const Report& r, std::shared_ptr<const ReportTable> t)
+{
+    auto set = std::make_shared<RowSet>();
+    set->report = &r;
+    set->owned = std::move(t);
+    set->table = set->owned.get();
+    for (int i = 0; i < set->table->rowCount(); ++i)
+        set->rows.push_back(i);
+    return set;
+}
+
+std::shared_ptr<ReportTable> classAmounts(const QList<std::pair<const char*, qint64>>& rows)
+{
+    auto t = std::make_shared<ReportTable>(QStringList{QStringLiteral("Class"), QStringLiteral("Amount")},
+                                           QStringLiteral("Probe"));
+    for (const auto& [cls, amount] : rows)
+        t->appendRow({QString::fromLatin1(cls), amount});
+    return t;
+}
+
+} // namespace
+
+void TstReport::figuresAreCarriedFromPartToPart()
+{
+    // Class A runs over two parts: its footer in the second adds up both,
+    // its greatest value and count too; class B, begun in the second part,
+    // adds up its own rows; the report's end adds up every part.
+    Report r(QStringLiteral("crFigures"));
+    r.addGroup(QStringLiteral("Class"));
+    ReportSection& gf = r.addSection(ReportArea::GroupFooter, 12, QString(), 1);
+    const ReportObject& sum = gf.summary(Op::Sum, QStringLiteral("Amount"), QRectF(0, 0, 60, 12));
+    const ReportObject& greatest = gf.summary(Op::Maximum, QStringLiteral("Amount"), QRectF(60, 0, 60, 12));
+    const ReportObject& count = gf.summary(Op::Count, QString(), QRectF(120, 0, 60, 12));
+    ReportSection& rf = r.addSection(ReportArea::ReportFooter, 12);
+    const ReportObject& total = rf.summary(Op::Sum, QStringLiteral("Amount"), QRectF(0, 0, 60, 12));
+    const Figures figures(r);
+
+    RowSet before;   // the empty set before the first part
+    auto first = setOf(r, classAmounts({{"A", 10}, {"A", 20}, {"A", 5}}));
+    first->continues = 1;
+    first->carried = figures.carriedInto(&before, 0);
+    auto second = setOf(r, classAmounts({{"A", 7}, {"B", 100}, {"B", -3}}));
+    second->continued = 1;
+    second->carried = figures.carriedInto(first.get(), 1);
+
+    const Band footerA = bandOf(gf, second, 0, {{0, 3}, {0, 1}});
+    QCOMPARE(figures.value(sum, footerA), qint64(42));
+    QCOMPARE(figures.value(greatest, footerA), qint64(20));
+    QCOMPARE(figures.value(count, footerA), qint64(4));
+    const Band footerB = bandOf(gf, second, 2, {{0, 3}, {1, 3}});
+    QCOMPARE(figures.value(sum, footerB), qint64(97));
+    QCOMPARE(figures.value(greatest, footerB), qint64(100));
+    QCOMPARE(figures.value(count, footerB), qint64(2));
+    QCOMPARE(figures.value(total, bandOf(rf, second, 2, {{0, 3}, {0, 0}})), qint64(139));
+
+    // A sum past 64 bits is exact in 128, and refused as a figure.
+    const qint64 big = std::numeric_limits<qint64>::max() / 2;
+    auto huge = setOf(r, classAmounts({{"A", big}, {"A", big}, {"A", big}}));
+    QVERIFY(figures.sum(total, *huge, {0, 3}) == Wide(big) * 3);
+    QVERIFY(figures.sum(total, *huge, {1, 3}) == Wide(big) * 2);
+    QVERIFY_THROWS_EXCEPTION(ReportError, figures.value(total, bandOf(rf, huge, 2, {{0, 3}, {0, 0}})));
+}
+
+void TstReport::rowWalkEmitsGroupsWhereTheyBeginAndEnd()
+{
+    Report r(QStringLiteral("crWalk"));
+    r.addGroup(QStringLiteral("Class"));
+    ReportSection& gh = r.addSection(ReportArea::GroupHeader, 12, QString(), 1);
+    ReportSection& d = r.addSection(ReportArea::Detail, 12);
+    ReportSection& gf = r.addSection(ReportArea::GroupFooter, 12, QString(), 1);
+    TextFitter fitter;
+    const Figures figures(r);
+    ObjectText texts(r, figures, fitter);
+    BandQueue bands;
+    SubreportRows subreports;
+    RowWalker walker(r, bands, texts, subreports);
+    auto emitted = [&](size_t from) {
+        QStringList out;
+        for (size_t k = from; k < bands.end(); ++k) {
+            const Band& b = bands.at(k);
+            const QString what = b.section == &gh ? QStringLiteral("head")
+                               : b.section == &d  ? QStringLiteral("row")
+                               : b.section == &gf ? QStringLiteral("foot")
+                                                  : QStringLiteral("?");
+            out << QStringLiteral("%1 %2 [%3,%4)").arg(what).arg(b.pos).arg(b.ranges[1].begin).arg(b.ranges[1].end);
+        }
+        return out;
+    };
+
+    // Stopped after any row and gone on with, a walk emits each group's
+    // header where it begins and its footer where it ends, with its rows.
+    auto set = setOf(r, classAmounts({{"A", 1}, {"A", 2}, {"B", 3}}));
+    walker.setMainSet(set);
+    RowWalk w = walker.start(r, set, 0, std::nullopt, -1);
+    QVERIFY(!walker.walk(w, 1));
+    QCOMPARE(emitted(0), QStringList({"head 0 [0,2)", "row 0 [0,2)"}));
+    const size_t after = bands.end();
+    QVERIFY(walker.walk(w, 5));
+    QCOMPARE(emitted(after), QStringList({"row 1 [0,2)", "foot 1 [0,2)", "head 2 [2,3)", "row 2 [2,3)",
+                                          "foot 2 [2,3)"}));
+
+    // A part that goes on with a group of the part before heads it no
+    // more, and one whose group goes on in the next ends it not yet.
+    auto part = setOf(r, classAmounts({{"B", 4}, {"C", 5}, {"C", 6}}));
+    part->continued = 1;
+    part->continues = 1;
+    const size_t partFrom = bands.end();
+    RowWalk p = walker.start(r, part, 0, std::nullopt, -1);
+    QVERIFY(walker.walk(p, 10));
+    QCOMPARE(emitted(partFrom), QStringList({"row 0 [0,1)", "foot 0 [0,1)", "head 1 [1,3)", "row 1 [1,3)",
+                                             "row 2 [1,3)"}));
+}
+
+namespace {
+
+// Vouchers' lines read in turn, counting the readings and their keys.
+class CountedLines : public ReportLinkedRows {
+public:
+    int readings = 0;
+    int keys = 0;
+    bool finished = false;
+    void finish() override { finished = true; }
+protected:
+    ReportTable readRows(const QList<QVariantList>& asked) override
+    {
+        ++readings;
+        keys += int(asked.size());
+        ReportTable t({QStringLiteral("VoucherType"), QStringLiteral("Line")}, QStringLiteral("Lines"));
+        for (const QVariantList& k : asked)
+            t.appendRow({k.value(0).toString().toUpper(), QStringLiteral("LINE OF ") + k.value(0).toString()});
+        return t;
+    }
+};
+
+} // namespace
+
+void TstReport::subreportRowsFollowTheirHostRows()
+{
+    Report host(QStringLiteral("crHost"));
+    ReportSection& d = host.addSection(ReportArea::Detail, 12);
+    auto lines = std::make_unique<Report>(QStringLiteral("Lines"));
+    lines->addSection(ReportArea::Detail, 10).field(QStringLiteral("Line"), QRectF(0, 0, 100, 10));
+    Report& sub = host.addSubreport(std::move(lines));
+    const ReportObject& obj = d.subreport(QStringLiteral("Lines"), QRectF(0, 12, 100, 2))
+                                  .link(QStringLiteral("VoucherType"), QStringLiteral("VoucherType"));
+    auto hostRows = std::make_shared<ReportTable>(QStringList{QStringLiteral("VoucherType")}, QStringLiteral("Host"));
+    for (int i = 0; i < 100; ++i)
+        hostRows->appendRow({i == 7 ? QVariant() : QVariant(QStringLiteral("cp%1").arg(i % 50))});
+    const RowSetPtr set = setOf(host, hostRows);
+    SubreportRows rows;
+
+    // Bound whole: a host row's lines are found by their key, without
+    // regard to case.
+    ReportTable bound({QStringLiteral("VoucherType"), QStringLiteral("Line")}, QStringLiteral("Lines"));
+    bound.appendRow({QStringLiteral("CP3"), QStringLiteral("FIRST OF CP3")});
+    bound.appendRow({QStringLiteral("JV1"), QStringLiteral("OF ANOTHER")});
+    bound.appendRow({QStringLiteral("cp3"), QStringLiteral("SECOND OF CP3")});
+    sub.SetDataSource(bound);
+    const std::vector<Range> ranges{{0, 100}};
+    RowSetPtr of3 = rows.of(sub, obj, set, 3, ranges, d);
+    QCOMPARE(of3->rows, std::vector<int>({0, 2}));
+    QVERIFY(rows.of(sub, obj, set, 4, ranges, d)->rows.empty());
+
+    // Read in turn: forty host rows at a time, each key asked once, a null
+    // one never; the reader is told when the layout is done.
+    auto counted = std::make_shared<CountedLines>();
+    sub.SetDataSource(ReportTable(bound.columns(), bound.source()));
+    sub.setLinkedRows(counted);
+    SubreportRows inTurn;
+    for (int pos = 0; pos < 100; ++pos) {
+        const RowSetPtr of = inTurn.of(sub, obj, set, pos, ranges, d);
+        QCOMPARE(int(of->rows.size()), pos == 7 ? 0 : 1);
+        if (pos != 7)
+            QCOMPARE(of->table->value(of->rows.front(), 1).toString(), QStringLiteral("LINE OF cp%1").arg(pos % 50));
+    }
+    QCOMPARE(counted->readings, 3);
+    QCOMPARE(counted->keys, 39 + 40 + 20);   // rows 0-39 but the null, 40-79, 80-99
+    QVERIFY(!counted->finished);
+    inTurn.finish(host);
+    QVERIFY(counted->finished);
+}
+
+void TstReport::pagerPlacesBandsAsTheyCome()
+{
+    // A header kept with the band after it waits for that band; bands
+    // placed as they come fill a page, and the pager then lets go of the
+    // bands on it. A page holds 782 points of body.
+    Report r(QStringLiteral("crPager"));
+    r.addGroup(QStringLiteral("Class"));
+    ReportSection& head = r.addSection(ReportArea::GroupHeader, 20, QString(), 1);
+    head.label(QStringLiteral("HEADING"), QRectF(0, 0, 100, 12));
+    ReportSection& d = r.addSection(ReportArea::Detail, 300);
+    d.label(QStringLiteral("LINE"), QRectF(0, 0, 100, 12));
+    TextFitter fitter;
+    const Figures figures(r);
+    ObjectText texts(r, figures, fitter);
+    BandQueue bands;
+    PageStore store(r, fitter);
+    Pager pager(r, bands, texts, fitter, store);
+    auto band = [&](const ReportSection& s, bool keepWithNext) {
+        Band b;
+        b.section = &s;
+        b.height = s.height();
+        b.keepWithNext = keepWithNext;
+        bands.push(b);
+    };
+
+    band(head, true);
+    QVERIFY(!pager.place(false));
+    QCOMPARE(pager.firstWanted(), size_t(0));
+    band(d, false);
+    QVERIFY(pager.place(false));
+    band(d, false);
+    QVERIFY(pager.place(false));
+    QCOMPARE(store.count(), 0);
+    band(d, false);
+    QVERIFY(pager.place(false));
+    QCOMPARE(store.count(), 1);
+    QCOMPARE(pager.firstWanted(), size_t(3));
+    bands.dropBefore(pager.firstWanted());
+    pager.finish();
+    QCOMPARE(store.count(), 2);
+    store.finish();
+    QStringList first;
+    for (const ReportItem& it : store.page(0).items)
+        first << QStringLiteral("%1 at %2").arg(it.text).arg(it.rect.top());
+    QCOMPARE(first, QStringList({"HEADING at 30", "LINE at 50", "LINE at 350"}));
+    QCOMPARE(store.page(1).items.size(), 1);
+    QCOMPARE(store.page(1).items.first().rect.top(), 30.0);
+}
+
+void TstReport::pageStoreKeepsPagesInAFile()
+{
+    // Pages past the first are written to the file and read back whole,
+    // their foot naming the page alone until every page is in.
+    Report r(QStringLiteral("crStore"));
+    TextFitter fitter;
+    PageStore store(r, fitter);
+    store.spillFrom(1);
+    for (int p = 0; p < 3; ++p) {
+        ReportPage page;
+        ReportItem line;
+        line.text = QStringLiteral("LINE %1").arg(p + 1);
+        line.rect = QRectF(36, 30, 100, 12);
+        line.font = line.baseFont = quint16(store.fontIndex(ReportFont{9, true, false}));
+        ReportItem foot = line;
+        foot.text = QStringLiteral("Page 0 of 0");
+        foot.placeholder = ReportItem::Placeholder::PageNofM;
+        foot.rect = QRectF(300, 800, 200, 12);
+        page.items = {line, foot};
+        store.add(page);
+    }
+    QCOMPARE(store.count(), 3);
+    QCOMPARE(store.layout().pages[0].items.size(), 2);
+    QVERIFY(store.layout().pages[1].items.isEmpty() && store.layout().pages[2].items.isEmpty());
+    auto texts = [&](int p) {
+        QStringList out;
+        for (const ReportItem& it : store.page(p).items)
+            out << it.text;
+        return out;
+    };
+    QCOMPARE(texts(0), QStringList({"LINE 1", "Page 1"}));
+    QCOMPARE(texts(2), QStringList({"LINE 3", "Page 3"}));
+    store.finish();
+    QCOMPARE(texts(0), QStringList({"LINE 1", "Page 1 of 3"}));
+    QCOMPARE(texts(1), QStringList({"LINE 2", "Page 2 of 3"}));
+    const ReportPage back = store.page(1);
+    QCOMPARE(store.layout().fonts.at(back.items[0].font), (ReportFont{9, true, false}));
+    QCOMPARE(back.items[0].rect, QRectF(36, 30, 100, 12));
+    const ReportPages& whole = store.wholePages();
+    QCOMPARE(whole.pages[2].items.size(), 2);
+    QCOMPARE(whole.text().count(QStringLiteral("of 3")), 3);
 }
 
 QTEST_MAIN(TstReport)
