@@ -57,8 +57,7 @@ void captions(ReportSection& s, const QList<Col>& cols, double y)
 bool neverPosted(const ReportRow& row)
 {
     return row.number(QStringLiteral("Postings")) == 0 && row.money(QStringLiteral("PartyBalance")).isZero()
-        && (!row.table() || row.table()->column(QStringLiteral("OpeningBalance")) < 0
-            || row.money(QStringLiteral("OpeningBalance")).isZero());
+        && (!row.hasField(QStringLiteral("OpeningBalance")) || row.money(QStringLiteral("OpeningBalance")).isZero());
 }
 
 void codeAndName(ReportSection& d, double nameWidth)

@@ -43,8 +43,7 @@ const QString ClassCode = QStringLiteral("ClassCode");
 bool neverPosted(const ReportRow& row)
 {
     return row.number(QStringLiteral("Postings")) == 0 && row.money(QStringLiteral("PartyBalance")).isZero()
-        && (!row.table() || row.table()->column(QStringLiteral("OpeningBalance")) < 0
-            || row.money(QStringLiteral("OpeningBalance")).isZero());
+        && (!row.hasField(QStringLiteral("OpeningBalance")) || row.money(QStringLiteral("OpeningBalance")).isZero());
 }
 
 // The ledger summary's pages have captions of their own.
