@@ -98,8 +98,7 @@ void codeAndName(ReportSection& d, double nameWidth)
 bool neverPosted(const ReportRow& row)
 {
     return row.number(QStringLiteral("Postings")) == 0 && row.money(QStringLiteral("PartyBalance")).isZero()
-        && (!row.table() || row.table()->column(QStringLiteral("OpeningBalance")) < 0
-            || row.money(QStringLiteral("OpeningBalance")).isZero());
+        && (!row.hasField(QStringLiteral("OpeningBalance")) || row.money(QStringLiteral("OpeningBalance")).isZero());
 }
 
 } // namespace FinancialReportParts

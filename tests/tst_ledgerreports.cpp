@@ -20,6 +20,7 @@
 #include "core/viewer/ShowReport.h"
 #include "core/viewer/frmViewReport.h"
 #include "support/GuiSupport.h"
+#include "support/ReadInParts.h"
 #include "support/ReportPageChecks.h"
 #include "support/TestSupport.h"
 #include "vouchers/Postings.h"
@@ -608,15 +609,8 @@ void TstLedgerReports::reportsReadInTurnAreTheirWholeReads()
         QVERIFY2(whole.streamed, what);
         whole = bound(std::move(whole));
         const QString expected = whole.report->format().text();
-        for (int partRows : {1, 5, 100000}) {
-            ReportLaunch l = asShown(make());
-            std::unique_ptr<ReportStream> s = StreamReport(l, db, partRows);
-            for (const auto& t : l.texts)
-                l.report->SetText(t.first, t.second);
-            l.report->setRecordSelection(l.selection);
-            s->layOutAll();
-            QVERIFY2(s->pages().text() == expected, qPrintable(QStringLiteral("%1, parts of %2").arg(what).arg(partRows)));
-        }
+        const QString failure = TestSupport::comparedInParts(expected, TestSupport::launchInParts([&] { return asShown(make()); }, db), {1, 5, 100000});
+        QVERIFY2(failure.isEmpty(), qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(what), failure)));
     }
 }
 

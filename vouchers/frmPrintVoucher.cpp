@@ -82,7 +82,7 @@ frmPrintVoucher::frmPrintVoucher()
     setWindowTitle(PrintVoucherText::Caption);
     ShortCaption = PrintVoucherText::Caption;
 
-    // ---- One voucher ----
+    // The frame that prints one voucher, found by its type, number and date.
     frOuterVoucherNo = MakeFrame(this, QStringLiteral("frOuterVoucherNo"));
     Twips::setGeometry(frOuterVoucherNo, 0, 0, OuterWidth, OuterHeight);
     frVoucherNo = MakeFrame(frOuterVoucherNo, QStringLiteral("frVoucherNo"));
@@ -106,7 +106,8 @@ frmPrintVoucher::frmPrintVoucher()
     cmdVoucherNoCancel = MakePictureButton(frButtonVoucherNo, QStringLiteral("cmdVoucherNoCancel"),
                                            QStringLiteral("CANCEL"));
 
-    // ---- Reports over a period ----
+    // The frame of the reports over a period: the cash book, the listings,
+    // the crash report and record tracking; it stands where the other does.
     frOuterVoucherDate = MakeFrame(this, QStringLiteral("frOuterVoucherDate"));
     Twips::setGeometry(frOuterVoucherDate, 0, 0, OuterWidth, OuterHeight);
     frClosingDate = MakeFrame(frOuterVoucherDate, QStringLiteral("frClosingDate"));

@@ -379,7 +379,8 @@ public:
     void onFormat(const QString& sectionName, ReportFormatHandler handler);
     ReportFormatHandler formatHandler(const QString& sectionName) const { return handlers_.value(sectionName); }
 
-    // Data (the report tool's Database.SetDataSource): the rows it prints.
+    // Data: the rows it prints, as the launch read them (BindReport), or
+    // the source's columns alone for a report read in turn (StreamReport).
     void SetDataSource(ReportTable table);
     bool hasData() const { return bound_; }
     const ReportTable& data() const { return table_; }
@@ -403,11 +404,12 @@ public:
     const Report* subreport(const QString& name) const;
     QStringList subreportNames() const;
 
-    // The record selection (the report tool's record-selection formula,
-    // typed). An empty filter selects every row.
+    // The record selection: the typed filter of the rows the report prints
+    // (ReportFilter). An empty filter selects every row.
     void setRecordSelection(const ReportFilter& filter) { selection_ = filter; }
     const ReportFilter& recordSelection() const { return selection_; }
-    // The selection in the report tool's notation, for reading.
+    // The selection written out as text (ReportFilter::formula), for tests
+    // and debugging to read.
     QString RecordSelectionFormula() const { return selection_.formula(dataSourceName().isEmpty() ? name_ : dataSourceName()); }
 
     // The parameter row as the launch read it with the report's rows

@@ -596,7 +596,9 @@ std::unique_ptr<ReportStream> StreamReport(ReportLaunch& launch, DbConnection& d
         throw ReportError(QStringLiteral("No report to launch."));
     giveWindowValues(launch);
     Report& report = *launch.report;
-    ReportStream::check(report, linesInTurn(launch));
+    ReportStream::check(report, linesInTurn(launch),
+                        ReportSplit{.atInnerGroups = launch.streamByInnerGroups,
+                                    .onFirstSortField = launch.streamSortedWithinGroups});
     if (!isPlainName(launch.source))
         throw ReportSourceError(launch.source, QStringLiteral("not a data source name"));
     for (const QString& column : launch.streamOrder)

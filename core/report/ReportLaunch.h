@@ -116,7 +116,8 @@ struct ReportLaunch {
     // (StreamReport), so the first page waits for its own rows alone. The
     // source must give the rows of each outermost group of the report
     // together and the groups in the report's order: in the order of
-    // streamOrder, or in its view's own order when that is empty.
+    // streamOrder, or in its view's own order when that is empty (the
+    // contract of a report read in turn: docs/architecture.md).
     bool streamed = false;
     QStringList streamOrder;
     // The source also gives an outermost group's rows in the order of the

@@ -65,11 +65,11 @@ public:
     explicit ReportViewer(QWidget* parent = nullptr);
     ~ReportViewer() override;
 
-    // The report tool's viewer operations. Every report is laid out as its
-    // pages are asked for: the viewer shows the first page as soon as it is
-    // laid out, lays out the rest a few pages at a time while it waits for
-    // the user (and at once the pages the user goes to), and every page
-    // before it prints or saves them.
+    // The report the viewer shows, read whole (BindReport). Every report is
+    // laid out as its pages are asked for: the viewer shows the first page
+    // as soon as it is laid out, lays out the rest a few pages at a time
+    // while it waits for the user (and at once the pages the user goes
+    // to), and every page before it prints or saves them.
     void setReportSource(std::unique_ptr<Report> report);
     // A report whose rows are read in turn (StreamReport).
     void setReportStream(std::unique_ptr<Report> report, std::unique_ptr<ReportStream> stream);
