@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QSet>
 #include <QSqlDatabase>
@@ -280,16 +281,24 @@ QString BackupRestore::BackupDatabaseToFile(const QString& fileName, const Progr
             .arg(QDir::toNativeSeparators(folder.path()), temporary.errorString());
     const QString written = temporary.fileName();
     lockPart(temporary.handle());
+    // A backup that fails leaves nothing: the part file goes with its object,
+    // and first the journal files SQLite made beside it, which a copy that
+    // failed part-way (a full disk) or a check that could not open it leaves.
+    auto discard = qScopeGuard([&written] {
+        for (const char* suffix : {"-journal", "-wal", "-shm"})
+            QFile::remove(written + QLatin1String(suffix));
+    });
 
     const QString failure = db_.isSqlite() ? backupSqlite(written, progress) : backupPostgres(written, progress);
     if (!failure.isEmpty())
-        return failure;   // the temporary file goes with its object
+        return failure;
 
     // rename() replaces a file of the chosen name in one step.
     if (std::rename(QFile::encodeName(written).constData(), QFile::encodeName(target.absoluteFilePath()).constData())
         != 0)
         return QStringLiteral("the copy could not be given its name: %1").arg(QString::fromLocal8Bit(strerror(errno)));
     temporary.setAutoRemove(false);
+    discard.dismiss();
     return {};
 }
 

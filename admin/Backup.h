@@ -9,7 +9,8 @@
 // The copy is written under a temporary name beside the chosen one, checked
 // (an SQLite copy opens and passes "PRAGMA quick_check"; pg_restore --list
 // reads a dump), and only then renamed to the chosen name. A failure
-// at any step leaves no partial file, and a file of that name from before
+// at any step (a full disk among them) leaves no partial file, nor the
+// journal files SQLite made beside it, and a file of that name from before
 // stays as it was. A backup stopped part-way (the program killed, a power
 // cut) leaves its hidden part file; the next backup to the same name removes
 // it. pg_dump never outlives the program.

@@ -32,6 +32,8 @@ NewUserResult CreateUser(const QString& userName, const QString& password, const
 {
     if (password.isEmpty())
         return NewUserResult::PasswordMissing;
+    if (!Passwords::isUsable(password))
+        return NewUserResult::PasswordUnusable;
     // Hash before the transaction: it takes a while and needs no lock.
     const QString hash = Passwords::hash(password);
     DbTransaction tx(db(), true);
@@ -44,25 +46,37 @@ NewUserResult CreateUser(const QString& userName, const QString& password, const
     return NewUserResult::Created;
 }
 
-TypeChange ChangeUserType(const QString& userName, const QString& userType)
+std::optional<QString> StoredUserType(const QString& userName, DbConnection& db)
 {
-    DbTransaction tx(db(), true);
-    LockNumbering(db(), {UsersLock});
+    const Rows rows = db.rows(QStringLiteral("SELECT UserType FROM tblLogon WHERE UserName = ?"), {userName});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first().value(0).toString();
+}
+
+TypeChange ChangeUserType(const QString& userName, const QString& userType, const std::optional<QString>& loadedType,
+                          DbConnection& db)
+{
+    DbTransaction tx(db, true);
+    LockNumbering(db, {UsersLock});
     const Rows rows =
-        db().rows(QStringLiteral("SELECT UserName, UserType FROM tblLogon WHERE UserName = ?"), {userName});
+        db.rows(QStringLiteral("SELECT UserName, UserType FROM tblLogon WHERE UserName = ?"), {userName});
     if (rows.isEmpty())
         return {TypeChangeResult::NoSuchUser, {}};
     const QString stored = rows.first().value(0).toString();
-    const bool wasAdministrator = rows.first().value(1).toString().compare(Administrator, Qt::CaseInsensitive) == 0;
+    const QString storedType = rows.first().value(1).toString();
+    if (storedType != loadedType)
+        return {TypeChangeResult::ChangedElsewhere, stored};
+    const bool wasAdministrator = storedType.compare(Administrator, Qt::CaseInsensitive) == 0;
     if (wasAdministrator && userType != Administrator) {
         const qlonglong others =
-            db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblLogon WHERE UserType = ? AND UserName <> ?"),
-                        {Administrator, stored})
+            db.scalar(QStringLiteral("SELECT COUNT(*) FROM tblLogon WHERE UserType = ? AND UserName <> ?"),
+                      {Administrator, stored})
                 .toLongLong();
         if (others == 0)
             return {TypeChangeResult::LastAdministrator, stored};
     }
-    db().exec(QStringLiteral("UPDATE tblLogon SET UserType = ? WHERE UserName = ?"), {userType, stored});
+    db.exec(QStringLiteral("UPDATE tblLogon SET UserType = ? WHERE UserName = ?"), {userType, stored});
     tx.commit();
     return {TypeChangeResult::Updated, stored};
 }
@@ -71,15 +85,17 @@ PasswordResult SetPassword(const QString& userName, const QString& newPassword)
 {
     if (newPassword.isEmpty())
         return PasswordResult::PasswordMissing;
+    if (!Passwords::isUsable(newPassword))
+        return PasswordResult::PasswordUnusable;
     const QString hash = Passwords::hash(newPassword);
     return db().exec(QStringLiteral("UPDATE tblLogon SET Password = ? WHERE UserName = ?"), {hash, userName}) > 0
                ? PasswordResult::Changed
                : PasswordResult::NoSuchUser;
 }
 
-std::optional<QStringList> RightsOf(const QString& userName)
+std::optional<QStringList> RightsOf(const QString& userName, DbConnection& db)
 {
-    const Rows rows = db().rows(QStringLiteral("SELECT Menu FROM tblUserRights WHERE USERNAME = ?"), {userName});
+    const Rows rows = db.rows(QStringLiteral("SELECT Menu FROM tblUserRights WHERE USERNAME = ?"), {userName});
     if (rows.isEmpty())
         return std::nullopt;
     const QString menu = rows.first().value(0).toString();
@@ -88,16 +104,20 @@ std::optional<QStringList> RightsOf(const QString& userName)
     return menu.split(QLatin1Char(','));
 }
 
-void StoreRights(const QString& userName, const QStringList& withheld)
+RightsResult StoreRights(const QString& userName, const QStringList& withheld,
+                         const std::optional<QStringList>& loaded, DbConnection& db)
 {
-    DbTransaction tx(db(), true);
-    LockNumbering(db(), {RightsLock});
-    db().exec(QStringLiteral("DELETE FROM tblUserRights WHERE USERNAME = ?"), {userName});
+    DbTransaction tx(db, true);
+    LockNumbering(db, {RightsLock});
+    if (RightsOf(userName, db) != loaded)
+        return RightsResult::ChangedElsewhere;
+    db.exec(QStringLiteral("DELETE FROM tblUserRights WHERE USERNAME = ?"), {userName});
     // An empty list is an empty text, never NULL.
     QString menu(QLatin1String(""));
     menu += withheld.join(QLatin1Char(','));
-    db().exec(QStringLiteral("INSERT INTO tblUserRights (USERNAME, Menu) VALUES (?, ?)"), {userName, menu});
+    db.exec(QStringLiteral("INSERT INTO tblUserRights (USERNAME, Menu) VALUES (?, ?)"), {userName, menu});
     tx.commit();
+    return RightsResult::Stored;
 }
 
 } // namespace UserAccounts

@@ -3,12 +3,12 @@
 #include "admin/UserAccounts.h"
 #include "admin/frmUserRights.h"
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
 #include "core/data/Users.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/Events.h"
 #include "core/forms/Fields.h"
 #include "core/forms/FormKit.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 
 #include <QButtonGroup>
@@ -19,7 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
+namespace frmUserLocal {
 
 // The design, in twips. Both panels have one size and stand at one place.
 constexpr int OuterWidth = 6600;
@@ -102,18 +102,6 @@ QPushButton* makeButton(QWidget* frame, const QString& name, const QString& face
     return b;
 }
 
-// The pair of a button frame side by side in its middle, as designed: the
-// first at (frame - first - second) / 2 + 1, the second at
-// (frame - first + second) / 2 - 1.
-void placePair(QWidget* frame, QPushButton* first, QPushButton* second)
-{
-    const int f = Twips::width(frame);
-    const int a = Twips::width(first);
-    const int b = Twips::width(second);
-    Twips::setLeft(first, (f - a - b) / 2 + 1);
-    Twips::setLeft(second, (f - a + b) / 2 - 1);
-}
-
 // The user-name boxes take letters only (upper-cased); a blank and Enter are
 // refused, so Enter does not move on.
 void bindUserNameBox(QLineEdit* box)
@@ -140,10 +128,11 @@ void bindPasswordBox(QLineEdit* box)
     ev->LostFocus = [box] { TextLostFocus(box); };
 }
 
-} // namespace
+} // namespace frmUserLocal
 
 frmUser::frmUser()
 {
+    using namespace frmUserLocal;
     setObjectName(QStringLiteral("frmUser"));
     setWindowTitle(UserText::DesignCaption);
     ShortCaption = UserText::ShortCaption;
@@ -207,6 +196,11 @@ frmUser::frmUser()
 
     bindUserNameBox(txtNewUser);
     bindUserNameBox(txtUserName);
+    Events::of(txtNewUser)->LostFocus = [this] {
+        TextLostFocus(txtNewUser);
+        if (!cmdUpdateUser->isHidden())
+            loadUpdateUser();
+    };
     for (QLineEdit* box : {txtPassword, txtOldPassword, txtNewPassword, txtConfirmPassword})
         bindPasswordBox(box);
     Events::of(optAdministrator)->KeyPress = [](int& key) { EnterToTab(key); };
@@ -227,11 +221,12 @@ void frmUser::Form_Load()
 {
     CenterFrame(this, FrameChangePassword);
     SetTitleLabel(lblChangePassword, frChangePassword);
-    placePair(frButton1, cmdChangePassword, cmdCancel);
+    CentreButtons(frButton1, cmdChangePassword, cmdCancel);
     CenterFrame(this, FrameNewUser);
     SetTitleLabel(lblNewUser, frNewUser);
-    placePair(frButton, cmdNewUser, cmdCancel1);
-    placePair(frButton, cmdUpdateUser, cmdCancel1);
+    // SAVE and UPDATE share their place: one shows at a time.
+    CentreButtons(frButton, cmdNewUser, cmdCancel1);
+    CentreButtons(frButton, cmdUpdateUser, cmdCancel1);
 }
 
 QString frmUser::chosenType() const
@@ -270,6 +265,12 @@ void frmUser::cmdNewUser_Click()
         txtPassword->setFocus();
         return;
     }
+    if (result == UserAccounts::NewUserResult::PasswordUnusable) {
+        MsgCritical(UserText::PasswordUnusable);
+        txtPassword->clear();
+        txtPassword->setFocus();
+        return;
+    }
     if (result == UserAccounts::NewUserResult::Duplicate) {
         MsgCritical(UserText::Duplicate);
         txtNewUser->setFocus();
@@ -278,18 +279,42 @@ void frmUser::cmdNewUser_Click()
     MsgInformation(UserText::Created);
 }
 
+void frmUser::loadUpdateUser()
+{
+    loadedUser_.reset();
+    const QString user = txtNewUser->text().trimmed();
+    try {
+        loadedType_ = UserAccounts::StoredUserType(user);
+    } catch (const DbError& e) {
+        MsgCritical(e.message());
+        return;
+    }
+    loadedUser_ = user;
+}
+
 void frmUser::cmdUpdateUser_Click()
 {
     const QString user = txtNewUser->text().trimmed();
     rt().RightsUserName = txtNewUser->text();
     UserAccounts::TypeChange change;
     try {
-        change = UserAccounts::ChangeUserType(user, chosenType());
+        // A name the box was not left with (one the program set) is loaded now.
+        if (loadedUser_ != user) {
+            loadedType_ = UserAccounts::StoredUserType(user);
+            loadedUser_ = user;
+        }
+        change = UserAccounts::ChangeUserType(user, chosenType(), loadedType_);
     } catch (const DbError& e) {
         MsgCritical(e.message());
         return;
     }
     switch (change.result) {
+    case UserAccounts::TypeChangeResult::ChangedElsewhere:
+        loadedUser_.reset();
+        MsgCritical(UserText::ChangedElsewhere);
+        txtNewUser->clear();
+        txtNewUser->setFocus();
+        return;
     case UserAccounts::TypeChangeResult::NoSuchUser:
         MsgCritical(UserText::InvalidUser);
         txtNewUser->clear();
@@ -300,6 +325,7 @@ void frmUser::cmdUpdateUser_Click()
         txtNewUser->setFocus();
         return;
     case UserAccounts::TypeChangeResult::Updated:
+        loadedType_ = chosenType();
         break;
     }
     MsgInformation(UserText::Updated);
@@ -340,10 +366,12 @@ void frmUser::cmdChangePassword_Click()
         return;
     }
     const QString type = rt().CurrentUserType;
+    using UserAccounts::PasswordResult;
+    PasswordResult result;
     try {
-        using UserAccounts::PasswordResult;
         if (type == UserAccounts::Administrator) {
-            if (UserAccounts::SetPassword(user, newPassword) != PasswordResult::Changed)
+            result = UserAccounts::SetPassword(user, newPassword);
+            if (result == PasswordResult::NoSuchUser)
                 return passwordChangeFailed(txtUserName);
         } else if (type == UserAccounts::CommonUser) {
             if (user != rt().CurrentUserName)
@@ -351,13 +379,22 @@ void frmUser::cmdChangePassword_Click()
             if (!Users::verify(user, txtOldPassword->text()))
                 return passwordChangeFailed(txtOldPassword);
             // The row may have gone since the check: nothing changed then.
-            if (UserAccounts::SetPassword(user, newPassword) != PasswordResult::Changed)
+            result = UserAccounts::SetPassword(user, newPassword);
+            if (result == PasswordResult::NoSuchUser)
                 return passwordChangeFailed(txtOldPassword);
         } else {
             return;
         }
     } catch (const DbError& e) {
         MsgCritical(e.message());
+        return;
+    }
+    if (result != PasswordResult::Changed) {
+        MsgCritical(result == PasswordResult::PasswordUnusable ? UserText::PasswordUnusable
+                                                               : UserText::PasswordMissing);
+        txtNewPassword->clear();
+        txtConfirmPassword->clear();
+        txtNewPassword->setFocus();
         return;
     }
     MsgInformation(UserText::Changed);
@@ -386,6 +423,7 @@ void frmUser::PresetUpdateUser()
     w->setWindowTitle(UserText::UpdateUser);
     w->lblPassword->setEnabled(false);
     w->txtPassword->setEnabled(false);
+    w->loadedUser_.reset();
     w->Show();
     w->txtNewUser->setFocus();
 }

@@ -7,6 +7,7 @@
 #include "core/forms/TaskWindow.h"
 
 #include <QString>
+#include <optional>
 
 class QFrame;
 class QLabel;
@@ -30,6 +31,11 @@ inline const QString InvalidUser = QStringLiteral("Invalid user name or password
 inline const QString Updated = QStringLiteral("User has updated successfully");
 inline const QString LastAdministrator =
     QStringLiteral("This is the only administrator, so the user cannot become a common user");
+inline const QString ChangedElsewhere =
+    QStringLiteral("This user has been changed on another workstation, nothing is saved. "
+                   "Please type the user name again");
+inline const QString PasswordUnusable =
+    QStringLiteral("Password holds half of a character (a lone UTF-16 surrogate), please type it again");
 inline const QString NoMatch = QStringLiteral("The password you type do not match");
 inline const QString Incorrect = QStringLiteral("User name or old password is incorrect");
 inline const QString Changed = QStringLiteral("Password has changed successfully");
@@ -86,6 +92,11 @@ public:
     static void PresetUpdateUser();
 
 private:
+    // UPDATE USER loads the user named in txtNewUser as the name box is
+    // left: the type as stored then is the one the update may replace.
+    void loadUpdateUser();
+    std::optional<QString> loadedUser_;   // the name as loaded, trimmed
+    std::optional<QString> loadedType_;   // its type then; nothing: no such user
     // The type the options choose.
     QString chosenType() const;
     // The common failure of the password change: its message, the focus,

@@ -3,10 +3,10 @@
 #include "admin/MenuItems.h"
 #include "admin/UserAccounts.h"
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/Events.h"
 #include "core/forms/FormKit.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 
 #include <QCheckBox>
@@ -34,7 +34,7 @@ const QList<Tab>& Tabs()
 
 } // namespace UserRights
 
-namespace {
+namespace frmUserRightsLocal {
 
 // The design, in twips. The outer frame leaves the window's close and
 // minimise images clear.
@@ -56,10 +56,11 @@ constexpr int BoxStep = 285;
 constexpr int BoxHeight = 285;
 constexpr int IndentStep = 240;
 
-} // namespace
+} // namespace frmUserRightsLocal
 
 frmUserRights::frmUserRights()
 {
+    using namespace frmUserRightsLocal;
     setObjectName(QStringLiteral("frmUserRights"));
     setWindowTitle(UserRightsText::Caption);
     ShortCaption = UserRightsText::ShortCaption;
@@ -161,7 +162,7 @@ void frmUserRights::Form_Load()
 {
     CenterFrame(this, frOuterClosingDate);
     SetTitleLabel(lblClosingDate, frClosingDate);
-    CentreButtons(frButton, cmdUpdateUser, cmdCancel, 0);
+    CentreButtons(frButton, cmdUpdateUser, cmdCancel);
     // The boxes are loaded by the opener, each time it shows the window.
 }
 
@@ -175,9 +176,11 @@ QCheckBox* frmUserRights::box(const QString& name) const
 
 void frmUserRights::GetRules(const QString& userName)
 {
-    const QStringList withheld = UserAccounts::RightsOf(userName).value_or(QStringList());
+    const std::optional<QStringList> stored = UserAccounts::RightsOf(userName);
+    const QStringList withheld = stored.value_or(QStringList());
     rt().RightsUserName = userName;
     shownUser_ = userName;
+    shownList_ = stored;
     for (QCheckBox* c : boxes)
         c->setChecked(!withheld.contains(c->objectName(), Qt::CaseSensitive));
 }
@@ -190,11 +193,17 @@ void frmUserRights::cmdUpdateUser_Click()
             withheld << c->objectName();
     try {
         // Stored for the user the boxes were loaded for.
-        UserAccounts::StoreRights(shownUser_, withheld);
+        using UserAccounts::RightsResult;
+        if (UserAccounts::StoreRights(shownUser_, withheld, shownList_) == RightsResult::ChangedElsewhere) {
+            MsgCritical(UserRightsText::ChangedElsewhere);
+            GetRules(shownUser_);
+            return;
+        }
     } catch (const DbError& e) {
         MsgCritical(e.message());
         return;
     }
+    shownList_ = withheld;
     MsgInformation(UserRightsText::Updated);
 }
 

@@ -3,13 +3,15 @@
 // user may be refused (admin/MenuItems.h), named as the item. A checked box
 // leaves the item usable; an unchecked one withholds it from the user at
 // his next log-on. UPDATE stores the unchecked names as the user's rights
-// list; CANCEL and the close image unload the window.
+// list, unless the stored list changed since the boxes were loaded (then it
+// shows them again as stored); CANCEL and the close image unload the window.
 
 #include "core/forms/TaskWindow.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QCheckBox;
 class QFrame;
@@ -22,6 +24,9 @@ inline const QString Caption = QStringLiteral("USER RIGHTS");
 inline const QString ShortCaption = QStringLiteral("USER RIGHTS");
 inline const QString Title = QStringLiteral("UPDATE USER RIGHTS");
 inline const QString Updated = QStringLiteral("User rights updated");
+inline const QString ChangedElsewhere =
+    QStringLiteral("The rights of this user have been changed on another workstation, nothing is saved. "
+                   "They are shown again as stored, please make your changes again");
 } // namespace UserRightsText
 
 namespace UserRights {
@@ -61,8 +66,10 @@ public:
     void cmdCancel_Click();
 
 private:
-    // The user whose rights the boxes show.
+    // The user whose rights the boxes show, and his list as it was read for
+    // them (nothing: he had no row); UPDATE stores only over that list.
     QString shownUser_;
+    std::optional<QStringList> shownList_;
 };
 
 // Shows the window with the rights of the user (his name as stored),

@@ -17,11 +17,11 @@
 #include "app/Program.h"
 #include "core/data/Clock.h"
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/Display.h"
 #include "core/forms/Events.h"
 #include "core/forms/ItemRunner.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "reports/FinancialPrints.h"
 #include "reports/frmBalanceSheet.h"
@@ -611,8 +611,8 @@ void frmMDIKorvant::lblTransport_Click() { runLabel(lblTransport, QStringLiteral
 void frmMDIKorvant::lblTransportReport_Click() { runLabel(lblTransportReport, QStringLiteral("mnuViewVehicleReport")); }
 void frmMDIKorvant::lblHelp_Click() { runLabel(lblHelp, QStringLiteral("mnuADalmorix")); }
 
-// The windows these items open arrive with their subsystems; until a
-// window exists its item is present and does nothing.
+// Each item opens its window, or shows its report at once (a chart of
+// accounts, the cash and banks, the item coding, the alerts).
 
 void frmMDIKorvant::mnuPPartyInfo_Click() { OpenPartyInfo(); }
 void frmMDIKorvant::mnuPModifyPartyInfo_Click() { OpenModPartyInfo(); }

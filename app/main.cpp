@@ -3,6 +3,7 @@
 #include "app/frmLogOn.h"
 #include "app/frmSplashScreen.h"
 #include "core/forms/Chrome.h"
+#include "core/forms/LockWaitCursor.h"
 
 #include <QApplication>
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Korvant"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(Chrome::programIcon());
+    ShowWaitCursorWhileLocked();
 
     // After the start-up sequence the log-on window takes over; a successful
     // log-on opens the main window.

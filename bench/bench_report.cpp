@@ -1,7 +1,9 @@
 // How long a report of 10,000 rows takes: from the launch to its viewer
 // showing the first page, and writing its whole PDF. Both chart-of-accounts
 // listings run over 10,000 accounts (the listing by code also prints the
-// ledger summary of 10,000 accounts with postings).
+// ledger summary of 10,000 accounts with postings). First, the layout of a
+// narration of one word far wider than its column, at three lengths, to
+// show the cost growing with the length (tst_report counts the same work).
 //
 //   QT_QPA_PLATFORM=offscreen KORVANT_DEFAULTS=app/korvant-defaults.ini
 //   build/bench/bench_report [rows] [runs]
@@ -13,8 +15,9 @@
 #include "bench/BenchSupport.h"
 #include "core/data/DbConnection.h"
 #include "core/data/Money.h"
-#include "core/data/RunState.h"
 #include "core/data/Schema.h"
+#include "core/forms/RunState.h"
+#include "core/report/ReportLayout.h"
 #include "core/viewer/frmViewReport.h"
 
 #include <QApplication>
@@ -87,6 +90,32 @@ Timing measure(const std::function<frmViewReport*()>& launch, const QString& pdf
     return t;
 }
 
+// A row whose narration is one word of `letters` letters, in a field that
+// grows and in one that shrinks before it wraps, laid out `runs` times.
+void longWord(int letters, int runs)
+{
+    QString word;
+    for (int i = 0; i < letters; ++i)
+        word += QChar(u'A' + i % 26);
+    Report r(QStringLiteral("crProbe"));
+    ReportSection& d = r.addSection(ReportArea::Detail, 13);
+    d.field(QStringLiteral("PartyDesc"), QRectF(0, 0, 250, 12)).size(8).canGrow();
+    d.field(QStringLiteral("PartyDesc"), QRectF(260, 0, 250, 12)).size(8);
+    ReportTable t({QStringLiteral("PartyDesc")}, QStringLiteral("Probe"));
+    t.appendRow({word});
+    r.SetDataSource(t);
+    r.format();   // the fonts are loaded once
+    QList<double> ms;
+    qint64 measured = 0;
+    for (int i = 0; i < runs; ++i) {
+        const qint64 before = ReportMeasuredCharacters();
+        ms << Timed([&] { r.format(); });
+        measured = ReportMeasuredCharacters() - before;
+    }
+    PrintTimes(QStringLiteral("layout"), QStringLiteral("one word of %1 letters").arg(letters), ms,
+               QStringLiteral(" | %1 characters measured").arg(measured));
+}
+
 void run(const QString& engine, int rows, int runs, const QString& folder)
 {
     struct Case {
@@ -120,6 +149,9 @@ int main(int argc, char** argv)
     const int runs = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 5;
     rt().ReportZoom = 100;
     QTemporaryDir dir;
+
+    for (int letters : {250, 2000, 16000})
+        longWord(letters, runs);
 
     {
         const QString file = dir.filePath(QStringLiteral("KorvantBench.db"));

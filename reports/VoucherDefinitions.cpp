@@ -29,12 +29,13 @@ const QString VoucherType = QStringLiteral("VoucherType");
 const QString VoucherNo = QStringLiteral("VoucherNo");
 
 // The three levels of the listings: day, voucher type, voucher number. A
-// day running onto the next page is headed there again.
+// day or a voucher running onto the next page is headed there again, the
+// voucher under its day, so every line on a page can be told by its voucher.
 void groupByVoucher(Report& r)
 {
     r.addGroup(VDate).repeatHeader = true;
     r.addGroup(VoucherType);
-    r.addGroup(VoucherNo);
+    r.addGroup(VoucherNo).repeatHeader = true;
 }
 
 ReportSection& addDayHeader(Report& r)
@@ -155,7 +156,7 @@ std::unique_ptr<Report> crSingleVoucher()
     }
 
     addPageFooter(*r);
-    setAmountDecimals(*r, amountDecimals());
+    r->followAmountDecimals();
     return r;
 }
 
@@ -235,7 +236,7 @@ std::unique_ptr<Report> crCashBook()
     rf.line(w - 110, 54, w).lineWidth(0.5).color(Ink);
 
     addPageFooter(*r);
-    setAmountDecimals(*r, amountDecimals());
+    r->followAmountDecimals();
     return r;
 }
 
@@ -280,7 +281,7 @@ std::unique_ptr<Report> crVoucherListing()
     rf.summary(Op::Count, QString(), QRectF(40, 8, 60, 12)).left().size(7.5).color(Muted);
 
     addPageFooter(*r);
-    setAmountDecimals(*r, amountDecimals());
+    r->followAmountDecimals();
     return r;
 }
 
@@ -324,6 +325,6 @@ std::unique_ptr<Report> crVoucherCrashReport()
         .suppressIf([](const ReportContext& c) { return !c.row.isValid(); });
 
     addPageFooter(*r);
-    setAmountDecimals(*r, amountDecimals());
+    r->followAmountDecimals();
     return r;
 }

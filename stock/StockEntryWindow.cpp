@@ -20,14 +20,15 @@
 #include <QPushButton>
 #include <QTableView>
 
-namespace {
+namespace StockEntryWindowLocal {
 
 // The design, in twips: the fields in one column on the left, the bill grid
-// on the right, the buttons below. The height follows the window's rows.
+// on the right, the buttons below. The height follows the window's rows,
+// and with the fourteen rows still leaves the window's minimise and
+// close images clear above the outer frame, as on every task window.
 constexpr int Margin = 120;
 constexpr int FieldsWidth = StockRows::BoxLeft + StockEntryWindow::BoxWidth + 90;
 constexpr int FieldsTop = 900;
-constexpr int RemarksHeight = 630;
 constexpr int GridLeft = Margin + FieldsWidth + Margin;
 constexpr int GridWidth = 1000 + 1050 + 1800 + 950 + 850 + 1100 + 60;   // the columns and the border
 constexpr int OuterWidth = GridLeft + GridWidth + Margin;
@@ -38,7 +39,7 @@ constexpr int ButtonGap = 240;
 
 constexpr int FieldsHeight(int remarksRow)
 {
-    return StockRows::Top(remarksRow) + RemarksHeight + 120;
+    return StockRows::Top(remarksRow) + StockRows::BoxHeight + 120;
 }
 constexpr int ButtonFrameTop(int remarksRow)
 {
@@ -55,18 +56,19 @@ const QString Title = QStringLiteral("STOCK");
 
 enum GridColumn { ColVoucher };
 
-} // namespace
+} // namespace StockEntryWindowLocal
 
 const QString StockEntryWindow::Zero = QStringLiteral("0");
 
 StockEntryWindow::StockEntryWindow(TaskWindow* window, Texts texts)
     : window_(window), texts_(std::move(texts))
 {
-    window_->ShortCaption = Title;
+    window_->ShortCaption = StockEntryWindowLocal::Title;
 }
 
 void StockEntryWindow::buildFields(const QString& voucherType, int remarksRow)
 {
+    using namespace StockEntryWindowLocal;
     remarksRow_ = remarksRow;
     const int outerHeight = ButtonFrameTop(remarksRow) + ButtonFrameHeight + Margin;
     frOuter = MakeFrame(window_, QStringLiteral("frOuter"));
@@ -119,13 +121,14 @@ QComboBox* StockEntryWindow::buildPersonAndRemarks(const QString& caption, const
     RowLabel(f, caption, remarksRow_ - 1);
     QComboBox* person = RowCombo(f, name, remarksRow_ - 1, BoxWidth);
     RowLabel(f, QStringLiteral("REMARKS:"), remarksRow_);
+    // One line high, as every box: the remarks are one line of text.
     txtRemarks = RowText(f, "txtRemarks", remarksRow_, BoxWidth);
-    Twips::setHeight(txtRemarks, RemarksHeight);
     return person;
 }
 
 void StockEntryWindow::buildButtonsAndGrid(const QString& quantityCaption)
 {
+    using namespace StockEntryWindowLocal;
     frButton = MakeFrame(frOuter, QStringLiteral("frButton"));
     Twips::setGeometry(frButton, Margin, ButtonFrameTop(remarksRow_), OuterWidth - 2 * Margin, ButtonFrameHeight);
     cmdSave = MakePictureButton(frButton, QStringLiteral("cmdSave"), QStringLiteral("SAVE"));
@@ -173,6 +176,7 @@ void StockEntryWindow::finishLayout(std::initializer_list<QWidget*> order)
 
 void StockEntryWindow::bindFields(QComboBox* person)
 {
+    using namespace StockEntryWindowLocal;
     // Field routines: Enter moves on from the date box and the typed lists.
     Events* ev = Events::of(cmbVoucherType);
     ev->GotFocus = [this] { ComboGotFocus(cmbVoucherType); };
@@ -291,7 +295,7 @@ void StockEntryWindow::dg_Click()
     if (row < 0)
         return;
     try {
-        pickLine(dg->value(row, ColVoucher).toLongLong());
+        pickLine(dg->value(row, StockEntryWindowLocal::ColVoucher).toLongLong());
     } catch (const DbError&) {
         // A line that cannot be read leaves the boxes as filled so far.
     }

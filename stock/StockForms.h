@@ -13,7 +13,7 @@ class QWidget;
 // The field rows of a stock window's left column, in twips.
 namespace StockRows {
 inline constexpr int First = 120;
-inline constexpr int Step = 375;
+inline constexpr int Step = 360;
 inline constexpr int BoxHeight = 315;
 inline constexpr int LabelLeft = 90;
 inline constexpr int LabelWidth = 1650;

@@ -12,8 +12,8 @@
 #include "admin/frmUserRights.h"
 #include "app/Program.h"
 #include "app/frmMDIKorvant.h"
-#include "core/data/RunState.h"
 #include "core/forms/Events.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "support/GuiSupport.h"
 #include "support/TestSupport.h"
@@ -21,11 +21,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFrame>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -77,6 +81,7 @@ private slots:
 
     void userWindowPresets_data();
     void userWindowPresets();
+    void buttonPairsApartAndInPlace();
     void userWindowBoxesAndLife();
     void menusAndRightsShowTheOneItemList();
     void aboutBox_data();
@@ -152,16 +157,75 @@ void TstAdminWindows::userWindowPresets()
     if (item.isEmpty())
         QCOMPARE(TestSupport::focusName(), QStringLiteral("txtNewUser"));
 
-    // The two panels stand at one place; SAVE and UPDATE share theirs, and
-    // each pair sits in the middle of its frame.
+    // The two panels stand at one place; SAVE and UPDATE share theirs.
     QVERIFY(samePlace(w->FrameNewUser, w->FrameChangePassword));
     QVERIFY(samePlace(w->cmdNewUser, w->cmdUpdateUser));
-    for (auto [frame, first, second] : {std::tuple{w->frButton, w->cmdNewUser, w->cmdCancel1},
-                                        std::tuple{w->frButton1, w->cmdChangePassword, w->cmdCancel}}) {
-        QVERIFY(qAbs(first->x() - (frame->width() - second->x() - second->width())) <= 1);
-        QVERIFY(first->x() + first->width() <= second->x() + 1);
-    }
     QCOMPARE(w->ShortCaption, QStringLiteral("USER ACCOUNTS"));
+}
+
+// Each pair of buttons sits in the middle of its frame, 120 twips (8 pixels)
+// apart as in the other task windows, never as one joined block; and the
+// buttons keep their place whichever panel or mode shows, and after the
+// window was minimised and restored.
+void TstAdminWindows::buttonPairsApartAndInPlace()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    frmMDIKorvant* main = openMain(UserAccounts::Administrator);
+    const auto checkPair = [](QWidget* frame, QPushButton* first, QPushButton* second) {
+        QVERIFY(frame->rect().contains(first->geometry()));
+        QVERIFY(frame->rect().contains(second->geometry()));
+        QCOMPARE(first->y(), second->y());
+        QCOMPARE(second->x() - (first->x() + first->width()), 8);
+        QVERIFY(qAbs(first->x() - (frame->width() - second->x() - second->width())) <= 1);
+    };
+    const auto places = [main](std::initializer_list<QWidget*> widgets) {
+        QList<QRect> out;
+        for (QWidget* b : widgets)
+            out << QRect(b->mapTo(main, QPoint(0, 0)), b->size());
+        return out;
+    };
+
+    OpenNewUser();
+    frmUser* w = frmUser::instance();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    const auto userButtons = [&] {
+        return places({w->cmdNewUser, w->cmdUpdateUser, w->cmdCancel1, w->cmdChangePassword, w->cmdCancel});
+    };
+    const QList<QRect> first = userButtons();
+    const std::function<void()> steps[] = {
+        [] { frmUser::PresetUpdateUser(); },
+        [] { OpenChangePassword(); },
+        [w] {
+            w->imgMinimize_Click();
+            w->subWindow()->showNormal();
+            w->WasMinimized = false;   // the flag outlives the window: the later tests start without it
+        },
+        [] { OpenNewUser(); },
+    };
+    for (const auto& step : steps) {
+        step();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QCOMPARE(userButtons(), first);
+        checkPair(w->frButton, w->cmdNewUser, w->cmdCancel1);
+        checkPair(w->frButton, w->cmdUpdateUser, w->cmdCancel1);
+        checkPair(w->frButton1, w->cmdChangePassword, w->cmdCancel);
+        if (QTest::currentTestFailed())
+            return;
+    }
+
+    OpenUserRights(QStringLiteral("ADMIN"));
+    frmUserRights* r = frmUserRights::instance();
+    QVERIFY(QTest::qWaitForWindowActive(r));
+    checkPair(r->frButton, r->cmdUpdateUser, r->cmdCancel);
+    if (QTest::currentTestFailed())
+        return;
+    const QList<QRect> rights = places({r->cmdUpdateUser, r->cmdCancel});
+    r->imgMinimize_Click();
+    r->subWindow()->showNormal();
+    r->WasMinimized = false;
+    OpenUserRights(QStringLiteral("ADMIN"));
+    QVERIFY(QTest::qWaitForWindowActive(r));
+    QCOMPARE(places({r->cmdUpdateUser, r->cmdCancel}), rights);
 }
 
 void TstAdminWindows::userWindowBoxesAndLife()

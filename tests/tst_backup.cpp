@@ -7,13 +7,14 @@
 // is removed by the next backup to the name, and its pg_dump dies with it
 // (the program killed is this test program, started again as a child that
 // backs up). The backup tells its progress step by step up to the end, and
-// the program shows it; a copy that fails its check is reported and not kept.
+// the program shows it; a copy that fails its check is reported and not kept,
+// and so is one the disk has no room for, with nothing of it left behind.
 
 #include "admin/Backup.h"
 #include "admin/BackupCommand.h"
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "support/TestSupport.h"
 
@@ -30,6 +31,7 @@
 #include <QUuid>
 
 #include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -45,6 +47,18 @@ void post(const QString& type, int no, const QString& date, const QString& code,
     db().exec(QStringLiteral("INSERT INTO tblPartyBalance (VoucherType, VoucherNo, VDate, PartyCode, PartyName, "
                              "PartyDR, PartyCR, PartyBalance, PartyDesc) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
               {type, no, Dates::toDb(Dates::parseDmy(date)), code, name, dr, cr, dr - cr, narration});
+}
+
+// One posting, then the ledger doubled `times` times: 2^times postings.
+void fillLedger(int times)
+{
+    post(QStringLiteral("CP"), 1, QStringLiteral("02/07/2024"), QStringLiteral("14-10-001"), QStringLiteral("ALPHA AIR"),
+         1234500, 0, QStringLiteral("PAID IN FULL"));
+    for (int i = 0; i < times; ++i)
+        db().exec(QStringLiteral("INSERT INTO tblPartyBalance (VoucherType, VoucherNo, VDate, PartyCode, PartyName, "
+                                 "PartyDR, PartyCR, PartyBalance, PartyDesc) SELECT VoucherType, VoucherNo + ?, VDate, "
+                                 "PartyCode, PartyName, PartyDR, PartyCR, PartyBalance, PartyDesc FROM tblPartyBalance"),
+                  {1 << i});
 }
 
 // The ledger, one line per posting, in SrNo order.
@@ -175,6 +189,7 @@ private slots:
     void killedBackupTakesItsDumpAlong();
     void progressIsToldToTheEnd();
     void copyFailingItsCheckIsReported();
+    void fullDiskLeavesNothing();
 
 private:
     QByteArray path_;
@@ -385,13 +400,7 @@ void TstBackup::progressIsToldToTheEnd()
 {
     KORVANT_OPEN_SHARED(tmp);
     // 16,384 postings: a database of several steps' pages.
-    post(QStringLiteral("CP"), 1, QStringLiteral("02/07/2024"), QStringLiteral("14-10-001"), QStringLiteral("ALPHA AIR"),
-         1234500, 0, QStringLiteral("PAID IN FULL"));
-    for (int i = 0; i < 14; ++i)
-        db().exec(QStringLiteral("INSERT INTO tblPartyBalance (VoucherType, VoucherNo, VDate, PartyCode, PartyName, "
-                                 "PartyDR, PartyCR, PartyBalance, PartyDesc) SELECT VoucherType, VoucherNo + ?, VDate, "
-                                 "PartyCode, PartyName, PartyDR, PartyCR, PartyBalance, PartyDesc FROM tblPartyBalance"),
-                  {1 << i});
+    fillLedger(14);
     if (tmp.engine() == Engine::SQLite)
         QVERIFY2(db().scalar(QStringLiteral("PRAGMA page_count")).toLongLong() > 2 * BackupRestore::PagesPerStep,
                  qPrintable(db().scalar(QStringLiteral("PRAGMA page_count")).toString()));
@@ -480,6 +489,47 @@ void TstBackup::copyFailingItsCheckIsReported()
     QCOMPARE(seams.shown.first().kind, QStringLiteral("critical"));
     QCOMPARE(seams.last(), QStringLiteral("Backup not completed, the file %1 was not written: ").arg(target) + cause);
     // The bad copy is gone; the older file stays as it was.
+    QCOMPARE(filesIn(folder.path()), QStringList{QStringLiteral("old backup.bak")});
+    QCOMPARE(contentOf(target), QByteArray("an older backup"));
+}
+
+void TstBackup::fullDiskLeavesNothing()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    // 16,384 postings, some four megabytes: more than the copy keeps in
+    // memory, so SQLite writes its journal beside the part file as it goes.
+    fillLedger(14);
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("old backup.bak"));
+    writeFile(target, "an older backup");
+    ScriptedSeams seams;
+    seams.fileNames << target;
+
+    // The disk fills up: no file of this program (pg_dump's included) grows
+    // past 8 KiB while the backup runs, and a write past it fails as on a
+    // full disk instead of ending the program.
+    rlimit before{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit full = before;
+    full.rlim_cur = 8 * 1024;
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    {
+        const auto restore = qScopeGuard([&] {
+            setrlimit(RLIMIT_FSIZE, &before);
+            std::signal(SIGXFSZ, oldSignal);
+        });
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &full), 0);
+        BackUpDatabase();
+    }
+
+    QCOMPARE(seams.shown.size(), 1);
+    QCOMPARE(seams.shown.first().kind, QStringLiteral("critical"));
+    const QString cause = tmp.engine() == Engine::SQLite ? QStringLiteral("the copy could not be written: ")
+                                                         : QStringLiteral("pg_dump failed");
+    QVERIFY2(seams.last().startsWith(QStringLiteral("Backup not completed, the file %1 was not written: ").arg(target)
+                                     + cause),
+             qPrintable(seams.last()));
+    // Nothing but the older file, as it was: no part file, no journal.
     QCOMPARE(filesIn(folder.path()), QStringList{QStringLiteral("old backup.bak")});
     QCOMPARE(contentOf(target), QByteArray("an older backup"));
 }

@@ -7,9 +7,10 @@
 
 #include "accounts/ChartOfAccountPrints.h"
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
 #include "core/data/Settings.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
+#include "core/report/Report.h"
 #include "core/report/ReportLaunch.h"
 #include "core/report/ReportLayout.h"
 #include "core/viewer/ShowReport.h"
@@ -24,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -145,6 +147,7 @@ private slots:
     void closedViewerGivesTheActivationBack();
     void viewerDialogsOpenOverTheViewer();
     void viewerAnswersWhileTheRestIsLaidOut();
+    void pageButtonsStayPutWhileTheCountGrows();
 
 private:
     QTemporaryDir dir_;
@@ -714,6 +717,51 @@ void TstChartOfAccountListings::viewerAnswersWhileTheRestIsLaidOut()
         before = m.captured(1).toInt();
     }
     QCOMPARE(viewer->pages().text(), whole->crViewer->pages().text());
+    QVERIFY(seams.shown.isEmpty());
+}
+
+void TstChartOfAccountListings::pageButtonsStayPutWhileTheCountGrows()
+{
+    // A report of 1,200 pages, a line to a page, laid out while the viewer
+    // waits: its label grows from "Page 1 of 15+" to "Page 1200 of 1200" and
+    // the > and >| buttons beside it never move.
+    auto r = std::make_unique<Report>(QStringLiteral("crProbe"));
+    r->addSection(ReportArea::Detail, 14).newPageAfter().field(QStringLiteral("Line"), QRectF(0, 0, 200, 12));
+    ReportTable t({QStringLiteral("Line")}, QStringLiteral("Probe"));
+    for (int i = 1; i <= 1200; ++i)
+        t.appendRow({QStringLiteral("LINE %1").arg(i)});
+    r->SetDataSource(t);
+    ScriptedSeams seams;
+    auto* v = new frmViewReport();
+    ReportViewer* viewer = v->crViewer;
+    viewer->setReportSource(std::move(r));
+    v->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(v));
+    auto placed = [&] {
+        viewer->layout()->activate();
+        return QList<QRect>{viewer->cmdNext->geometry(), viewer->cmdLast->geometry()};
+    };
+    // The first page, before any other is laid out.
+    viewer->ViewReport();
+    QStringList labels{viewer->lblPage->text()};
+    QVERIFY2(QRegularExpression(QStringLiteral("^Page 1 of \\d\\d?\\+$")).match(labels.first()).hasMatch(),
+             qPrintable(labels.first()));
+    const QList<QRect> at = placed();
+    QElapsedTimer waited;
+    waited.start();
+    while (!viewer->allPagesLaidOut() && waited.elapsed() < 120000) {
+        QCoreApplication::processEvents();
+        if (viewer->lblPage->text() != labels.last()) {
+            labels << viewer->lblPage->text();
+            QCOMPARE(placed(), at);
+        }
+    }
+    QCOMPARE(labels.last(), QStringLiteral("Page 1 of 1200"));
+    QTest::mouseClick(viewer->cmdLast, Qt::LeftButton);
+    QCOMPARE(viewer->lblPage->text(), QStringLiteral("Page 1200 of 1200"));
+    QCOMPARE(placed(), at);
+    // The label reads whole.
+    QVERIFY(viewer->lblPage->width() >= viewer->lblPage->sizeHint().width());
     QVERIFY(seams.shown.isEmpty());
 }
 

@@ -12,9 +12,9 @@
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
 #include "core/data/Passwords.h"
-#include "core/data/RunState.h"
 #include "core/forms/Events.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "support/GuiSupport.h"
 #include "support/ServiceSupport.h"
@@ -224,9 +224,9 @@ void TstClosingDate::presets()
     frmClosingDate* c = frmClosingDate::instance();
     QVERIFY(QTest::qWaitForWindowActive(c));
     QCOMPARE(c->mskDate->Text(), QStringLiteral("05/03/2024"));
-    QCOMPARE(c->lblClosingDate->text(), ClosingDateCaptions::EndYearTitle);
-    QCOMPARE(c->lblDate->text(), ClosingDateCaptions::EndYearLabel);
-    QCOMPARE(c->windowTitle(), ClosingDateCaptions::EndYearCaption);
+    QCOMPARE(c->lblClosingDate->text(), QStringLiteral("END YEAR PROCESS:"));
+    QCOMPARE(c->lblDate->text(), QStringLiteral("END YEAR PROCESS <=:"));
+    QCOMPARE(c->windowTitle(), QStringLiteral("END YEAR PROCESSING"));
     QVERIFY(!c->cmdClosingOkay->isVisible());
     QVERIFY(c->cmdEndYearProcessing->isVisible() && c->cmdRemoveData->isVisible());
     QVERIFY(c->mskRemoveData->isEnabled());
@@ -241,9 +241,9 @@ void TstClosingDate::presets()
     QVERIFY(Events::of(w->cmdClosingOkay)->activate());
     settle();
     QCOMPARE(c->mskDate->Text(), QStringLiteral("07/04/2024"));
-    QCOMPARE(c->lblClosingDate->text(), ClosingDateCaptions::ClosingTitle);
-    QCOMPARE(c->lblDate->text(), ClosingDateCaptions::ClosingLabel);
-    QCOMPARE(c->windowTitle(), ClosingDateCaptions::ClosingTitle);
+    QCOMPARE(c->lblClosingDate->text(), QStringLiteral("CLOSING DATE"));
+    QCOMPARE(c->lblDate->text(), QStringLiteral("CLOSING DATE:"));
+    QCOMPARE(c->windowTitle(), QStringLiteral("CLOSING DATE"));
     QVERIFY(c->cmdClosingOkay->isVisible() && c->cmdClosingCancel->isVisible());
     QVERIFY(!c->cmdEndYearProcessing->isVisible() && !c->cmdRemoveData->isVisible());
     QVERIFY(!c->mskRemoveData->isEnabled());

@@ -12,12 +12,19 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QTest>
+
+#include <sqlite3.h>
 
 #include <atomic>
 #include <thread>
 
 namespace {
+
+// What a statement or commit after a failed one reads, word for word.
+const QString StoppedEarlier =
+    QStringLiteral("the transaction was stopped by an earlier error; nothing more runs in it");
 
 DbConnection& db()
 {
@@ -71,6 +78,9 @@ private slots:
     void unstorableTextIsRefused_data();
     void unstorableTextIsRefused();
     void awkwardTextIsStoredAsGiven();
+
+    void logStartsAgainPastItsLimit();
+    void longReaderIsNeitherBrokenNorWaitedFor();
 
     void lostConnectionOpensAgainOnNextStatement();
     void statementCutOffIsReportedNotRetried();
@@ -159,10 +169,9 @@ void TstConnection::failedStatementStopsItsTransaction()
         QVERIFY_THROWS_EXCEPTION(DbError, addAccount(QStringLiteral("14-10-001"), QStringLiteral("DUPLICATE")));
         // Caught and ignored by a caller: the rest of the transaction is
         // refused on both engines, and so is its commit.
-        QCOMPARE(messageOf([] { addAccount(QStringLiteral("14-10-002"), QStringLiteral("AFTER")); }),
-                 DbConnection::FailedEarlierText);
-        QCOMPARE(messageOf([] { DbTransaction inner(db()); }), DbConnection::FailedEarlierText);
-        QCOMPARE(messageOf([&] { tx.commit(); }), DbConnection::FailedEarlierText);
+        QCOMPARE(messageOf([] { addAccount(QStringLiteral("14-10-002"), QStringLiteral("AFTER")); }), StoppedEarlier);
+        QCOMPARE(messageOf([] { DbTransaction inner(db()); }), StoppedEarlier);
+        QCOMPARE(messageOf([&] { tx.commit(); }), StoppedEarlier);
     }
     QCOMPARE(db().transactionDepth(), 0);
     QCOMPARE(codesFrom14(), QStringList());
@@ -204,7 +213,7 @@ void TstConnection::unstorableTextIsRefused()
         DbTransaction tx(db());
         addAccount(QStringLiteral("14-10-002"), QStringLiteral("KEPT?"));
         QCOMPARE(messageOf([&] { addAccount(QStringLiteral("14-10-003"), text); }), message);
-        QCOMPARE(messageOf([&] { tx.commit(); }), DbConnection::FailedEarlierText);
+        QCOMPARE(messageOf([&] { tx.commit(); }), StoppedEarlier);
     }
     QCOMPARE(codesFrom14(), QStringList());
 }
@@ -226,6 +235,117 @@ void TstConnection::awkwardTextIsStoredAsGiven()
                      .toString(),
                  code);
     }
+}
+
+namespace {
+
+// One commit of about a megabyte of the log: 250 rows of a page each.
+void writeBulk(DbConnection& c)
+{
+    c.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 250) "
+                          "INSERT INTO tmpBulk (x) SELECT randomblob(3000) FROM n"));
+}
+
+qint64 logSize(const TestSupport::TempDatabase& tmp)
+{
+    return QFileInfo(tmp.file() + QStringLiteral("-wal")).size();
+}
+
+sqlite3* handleOf(DbConnection& c)
+{
+    return *static_cast<sqlite3* const*>(c.database().driver()->handle().constData());
+}
+
+// Two more workstations on the shared connection's file, and a table of the
+// test's own that takes bursts of writes.
+bool openBeside(const TestSupport::TempDatabase& tmp, DbConnection& second, DbConnection& reader)
+{
+    QString error;
+    if (!tmp.open(second, &error) || !tmp.open(reader, &error)) {
+        qWarning("%s", qPrintable(error));
+        return false;
+    }
+    db().exec(QStringLiteral("CREATE TABLE tmpBulk (x BLOB)"));
+    writeBulk(db());
+    return true;
+}
+
+} // namespace
+
+void TstConnection::logStartsAgainPastItsLimit()
+{
+    if (postgresOnly())
+        QSKIP("SQLite's log");
+    // Two workstations write in turn while a third reads, never leaving the
+    // log without a reader: each read begins before the other's commit and
+    // ends only when a commit asks for the log to start again. SQLite alone
+    // never starts it again then; the log must stay near its limit.
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection second(QStringLiteral("second")), reader(QStringLiteral("reader"));
+    QVERIFY(openBeside(tmp, second, reader));
+    // The writers' busy handler: a commit that waits for the reader ends
+    // the reader's read, as a short read ends, and tries again.
+    struct Reading {
+        DbConnection& c;
+        bool on = false;
+        void begin()
+        {
+            if (!on)
+                c.beginSnapshot();
+            c.scalar(QStringLiteral("SELECT COUNT(*) FROM tmpBulk"));
+            on = true;
+        }
+        void end()
+        {
+            if (on)
+                c.rollback();
+            on = false;
+        }
+    } reading{reader};
+    for (DbConnection* c : {&db(), &second})
+        sqlite3_busy_handler(handleOf(*c),
+                             [](void* r, int tries) -> int {
+                                 static_cast<Reading*>(r)->end();
+                                 return tries < 100 ? 1 : 0;
+                             },
+                             &reading);
+    qint64 largest = 0;
+    for (int i = 0; i < 24; ++i) {
+        reading.end();
+        reading.begin();
+        writeBulk(i % 2 == 0 ? db() : second);
+        largest = std::max(largest, logSize(tmp));
+    }
+    reading.end();
+    QVERIFY2(largest <= DbConnection::LogLimitBytes + 2 * 1024 * 1024,
+             qPrintable(QStringLiteral("the log reached %1 bytes").arg(largest)));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tmpBulk")).toInt(), 25 * 250);
+}
+
+void TstConnection::longReaderIsNeitherBrokenNorWaitedFor()
+{
+    if (postgresOnly())
+        QSKIP("SQLite's log");
+    // A report read in one snapshot through many commits: the commits are
+    // neither refused nor told to wait, the reader sees its snapshot to the
+    // end, and once it ends the log is cut back to its limit.
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection second(QStringLiteral("second")), reader(QStringLiteral("reader"));
+    QVERIFY(openBeside(tmp, second, reader));
+    TestSupport::LockWaitNotices notices;
+    reader.beginSnapshot();
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM tmpBulk");
+    QCOMPARE(reader.scalar(count).toInt(), 250);
+    for (int i = 0; i < 20; ++i)
+        writeBulk(i % 2 == 0 ? db() : second);
+    QVERIFY(logSize(tmp) > DbConnection::LogLimitBytes);
+    QCOMPARE(reader.scalar(count).toInt(), 250);
+    reader.rollback();
+    writeBulk(db());
+    writeBulk(second);
+    QCOMPARE(notices.told, QList<bool>());
+    QVERIFY2(logSize(tmp) <= DbConnection::LogLimitBytes, qPrintable(QString::number(logSize(tmp))));
+    QCOMPARE(db().scalar(count).toInt(), 23 * 250);
 }
 
 void TstConnection::lostConnectionOpensAgainOnNextStatement()
@@ -283,7 +403,7 @@ void TstConnection::statementCutOffIsReportedNotRetried()
     const QString message = messageOf([] { db().scalar(QStringLiteral("SELECT pg_sleep(30)")); });
     killer.join();
     QVERIFY2(ended, qPrintable(adminError));
-    QVERIFY2(message.startsWith(DbConnection::LostText), qPrintable(message));
+    QVERIFY2(message.startsWith(QStringLiteral("the connection to the database was lost")), qPrintable(message));
     QVERIFY(!db().isOpen());
     // The next statement opens it again.
     QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblPartyInfo WHERE PartyCode = '19-10-001'")).toInt(), 1);
@@ -300,9 +420,11 @@ void TstConnection::lostTransactionFailsAsAWhole()
         endSession(sessionOf(db()));
         // Nothing runs on a new connection inside the transaction.
         const QString message = messageOf([] { addAccount(QStringLiteral("14-10-002"), QStringLiteral("AFTER")); });
-        QVERIFY2(message.startsWith(DbConnection::LostInTransactionText), qPrintable(message));
-        QCOMPARE(messageOf([] { db().scalar(QStringLiteral("SELECT 1")); }), DbConnection::FailedEarlierText);
-        QCOMPARE(messageOf([&] { tx.commit(); }), DbConnection::FailedEarlierText);
+        QVERIFY2(message.startsWith(QStringLiteral(
+                     "the connection to the database was lost during a transaction; none of its changes were saved")),
+                 qPrintable(message));
+        QCOMPARE(messageOf([] { db().scalar(QStringLiteral("SELECT 1")); }), StoppedEarlier);
+        QCOMPARE(messageOf([&] { tx.commit(); }), StoppedEarlier);
     }
     QCOMPARE(db().transactionDepth(), 0);
     // Once the transaction has ended, the next statement opens the connection.
@@ -324,7 +446,7 @@ void TstConnection::unreachableServerIsSaid()
     endSession(sessionOf(db()));
     for (int attempt = 0; attempt < 2; ++attempt) {
         const QString message = messageOf([] { db().scalar(QStringLiteral("SELECT 1")); });
-        QVERIFY2(message.startsWith(DbConnection::UnreachableText), qPrintable(message));
+        QVERIFY2(message.startsWith(QStringLiteral("the database server cannot be reached")), qPrintable(message));
     }
     maintenance.exec(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS true").arg(quoted));
     QCOMPARE(db().scalar(QStringLiteral("SELECT 1")).toInt(), 1);

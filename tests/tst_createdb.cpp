@@ -25,6 +25,18 @@ struct Outcome {
     QString err;
 };
 
+// The year the tool ran in, which reads the workstation's clock itself: the
+// year at the run's start, or at its end when the year turned meanwhile and
+// the tool's output names the new one's closing date.
+struct Years {
+    const int start = QDate::currentDate().year();
+    int ofRun(const QString& out) const
+    {
+        const int end = QDate::currentDate().year();
+        return end != start && out.contains(Dates::show(QDate(end - 1, 12, 31))) ? end : start;
+    }
+};
+
 // Letters only, so that a name holds no number but the one a case puts there.
 QString uniqueLetters()
 {
@@ -127,12 +139,11 @@ QDate TstCreateDb::storedClosingDate(Engine engine, const QString& name)
 
 void TstCreateDb::closingDateOfANewDatabase_data()
 {
-    const int year = QDate::currentDate().year();
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("extra");
-    QTest::addColumn<QDate>("closing");
+    QTest::addColumn<QDate>("closing");   // none: the end of the year before the tool's
     QTest::newRow("year in the name") << "Korvant2026" << QStringList() << QDate(2025, 12, 31);
-    QTest::newRow("no year in the name") << "KorvantBranch" << QStringList() << QDate(year - 1, 12, 31);
+    QTest::newRow("no year in the name") << "KorvantBranch" << QStringList() << QDate();
     QTest::newRow("closing date given") << "Korvant2026"
                                         << QStringList{QStringLiteral("--closing-date"), QStringLiteral("30/06/2026")}
                                         << QDate(2026, 6, 30);
@@ -160,8 +171,11 @@ void TstCreateDb::closingDateOfANewDatabase()
         if (!server.user.isEmpty())
             args << QStringLiteral("--user") << server.user;
     }
+    const Years years;
     const Outcome o = run(args + extra);
     QVERIFY2(o.exitCode == 0, qPrintable(o.err));
+    if (!closing.isValid())
+        closing = QDate(years.ofRun(o.out) - 1, 12, 31);
     QVERIFY2(o.out.contains(Dates::show(closing)), qPrintable(o.out));
     const QDate stored = storedClosingDate(engine, target);
     if (engine == Engine::PostgreSQL)
@@ -174,10 +188,11 @@ void TstCreateDb::firstUseMakesAPrivateDatabaseInTheDataFolder()
     if (TestSupport::currentEngine() != Engine::SQLite)
         QSKIP("first use makes an SQLite database");
     writeConfig(QStringLiteral("~/books/korvant"));
+    const Years years;
     const Outcome o = run({QStringLiteral("--first-use")});
     QVERIFY2(o.exitCode == 0, qPrintable(o.err));
 
-    const int year = QDate::currentDate().year();
+    const int year = years.ofRun(o.out);
     const QString folder = QDir(home_).filePath(QStringLiteral("books/korvant"));
     const QString file = QDir(folder).filePath(QStringLiteral("Korvant%1.db").arg(year));
     QVERIFY2(QFileInfo::exists(file), qPrintable(o.out + o.err));

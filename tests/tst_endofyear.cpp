@@ -4,16 +4,17 @@
 // rows after it untouched, a second run changing nothing, the refusals made
 // before any write, a failure midway leaving the database as it was, and a
 // voucher or a new account's opening row saved from another connection
-// during the run refused.
+// during the run refused, and a save that waits longer than the program
+// waits for the run refused in the program's words.
 
 #include "accounts/ChartOfAccounts.h"
 #include "admin/EndOfYear.h"
 #include "admin/frmClosingDate.h"
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
 #include "core/forms/Events.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "services/ServiceEntries.h"
 #include "support/ServiceSupport.h"
@@ -245,6 +246,7 @@ private slots:
     void windowRunsOrLeavesAllAsItWas();
     void savedDuringTheRunIsRefused_data();
     void savedDuringTheRunIsRefused();
+    void saveOutwaitedByTheRunIsSaidInWords();
 };
 
 void TstEndOfYear::foldsTheLedgerUpToTheDate()
@@ -514,6 +516,48 @@ void TstEndOfYear::savedDuringTheRunIsRefused()
     QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblPartyBalance WHERE VoucherNo = 500")).toInt(), 0);
     QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblPartyInfo WHERE PartyCode = ?"), {lateCode}).toInt(), 0);
     QCOMPARE(balances(), atEnd);
+}
+
+void TstEndOfYear::saveOutwaitedByTheRunIsSaidInWords()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    fillLedger();
+    const QMap<QString, qint64> atEnd = balances();
+    // Another workstation saves a voucher after the new closing date while
+    // the run holds the books, and waits no longer than the program does
+    // (shortened here): it is told so, nothing is written, and the run,
+    // which waited for nobody, completes.
+    DbConnection second(QStringLiteral("second"));
+    QString error;
+    QVERIFY2(tmp.open(second, &error), qPrintable(error));
+    WorkTable table(second, QStringLiteral("second-workstation"));
+    Vouchers::SaveRequest request;
+    request.header = VoucherKey{VoucherTypes::Journal, 500, QDate(2024, 8, 2)};
+    table.addLine(request.header, dr(ZetaCode, Zeta, 33));
+    table.addLine(request.header, cr(AlphaCode, Alpha, 33));
+    QString refusal;
+    EndOfYear::Result r;
+    {
+        TestSupport::ShortLockWait shortWait;
+        r = closeYear(D, [&](int done, int) {
+            if (done != 2)
+                return;
+            try {
+                Vouchers::SaveVoucher(table, request, Clerk);
+            } catch (const DbError& e) {
+                refusal = e.message();
+            }
+        });
+    }
+    QCOMPARE(int(r.refusal), int(EndOfYear::Result::Refusal::None));
+    QCOMPARE(refusal, QStringLiteral("Another workstation is working on the books. Please try again."));
+    const QString saved = QStringLiteral("SELECT COUNT(*) FROM tblPartyBalance WHERE VoucherNo = 500");
+    QCOMPARE(db().scalar(saved).toInt(), 0);
+    QCOMPARE(balances(), atEnd);
+    QCOMPARE(shownClosingDate(), Dates::show(D));
+    // Tried again, it saves.
+    QCOMPARE(Vouchers::SaveVoucher(table, request, Clerk).refusal, Vouchers::Refusal::None);
+    QCOMPARE(db().scalar(saved).toInt(), 2);
 }
 
 QTEST_MAIN(TstEndOfYear)

@@ -18,15 +18,14 @@
 
 #include "accounts/LedgerReports.h"
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
 #include "core/report/ReportLaunch.h"
 #include "core/report/ReportLayout.h"
-#include "core/report/ReportStream.h"
 #include "reports/ComparisonReports.h"
 #include "reports/FinancialReports.h"
 #include "reports/PartyReports.h"
 #include "reports/RecoveryReports.h"
 #include "bench/LedgerYear.h"
+#include "support/ReadInParts.h"
 #include "support/TestSupport.h"
 #include "vouchers/VoucherReports.h"
 
@@ -118,12 +117,6 @@ class TstFinancialCrossCheck : public QObject {
 private slots:
     void initTestCase_data() { TestSupport::addEngineRows(); }
     void initTestCase();
-    void init()
-    {
-        rt().reset();
-        rt().TodayDate = QDate(2027, 1, 5);
-        rt().ReportZoom = 100;
-    }
 
     void reportsAgreeWithTheLedgers();
     void partyReportsAgreeWithTheLedgers();
@@ -395,14 +388,13 @@ void TstFinancialCrossCheck::partyReportsAgreeWithTheLedgers()
     // pages of its whole layout (a few classes, to keep the test quick).
     {
         ReportLaunch whole = bound(LedgerOfAccountAllLaunch("17-00-000", "18-99-999", from, to));
-        ReportLaunch streamed = LedgerOfAccountAllLaunch("17-00-000", "18-99-999", from, to);
-        std::unique_ptr<ReportStream> s = StreamReport(streamed, db, 50);
-        for (const auto& t : streamed.texts)
-            streamed.report->SetText(t.first, t.second);
-        s->layOutAll();
         const ReportPages pages = whole.report->format();
         QVERIFY(pages.pageCount() > 1);
-        QCOMPARE(s->pages().text(), pages.text());
+        const QString failure = TestSupport::comparedInParts(
+            pages.text(),
+            TestSupport::launchInParts([&] { return LedgerOfAccountAllLaunch("17-00-000", "18-99-999", from, to); }, db),
+            {50});
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
     // The "ALL" lists: every party posted to in one of them, or in both

@@ -10,11 +10,10 @@
 // KORVANT_KEEP_PDF=<folder> keeps the PDFs there (printed with the logo).
 
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "core/report/ReportLaunch.h"
 #include "core/report/ReportLayout.h"
-#include "core/report/ReportStream.h"
 #include "core/viewer/ShowReport.h"
 #include "core/viewer/frmViewReport.h"
 #include "reports/FinancialReportTexts.h"
@@ -24,6 +23,7 @@
 #include "reports/RecoveryReports.h"
 #include "support/FinancialFixture.h"
 #include "support/GuiSupport.h"
+#include "support/ReadInParts.h"
 #include "support/ReportPageChecks.h"
 #include "support/TestSupport.h"
 
@@ -177,16 +177,18 @@ void TstFinancialReports::reportsMatchExpectedText()
     const QString text = v->crViewer->pages().text();
     QVERIFY2(!text.contains(ReportPages::OverflowMark), qPrintable(text));
     KORVANT_COMPARE_EXPECTED(text, expectedFile);
-    // A report read in turn prints the same read a row at a time, its
-    // totals and its profit or loss carried from part to part.
-    ReportLaunch l = launch();
-    if (l.streamed) {
-        std::unique_ptr<ReportStream> s = StreamReport(l, DbConnection::shared(), 1);
-        for (const auto& t : l.texts)
-            l.report->SetText(t.first, t.second);
-        l.report->setRecordSelection(l.selection);
-        s->layOutAll();
-        QCOMPARE(s->pages().text(), text);
+    // A report read in turn prints the same read in parts, a row at a time
+    // among them, its totals and its profit or loss carried from part to part.
+    if (launch().streamed) {
+        // Printed on the run's day, as ShowReport prints it.
+        const auto shown = [&] {
+            ReportLaunch l = launch();
+            l.printDate = rt().TodayDate;
+            return l;
+        };
+        const QString failure =
+            TestSupport::comparedInParts(text, TestSupport::launchInParts(shown, DbConnection::shared()));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 }
 

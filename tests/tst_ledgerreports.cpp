@@ -12,7 +12,7 @@
 
 #include "accounts/LedgerReports.h"
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "core/report/ReportLaunch.h"
 #include "core/report/ReportLayout.h"
@@ -20,6 +20,7 @@
 #include "core/viewer/ShowReport.h"
 #include "core/viewer/frmViewReport.h"
 #include "support/GuiSupport.h"
+#include "support/ReadInParts.h"
 #include "support/ReportPageChecks.h"
 #include "support/TestSupport.h"
 #include "vouchers/Postings.h"
@@ -29,14 +30,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QSqlDriver>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <map>
 #include <random>
+#include <sqlite3.h>
 
 Q_DECLARE_METATYPE(std::function<ReportLaunch()>)
 
@@ -224,8 +230,17 @@ private:
     std::shared_ptr<ReportLinkedRows> inner_;
 };
 
+// The launch given the run's day and decimals, as ShowReport gives them.
+ReportLaunch asShown(ReportLaunch l)
+{
+    l.printDate = rt().TodayDate;
+    l.amountDecimals = AmountDecimals();
+    return l;
+}
+
 ReportLaunch bound(ReportLaunch l)
 {
+    l = asShown(std::move(l));
     BindReport(l, DbConnection::shared());
     for (const auto& t : l.texts)
         l.report->SetText(t.first, t.second);
@@ -259,6 +274,32 @@ QString pdfText(const QString& file)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// Ends the reading of a report read in turn midway, as a lost connection
+// does: the server ends the run's read connection; on SQLite its statement
+// is interrupted between two rows. Every connection but the shared one is
+// the report's.
+void endReadingMidway(DbConnection& db)
+{
+    if (!db.isSqlite()) {
+        const Rows readers = db.rows(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = "
+                                                    "current_database() AND pid <> pg_backend_pid()"));
+        QCOMPARE(readers.size(), 1);
+        QVERIFY(db.scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {readers.first().value(0)}).toBool());
+        return;
+    }
+    int interrupted = 0;
+    for (const QString& name : QSqlDatabase::connectionNames()) {
+        if (name == db.connectionName())
+            continue;
+        const QVariant handle = QSqlDatabase::database(name, false).driver()->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+            sqlite3_interrupt(*static_cast<sqlite3* const*>(handle.data()));
+            ++interrupted;
+        }
+    }
+    QCOMPARE(interrupted, 1);
+}
+
 } // namespace
 
 class TstLedgerReports : public QObject {
@@ -277,6 +318,7 @@ private slots:
     void ledgerLinesAreReadAsItsPagesAreLaidOut();
     void reportsReadInTurnAreTheirWholeReads();
     void daysAreHeadedOnEveryPage();
+    void vouchersAreHeadedOnEveryPage();
     void longNarrationPrintsWholeOverPages();
     void emptyPeriodsOpenWithZeroTotals_data();
     void emptyPeriodsOpenWithZeroTotals();
@@ -286,6 +328,7 @@ private slots:
     void databaseConditionOfASelection_data();
     void databaseConditionOfASelection();
     void pdfOfLedgerAndCashBook();
+    void readingThatFailsMidwayIsToldOnce();
     void largestAmountsPrintWhole_data();
     void largestAmountsPrintWhole();
 
@@ -566,15 +609,8 @@ void TstLedgerReports::reportsReadInTurnAreTheirWholeReads()
         QVERIFY2(whole.streamed, what);
         whole = bound(std::move(whole));
         const QString expected = whole.report->format().text();
-        for (int partRows : {1, 5, 100000}) {
-            ReportLaunch l = make();
-            std::unique_ptr<ReportStream> s = StreamReport(l, db, partRows);
-            for (const auto& t : l.texts)
-                l.report->SetText(t.first, t.second);
-            l.report->setRecordSelection(l.selection);
-            s->layOutAll();
-            QVERIFY2(s->pages().text() == expected, qPrintable(QStringLiteral("%1, parts of %2").arg(what).arg(partRows)));
-        }
+        const QString failure = TestSupport::comparedInParts(expected, TestSupport::launchInParts([&] { return asShown(make()); }, db), {1, 5, 100000});
+        QVERIFY2(failure.isEmpty(), qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(what), failure)));
     }
 }
 
@@ -609,6 +645,88 @@ void TstLedgerReports::daysAreHeadedOnEveryPage()
             });
         QVERIFY2(unheaded.isEmpty(), qPrintable(unheaded.join(u'\n') + QStringLiteral("\n") + text));
     }
+}
+
+void TstLedgerReports::vouchersAreHeadedOnEveryPage()
+{
+    // A cash payment of seventy lines on a day with two short receipts, and
+    // an invoice voucher of seventy lines that does not balance: in the voucher
+    // listing, the daily transaction list, the cash book and the crash
+    // report, a page that a voucher runs onto opens with its day's heading
+    // and then the voucher's own, as its first page has them; the pages read
+    // in turn are those read whole.
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    const QDate feb5(2026, 2, 5), feb6(2026, 2, 6);
+    {
+        DbTransaction tx(db);
+        addAccount(db, QStringLiteral("17-10-001"), QStringLiteral("O'BRIEN & SONS"));
+        addAccount(db, QStringLiteral("21-10-001"), QStringLiteral("OFFICE RENT"));
+        voucher(db, QStringLiteral("CR"), 1, feb5, {{"17-10-001", "0", "25", "FIRST RECEIPT"}, {"19-10-001", "25", "0", "FIRST RECEIPT"}});
+        QList<QByteArray> texts;
+        for (const char* v : {"CP-1", "IV-1"})
+            for (int i = 1; i <= 70; ++i)
+                texts << QStringLiteral("LINE %1 OF %2").arg(i, 2, 10, QChar(u'0')).arg(QLatin1String(v)).toLatin1();
+        QList<Line> payment, invoice;
+        for (int i = 0; i < 69; ++i)
+            payment << Line{"21-10-001", "10", "0", texts[i].constData()};
+        payment << Line{"19-10-001", "0", "690", texts[69].constData()};
+        for (int i = 0; i < 70; ++i)
+            invoice << Line{"17-10-001", "1", "0", texts[70 + i].constData()};
+        voucher(db, QStringLiteral("CP"), 1, feb5, payment);
+        voucher(db, QStringLiteral("CR"), 2, feb5, {{"17-10-001", "0", "30", "LAST RECEIPT"}, {"19-10-001", "30", "0", "LAST RECEIPT"}});
+        voucher(db, QStringLiteral("IV"), 1, feb6, invoice);
+        tx.commit();
+    }
+    const QDate from(2026, 2, 1), to(2026, 2, 28);
+    const QList<std::pair<const char*, std::function<ReportLaunch()>>> launches{
+        {"listing", [&] { return VoucherListingLaunch(from, to, QStringLiteral("ALL")); }},
+        {"daily transaction list", [&] { return DailyTransactionListLaunch(from, to); }},
+        {"cash book", [&] { return CashBookLaunch(from, to); }},
+        {"crash report", [&] { return VoucherCrashReportLaunch(from, to); }},
+    };
+    const QRegularExpression line(QStringLiteral("LINE (\\d\\d) OF ((CP|IV)-1)"));
+    const QRegularExpression voucherHeading(QStringLiteral("^([A-Z][A-Z]-\\d+) entered by ADMIN"));
+    const QMap<QString, QString> dayOf{{QStringLiteral("CP-1"), QStringLiteral("05/02/2026 THURSDAY")},
+                                       {QStringLiteral("IV-1"), QStringLiteral("06/02/2026 FRIDAY")}};
+    ScriptedSeams seams;
+    for (const auto& [what, launch] : launches) {
+        frmViewReport* v = ShowReport(launch());
+        QVERIFY2(v, qPrintable(seams.last()));
+        const QString text = v->crViewer->pages().text();
+        const QStringList pages = text.split(u'\f');
+        int continued = 0;
+        for (int p = 0; p < pages.size(); ++p) {
+            const QStringList lines = pages[p].split(u'\n');
+            const QString where = QStringLiteral("%1, page %2:\n%3").arg(QLatin1String(what)).arg(p + 1).arg(pages[p]);
+            QString day, voucher;
+            bool first = true;
+            for (int i = 0; i < lines.size(); ++i) {
+                const QString l = lines[i].simplified();
+                if (dayOf.values().contains(l))
+                    day = l;
+                if (const QRegularExpressionMatch h = voucherHeading.match(l); h.hasMatch())
+                    voucher = h.captured(1);
+                const QRegularExpressionMatch m = line.match(l);
+                if (!m.hasMatch())
+                    continue;
+                QVERIFY2(voucher == m.captured(2) && day == dayOf[voucher], qPrintable(where));
+                // A page that opens inside the voucher: its day, its heading, its line.
+                if (first && m.captured(1) != QLatin1String("01")) {
+                    QVERIFY2(i >= 2 && lines[i - 2].simplified() == day
+                                 && voucherHeading.match(lines[i - 1].simplified()).captured(1) == voucher,
+                             qPrintable(where));
+                    ++continued;
+                }
+                first = false;
+            }
+        }
+        QVERIFY2(continued >= 1, qPrintable(QLatin1String(what) + QStringLiteral("\n") + text));
+        // Read whole, the same pages.
+        ReportLaunch whole = bound(launch());
+        QVERIFY2(whole.report->format().text() == text, what);
+    }
+    QVERIFY(seams.shown.isEmpty());
 }
 
 void TstLedgerReports::longNarrationPrintsWholeOverPages()
@@ -875,6 +993,93 @@ void TstLedgerReports::pdfOfLedgerAndCashBook()
         for (const QString& s : c.shown)
             QVERIFY2(text.contains(s), qPrintable(s));
     }
+    QVERIFY(seams.shown.isEmpty());
+}
+
+void TstLedgerReports::readingThatFailsMidwayIsToldOnce()
+{
+    // The year's listing and the cash account's ledger (its voucher lines
+    // read beneath its lines on the same connection) lose their reading
+    // after the first pages. The user reads the failure once, in the
+    // database's words; SAVE AS PDF and PRINT then say that the report could
+    // not be read and neither write nor print; the last page, Ctrl+End and
+    // the next page past those laid out go no further and say nothing. The
+    // failed reading is not read again.
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    generated(db);
+    const QDate dec31(2026, 12, 31);
+    // What the user reads: the source whose reading failed and why, in the
+    // database's words: the listing's own reading, and under the ledger the
+    // reading of the voucher lines, which comes next there. The server's
+    // words follow, what it said as it ended the connection, as much of it
+    // as arrived.
+    const QString lost = QStringLiteral("the connection to the database was lost during a transaction; none of its "
+                                        "changes were saved: ");
+    struct Case {
+        const char* what;
+        std::function<ReportLaunch()> launch;
+        QString sqlite;
+        QString server;
+    };
+    const QList<Case> cases{
+        {"listing", [&] { return VoucherListingLaunch(Jan1, dec31, QStringLiteral("ALL")); },
+         QStringLiteral("The report data source VoucherListing could not be read:\ninterrupted Unable to fetch row"),
+         QStringLiteral("The report data source VoucherListing could not be read:\n") + lost},
+        {"ledger of cash", [&] { return LedgerOfAccountLaunch(Cash, QStringLiteral("CASH IN HAND"), Jan1, dec31); },
+         QStringLiteral("The report data source SingleVoucher could not be read:\ninterrupted"),
+         QStringLiteral("The report data source SingleVoucher could not be read:\n") + lost},
+    };
+    for (const Case& c : cases) {
+        ScriptedSeams seams;
+        frmViewReport* v = ShowReport(c.launch());
+        QVERIFY2(v, qPrintable(seams.last()));
+        ReportViewer* viewer = v->crViewer;
+        QVERIFY2(!viewer->allPagesLaidOut(), c.what);
+        endReadingMidway(db);
+        QTRY_VERIFY2(!seams.shown.isEmpty(), c.what);
+        QTRY_COMPARE(QApplication::activeWindow(), v);
+        const QStringList told = seams.texts();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(db.isSqlite() ? told.first() == c.sqlite : told.first().startsWith(c.server), qPrintable(told.first()));
+        QCOMPARE(seams.shown.first().kind, QStringLiteral("critical"));
+        const int laidOut = viewer->pageCount();
+        QVERIFY2(laidOut >= 1 && !viewer->allPagesLaidOut(), c.what);
+
+        // Going to the end goes to the last page laid out, and no further.
+        QTest::mouseClick(viewer->cmdLast, Qt::LeftButton);
+        QCOMPARE(viewer->currentPage(), laidOut);
+        viewer->showPage(1);
+        QTest::keyClick(viewer->pageView, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(viewer->currentPage(), laidOut);
+        QTest::mouseClick(viewer->cmdNext, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(viewer->currentPage(), laidOut);
+        QCOMPARE(viewer->pageCount(), laidOut);
+        QCOMPARE(seams.texts(), told);
+
+        // Saved or printed, the pages read so far would pass for the report.
+        const QString pdf = dir_.filePath(QStringLiteral("lost-%1.pdf").arg(QLatin1String(c.what)));
+        seams.fileNames << pdf;
+        QTest::keyClick(viewer->pageView, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!viewer->cmdExport_Click());
+        bool printed = false;
+        seams.printerAnswer = [&](QPrinter&) { return printed = true; };
+        QTest::mouseClick(viewer->cmdPrint, Qt::LeftButton);
+        QVERIFY(!QFileInfo::exists(pdf));
+        QVERIFY(!printed);
+        const QStringList refused{QStringLiteral("The report could not be read, so it cannot be saved as PDF."),
+                                  QStringLiteral("The report could not be read, so it cannot be saved as PDF."),
+                                  QStringLiteral("The report could not be read, so it cannot be printed.")};
+        QCOMPARE(seams.texts(), told + refused);
+        QCOMPARE(viewer->pageCount(), laidOut);
+        v->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The next report reads on a connection of its own again.
+    ScriptedSeams seams;
+    frmViewReport* again = ShowReport(VoucherListingLaunch(Jan1, dec31, QStringLiteral("ALL")));
+    QVERIFY2(again && again->crViewer->layOutAllPages(), qPrintable(seams.last()));
     QVERIFY(seams.shown.isEmpty());
 }
 

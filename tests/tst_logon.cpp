@@ -11,8 +11,8 @@
 #include "core/data/DbConnection.h"
 #include "core/data/Passwords.h"
 #include "core/data/RunSession.h"
-#include "core/data/RunState.h"
 #include "core/forms/Events.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "support/TestSupport.h"
 
@@ -156,7 +156,7 @@ void TstLogOn::refusesWithOneMessage()
     w->cmdLogOn->setFocus();
     QTest::mouseClick(w->cmdLogOn, Qt::LeftButton);
 
-    QCOMPARE(seams.texts(), QStringList{frmLogOn::InvalidText});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Invalid user name or password")});
     QCOMPARE(seams.shown.first().kind, QStringLiteral("critical"));
     QCOMPARE(w->txtUserName->text(), QString());
     QCOMPARE(w->txtPassword->text(), QString());
@@ -211,7 +211,7 @@ void TstLogOn::everyWayOfPressingChecksOnce()
     QCOMPARE(w->txtUserName->text(), QStringLiteral("ADMIN"));   // typed letters become capitals
     w->txtPassword->setText(QStringLiteral("wrong"));
     press();
-    QCOMPARE(seams.texts(), QStringList{frmLogOn::InvalidText});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Invalid user name or password")});
 
     // The right one: logged on, no message.
     seams.clear();
@@ -257,7 +257,8 @@ void TstLogOn::newerDatabaseEndsBeforeTheMainWindow()
     w->txtPassword->setText(QStringLiteral("Secret#1"));
     w->LogOn();
 
-    QCOMPARE(seams.texts(), QStringList{frmMDIKorvant::UpdateNeededText});
+    QCOMPARE(seams.texts(),
+             QStringList{QStringLiteral("Your software needs some updates, Please update your software.")});
     QCOMPARE(seams.shown.first().kind, QStringLiteral("information"));
     QCOMPARE(ends_, QList<int>{0});
     QVERIFY(!frmMDIKorvant::instance()->isVisible());

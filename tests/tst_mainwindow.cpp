@@ -2,8 +2,9 @@
 // listed items and the labels of items out of reach, the common-user label
 // lock, the load of the configuration and closing date, the version gate,
 // the window's size and place on several screens, the closing question, and
-// a task window opening in its MDI area, the safety net of the item runner,
-// and ADD A/C of the voucher window under the rights of CREATE ACCOUNT.
+// a task window opening in its MDI area with its images clear of its
+// frames, the safety net of the item runner, and ADD A/C of the voucher
+// window under the rights of CREATE ACCOUNT.
 
 #include "accounts/frmPartyInfo.h"
 #include "admin/frmAboutDalmorix.h"
@@ -12,16 +13,17 @@
 #include "core/data/Clock.h"
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/Display.h"
 #include "core/forms/Events.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "core/forms/TaskWindow.h"
 #include "support/TestSupport.h"
 #include "vouchers/frmJournalVoucher.h"
 
 #include <QAction>
+#include <QFrame>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -68,6 +70,34 @@ QStringList enabledLabels(frmMDIKorvant* w)
             out << label->objectName();
     }
     return out;
+}
+
+// What is wrong with where a task window draws its close and minimise
+// images, or nothing: each lies wholly outside every framed box or wholly
+// within it, never on a frame's line, and the window's own pair (the vehicle
+// register keeps its pair on its title frame) stands clear of every frame, at
+// the window's top right above its content.
+QString chromeFaultOf(TaskWindow* t)
+{
+    QList<QFrame*> framed;
+    for (QFrame* f : t->findChildren<QFrame*>()) {
+        if (f->metaObject() == &QFrame::staticMetaObject && f->isVisibleTo(t)
+            && f->styleSheet().contains(QLatin1String("border")))
+            framed << f;
+    }
+    for (QWidget* image : {static_cast<QWidget*>(t->imgMinimize), static_cast<QWidget*>(t->imgCancel)}) {
+        const QRect r(image->mapTo(t, QPoint(0, 0)), image->size());
+        if (!image->isVisibleTo(t))
+            return image->objectName() + QStringLiteral(" is hidden");
+        for (QFrame* f : framed) {
+            const QRect box(f->mapTo(t, QPoint(0, 0)), f->size());
+            const bool outside = !box.intersects(r);
+            if (image->parentWidget() == t ? !outside : !outside && !box.adjusted(2, 2, -2, -2).contains(r))
+                return QStringLiteral("%1 at %2,%3 is on %4").arg(image->objectName()).arg(r.x()).arg(r.y())
+                    .arg(f->objectName());
+        }
+    }
+    return {};
 }
 
 QString pathOf(frmMDIKorvant* w, const QString& name)
@@ -237,7 +267,7 @@ void TstMainWindow::everyItemRunsItsOwnHandler()
     ScriptedSeams seams;
     frmMDIKorvant* w = openMain();
     QSignalSpy runs(w, &frmMDIKorvant::menuItemRun);
-    int items = 0;
+    int items = 0, windows = 0;
     for (const QString& n : w->itemNames()) {
         QAction* a = w->item(n);
         if (w->menu(n) || a->isSeparator())
@@ -246,8 +276,17 @@ void TstMainWindow::everyItemRunsItsOwnHandler()
         a->trigger();
         QCOMPARE(runs.size(), items);
         QCOMPARE(runs.last().first().toString(), n);
+        // The window it opened wears the chrome as every other.
+        if (QMdiSubWindow* sub = w->findChild<QMdiArea*>()->activeSubWindow()) {
+            if (auto* t = qobject_cast<TaskWindow*>(sub->widget()); t && t->isVisible()) {
+                ++windows;
+                const QString fault = chromeFaultOf(t);
+                QVERIFY2(fault.isEmpty(), qPrintable(n + QStringLiteral(": ") + fault));
+            }
+        }
     }
     QCOMPARE(items, 69);
+    QVERIFY(windows > 40);
 
     // F1 is ABOUT's shortcut key (once the About box the item opened, modal,
     // is closed).
@@ -490,7 +529,9 @@ void TstMainWindow::versionGate()
 
     QCOMPARE(ProgramEnding(), ends);
     QCOMPARE(ends_, ends ? QList<int>{0} : QList<int>{});
-    QCOMPARE(seams.texts(), ends ? QStringList{frmMDIKorvant::UpdateNeededText} : QStringList());
+    QCOMPARE(seams.texts(),
+             ends ? QStringList{QStringLiteral("Your software needs some updates, Please update your software.")}
+                  : QStringList());
     if (ends) {
         QCOMPARE(seams.shown.first().kind, QStringLiteral("information"));
         QVERIFY(!rt().FirstOpenDate.isValid());   // the load stops at the gate
@@ -581,7 +622,7 @@ void TstMainWindow::closingQuestion()
 
     const bool closed = w->close();
     QCOMPARE(closed, yes);
-    QCOMPARE(seams.texts(), QStringList{frmMDIKorvant::CloseQuestionText});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Are you sure you want to close the Software...")});
     QCOMPARE(seams.shown.first().kind, QStringLiteral("yesno-critical"));
     if (yes) {
         QCOMPARE(display_->asked, QList<QSize>{QSize(800, 600)});   // the display recorded at start-up

@@ -116,7 +116,9 @@ void TstNewUser::firstSessionEndToEnd()
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
     // The database, as tools/run makes it (SQLite), or on the test server.
-    const QDate today = QDate::currentDate();
+    // The session's day is given to the program, so a run across midnight
+    // dates everything alike.
+    QDate today = QDate::currentDate();
     QString profile, server, database;
     QStringList createArgs;
     PgTarget pg;
@@ -151,13 +153,22 @@ void TstNewUser::firstSessionEndToEnd()
         ~Drop() { if (!name.isEmpty()) Schema::dropPostgres(server, name, nullptr); }
     } drop{pg, engine == Engine::PostgreSQL && created.exitCode == 0 ? database : QString()};
     QVERIFY2(created.finished && !created.crashed && created.exitCode == 0, qPrintable(created.output));
-    if (engine == Engine::SQLite)
-        QVERIFY2(QFileInfo::exists(QDir(data).filePath(database + QStringLiteral(".db"))), qPrintable(created.output));
+    if (engine == Engine::SQLite) {
+        // The tool names the database by its own clock's year, which may
+        // have turned since the day was read.
+        const QStringList made = QDir(data).entryList({QStringLiteral("Korvant*.db")}, QDir::Files);
+        QVERIFY2(made.size() == 1, qPrintable(created.output));
+        if (made.first() != database + QStringLiteral(".db")) {
+            QCOMPARE(made.first(), QStringLiteral("Korvant%1.db").arg(today.year() + 1));
+            today = QDate(today.year() + 1, 1, 1);
+            database = QStringLiteral("Korvant%1").arg(today.year());
+        }
+    }
 
     // The first session.
     const Outcome run = runProgram(QStringLiteral(KORVANT_NEWUSER_DRIVER),
                                    {QStringLiteral("--new-user"), profile, server, database, TestSupport::AdminName,
-                                    TestSupport::AdminPassword, pdf},
+                                    TestSupport::AdminPassword, pdf, Dates::show(today)},
                                    env, 60000);
     QVERIFY2(run.finished, qPrintable(QStringLiteral("the program did not end:\n") + run.output));
     QVERIFY2(!run.crashed, qPrintable(QStringLiteral("the program crashed:\n") + run.output));

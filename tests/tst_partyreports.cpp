@@ -12,7 +12,7 @@
 // KORVANT_KEEP_PDF=<folder> keeps the PDFs there.
 
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "core/report/ReportLaunch.h"
 #include "core/report/ReportLayout.h"
@@ -23,6 +23,7 @@
 #include "reports/ReportDefinitions.h"
 #include "support/FinancialFixture.h"
 #include "support/GuiSupport.h"
+#include "support/ReadInParts.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -381,23 +382,18 @@ void TstPartyReports::streamedLedgerIsTheWholeLayout()
 
     // Parts of one row, of a few, and all at once: parts end inside pages
     // and pages inside parts.
-    for (int partRows : {1, 7, 10000}) {
-        ReportLaunch l = everyAccount();
-        std::unique_ptr<ReportStream> s = StreamReport(l, db, partRows);
-        for (const auto& t : l.texts)
-            l.report->SetText(t.first, t.second);
-        s->layOut(1);
-        QVERIFY(s->pages().pageCount() >= 1);
-        // The first page is final before the last row is laid out, even
-        // when every row came in one part; its foot names the page alone
-        // until the count is known.
-        QVERIFY(!s->done());
-        QVERIFY(s->pages().text().contains(QStringLiteral("Page 1\n")));
-        QCOMPARE(pageText(s->pages(), 0).split(u'\n'), pageText(expected, 0).split(u'\n'));
-        s->layOutAll();
-        QVERIFY(s->done());
-        QCOMPARE(s->pages().text(), expected.text());
-    }
+    const QString failure = TestSupport::comparedInParts(
+        expected.text(), TestSupport::launchInParts(everyAccount, db), {1, 7, 10000}, [&](ReportStream& s) {
+            // The first page is final before the last row is laid out, even
+            // when every row came in one part; its foot names the page alone
+            // until the count is known.
+            if (s.pages().pageCount() < 1 || s.done())
+                return QStringLiteral("the first page waited for the last");
+            if (!s.pages().text().contains(QStringLiteral("Page 1\n")))
+                return QStringLiteral("the first page's foot names a count of pages");
+            return TestSupport::firstDifference(pageText(expected, 0), pageText(s.pages(), 0));
+        });
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 void TstPartyReports::streamedLedgerHoldsNothingOfTheSharedConnection()

@@ -6,9 +6,9 @@
 #include "core/data/Clock.h"
 #include "core/data/DateRules.h"
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
 #include "core/forms/Events.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "core/viewer/frmViewReport.h"
 #include "reports/LedgerReportTexts.h"
@@ -130,6 +130,8 @@ frmPrintVoucher* TstPrintVoucher::open(bool single)
 
 void TstPrintVoucher::loadFillsTypesAndDates()
 {
+    Clock::setToday(QDate(2026, 4, 20));
+    const auto resetClock = qScopeGuard([] { Clock::setToday({}); });
     KORVANT_OPEN_SHARED(tmp);
     fixture();
     ScriptedSeams seams;
@@ -144,7 +146,7 @@ void TstPrintVoucher::loadFillsTypesAndDates()
     QVERIFY(w->cmbVoucherType->isEditable() && w->cmbVoucherListing->isEditable());
     // The day after the closing date, and today.
     QCOMPARE(w->mskDateFrom->Text(), QStringLiteral("01/01/2026"));
-    QCOMPARE(w->mskDateTo->Text(), Dates::show(Clock::today()));
+    QCOMPARE(w->mskDateTo->Text(), QStringLiteral("20/04/2026"));
     QCOMPARE(w->mskDate->Text(), QStringLiteral("__/__/____"));
     QVERIFY(w->txtShowVoucherNo->text().isEmpty());
     QCOMPARE(Events::of(w->txtShowVoucherNo)->MaxLength, 11);

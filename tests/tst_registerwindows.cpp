@@ -13,12 +13,12 @@
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
 #include "core/data/Lookups.h"
-#include "core/data/RunState.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/DateChecks.h"
 #include "core/forms/Events.h"
 #include "core/forms/LookupBoxes.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "core/viewer/frmViewReport.h"
 #include "services/Alerts.h"
@@ -335,10 +335,12 @@ void TstRegisterWindows::hotelChecksInOrder_data()
                                      << "mskDate";
     QTest::newRow("date not in the calendar") << "HILTON MAKKAH" << "29/02/2021" << "1" << "1" << QStringLiteral("Wrong date, please enter correct date")
                                               << "mskDate";
-    QTest::newRow("rooms beyond the column") << "hilton makkah" << ok << many << "1"
-                                             << RegisterText::OutOfRange(QStringLiteral("Rooms")) << "txtRooms";
-    QTest::newRow("rent beyond the largest") << "HILTON MAKKAH" << ok << "1" << "100000000000"
-                                             << RegisterText::OutOfRange(QStringLiteral("Rent amount")) << "txtRent";
+    QTest::newRow("rooms beyond the column")
+        << "hilton makkah" << ok << many << "1" << QStringLiteral("Rooms is out of range, please enter correct rooms")
+        << "txtRooms";
+    QTest::newRow("rent beyond the largest")
+        << "HILTON MAKKAH" << ok << "1" << "100000000000"
+        << QStringLiteral("Rent amount is out of range, please enter correct rent amount") << "txtRent";
 }
 
 void TstRegisterWindows::hotelChecksInOrder()
@@ -366,18 +368,21 @@ void TstRegisterWindows::hotelChecksInOrder()
 
 void TstRegisterWindows::hotelSavedPickedModifiedCopiedDeleted()
 {
+    Clock::setToday(QDate(2024, 3, 18));
+    const auto resetClock = qScopeGuard([] { Clock::setToday({}); });
     QVERIFY(openShared(true));
     ScriptedSeams seams;
     OpenHotel(EntryMode::Enter);
     frmHotel* w = settle(frmHotel::instance());
     QVERIFY(w);
     QCOMPARE(w->txtRecordNo->text(), QStringLiteral("1"));
-    QCOMPARE(w->mskDate->Text(), Dates::show(QDate::currentDate()));
+    // The workstation's day.
+    QCOMPARE(w->mskDate->Text(), QStringLiteral("18/03/2024"));
     // Class 14 accounts, group accounts left out.
     const QStringList hotels = TestSupport::comboItems(w->cmbHotelName);
     QVERIFY(hotels.contains(Hilton) && hotels.contains(Elaf) && !hotels.contains(Hotels));
     QVERIFY(!hotels.contains(Coaster));
-    QCOMPARE(TestSupport::comboItems(w->cmbLocation), (QStringList{RegisterText::Makkah, RegisterText::Madinah}));
+    QCOMPARE(TestSupport::comboItems(w->cmbLocation), (QStringList{"MAKKAH", "MADINAH"}));
     QCOMPARE(w->cmbCareOf->currentText(), QStringLiteral("ASIF"));
     QCOMPARE(w->dg->rowCount(), 0);
 
@@ -533,7 +538,7 @@ void TstRegisterWindows::vehicleGridTypeAndUncheckedDates()
     w->txtSeats->setText(QString(12, u'9'));
     seams.clear();
     QVERIFY(!press(w->cmdModify));
-    QCOMPARE(seams.texts(), QStringList{RegisterText::OutOfRange(QStringLiteral("Seats"))});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Seats is out of range, please enter correct seats")});
     QCOMPARE(focusName(), QStringLiteral("txtSeats"));
     w->txtSeats->setText(QStringLiteral("29"));
     seams.clear();
@@ -557,7 +562,7 @@ void TstRegisterWindows::alertMovedToTheOtherStatus()
     frmAlert* w = settle(frmAlert::instance());
     QVERIFY(w);
     QCOMPARE(w->txtRecordNo->text(), QStringLiteral("1"));
-    QCOMPARE(w->cmbStatus->currentText(), AlertText::Process);
+    QCOMPARE(w->cmbStatus->currentText(), QStringLiteral("PROCESS"));
     QCOMPARE(w->mskEventDate->Text(), Dates::EmptyMask);
     QCOMPARE(w->dg->rowCount(), 0);
 
@@ -566,7 +571,7 @@ void TstRegisterWindows::alertMovedToTheOtherStatus()
     w->mskAlertDate->setMaskText(QStringLiteral("01/04/2024"));
     w->txtAmount->setText(QString(36, u'9'));
     QVERIFY(!press(w->cmdSave));
-    QCOMPARE(seams.texts(), QStringList{RegisterText::OutOfRange(QStringLiteral("Amount"))});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Amount is out of range, please enter correct amount")});
     QCOMPARE(count("tblAlert"), 0);
     w->txtAmount->setText(QStringLiteral("1500"));
     seams.clear();
@@ -594,7 +599,7 @@ void TstRegisterWindows::alertMovedToTheOtherStatus()
     seams.clear();
     QVERIFY(press(w->cmdModify));
     QCOMPARE(seams.texts(), QStringList{QStringLiteral("Alert Detail has added successfully")});
-    QCOMPARE(AlertStore().numbered(1)->status, AlertText::Complete);
+    QCOMPARE(AlertStore().numbered(1)->status, QStringLiteral("COMPLETE"));
     QCOMPARE(w->dg->rowCount(), 1);
     QCOMPARE(AlertGridRows(AlertText::Process).size(), 0);
 

@@ -1,16 +1,22 @@
 // The report layer without a database: the typed record selection, groups
 // and totals, text objects, linked sub-reports, pagination with repeated
-// headers and page numbers, and the logo read on every page.
+// headers and page numbers, and the logo read on every page; a report read
+// in turn; and each part of the formatter on its own (the text fitter, the
+// figures with what is carried, the row walk, the sub-reports' rows, the
+// pager and the page store).
 
 #include "core/report/Report.h"
 #include "core/report/ReportFilter.h"
+#include "core/report/ReportFormatter.h"
 #include "core/report/ReportLayout.h"
 #include "core/report/ReportStream.h"
+#include "support/ReadInParts.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <limits>
 
@@ -115,12 +121,21 @@ private slots:
     void footerNeverStartsAPageAlone();
     void longTextGrowsItsSection();
     void noTextIsCut();
-    void longWordLaysOutInLinearTime();
+    void longWordLaysOutAtLinearCost();
     void textTallerThanAPageRunsOnOverPages();
     void logoIsReadOnEveryPageAndMayBeMissing();
     void pagesLaidOutOnDemandAreTheWholeLayout();
     void rowsReadInTurnGiveTheWholeLayout();
+    void innerGroupIsHeadedUnderItsOuterOnEveryPage();
     void reportThatCannotBeReadInTurnIsRefused();
+    void definitionsReadInTurnAreRefusedOrPrintAsReadWhole();
+    void textFitterShrinksBeforeItWraps();
+    void valuesAreWrittenInTheirFormat();
+    void figuresAreCarriedFromPartToPart();
+    void rowWalkEmitsGroupsWhereTheyBeginAndEnd();
+    void subreportRowsFollowTheirHostRows();
+    void pagerPlacesBandsAsTheyCome();
+    void pageStoreKeepsPagesInAFile();
 };
 
 void TstReport::filterSelectsTypedValues_data()
@@ -531,14 +546,15 @@ void TstReport::noTextIsCut()
     QCOMPARE(text.count(ReportPages::OverflowMark), tiny.size());
 }
 
-void TstReport::longWordLaysOutInLinearTime()
+void TstReport::longWordLaysOutAtLinearCost()
 {
     // A narration of one word far wider than its column, as a copied
     // database or another workstation may hold it, in a field that grows
     // and in one that shrinks before it wraps: every line fits its column
     // and the lines give the text back whole, and eight times the text
-    // costs about eight times the time to lay out (a cost growing with its
-    // square would make it sixty-four times).
+    // costs about eight times the work to lay out, counted as the characters
+    // the layout measures (a cost growing with its square would make it
+    // sixty-four times; bench_report keeps the time).
     auto report = [](const QString& text) {
         auto r = std::make_unique<Report>(QStringLiteral("crProbe"));
         ReportSection& d = r->addSection(ReportArea::Detail, 13);
@@ -549,29 +565,19 @@ void TstReport::longWordLaysOutInLinearTime()
         r->SetDataSource(t);
         return r;
     };
-    auto timed = [](const Report& r, ReportPages* pages = nullptr) {
-        QElapsedTimer clock;
-        clock.start();
-        ReportPages p = r.format();
-        const qint64 ns = clock.nsecsElapsed();
-        if (pages)
-            *pages = std::move(p);
-        return ns;
+    auto measured = [](const Report& r, ReportPages& pages) {
+        const qint64 before = ReportMeasuredCharacters();
+        pages = r.format();
+        return ReportMeasuredCharacters() - before;
     };
 
     const QString longText = longWord(2000);
-    const auto shortReport = report(longWord(250)), longReport = report(longText);
-    timed(*shortReport);   // the fonts are loaded once
-    qint64 shortCost = std::numeric_limits<qint64>::max();
-    for (int i = 0; i < 7; ++i)
-        shortCost = std::min(shortCost, timed(*shortReport));
-    // The least of a few runs: another program may take the processor in one.
     ReportPages pages;
-    qint64 longCost = std::numeric_limits<qint64>::max();
-    for (int i = 0; i < 7 && longCost >= 24 * shortCost; ++i)
-        longCost = std::min(longCost, timed(*longReport, &pages));
-    QVERIFY2(longCost < 24 * shortCost, qPrintable(QStringLiteral("250 characters: %1 us, 2000 characters: %2 us")
-                                                       .arg(shortCost / 1000).arg(longCost / 1000)));
+    const qint64 shortCost = measured(*report(longWord(250)), pages);
+    const qint64 longCost = measured(*report(longText), pages);
+    QVERIFY(shortCost > 0);
+    QVERIFY2(longCost < 16 * shortCost, qPrintable(QStringLiteral("250 characters: %1 measured, 2000 characters: %2")
+                                                       .arg(shortCost).arg(longCost)));
 
     QCOMPARE(pages.pageCount(), 1);
     QStringList grown, shrunk;
@@ -797,6 +803,25 @@ private:
     int next_ = 0;
 };
 
+// The report `make` gives, read in turn from `rows` (its own rows bound to
+// their columns alone), its parts ending where `split` says; `bind` binds
+// what else it reads.
+TestSupport::StreamInParts tableInParts(std::function<std::unique_ptr<Report>()> make, ReportTable rows,
+                                        ReportSplit split = {}, std::function<void(Report&)> bind = {})
+{
+    return [=](int partRows) {
+        std::shared_ptr<Report> r = make();
+        r->SetDataSource(ReportTable(rows.columns(), rows.source()));
+        if (bind)
+            bind(*r);
+        auto s = std::make_unique<ReportStream>(*r, std::make_unique<TableRows>(rows), partRows);
+        s->splitGroupsAtInnerGroups(split.atInnerGroups);
+        s->splitGroupsOnFirstSortField(split.onFirstSortField);
+        // The stream goes first, then the report it lays out.
+        return std::shared_ptr<ReportStream>(s.release(), [r](ReportStream* p) { delete p; });
+    };
+}
+
 ReportTable probeRows(int n, qint64 (*balance)(int))
 {
     ReportTable t({QStringLiteral("PartyCode"), QStringLiteral("PartyName"), QStringLiteral("PartyBalance"),
@@ -815,11 +840,10 @@ void TstReport::rowsReadInTurnGiveTheWholeLayout()
     // A report read in turn, in parts of one row, of a few and of all,
     // prints what it prints read whole: the running sums and the totals go
     // on from part to part (sums, counts, least and greatest, with a
-    // condition). With a record selection each part ends with a whole
-    // group, and the selection leaves out rows of any part; without one a
-    // group runs on over parts (its header once, its totals and running
-    // sum over every part, its header repeated on each page). The
-    // outermost group is worked out from each row.
+    // condition). With a record selection, which leaves out rows of any
+    // part, and without one, a group runs on over parts (its header once,
+    // its totals and running sum over every part, its header repeated on
+    // each page). The outermost group is worked out from each row.
     auto make = [](bool selection) {
         auto r = listing();
         ReportSection& rf = *r->sections(ReportArea::ReportFooter).first();
@@ -848,16 +872,11 @@ void TstReport::rowsReadInTurnGiveTheWholeLayout()
         const ReportPages expected = whole->format();
         QVERIFY(expected.pageCount() >= 4);
         QVERIFY(expected.text().contains(QStringLiteral("CLASS 17")));
-        for (int partRows : {1, 7, 1000}) {
-            auto r = make(selection);
-            r->SetDataSource(ReportTable(probeRows(0, balance).columns(), QStringLiteral("Probe")));
-            ReportStream s(*r, std::make_unique<TableRows>(probeRows(300, balance)), partRows);
-            s.splitGroupsOnFirstSortField(true);
-            s.layOut(1);
-            QVERIFY2(!s.done(), qPrintable(QString::number(partRows)));
-            s.layOutAll();
-            QCOMPARE(s.pages().text(), expected.text());
-        }
+        const QString failure = TestSupport::comparedInParts(
+            expected.text(), tableInParts([&] { return make(selection); }, probeRows(300, balance), {.onFirstSortField = true}),
+            TestSupport::PartRows,
+            [](ReportStream& s) { return s.done() ? QStringLiteral("the first page waited for the last") : QString(); });
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
     // Split groups rest on the source's order of the first sort field
@@ -888,6 +907,82 @@ void TstReport::rowsReadInTurnGiveTheWholeLayout()
     QVERIFY_THROWS_EXCEPTION(ReportError, s.layOutAll());
 }
 
+void TstReport::innerGroupIsHeadedUnderItsOuterOnEveryPage()
+{
+    // Vouchers of forty lines in two classes, both groups headed again on
+    // each page they run onto: a page that opens inside a voucher opens with
+    // its class's header and then the voucher's, and no page heads a group
+    // twice. Read in turn, in parts of one row, of a few or of all, cut at
+    // the vouchers or inside them, the pages are those read whole.
+    auto make = [] {
+        auto r = listing();
+        const_cast<ReportGroup&>(r->group(1)).repeatHeader = true;
+        r->addGroup(QStringLiteral("VoucherNo")).repeatHeader = true;
+        r->addSection(ReportArea::GroupHeader, 12, QString(), 2)
+            .formula(QStringLiteral("Voucher"), [](const ReportRow& row) {
+                return QStringLiteral("VOUCHER ") + row.text(QStringLiteral("VoucherNo"));
+            }, QRectF(20, 0, 200, 12));
+        return r;
+    };
+    ReportTable rows({QStringLiteral("PartyCode"), QStringLiteral("PartyName"), QStringLiteral("PartyBalance"),
+                      QStringLiteral("VoucherNo")},
+                     QStringLiteral("Probe"));
+    for (int cls : {14, 17})
+        for (int v = 1; v <= 3; ++v)
+            for (int line = 1; line <= 40; ++line)
+                rows.appendRow({QStringLiteral("%1-10-%2").arg(cls).arg(v * 100 + line),
+                                QStringLiteral("LINE %1 OF %2").arg(line).arg(cls * 10 + v), qint64(10000),
+                                qint64(cls * 10 + v)});
+    auto whole = make();
+    whole->SetDataSource(rows);
+    const ReportPages expected = whole->format();
+    QVERIFY(expected.pageCount() >= 4);
+
+    // Each line under the class and voucher headed last on its page; a
+    // voucher begun on an earlier page is headed at the top of the next.
+    const QRegularExpression detail(QStringLiteral("^\\d\\d-10-\\d+\\s+LINE \\d+ OF ((\\d\\d)\\d)\\b"));
+    const QStringList pages = expected.text().split(u'\f');
+    QSet<QString> begun;
+    int continued = 0;
+    for (int p = 0; p < pages.size(); ++p) {
+        const QStringList lines = pages[p].split(u'\n', Qt::SkipEmptyParts);
+        const QString where = QStringLiteral("page %1:\n").arg(p + 1) + pages[p];
+        QString cls, voucher;
+        QStringList heads;
+        bool first = true;
+        for (const QString& line : lines) {
+            const QString l = line.trimmed();
+            if (l.startsWith(QStringLiteral("CLASS ")) || l.startsWith(QStringLiteral("VOUCHER "))) {
+                QVERIFY2(!heads.contains(l), qPrintable(where));
+                heads << l;
+                (l.startsWith(u'C') ? cls : voucher) = l.section(u' ', 1);
+                continue;
+            }
+            const QRegularExpressionMatch m = detail.match(l);
+            if (!m.hasMatch())
+                continue;
+            QVERIFY2(cls == m.captured(2) && voucher == m.captured(1), qPrintable(where));
+            if (first && begun.contains(voucher)) {
+                // Under the page header's line, the two headers and then the line.
+                QVERIFY2(lines.indexOf(line) == 3
+                             && heads == QStringList({QStringLiteral("CLASS ") + cls, QStringLiteral("VOUCHER ") + voucher}),
+                         qPrintable(where));
+                ++continued;
+            }
+            first = false;
+            begun.insert(voucher);
+        }
+    }
+    QVERIFY2(continued >= 3, qPrintable(expected.text()));
+
+    for (bool insideVouchers : {false, true}) {
+        const QString failure = TestSupport::comparedInParts(
+            expected.text(),
+            tableInParts(make, rows, {.atInnerGroups = !insideVouchers, .onFirstSortField = insideVouchers}));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure + (insideVouchers ? ", inside vouchers" : "")));
+    }
+}
+
 void TstReport::reportThatCannotBeReadInTurnIsRefused()
 {
     // A figure of the whole report printed before its end, or a sub-report
@@ -905,6 +1000,656 @@ void TstReport::reportThatCannotBeReadInTurnIsRefused()
     QVERIFY_THROWS_EXCEPTION(ReportError, ReportStream::check(*lines));
     ReportStream::check(*lines, {QStringLiteral("Lines")});
     ReportStream::check(*listing());
+}
+
+namespace {
+
+// A formula, a condition or a group key sees its own row's fields alone: a
+// serial number drawn from the row's place in its table, or a figure from
+// the rows beside it, would read differently in each part of a report read
+// in turn.
+template <class Row>
+constexpr bool tellsItsPlace = requires(const Row& r) { r.index(); } || requires(const Row& r) { r.table(); };
+static_assert(!tellsItsPlace<ReportRow>);
+
+// Sixty rows in three classes of twenty accounts, in vouchers of four lines
+// numbered through: in the order of class, code and voucher alike.
+ReportTable classRows()
+{
+    ReportTable t({QStringLiteral("PartyCode"), QStringLiteral("PartyName"), QStringLiteral("PartyBalance"),
+                   QStringLiteral("VoucherNo"), QStringLiteral("SrNo")},
+                  QStringLiteral("Probe"));
+    for (int i = 0; i < 60; ++i)
+        t.appendRow({QStringLiteral("%1-10-%2").arg(14 + 3 * (i / 20)).arg(i, 3, 10, QChar(u'0')),
+                     QStringLiteral("ACCOUNT %1").arg(i), qint64((i % 3 == 0 ? -1 : 1) * (10000 + 37 * i)),
+                     qint64(i / 4 + 1), qint64(i)});
+    return t;
+}
+
+ReportTable reversed(const ReportTable& rows)
+{
+    ReportTable t(rows.columns(), rows.source());
+    for (int r = rows.rowCount() - 1; r >= 0; --r) {
+        QVariantList row;
+        for (int c = 0; c < rows.columns().size(); ++c)
+            row << rows.value(r, c);
+        t.appendRow(row);
+    }
+    return t;
+}
+
+// The lines of each voucher: two apiece.
+ReportTable voucherLines()
+{
+    ReportTable t({QStringLiteral("VoucherNo"), QStringLiteral("LineText")}, QStringLiteral("Lines"));
+    for (int v = 1; v <= 15; ++v)
+        for (int line = 1; line <= 2; ++line)
+            t.appendRow({qint64(v), QStringLiteral("LINE %1 OF VOUCHER %2").arg(line).arg(v)});
+    return t;
+}
+
+// The lines of the vouchers asked for, as a launch reads them in turn.
+class LinesOfVouchers : public ReportLinkedRows {
+protected:
+    ReportTable readRows(const QList<QVariantList>& keys) override
+    {
+        const ReportTable all = voucherLines();
+        ReportTable out(all.columns(), all.source());
+        for (int r = 0; r < all.rowCount(); ++r)
+            for (const QVariantList& key : keys)
+                if (ReportValue::compare(all.value(r, 0), key.value(0)) == 0)
+                    out.appendRow({all.value(r, 0), all.value(r, 1)});
+        return out;
+    }
+};
+
+ReportSection& detailOf(Report& r)
+{
+    return *r.sections(ReportArea::Detail).first();
+}
+
+ReportSection& classHeader(Report& r)
+{
+    return *r.sections(ReportArea::GroupHeader, 1).first();
+}
+
+ReportSection& classFooter(Report& r)
+{
+    return *r.sections(ReportArea::GroupFooter, 1).first();
+}
+
+// A voucher group inside the class, headed and totalled.
+void byVoucher(Report& r)
+{
+    r.addGroup(QStringLiteral("VoucherNo"));
+    r.addSection(ReportArea::GroupHeader, 12, QString(), 2)
+        .formula(QStringLiteral("Voucher"), [](const ReportRow& row) {
+            return QStringLiteral("VOUCHER ") + row.text(QStringLiteral("VoucherNo"));
+        }, QRectF(20, 0, 200, 12));
+    r.addSection(ReportArea::GroupFooter, 12, QString(), 2)
+        .summary(Op::Sum, QStringLiteral("PartyBalance"), QRectF(230, 0, 100, 12));
+}
+
+// The voucher's lines beneath each row.
+void withLines(Report& r)
+{
+    auto sub = std::make_unique<Report>(QStringLiteral("Lines"));
+    sub->addSection(ReportArea::Detail, 10).field(QStringLiteral("LineText"), QRectF(0, 0, 200, 10));
+    r.addSubreport(std::move(sub));
+    detailOf(r).setHeight(24);
+    detailOf(r).subreport(QStringLiteral("Lines"), QRectF(80, 12, 200, 2))
+        .link(QStringLiteral("VoucherNo"), QStringLiteral("VoucherNo"));
+}
+
+// Classes printed only with their detail: the lines of class 20 and the
+// first five of class 17 print none.
+void hidingLines(Report& r)
+{
+    const_cast<ReportGroup&>(r.group(1)).hideWithoutDetail = true;
+    detailOf(r).suppressIf([](const ReportContext& c) {
+        const qint64 sr = c.row.number(QStringLiteral("SrNo"));
+        return (sr >= 20 && sr < 25) || sr >= 40;
+    });
+}
+
+// Rows without groups, by serial number, with their running sum and totals.
+std::unique_ptr<Report> flatListing()
+{
+    auto r = std::make_unique<Report>(QStringLiteral("crProbe"));
+    r->sortBy(QStringLiteral("SrNo"));
+    ReportSection& d = r->addSection(ReportArea::Detail, 24);
+    d.field(QStringLiteral("PartyCode"), QRectF(0, 0, 60, 12));
+    d.field(QStringLiteral("PartyBalance"), QRectF(230, 0, 100, 12)).asMoney().drCr();
+    d.summary(Op::RunningSum, QStringLiteral("PartyBalance"), QRectF(340, 0, 100, 12));
+    r->addSection(ReportArea::ReportFooter, 14).summary(Op::Sum, QStringLiteral("PartyBalance"),
+                                                         QRectF(230, 0, 100, 12));
+    r->addSection(ReportArea::PageFooter, 14).special(ReportObject::Special::PageNofM, QRectF(300, 0, 200, 12)).right();
+    return r;
+}
+
+// A definition tried read in turn: how it is made, where its parts may end
+// inside the outermost group, and the refusal it meets (none: it prints
+// what it prints read whole).
+struct InTurn {
+    const char* what;
+    std::function<std::unique_ptr<Report>()> make;
+    ReportSplit split;
+    QString refusal;
+    // The source's rows, in the order it gives them.
+    ReportTable rows = classRows();
+    // The lines beneath the detail: none, read with the rows, or in turn.
+    enum class Lines { None, ReadWhole, ReadInTurn } lines = Lines::None;
+};
+
+// The listing, its lines spaced to run over a few pages, changed by `shape`.
+std::function<std::unique_ptr<Report>()> listingWith(std::function<void(Report&)> shape)
+{
+    return [shape] {
+        auto r = listing();
+        detailOf(*r).setHeight(24);
+        shape(*r);
+        return r;
+    };
+}
+
+} // namespace
+
+void TstReport::definitionsReadInTurnAreRefusedOrPrintAsReadWhole()
+{
+    // Small definitions over sixty rows, each read whole and in parts of
+    // one row, of seven and of all: either the stream refuses it, in the
+    // words below, for every size of part, or it prints what it prints read
+    // whole. Parts end with whole classes unless a case lets them end inside
+    // one.
+    const ReportSplit wholeClasses;
+    const ReportSplit insideClasses{.onFirstSortField = true};
+    const ReportSplit atVouchers{.atInnerGroups = true};
+    const QString cannot = QStringLiteral("The report crProbe cannot be laid out as its rows are read: ");
+    const QString beforeItsEnd =
+        cannot + QStringLiteral("a summary adds up a group before its end, and a part may end inside the group.");
+    const QString outOfOrder = QStringLiteral("The rows of Probe are not in the order of the report crProbe.");
+    auto summaryIn = [](ReportSection& (*section)(Report&), Op op, int scope) {
+        return listingWith([=](Report& r) {
+            section(r).summary(op, op == Op::Count ? QString() : QStringLiteral("PartyBalance"),
+                               QRectF(450, 0, 80, 12)).scope(scope);
+        });
+    };
+    const QList<InTurn> cases{
+        {"class totals, counts, least and greatest in the class footer, parts inside classes", listingWith([](Report& r) {
+             classFooter(r).summary(Op::Minimum, QStringLiteral("PartyBalance"), QRectF(340, 0, 80, 12));
+             classFooter(r).summary(Op::Maximum, QStringLiteral("PartyBalance"), QRectF(430, 0, 80, 12));
+         }), insideClasses, {}},
+        {"a class total in the detail, parts of whole classes", summaryIn(detailOf, Op::Sum, 1), wholeClasses, {}},
+        {"a class total in the detail, parts inside classes", summaryIn(detailOf, Op::Sum, 1), insideClasses,
+         beforeItsEnd},
+        {"a class count in the detail, parts inside classes", summaryIn(detailOf, Op::Count, 1), insideClasses,
+         beforeItsEnd},
+        {"a class's greatest balance in the detail, parts inside classes", summaryIn(detailOf, Op::Maximum, 1),
+         insideClasses, beforeItsEnd},
+        {"running sums of the class and of the report in the detail, parts inside classes",
+         summaryIn(detailOf, Op::RunningSum, 1), insideClasses, {}},
+        {"a class total in the class header, parts of whole classes", summaryIn(classHeader, Op::Sum, 1),
+         wholeClasses, {}},
+        {"a class total in the class header, parts inside classes", summaryIn(classHeader, Op::Sum, 1),
+         insideClasses, beforeItsEnd},
+        {"a class total in each voucher's footer, parts ending at vouchers", listingWith([](Report& r) {
+             byVoucher(r);
+             r.sections(ReportArea::GroupFooter, 2).first()->summary(Op::Sum, QStringLiteral("PartyBalance"),
+                                                                      QRectF(340, 0, 80, 12)).scope(1);
+         }), atVouchers, beforeItsEnd},
+        {"voucher totals in the voucher's header and footer, parts ending at vouchers", listingWith([](Report& r) {
+             byVoucher(r);
+             r.sections(ReportArea::GroupHeader, 2).first()->summary(Op::Sum, QStringLiteral("PartyBalance"),
+                                                                      QRectF(230, 0, 100, 12));
+         }), atVouchers, {}},
+        {"vouchers by odd and even number, the source by voucher, parts inside classes", listingWith([](Report& r) {
+             r.addGroup([](const ReportRow& row) -> QVariant { return row.number(QStringLiteral("VoucherNo")) % 2; });
+         }), insideClasses, outOfOrder},
+        {"classes printed only with their detail, parts of whole classes", listingWith(hidingLines), wholeClasses, {}},
+        {"classes printed only with their detail, parts inside classes", listingWith(hidingLines), insideClasses,
+         cannot + QStringLiteral("a group prints only with its detail, and a part may end inside it.")},
+        {"a report total in the class header", summaryIn(classHeader, Op::Sum, 0), wholeClasses,
+         cannot + QStringLiteral("a summary adds up the whole report before its end.")},
+        {"a class total in the report footer", listingWith([](Report& r) {
+             r.sections(ReportArea::ReportFooter).first()->summary(Op::Sum, QStringLiteral("PartyBalance"),
+                                                                   QRectF(340, 0, 100, 12)).scope(1);
+         }), wholeClasses, cannot + QStringLiteral("a summary adds up a group outside it.")},
+        {"the sum carried forward in the page footer, parts inside classes", listingWith([](Report& r) {
+             r.sections(ReportArea::PageFooter).first()->summary(Op::RunningSum, QStringLiteral("PartyBalance"),
+                                                                 QRectF(0, 0, 100, 12));
+         }), insideClasses, {}},
+        {"a record selection, parts inside classes", listingWith([](Report& r) {
+             r.setRecordSelection(ReportFilter::less(QStringLiteral("SrNo"), qint64(25))
+                                  || ReportFilter::greater(QStringLiteral("SrNo"), qint64(34)));
+         }), insideClasses, {}},
+        {"lines beneath the detail read with the rows", listingWith(withLines), wholeClasses,
+         cannot + QStringLiteral("it holds a sub-report read whole."), classRows(), InTurn::Lines::ReadWhole},
+        {"lines beneath the detail read in turn, parts inside classes", listingWith(withLines), insideClasses, {},
+         classRows(), InTurn::Lines::ReadInTurn},
+        {"no groups, the source in the report's order", flatListing, wholeClasses, {}},
+        {"no groups, the source against the report's order", flatListing, wholeClasses, outOfOrder,
+         reversed(classRows())},
+    };
+    for (const InTurn& c : cases) {
+        auto whole = c.make();
+        whole->SetDataSource(c.rows);
+        if (c.lines != InTurn::Lines::None)
+            whole->OpenSubreport(QStringLiteral("Lines")).SetDataSource(voucherLines());
+        const QString expected = whole->format().text();
+        QVERIFY2(expected.contains(QStringLiteral("Page 2 of")), c.what);
+        const TestSupport::StreamInParts stream = tableInParts(c.make, c.rows, c.split, [&c](Report& r) {
+            if (c.lines == InTurn::Lines::ReadWhole)
+                r.OpenSubreport(QStringLiteral("Lines")).SetDataSource(voucherLines());
+            if (c.lines == InTurn::Lines::ReadInTurn) {
+                Report& lines = r.OpenSubreport(QStringLiteral("Lines"));
+                lines.SetDataSource(ReportTable(voucherLines().columns(), QStringLiteral("Lines")));
+                lines.setLinkedRows(std::make_shared<LinesOfVouchers>());
+            }
+        });
+        if (c.refusal.isEmpty()) {
+            const QString failure = TestSupport::comparedInParts(expected, stream);
+            QVERIFY2(failure.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(c.what), failure)));
+            continue;
+        }
+        for (int partRows : TestSupport::PartRows) {
+            const QString refused = TestSupport::comparedInParts(expected, stream, {partRows});
+            QVERIFY2(refused == QStringLiteral("parts of %1 rows: ").arg(partRows) + c.refusal,
+                     qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(c.what), refused)));
+        }
+    }
+}
+
+namespace {
+
+using namespace ReportFormatting;
+
+// A section holding one text object of the given width.
+ReportObject& textIn(ReportSection& s, double width, double size = 8.5)
+{
+    return s.label(QStringLiteral("SAMPLE"), QRectF(0, 0, width, 12)).size(size);
+}
+
+// The characters of a text's lines, the blanks they were broken at left out.
+QString characters(const QStringList& lines)
+{
+    return lines.join(QString()).remove(u' ');
+}
+
+} // namespace
+
+void TstReport::textFitterShrinksBeforeItWraps()
+{
+    Report r(QStringLiteral("crFit"));
+    ReportSection& s = r.addSection(ReportArea::Detail, 12);
+    TextFitter fitter;
+    const ReportFont plain{8.5, false, false};
+    const QString name = QStringLiteral("EMIRATES AIRLINE TICKETS");
+    const double full = fitter.advance(name, plain);
+
+    // A text that fits prints as it is; one a little too wide in smaller
+    // type, on one line.
+    Fitted f = fitter.fit(name, textIn(s, full + 1));
+    QCOMPARE(f.lines, QStringList{name});
+    QCOMPARE(f.font.size, 8.5);
+    f = fitter.fit(name, textIn(s, full * 0.8));
+    QCOMPARE(f.lines, QStringList{name});
+    QVERIFY(f.font.size < 8.5 && f.font.size >= 8.5 * 0.6);
+    QVERIFY(fitter.advance(name, f.font) <= full * 0.8);
+
+    // Too wide even at three fifths of its size: it wraps in that type,
+    // every character kept, and reads as no overflow.
+    f = fitter.fit(name, textIn(s, full * 0.4));
+    QCOMPARE(f.font.size, 5.5);
+    QVERIFY(f.lines.size() > 1 && !f.overflow);
+    QCOMPARE(characters(f.lines), characters({name}));
+
+    // A figure shrinks further, to 4 points; one too wide even then wraps
+    // and is an overflow.
+    ReportObject& amount = s.field(QStringLiteral("Amount"), QRectF(0, 0, 10, 12)).asMoney();
+    const QString figure = QStringLiteral("1,234,567.89");
+    const double figureWidth = fitter.advance(figure, plain);
+    ReportObject& wide = s.field(QStringLiteral("Amount"), QRectF(0, 0, figureWidth * 0.5, 12)).asMoney();
+    f = fitter.fit(figure, wide);
+    QVERIFY2(f.lines.size() == 1 && f.font.size < 5.5 && f.font.size >= 4.0, qPrintable(QString::number(f.font.size)));
+    f = fitter.fit(figure, amount);
+    QCOMPARE(f.font.size, 4.0);
+    QVERIFY(f.lines.size() > 1 && f.overflow);
+    QCOMPARE(f.lines.join(QString()), figure);
+
+    // A growing object wraps in its own type; a word wider than its column
+    // is cut, never between the halves of a character.
+    ReportObject& narration = s.field(QStringLiteral("PartyDesc"), QRectF(0, 0, 40, 12)).canGrow();
+    const QString word = QStringLiteral("TICKET\U0001F600\U0001F600\U0001F600\U0001F600PAID");
+    f = fitter.fit(word + QStringLiteral(" TO DUBAI"), narration);
+    QCOMPARE(f.font.size, 8.5);
+    QVERIFY(f.lines.size() >= 3);
+    QCOMPARE(characters(f.lines), word + QStringLiteral("TODUBAI"));
+    for (const QString& line : std::as_const(f.lines))
+        QVERIFY2(!line.front().isLowSurrogate() && !line.back().isHighSurrogate(), qPrintable(line));
+
+    // A page number is fitted once known: in its design type where it fits.
+    const QString foot = QStringLiteral("Page 1234 of 5678");
+    const double footWidth = fitter.advance(foot, plain);
+    f = fitter.fitFigure(foot, plain, footWidth + 1);
+    QCOMPARE(f.font.size, 8.5);
+    f = fitter.fitFigure(foot, plain, footWidth * 0.6);
+    QVERIFY(f.font.size < 8.5 && !f.overflow);
+    f = fitter.fitFigure(foot, plain, 5);
+    QVERIFY(f.font.size == 4.0 && f.overflow);
+}
+
+void TstReport::valuesAreWrittenInTheirFormat()
+{
+    Report r(QStringLiteral("crValues"));
+    ReportSection& s = r.addSection(ReportArea::Detail, 12);
+    const QRectF at(0, 0, 100, 12);
+    ReportObject& money = s.field(QStringLiteral("A"), at).asMoney();
+    ReportObject& side = s.field(QStringLiteral("A"), at).asMoney().drCr().blankWhenZero();
+    ReportObject& whole = s.field(QStringLiteral("A"), at).asMoney(0).grouping(false);
+    ReportObject& date = s.field(QStringLiteral("A"), at).asDate();
+    ReportObject& number = s.field(QStringLiteral("A"), at).asNumber().blankWhenZero();
+    ReportObject& text = s.field(QStringLiteral("A"), at);
+    const QVariant amount = qint64(-12345675);   // -1,234.5675
+    QCOMPARE(valueText(money, amount), QStringLiteral("-1,234.57"));
+    QCOMPARE(valueText(side, amount), QStringLiteral("1,234.57 Cr"));
+    QCOMPARE(valueText(side, qint64(5000)), QStringLiteral("0.50 Dr"));
+    QCOMPARE(valueText(side, qint64(49)), QString());            // 0.0049 is 0.00 on paper
+    QCOMPARE(valueText(money, QVariant()), QStringLiteral("0.00"));
+    QCOMPARE(valueText(whole, qint64(12345000000)), QStringLiteral("1234500"));
+    QCOMPARE(valueText(date, QStringLiteral("2026-03-07")), QStringLiteral("07/03/2026"));
+    QCOMPARE(valueText(date, QDate(2026, 12, 31)), QStringLiteral("31/12/2026"));
+    QCOMPARE(valueText(date, QVariant()), QString());
+    QCOMPARE(valueText(number, qint64(0)), QString());
+    QCOMPARE(valueText(number, qint64(42)), QStringLiteral("42"));
+    QCOMPARE(valueText(text, QStringLiteral("O'BRIEN")), QStringLiteral("O'BRIEN"));
+    QCOMPARE(moneyText(side, Money::fromRaw(0)), QString());
+}
+
+namespace {
+
+// A band of a section for the row `pos` of a set, with the set's ranges by level.
+Band bandOf(const ReportSection& s, const RowSetPtr& set, int pos, std::vector<Range> ranges)
+{
+    Band b;
+    b.section = &s;
+    b.set = set;
+    b.pos = pos;
+    b.ranges = std::move(ranges);
+    return b;
+}
+
+std::shared_ptr<RowSet> setOf(const Report& r, std::shared_ptr<const ReportTable> t)
+{
+    auto set = std::make_shared<RowSet>();
+    set->report = &r;
+    set->owned = std::move(t);
+    set->table = set->owned.get();
+    for (int i = 0; i < set->table->rowCount(); ++i)
+        set->rows.push_back(i);
+    return set;
+}
+
+std::shared_ptr<ReportTable> classAmounts(const QList<std::pair<const char*, qint64>>& rows)
+{
+    auto t = std::make_shared<ReportTable>(QStringList{QStringLiteral("Class"), QStringLiteral("Amount")},
+                                           QStringLiteral("Probe"));
+    for (const auto& [cls, amount] : rows)
+        t->appendRow({QString::fromLatin1(cls), amount});
+    return t;
+}
+
+} // namespace
+
+void TstReport::figuresAreCarriedFromPartToPart()
+{
+    // Class A runs over two parts: its footer in the second adds up both,
+    // its greatest value and count too; class B, begun in the second part,
+    // adds up its own rows; the report's end adds up every part.
+    Report r(QStringLiteral("crFigures"));
+    r.addGroup(QStringLiteral("Class"));
+    ReportSection& gf = r.addSection(ReportArea::GroupFooter, 12, QString(), 1);
+    const ReportObject& sum = gf.summary(Op::Sum, QStringLiteral("Amount"), QRectF(0, 0, 60, 12));
+    const ReportObject& greatest = gf.summary(Op::Maximum, QStringLiteral("Amount"), QRectF(60, 0, 60, 12));
+    const ReportObject& count = gf.summary(Op::Count, QString(), QRectF(120, 0, 60, 12));
+    ReportSection& rf = r.addSection(ReportArea::ReportFooter, 12);
+    const ReportObject& total = rf.summary(Op::Sum, QStringLiteral("Amount"), QRectF(0, 0, 60, 12));
+    const Figures figures(r);
+
+    RowSet before;   // the empty set before the first part
+    auto first = setOf(r, classAmounts({{"A", 10}, {"A", 20}, {"A", 5}}));
+    first->continues = 1;
+    first->carried = figures.carriedInto(&before, 0);
+    auto second = setOf(r, classAmounts({{"A", 7}, {"B", 100}, {"B", -3}}));
+    second->continued = 1;
+    second->carried = figures.carriedInto(first.get(), 1);
+
+    const Band footerA = bandOf(gf, second, 0, {{0, 3}, {0, 1}});
+    QCOMPARE(figures.value(sum, footerA), qint64(42));
+    QCOMPARE(figures.value(greatest, footerA), qint64(20));
+    QCOMPARE(figures.value(count, footerA), qint64(4));
+    const Band footerB = bandOf(gf, second, 2, {{0, 3}, {1, 3}});
+    QCOMPARE(figures.value(sum, footerB), qint64(97));
+    QCOMPARE(figures.value(greatest, footerB), qint64(100));
+    QCOMPARE(figures.value(count, footerB), qint64(2));
+    QCOMPARE(figures.value(total, bandOf(rf, second, 2, {{0, 3}, {0, 0}})), qint64(139));
+
+    // A sum past 64 bits is exact in 128, and refused as a figure.
+    const qint64 big = std::numeric_limits<qint64>::max() / 2;
+    auto huge = setOf(r, classAmounts({{"A", big}, {"A", big}, {"A", big}}));
+    QVERIFY(figures.sum(total, *huge, {0, 3}) == Wide(big) * 3);
+    QVERIFY(figures.sum(total, *huge, {1, 3}) == Wide(big) * 2);
+    QVERIFY_THROWS_EXCEPTION(ReportError, figures.value(total, bandOf(rf, huge, 2, {{0, 3}, {0, 0}})));
+}
+
+void TstReport::rowWalkEmitsGroupsWhereTheyBeginAndEnd()
+{
+    Report r(QStringLiteral("crWalk"));
+    r.addGroup(QStringLiteral("Class"));
+    ReportSection& gh = r.addSection(ReportArea::GroupHeader, 12, QString(), 1);
+    ReportSection& d = r.addSection(ReportArea::Detail, 12);
+    ReportSection& gf = r.addSection(ReportArea::GroupFooter, 12, QString(), 1);
+    TextFitter fitter;
+    const Figures figures(r);
+    ObjectText texts(r, figures, fitter);
+    BandQueue bands;
+    SubreportRows subreports;
+    RowWalker walker(r, bands, texts, subreports);
+    auto emitted = [&](size_t from) {
+        QStringList out;
+        for (size_t k = from; k < bands.end(); ++k) {
+            const Band& b = bands.at(k);
+            const QString what = b.section == &gh ? QStringLiteral("head")
+                               : b.section == &d  ? QStringLiteral("row")
+                               : b.section == &gf ? QStringLiteral("foot")
+                                                  : QStringLiteral("?");
+            out << QStringLiteral("%1 %2 [%3,%4)").arg(what).arg(b.pos).arg(b.ranges[1].begin).arg(b.ranges[1].end);
+        }
+        return out;
+    };
+
+    // Stopped after any row and gone on with, a walk emits each group's
+    // header where it begins and its footer where it ends, with its rows.
+    auto set = setOf(r, classAmounts({{"A", 1}, {"A", 2}, {"B", 3}}));
+    walker.setMainSet(set);
+    RowWalk w = walker.start(r, set, 0, std::nullopt, -1);
+    QVERIFY(!walker.walk(w, 1));
+    QCOMPARE(emitted(0), QStringList({"head 0 [0,2)", "row 0 [0,2)"}));
+    const size_t after = bands.end();
+    QVERIFY(walker.walk(w, 5));
+    QCOMPARE(emitted(after), QStringList({"row 1 [0,2)", "foot 1 [0,2)", "head 2 [2,3)", "row 2 [2,3)",
+                                          "foot 2 [2,3)"}));
+
+    // A part that goes on with a group of the part before heads it no
+    // more, and one whose group goes on in the next ends it not yet.
+    auto part = setOf(r, classAmounts({{"B", 4}, {"C", 5}, {"C", 6}}));
+    part->continued = 1;
+    part->continues = 1;
+    const size_t partFrom = bands.end();
+    RowWalk p = walker.start(r, part, 0, std::nullopt, -1);
+    QVERIFY(walker.walk(p, 10));
+    QCOMPARE(emitted(partFrom), QStringList({"row 0 [0,1)", "foot 0 [0,1)", "head 1 [1,3)", "row 1 [1,3)",
+                                             "row 2 [1,3)"}));
+}
+
+namespace {
+
+// Vouchers' lines read in turn, counting the readings and their keys.
+class CountedLines : public ReportLinkedRows {
+public:
+    int readings = 0;
+    int keys = 0;
+    bool finished = false;
+    void finish() override { finished = true; }
+protected:
+    ReportTable readRows(const QList<QVariantList>& asked) override
+    {
+        ++readings;
+        keys += int(asked.size());
+        ReportTable t({QStringLiteral("VoucherType"), QStringLiteral("Line")}, QStringLiteral("Lines"));
+        for (const QVariantList& k : asked)
+            t.appendRow({k.value(0).toString().toUpper(), QStringLiteral("LINE OF ") + k.value(0).toString()});
+        return t;
+    }
+};
+
+} // namespace
+
+void TstReport::subreportRowsFollowTheirHostRows()
+{
+    Report host(QStringLiteral("crHost"));
+    ReportSection& d = host.addSection(ReportArea::Detail, 12);
+    auto lines = std::make_unique<Report>(QStringLiteral("Lines"));
+    lines->addSection(ReportArea::Detail, 10).field(QStringLiteral("Line"), QRectF(0, 0, 100, 10));
+    Report& sub = host.addSubreport(std::move(lines));
+    const ReportObject& obj = d.subreport(QStringLiteral("Lines"), QRectF(0, 12, 100, 2))
+                                  .link(QStringLiteral("VoucherType"), QStringLiteral("VoucherType"));
+    auto hostRows = std::make_shared<ReportTable>(QStringList{QStringLiteral("VoucherType")}, QStringLiteral("Host"));
+    for (int i = 0; i < 100; ++i)
+        hostRows->appendRow({i == 7 ? QVariant() : QVariant(QStringLiteral("cp%1").arg(i % 50))});
+    const RowSetPtr set = setOf(host, hostRows);
+    SubreportRows rows;
+
+    // Bound whole: a host row's lines are found by their key, without
+    // regard to case.
+    ReportTable bound({QStringLiteral("VoucherType"), QStringLiteral("Line")}, QStringLiteral("Lines"));
+    bound.appendRow({QStringLiteral("CP3"), QStringLiteral("FIRST OF CP3")});
+    bound.appendRow({QStringLiteral("JV1"), QStringLiteral("OF ANOTHER")});
+    bound.appendRow({QStringLiteral("cp3"), QStringLiteral("SECOND OF CP3")});
+    sub.SetDataSource(bound);
+    const std::vector<Range> ranges{{0, 100}};
+    RowSetPtr of3 = rows.of(sub, obj, set, 3, ranges, d);
+    QCOMPARE(of3->rows, std::vector<int>({0, 2}));
+    QVERIFY(rows.of(sub, obj, set, 4, ranges, d)->rows.empty());
+
+    // Read in turn: forty host rows at a time, each key asked once, a null
+    // one never; the reader is told when the layout is done.
+    auto counted = std::make_shared<CountedLines>();
+    sub.SetDataSource(ReportTable(bound.columns(), bound.source()));
+    sub.setLinkedRows(counted);
+    SubreportRows inTurn;
+    for (int pos = 0; pos < 100; ++pos) {
+        const RowSetPtr of = inTurn.of(sub, obj, set, pos, ranges, d);
+        QCOMPARE(int(of->rows.size()), pos == 7 ? 0 : 1);
+        if (pos != 7)
+            QCOMPARE(of->table->value(of->rows.front(), 1).toString(), QStringLiteral("LINE OF cp%1").arg(pos % 50));
+    }
+    QCOMPARE(counted->readings, 3);
+    QCOMPARE(counted->keys, 39 + 40 + 20);   // rows 0-39 but the null, 40-79, 80-99
+    QVERIFY(!counted->finished);
+    inTurn.finish(host);
+    QVERIFY(counted->finished);
+}
+
+void TstReport::pagerPlacesBandsAsTheyCome()
+{
+    // A header kept with the band after it waits for that band; bands
+    // placed as they come fill a page, and the pager then lets go of the
+    // bands on it. A page holds 782 points of body.
+    Report r(QStringLiteral("crPager"));
+    r.addGroup(QStringLiteral("Class"));
+    ReportSection& head = r.addSection(ReportArea::GroupHeader, 20, QString(), 1);
+    head.label(QStringLiteral("HEADING"), QRectF(0, 0, 100, 12));
+    ReportSection& d = r.addSection(ReportArea::Detail, 300);
+    d.label(QStringLiteral("LINE"), QRectF(0, 0, 100, 12));
+    TextFitter fitter;
+    const Figures figures(r);
+    ObjectText texts(r, figures, fitter);
+    BandQueue bands;
+    PageStore store(r, fitter);
+    Pager pager(r, bands, texts, fitter, store);
+    auto band = [&](const ReportSection& s, bool keepWithNext) {
+        Band b;
+        b.section = &s;
+        b.height = s.height();
+        b.keepWithNext = keepWithNext;
+        bands.push(b);
+    };
+
+    band(head, true);
+    QVERIFY(!pager.place(false));
+    QCOMPARE(pager.firstWanted(), size_t(0));
+    band(d, false);
+    QVERIFY(pager.place(false));
+    band(d, false);
+    QVERIFY(pager.place(false));
+    QCOMPARE(store.count(), 0);
+    band(d, false);
+    QVERIFY(pager.place(false));
+    QCOMPARE(store.count(), 1);
+    QCOMPARE(pager.firstWanted(), size_t(3));
+    bands.dropBefore(pager.firstWanted());
+    pager.finish();
+    QCOMPARE(store.count(), 2);
+    store.finish();
+    QStringList first;
+    for (const ReportItem& it : store.page(0).items)
+        first << QStringLiteral("%1 at %2").arg(it.text).arg(it.rect.top());
+    QCOMPARE(first, QStringList({"HEADING at 30", "LINE at 50", "LINE at 350"}));
+    QCOMPARE(store.page(1).items.size(), 1);
+    QCOMPARE(store.page(1).items.first().rect.top(), 30.0);
+}
+
+void TstReport::pageStoreKeepsPagesInAFile()
+{
+    // Pages past the first are written to the file and read back whole,
+    // their foot naming the page alone until every page is in.
+    Report r(QStringLiteral("crStore"));
+    TextFitter fitter;
+    PageStore store(r, fitter);
+    store.spillFrom(1);
+    for (int p = 0; p < 3; ++p) {
+        ReportPage page;
+        ReportItem line;
+        line.text = QStringLiteral("LINE %1").arg(p + 1);
+        line.rect = QRectF(36, 30, 100, 12);
+        line.font = line.baseFont = quint16(store.fontIndex(ReportFont{9, true, false}));
+        ReportItem foot = line;
+        foot.text = QStringLiteral("Page 0 of 0");
+        foot.placeholder = ReportItem::Placeholder::PageNofM;
+        foot.rect = QRectF(300, 800, 200, 12);
+        page.items = {line, foot};
+        store.add(page);
+    }
+    QCOMPARE(store.count(), 3);
+    QCOMPARE(store.layout().pages[0].items.size(), 2);
+    QVERIFY(store.layout().pages[1].items.isEmpty() && store.layout().pages[2].items.isEmpty());
+    auto texts = [&](int p) {
+        QStringList out;
+        for (const ReportItem& it : store.page(p).items)
+            out << it.text;
+        return out;
+    };
+    QCOMPARE(texts(0), QStringList({"LINE 1", "Page 1"}));
+    QCOMPARE(texts(2), QStringList({"LINE 3", "Page 3"}));
+    store.finish();
+    QCOMPARE(texts(0), QStringList({"LINE 1", "Page 1 of 3"}));
+    QCOMPARE(texts(1), QStringList({"LINE 2", "Page 2 of 3"}));
+    const ReportPage back = store.page(1);
+    QCOMPARE(store.layout().fonts.at(back.items[0].font), (ReportFont{9, true, false}));
+    QCOMPARE(back.items[0].rect, QRectF(36, 30, 100, 12));
+    const ReportPages& whole = store.wholePages();
+    QCOMPARE(whole.pages[2].items.size(), 2);
+    QCOMPARE(whole.text().count(QStringLiteral("of 3")), 3);
 }
 
 QTEST_MAIN(TstReport)

@@ -218,7 +218,8 @@ void TstSettings::refusalIsShownInTheStartUpWindow()
     w->cmbServer_LostFocus();
     QCOMPARE(seams.texts().size(), 1);
     const QString shown = seams.texts().first();
-    QVERIFY2(shown.startsWith(StartUp::ConnectionFailedText), qPrintable(shown));
+    QVERIFY2(shown.startsWith(QStringLiteral("Connection not established, please check the server configuration.")),
+             qPrintable(shown));
     QVERIFY2(shown.contains(QStringLiteral("Online/SslMode=require is refused")), qPrintable(shown));
     frmSplashScreen::unload();
 }

@@ -6,13 +6,13 @@
 #include "app/StartUp.h"
 #include "app/frmSplashScreen.h"
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
 #include "core/data/Schema.h"
 #include "core/data/SchemaVersion.h"
 #include "core/data/Settings.h"
 #include "core/forms/Display.h"
 #include "core/forms/Events.h"
 #include "core/forms/Fields.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "support/GuiSupport.h"
 #include "support/TestSupport.h"
@@ -454,7 +454,8 @@ void TstStartup::localListsKorvantFilesOfTheFolder()
         w->cmbServer->setEditText(bad);
         w->cmbServer_LostFocus();
         QCOMPARE(w->cmbDataBase->count(), 0);
-        QCOMPARE(seams_->texts(), QStringList{StartUp::ConnectionFailedText});
+        QCOMPARE(seams_->texts(),
+                 QStringList{QStringLiteral("Connection not established, please check the server configuration.")});
     }
 }
 
@@ -575,7 +576,8 @@ void TstStartup::onlineNeedsAnOnlineServerName()
         w->cmbServer->setCurrentIndex(name);
         w->cmbServer_LostFocus();
         QCOMPARE(w->cmbDataBase->count(), 0);
-        QCOMPARE(seams_->texts(), QStringList{StartUp::ConnectionFailedText});
+        QCOMPARE(seams_->texts(),
+                 QStringList{QStringLiteral("Connection not established, please check the server configuration.")});
         QCOMPARE(rt().ServerAddress, QStringLiteral("before"));
     }
 }
@@ -594,7 +596,8 @@ void TstStartup::lowerCaseProfileMatchesNothing()
     w->cmbServer->setCurrentIndex(0);
     w->cmbServer_LostFocus();
     QCOMPARE(w->cmbDataBase->count(), 0);
-    QCOMPARE(seams_->texts(), QStringList{StartUp::ConnectionFailedText});
+    QCOMPARE(seams_->texts(),
+             QStringList{QStringLiteral("Connection not established, please check the server configuration.")});
     QCOMPARE(rt().ServerAddress, QStringLiteral("before"));
 }
 
@@ -611,7 +614,8 @@ void TstStartup::failedListingKeepsNamesReadSoFar()
     });
     QCOMPARE(TestSupport::comboItems(w->cmbDataBase), (QStringList{"Korvant2025", "Korvant2026"}));
     QCOMPARE(w->cmbDataBase->currentIndex(), -1);
-    QCOMPARE(seams_->texts(), QStringList{StartUp::ConnectionFailedText});
+    QCOMPARE(seams_->texts(),
+             QStringList{QStringLiteral("Connection not established, please check the server configuration.")});
     QCOMPARE(seams_->shown.first().kind, QStringLiteral("critical"));
     QVERIFY(w->txtClientCode->hasFocus());   // the focus is not moved
 }
@@ -648,7 +652,8 @@ void TstStartup::logOnRefusesAnEmptyDatabase()
 {
     frmSplashScreen* w = freshWindow();
     QTest::mouseClick(w->cmdLogOnForm, Qt::LeftButton);
-    QCOMPARE(seams_->texts(), QStringList{StartUp::NoDatabaseText});
+    QCOMPARE(seams_->texts(),
+             QStringList{QStringLiteral("Database not found, please select the required account year database.")});
     QCOMPARE(seams_->shown.first().kind, QStringLiteral("critical"));
     QTRY_VERIFY(w->cmbDataBase->hasFocus());
     QVERIFY(!DbConnection::shared().isOpen());
@@ -721,7 +726,8 @@ void TstStartup::connectFailureThenRetry()
 
     w->cmdLogOnForm_Click();
     QCOMPARE(rt().ConnectOk, false);
-    QCOMPARE(seams_->texts(), QStringList{StartUp::ConfigurationProblemText});
+    QCOMPARE(seams_->texts(),
+             QStringList{QStringLiteral("Database configuration problem, please select the required database.")});
     QCOMPARE(seams_->shown.first().kind, QStringLiteral("critical"));
     QTRY_VERIFY(w->cmbDataBase->hasFocus());
     QVERIFY(!DbConnection::shared().isOpen());
@@ -734,7 +740,8 @@ void TstStartup::connectFailureThenRetry()
     seams_->clear();
     ConnectDatabase();
     QCOMPARE(rt().ConnectOk, false);
-    QCOMPARE(seams_->texts(), QStringList{StartUp::ConfigurationProblemText});
+    QCOMPARE(seams_->texts(),
+             QStringList{QStringLiteral("Database configuration problem, please select the required database.")});
 
     // Another choice in the same window opens normally.
     seams_->clear();
@@ -944,7 +951,8 @@ void TstStartup::enterAndSpaceOnLogOnClick()
     w->cmdLogOnForm->setFocus(Qt::TabFocusReason);
     QVERIFY(w->cmdLogOnForm->hasFocus());
     QTest::keyClick(w->cmdLogOnForm, Qt::Key(key));
-    QCOMPARE(seams_->texts(), QStringList{StartUp::NoDatabaseText});
+    QCOMPARE(seams_->texts(),
+             QStringList{QStringLiteral("Database not found, please select the required account year database.")});
 
     // With one: the run hands over once, the key's release adds nothing.
     seams_->clear();

@@ -4,7 +4,10 @@
 // never to an empty password, UPDATE USER storing the type and opening that
 // user's rights and never leaving the users without an administrator, and a
 // rights list stored by the rights window and applied at that user's next
-// log-on.
+// log-on. Two administrators on one user: a rights list or a type changed
+// on another workstation since it was loaded is refused, never overwritten,
+// also when both save at once. A password holding half of a character is
+// refused by the rules and the window, and never matches at a check.
 
 #include "admin/UserAccounts.h"
 #include "admin/frmUser.h"
@@ -14,9 +17,9 @@
 #include "app/frmMDIKorvant.h"
 #include "core/data/DbConnection.h"
 #include "core/data/Passwords.h"
-#include "core/data/RunState.h"
 #include "core/data/Users.h"
 #include "core/forms/Events.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "support/GuiSupport.h"
 #include "support/TestSupport.h"
@@ -27,6 +30,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -101,6 +107,11 @@ private slots:
     void updateUser();
     void rightsRoundTrip();
     void rightsFollowTheUserShown();
+    void changedOnAnotherWorkstationIsRefused_data();
+    void changedOnAnotherWorkstationIsRefused();
+    void savesAtOnceAreSettledInTurn_data();
+    void savesAtOnceAreSettledInTurn();
+    void passwordWithHalfACharacterIsRefused();
 };
 
 void TstUsers::newUser_data()
@@ -434,6 +445,222 @@ void TstUsers::rightsFollowTheUserShown()
     r->box(QStringLiteral("mnuAlert"))->setChecked(false);
     QVERIFY(Events::of(r->cmdUpdateUser)->activate());
     QCOMPARE(rightsRows(), (QStringList{"CLERK=mnuAccount", "OTHER=mnuAlert"}));
+}
+
+void TstUsers::changedOnAnotherWorkstationIsRefused_data()
+{
+    QTest::addColumn<QString>("rightsBefore");   // "-": no row
+    QTest::newRow("user without a rights row") << "-";
+    QTest::newRow("user with a rights row") << "mnuHotel";
+}
+
+// A loads the user in the window, B (another workstation) changes him and
+// saves, A saves: A is refused, B's change stays, and A's next save, made
+// over what B stored, goes through.
+void TstUsers::changedOnAnotherWorkstationIsRefused()
+{
+    QFETCH(QString, rightsBefore);
+    KORVANT_OPEN_SHARED(tmp);
+    addUser(QStringLiteral("CLERK"), QStringLiteral("clerk1"), Common);
+    addUser(QStringLiteral("BOSS"), QStringLiteral("boss1"), Admin);
+    if (rightsBefore != QLatin1String("-"))
+        db().exec(QStringLiteral("INSERT INTO tblUserRights (USERNAME, Menu) VALUES (?, ?)"),
+                  {QStringLiteral("CLERK"), rightsBefore});
+    rt().CurrentUserName = QStringLiteral("ADMIN");
+    rt().CurrentUserType = Admin;
+    DbConnection b(QStringLiteral("workstation-b"));
+    QVERIFY(tmp.open(b));
+    ScriptedSeams seams;
+
+    // The rights: B withholds JOURNAL VOUCHER while A's window shows the list.
+    OpenUserRights(QStringLiteral("CLERK"));
+    frmUserRights* r = frmUserRights::instance();
+    QVERIFY(QTest::qWaitForWindowActive(r));
+    QCOMPARE(UserAccounts::StoreRights(QStringLiteral("CLERK"), {QStringLiteral("mnuPJournalVoucher")},
+                                       UserAccounts::RightsOf(QStringLiteral("CLERK"), b), b),
+             UserAccounts::RightsResult::Stored);
+    r->box(QStringLiteral("mnuUBackUp"))->setChecked(false);
+    QVERIFY(Events::of(r->cmdUpdateUser)->activate());
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("The rights of this user have been changed on another "
+                                                       "workstation, nothing is saved. They are shown again as "
+                                                       "stored, please make your changes again")});
+    QCOMPARE(rightsRows(), QStringList{"CLERK=mnuPJournalVoucher"});
+    // The boxes show B's list; A makes his change again over it.
+    QVERIFY(!r->box(QStringLiteral("mnuPJournalVoucher"))->isChecked());
+    QVERIFY(r->box(QStringLiteral("mnuUBackUp"))->isChecked());
+    QVERIFY(r->box(QStringLiteral("mnuHotel"))->isChecked());
+    r->box(QStringLiteral("mnuUBackUp"))->setChecked(false);
+    seams.clear();
+    QVERIFY(Events::of(r->cmdUpdateUser)->activate());
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("User rights updated")});
+    QCOMPARE(rightsRows(), QStringList{"CLERK=mnuUBackUp,mnuPJournalVoucher"});
+    // A's own save is what the window loaded now: a second save goes through.
+    r->box(QStringLiteral("mnuAlert"))->setChecked(false);
+    seams.clear();
+    QVERIFY(Events::of(r->cmdUpdateUser)->activate());
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("User rights updated")});
+    QCOMPARE(rightsRows(), QStringList{"CLERK=mnuAlert,mnuUBackUp,mnuPJournalVoucher"});
+    r->Unload();
+
+    // The type: A names CLERK and leaves the name box, B makes him an
+    // administrator, A makes him a common user.
+    frmUser::PresetUpdateUser();
+    frmUser* w = frmUser::instance();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    const auto nameUser = [w] {
+        w->txtNewUser->setFocus();
+        w->txtNewUser->setText(QStringLiteral("CLERK"));
+        w->optCommonUser->setFocus();
+        w->optCommonUser->setChecked(true);
+    };
+    nameUser();
+    QCOMPARE(UserAccounts::ChangeUserType(QStringLiteral("CLERK"), Admin, Common, b).result,
+             UserAccounts::TypeChangeResult::Updated);
+    seams.clear();
+    QVERIFY(Events::of(w->cmdUpdateUser)->activate());
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("This user has been changed on another workstation, nothing "
+                                                       "is saved. Please type the user name again")});
+    QCOMPARE(users(), (QStringList{"ADMIN:ADMINISTRATOR", "BOSS:ADMINISTRATOR", "CLERK:ADMINISTRATOR"}));
+    QCOMPARE(w->txtNewUser->text(), QString());
+    QCOMPARE(TestSupport::focusName(), QStringLiteral("txtNewUser"));
+    QVERIFY(!frmUserRights::exists());
+    // Named again, the user is loaded as he is now.
+    nameUser();
+    seams.clear();
+    QVERIFY(Events::of(w->cmdUpdateUser)->activate());
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("User has updated successfully")});
+    QCOMPARE(users(), (QStringList{"ADMIN:ADMINISTRATOR", "BOSS:ADMINISTRATOR", "CLERK:COMMON USER"}));
+
+    // A user loaded as missing and created meanwhile is refused too.
+    frmUser::PresetUpdateUser();
+    w->txtNewUser->setFocus();
+    w->txtNewUser->setText(QStringLiteral("GUEST"));
+    w->optCommonUser->setFocus();
+    b.exec(QStringLiteral("INSERT INTO tblLogon (UserName, Password, UserType) VALUES (?, ?, ?)"),
+           {QStringLiteral("GUEST"), Passwords::hash(QStringLiteral("guest1")), Admin});
+    seams.clear();
+    QVERIFY(Events::of(w->cmdUpdateUser)->activate());
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("This user has been changed on another workstation, nothing "
+                                                       "is saved. Please type the user name again")});
+    QVERIFY(users().contains(QStringLiteral("GUEST:ADMINISTRATOR")));
+}
+
+void TstUsers::savesAtOnceAreSettledInTurn_data()
+{
+    QTest::addColumn<bool>("rights");   // else the type
+    QTest::newRow("rights") << true;
+    QTest::newRow("type") << false;
+}
+
+// Two workstations save over the same loaded state at once: the first holds
+// its write open, the second waits for it, then meets what it stored and is
+// refused.
+void TstUsers::savesAtOnceAreSettledInTurn()
+{
+    QFETCH(bool, rights);
+    KORVANT_OPEN_SHARED(tmp);
+    addUser(QStringLiteral("CLERK"), QStringLiteral("clerk1"), Common);
+    db().exec(QStringLiteral("INSERT INTO tblUserRights (USERNAME, Menu) VALUES (?, ?)"),
+              {QStringLiteral("CLERK"), QStringLiteral("mnuHotel")});
+    const std::optional<QStringList> loadedList = UserAccounts::RightsOf(QStringLiteral("CLERK"));
+    TestSupport::LockWaits waits(tmp);
+    std::atomic<bool> done = false;
+    bool refused = false;
+    QString error;
+    std::thread second;
+    bool waited = false;
+    {
+        DbTransaction first(db(), true);
+        if (rights)
+            QCOMPARE(UserAccounts::StoreRights(QStringLiteral("CLERK"), {QStringLiteral("mnuPJournalVoucher")},
+                                               loadedList),
+                     UserAccounts::RightsResult::Stored);
+        else
+            QCOMPARE(UserAccounts::ChangeUserType(QStringLiteral("CLERK"), Admin, Common).result,
+                     UserAccounts::TypeChangeResult::Updated);
+        second = std::thread([&] {
+            DbConnection conn(QStringLiteral("second"));
+            if (tmp.open(conn, &error)) {
+                waits.watch(conn);
+                try {
+                    if (rights)
+                        refused = UserAccounts::StoreRights(QStringLiteral("CLERK"), {QStringLiteral("mnuUBackUp")},
+                                                            loadedList, conn)
+                                  == UserAccounts::RightsResult::ChangedElsewhere;
+                    else
+                        refused = UserAccounts::ChangeUserType(QStringLiteral("CLERK"), Common, Common, conn).result
+                                  == UserAccounts::TypeChangeResult::ChangedElsewhere;
+                } catch (const DbError& e) {
+                    error = e.message();
+                }
+            }
+            done = true;
+        });
+        waited = QTest::qWaitFor([&] { return waits.someoneWaits() || done; }, 10000) && !done;
+        first.commit();
+    }
+    second.join();
+    QVERIFY2(waited, "the second save did not wait for the first");
+    QCOMPARE(error, QString());
+    QVERIFY(refused);
+    QCOMPARE(rightsRows(), QStringList{rights ? "CLERK=mnuPJournalVoucher" : "CLERK=mnuHotel"});
+    QCOMPARE(users(), (QStringList{"ADMIN:ADMINISTRATOR", rights ? "CLERK:COMMON USER" : "CLERK:ADMINISTRATOR"}));
+}
+
+// Half of a character (a lone UTF-16 surrogate, as a paste can bring) has no
+// exact bytes: hashed, any other half would open the lock.
+void TstUsers::passwordWithHalfACharacterIsRefused()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    addUser(QStringLiteral("CLERK"), QStringLiteral("clerk1"), Common);
+    const QString half = QStringLiteral("pass") + QChar(0xD800) + QStringLiteral("word");
+    const QString otherHalf = QStringLiteral("pass") + QChar(0xDC00) + QStringLiteral("word");
+    // What a half turns into on its way to bytes.
+    const QString asBytesHaveIt = QStringLiteral("pass?word");
+
+    // The rules.
+    QCOMPARE(UserAccounts::CreateUser(QStringLiteral("NEW"), half, Common),
+             UserAccounts::NewUserResult::PasswordUnusable);
+    QCOMPARE(UserAccounts::SetPassword(QStringLiteral("CLERK"), half), UserAccounts::PasswordResult::PasswordUnusable);
+    QCOMPARE(users(), (QStringList{"ADMIN:ADMINISTRATOR", "CLERK:COMMON USER"}));
+    QVERIFY(Users::verify(QStringLiteral("CLERK"), QStringLiteral("clerk1")));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, Passwords::hash(half));
+    // A check never takes a half for what the stored hash was made of.
+    const QString stored = Passwords::hash(asBytesHaveIt);
+    QVERIFY(Passwords::verify(stored, asBytesHaveIt));
+    QVERIFY(!Passwords::verify(stored, half));
+    QVERIFY(!Passwords::verify(stored, otherHalf));
+
+    // The windows: NEW USER and CHANGE PASSWORD say so and store nothing.
+    rt().CurrentUserName = QStringLiteral("ADMIN");
+    rt().CurrentUserType = Admin;
+    ScriptedSeams seams;
+    OpenNewUser();
+    frmUser* w = frmUser::instance();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->txtNewUser->setText(QStringLiteral("NEW"));
+    w->txtPassword->setText(half);
+    QVERIFY(Events::of(w->cmdNewUser)->activate());
+    const QString refused = QStringLiteral("Password holds half of a character (a lone UTF-16 surrogate), please "
+                                           "type it again");
+    QCOMPARE(seams.texts(), QStringList{refused});
+    QCOMPARE(TestSupport::focusName(), QStringLiteral("txtPassword"));
+    QCOMPARE(w->txtPassword->text(), QString());
+    QCOMPARE(users(), (QStringList{"ADMIN:ADMINISTRATOR", "CLERK:COMMON USER"}));
+
+    OpenChangePassword();
+    w->txtUserName->setText(QStringLiteral("CLERK"));
+    w->txtNewPassword->setText(half);
+    w->txtConfirmPassword->setText(half);
+    seams.clear();
+    QVERIFY(Events::of(w->cmdChangePassword)->activate());
+    QCOMPARE(seams.texts(), QStringList{refused});
+    QCOMPARE(TestSupport::focusName(), QStringLiteral("txtNewPassword"));
+    QCOMPARE(w->txtNewPassword->text(), QString());
+    QCOMPARE(w->txtConfirmPassword->text(), QString());
+    QCOMPARE(w->txtUserName->text(), QStringLiteral("CLERK"));
+    QVERIFY(Users::verify(QStringLiteral("CLERK"), QStringLiteral("clerk1")));
+    QVERIFY(!Users::verify(QStringLiteral("CLERK"), otherHalf));
 }
 
 QTEST_MAIN(TstUsers)

@@ -9,15 +9,18 @@
 
 #include "accounts/frmPartyInfo.h"
 #include "app/frmMDIKorvant.h"
+#include "core/data/Clock.h"
 #include "core/data/DateRules.h"
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
+#include "core/data/Numbering.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/Events.h"
 #include "core/forms/ItemRunner.h"
+#include "core/forms/LockWaitCursor.h"
 #include "core/forms/LookupBoxes.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "support/GuiSupport.h"
 #include "support/TestSupport.h"
@@ -28,6 +31,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +39,8 @@
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
+
+#include <memory>
 
 using TestSupport::focusName;
 using TestSupport::enterVoucher;
@@ -289,6 +295,7 @@ private slots:
     void openingNumberIsNeverTouched();
     void takenNumberSavesUnderTheNext();
     void databaseErrorWritesNothing();
+    void saveOutwaitedByAnotherWorkstationIsSaid();
     void keyboardOnlyJournalVoucher();
     void ledgerBalancesAndCashMatchesTheWindow();
 
@@ -335,6 +342,8 @@ void TstVoucher::enterVoucherItems()
     QFETCH(QString, title);
     QFETCH(QString, number);
     QFETCH(QString, side);
+    Clock::setToday(QDate(2024, 3, 18));
+    const auto resetClock = qScopeGuard([] { Clock::setToday({}); });
     KORVANT_OPEN_SHARED(tmp);
     prepareDatabase();
     // Earlier vouchers, dated after the day typed: numbering runs over all dates.
@@ -356,7 +365,8 @@ void TstVoucher::enterVoucherItems()
     QCOMPARE(w->cmbDBCR->currentText(), side);
     QCOMPARE(itemsOf(w->cmbDBCR), (QStringList{"CR", "DR"}));
     QCOMPARE(rt().VoucherFormMode, QStringLiteral("NEW"));
-    QCOMPARE(w->mskDate->Text(), Dates::show(QDate::currentDate()));
+    // The workstation's day.
+    QCOMPARE(w->mskDate->Text(), QStringLiteral("18/03/2024"));
     QCOMPARE(focusName(), QStringLiteral("mskDate"));
     QVERIFY(w->frOuterVoucher->isVisible());
     QVERIFY(!w->frOuterVoucherNo->isVisible());
@@ -492,13 +502,13 @@ void TstVoucher::headerFields()
     w->mskDate->setFocus();
     w->mskDate->setMaskText(QStringLiteral("31/12/2023"));
     w->txtDesc->setFocus();
-    QCOMPARE(seams.last(), DateText::DateClosed);
+    QCOMPARE(seams.last(), QStringLiteral("Sorry, you enter wrong date because data has closed at this date"));
     QCOMPARE(focusName(), QStringLiteral("mskDate"));
     QCOMPARE(w->txtVoucherNo->text(), QStringLiteral("77"));
     seams.clear();
     w->mskDate->setMaskText(QStringLiteral("31/02/2024"));
     w->txtDesc->setFocus();
-    QCOMPARE(seams.texts(), QStringList{DateText::WrongDate});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Wrong date, please enter correct date")});
     seams.clear();
     w->mskDate->setMaskText(QStringLiteral("01/01/2024"));
     w->txtDesc->setFocus();
@@ -510,7 +520,7 @@ void TstVoucher::headerFields()
     w->cmbDBCR->setFocus();
     w->cmbDBCR->setCurrentIndex(-1);
     w->txtDesc->setFocus();
-    QCOMPARE(seams.texts(), QStringList{VoucherText::SelectSide});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Select DR/CR, nothing accept others")});
     QCOMPARE(focusName(), QStringLiteral("cmbDBCR"));
 
     // Shift in the party list moves to the number box, in the side list to the amount.
@@ -585,10 +595,11 @@ void TstVoucher::lineEditing()
         const char* focus;
     };
     const QList<Refusal> refusals{
-        {{Alpha, "10", "DR"}, "", VoucherText::NumberMissing, "txtVoucherNo"},
-        {{"", "10", "DR"}, "1", VoucherText::PartyMissing, "cmbPartyName"},
-        {{"NOBODY", "10", "DR"}, "1", VoucherText::PartyCodeNotFound, "cmbPartyName"},
-        {{Alpha, "", "DR"}, "1", VoucherText::AmountMissing, "txtAmount"},
+        {{Alpha, "10", "DR"}, "", QStringLiteral("Voucher # is missing, please enter voucher #"), "txtVoucherNo"},
+        {{"", "10", "DR"}, "1", QStringLiteral("Party name is missing, please select party name"), "cmbPartyName"},
+        {{"NOBODY", "10", "DR"}, "1", QStringLiteral("Party Code not found, please select correct party name"),
+         "cmbPartyName"},
+        {{Alpha, "", "DR"}, "1", QStringLiteral("Amount is missing, please enter amount"), "txtAmount"},
     };
     for (const Refusal& r : refusals) {
         seams.clear();
@@ -602,7 +613,7 @@ void TstVoucher::lineEditing()
     // Two lines: a cash paid voucher's lines are debits whatever was picked.
     seams.clear();
     QVERIFY(addLine(w, {Alpha, "100", "CR", "TICKET", "12", "LHR"}));
-    QCOMPARE(seams.texts(), QStringList{VoucherText::LineAdded});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Party has Debited/Credited successfully")});
     QCOMPARE(w->txtAmount->text(), QString());
     QCOMPARE(focusName(), QStringLiteral("cmbPartyName"));
     QCOMPARE(w->txtTotalDebit->text(), QStringLiteral("100"));
@@ -628,7 +639,7 @@ void TstVoucher::lineEditing()
     QCOMPARE(w->mskDate->Text(), DayText);
     seams.clear();
     QVERIFY(changeLine(w, {City, "80", "DR", "TAXI"}));
-    QCOMPARE(seams.texts(), QStringList{VoucherText::LineChanged});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Party has modified successfully")});
     QCOMPARE(w->txtTotalDebit->text(), QStringLiteral("130.25"));
     QCOMPARE(w->txtCCashInHand->text(), QStringLiteral("869.75 DR"));
     const QList<WorkLine> lines = workTable().lines();
@@ -641,7 +652,7 @@ void TstVoucher::lineEditing()
     pickRow(w, 1);
     seams.clear();
     Events::of(w->cmdDelete)->activate();
-    QCOMPARE(seams.texts(), QStringList{VoucherText::LineRemoved});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Party has deleted successfully")});
     QCOMPARE(w->txtTotalDebit->text(), QStringLiteral("80"));
     pickRow(w, 0);
     Events::of(w->cmdDelete)->activate();
@@ -712,7 +723,7 @@ void TstVoucher::saveEachType()
     }
     seams.clear();
     QVERIFY(clickOk(w));
-    QCOMPARE(seams.texts(), QStringList{VoucherText::Saved});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Voucher has saved successfully")});
 
     const VoucherKey key{type, 1, Day};
     QCOMPARE(frmJournalVoucher::SavedVoucher, key);
@@ -744,17 +755,18 @@ void TstVoucher::saveEachType()
 
 void TstVoucher::saveRefusals_data()
 {
+    const QString unbalanced = QStringLiteral("Debit and Credit amount are not same, please check your entry");
+    const QString noEntry = QStringLiteral("No entry is till entered, so data can not be saved");
     QTest::addColumn<QString>("type");
     QTest::addColumn<QList<Line>>("lines");
     QTest::addColumn<QString>("message");
-    QTest::newRow("JV unequal") << "JV" << QList<Line>{{Alpha, "100", "DR"}, {Beta, "90", "CR"}}
-                                << VoucherText::Unbalanced;
+    QTest::newRow("JV unequal") << "JV" << QList<Line>{{Alpha, "100", "DR"}, {Beta, "90", "CR"}} << unbalanced;
     QTest::newRow("BP unequal by a ten-thousandth")
-        << "BP" << QList<Line>{{Alpha, "100.0001", "DR"}, {Bank, "100", "CR"}} << VoucherText::Unbalanced;
-    QTest::newRow("BR one-sided") << "BR" << QList<Line>{{Bank, "20", "DR"}} << VoucherText::Unbalanced;
-    QTest::newRow("JV without lines") << "JV" << QList<Line>{} << VoucherText::NoEntry;
-    QTest::newRow("CP without lines") << "CP" << QList<Line>{} << VoucherText::NoEntry;
-    QTest::newRow("CR without lines") << "CR" << QList<Line>{} << VoucherText::NoEntry;
+        << "BP" << QList<Line>{{Alpha, "100.0001", "DR"}, {Bank, "100", "CR"}} << unbalanced;
+    QTest::newRow("BR one-sided") << "BR" << QList<Line>{{Bank, "20", "DR"}} << unbalanced;
+    QTest::newRow("JV without lines") << "JV" << QList<Line>{} << noEntry;
+    QTest::newRow("CP without lines") << "CP" << QList<Line>{} << noEntry;
+    QTest::newRow("CR without lines") << "CR" << QList<Line>{} << noEntry;
 }
 
 void TstVoucher::saveRefusals()
@@ -777,7 +789,7 @@ void TstVoucher::saveRefusals()
     QCOMPARE(ledgerRows(), before);
     QCOMPARE(workTable().lines().size(), lines.size());
     QCOMPARE(frmJournalVoucher::SavedVoucher, VoucherKey{});
-    if (message == VoucherText::NoEntry)
+    if (message == QStringLiteral("No entry is till entered, so data can not be saved"))
         QCOMPARE(focusName(), QStringLiteral("cmbPartyName"));
 
     // Amounts that only add up exactly (0.1 + 0.2 against 0.3) balance.
@@ -790,7 +802,7 @@ void TstVoucher::saveRefusals()
     addLine(w, {City, "0.3", "CR"});
     seams.clear();
     clickOk(w);
-    QCOMPARE(seams.texts(), QStringList{VoucherText::Saved});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Voucher has saved successfully")});
 }
 
 // ---------------------------------------------------------- Modification
@@ -845,7 +857,7 @@ void TstVoucher::modifyChangesAddsAndRemovesLines()
     QCOMPARE(w->txtTotalDebit->text(), QStringLiteral("150"));
     seams.clear();
     QVERIFY(clickOk(w));
-    QCOMPARE(seams.texts(), QStringList{VoucherText::Modified});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Voucher has modified successfully")});
 
     QCOMPARE(rowTexts(key), (QStringList{"14-10-001 DR 120", "19-10-001 CR 150", "17-10-001 DR 30"}));
     const Rows now = voucherRows(key);
@@ -895,7 +907,7 @@ void TstVoucher::modifyMovesTheWholeVoucher()
     QCOMPARE(w->txtVoucherNo->text(), number);
     QVERIFY(clickOk(w));
     QCOMPARE(rt().OldVoucherDate, Day);
-    QCOMPARE(seams.texts(), QStringList{VoucherText::Modified});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Voucher has modified successfully")});
     const VoucherKey moved{QStringLiteral("CR"), number.toLongLong(), Dates::parseDmy(date)};
     QCOMPARE(frmJournalVoucher::SavedVoucher, moved);
     // Every row, the cash row included, under the new key; none left behind.
@@ -920,7 +932,10 @@ void TstVoucher::modifyRefusedWhenChangedElsewhere()
     changeLine(w, {Alpha, "11", "DR"});
     seams.clear();
     clickOk(w);
-    QCOMPARE(seams.texts(), QStringList{VoucherText::ChangedElsewhere});
+    QCOMPARE(
+        seams.texts(),
+        QStringList{QStringLiteral(
+            "This voucher has been changed on another workstation, nothing is saved. Please view the voucher again")});
     QCOMPARE(rowTexts(key), before);
 }
 
@@ -958,11 +973,11 @@ void TstVoucher::deleteVoucher()
     Events::of(w->cmdDeleteVoucher)->activate();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    QStringList expected{VoucherText::DeleteQuestion};
+    QStringList expected{QStringLiteral("Are you sure you want to delete this voucher")};
     if (deleteAnswer) {
         if (mode == QStringLiteral("MODIFY"))
-            expected << VoucherText::Deleted;
-        expected << VoucherText::CloseQuestion;
+            expected << QStringLiteral("Voucher has deleted successfully");
+        expected << QStringLiteral("Are you sure you want to close this voucher");
     }
     QCOMPARE(seams.texts(), expected);
     QCOMPARE(seams.shown.first().kind, QStringLiteral("yesno-critical"));
@@ -1028,7 +1043,9 @@ void TstVoucher::duplicateNumber()
     QCOMPARE(rowTexts(two), twoBefore);
     QCOMPARE(rowTexts(twin), twinBefore);
     if (refused) {
-        QCOMPARE(seams.texts(), QStringList{VoucherText::Duplicate});
+        QCOMPARE(seams.texts(),
+                 QStringList{QStringLiteral(
+                     "Voucher # already exist, duplication is not allowed, please change the voucher #.")});
         QCOMPARE(focusName(), QStringLiteral("txtVoucherNo"));
         if (mode == QStringLiteral("MODIFY"))
             QCOMPARE(voucherRows(one).size(), 2);
@@ -1039,7 +1056,8 @@ void TstVoucher::duplicateNumber()
         QCOMPARE(Vouchers::SaveVoucher(w->workTable(), r, Clerk).refusal, Vouchers::Refusal::Duplicate);
     } else {
         QCOMPARE(seams.texts(),
-                 QStringList{mode == QStringLiteral("MODIFY") ? VoucherText::Modified : VoucherText::Saved});
+                 QStringList{mode == QStringLiteral("MODIFY") ? QStringLiteral("Voucher has modified successfully")
+                                                              : QStringLiteral("Voucher has saved successfully")});
         QCOMPARE(frmJournalVoucher::SavedVoucher,
                  (VoucherKey{QStringLiteral("JV"), number.toLongLong(), Dates::parseDmy(date)}));
     }
@@ -1047,14 +1065,16 @@ void TstVoucher::duplicateNumber()
 
 void TstVoucher::closingDateRefusals_data()
 {
+    const QString closed = QStringLiteral("Sorry, you enter wrong date because data has closed at this date");
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("message");
-    QTest::newRow("new voucher on the closing date") << "new" << DateText::DateClosed;
-    QTest::newRow("new voucher, no closing date stored") << "new without closing" << DateText::ClosingDateMissing;
-    QTest::newRow("open voucher moved into the closed period") << "move in" << DateText::DateClosed;
-    QTest::newRow("closed voucher moved out") << "move out" << DateText::DateClosed;
-    QTest::newRow("closed voucher changed") << "change" << DateText::DateClosed;
-    QTest::newRow("closed voucher deleted") << "delete" << DateText::DateClosed;
+    QTest::newRow("new voucher on the closing date") << "new" << closed;
+    QTest::newRow("new voucher, no closing date stored")
+        << "new without closing" << QStringLiteral("Closing date is missing, please specify closing date");
+    QTest::newRow("open voucher moved into the closed period") << "move in" << closed;
+    QTest::newRow("closed voucher moved out") << "move out" << closed;
+    QTest::newRow("closed voucher changed") << "change" << closed;
+    QTest::newRow("closed voucher deleted") << "delete" << closed;
 }
 
 void TstVoucher::closingDateRefusals()
@@ -1100,9 +1120,9 @@ void TstVoucher::closingDateRefusals()
     else
         clickOk(w);
     QVERIFY(seams.texts().contains(message));
-    QVERIFY(!seams.texts().contains(VoucherText::Saved));
-    QVERIFY(!seams.texts().contains(VoucherText::Modified));
-    QVERIFY(!seams.texts().contains(VoucherText::Deleted));
+    QVERIFY(!seams.texts().contains(QStringLiteral("Voucher has saved successfully")));
+    QVERIFY(!seams.texts().contains(QStringLiteral("Voucher has modified successfully")));
+    QVERIFY(!seams.texts().contains(QStringLiteral("Voucher has deleted successfully")));
     QCOMPARE(ledgerRows(), before);
     QCOMPARE(rowTexts(key), rowsBefore);
     QVERIFY(frmJournalVoucher::exists());
@@ -1116,7 +1136,8 @@ void TstVoucher::openingNumberIsNeverTouched()
     const VoucherKey opening{QStringLiteral("JV"), 0, OpeningDay};
     frmJournalVoucher* w = view(opening);
     QVERIFY(w);
-    QCOMPARE(seams.texts(), QStringList{VoucherText::OpeningNumber});
+    QCOMPARE(seams.texts(),
+             QStringList{QStringLiteral("Voucher # 0 is kept for opening balances, please enter another voucher #")});
     QVERIFY(w->frOuterVoucherNo->isVisible());
     QCOMPARE(workTable().lines().size(), 0);
     QVERIFY(!Vouchers::LoadForModify(w->workTable(), opening));
@@ -1133,7 +1154,8 @@ void TstVoucher::openingNumberIsNeverTouched()
     w->txtVoucherNo->setText(QStringLiteral("0"));
     seams.clear();
     clickOk(w);
-    QCOMPARE(seams.texts(), QStringList{VoucherText::OpeningNumber});
+    QCOMPARE(seams.texts(),
+             QStringList{QStringLiteral("Voucher # 0 is kept for opening balances, please enter another voucher #")});
     QCOMPARE(voucherRows(opening).size(), 2);
 }
 
@@ -1152,7 +1174,9 @@ void TstVoucher::takenNumberSavesUnderTheNext()
     InsertCashRow({QStringLiteral("CP"), 1, QDate(2024, 3, 10)}, m("3"), Clerk);
     seams.clear();
     QVERIFY(clickOk(w));
-    QCOMPARE(seams.texts(), QStringList{VoucherText::SavedUnder.arg(1).arg(2)});
+    QCOMPARE(seams.texts(),
+             QStringList{QStringLiteral("Voucher has saved successfully\nVoucher # 1 has been taken on another "
+                                        "workstation, so this voucher is saved as voucher # 2")});
     QCOMPARE(frmJournalVoucher::SavedVoucher, (VoucherKey{QStringLiteral("CP"), 2, Day}));
     QCOMPARE(rowTexts({QStringLiteral("CP"), 2, Day}), (QStringList{"14-10-001 DR 10", "19-10-001 CR 10"}));
     QCOMPARE(rowTexts({QStringLiteral("CP"), 1, QDate(2024, 3, 10)}).size(), 2);
@@ -1176,12 +1200,61 @@ void TstVoucher::databaseErrorWritesNothing()
     QVERIFY(clickOk(w));
     QCOMPARE(seams.shown.size(), 1);
     QCOMPARE(seams.shown.first().kind, QStringLiteral("critical"));
-    QVERIFY(seams.last().startsWith(VoucherText::NotSaved));
+    QVERIFY(seams.last().startsWith(QStringLiteral("Voucher has not saved because of a database error:\n")));
     QCOMPARE(ledgerRows(), before);                 // not even the first line
     QCOMPARE(workTable().lines().size(), 2);        // the lines wait for another try
     QCOMPARE(w->txtTotalDebit->text(), QStringLiteral("30"));
     QCOMPARE(frmJournalVoucher::SavedVoucher, VoucherKey{});
     QCOMPARE(db().transactionDepth(), 0);
+}
+
+void TstVoucher::saveOutwaitedByAnotherWorkstationIsSaid()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    prepareDatabase();
+    ScriptedSeams seams;
+    frmJournalVoucher* w = enterVoucher(QStringLiteral("CP"));
+    QVERIFY(w);
+    w->mskDate->setMaskText(DayText);
+    addLine(w, {Alpha, "10", "DR"});
+    // Another workstation holds the books (its save, an end of year): the
+    // whole ledger on SQLite, the numbering of the type on PostgreSQL.
+    DbConnection other(QStringLiteral("other"));
+    QString error;
+    QVERIFY2(tmp.open(other, &error), qPrintable(error));
+    auto hold = std::make_unique<DbTransaction>(other, true);
+    LockNumbering(other, {QStringLiteral("CP")});
+    const int before = ledgerRows();
+    // The program's wait cursor shows while the window waits.
+    struct CursorOff {
+        ~CursorOff() { DbConnection::setLockWaitNotice({}); }
+    } cursorOff;
+    ShowWaitCursorWhileLocked();
+    QList<int> cursors;
+    {
+        TestSupport::LockWaitNotices notices([&cursors](bool waiting) {
+            if (waiting)
+                cursors << (QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape()) : -1);
+        });
+        TestSupport::ShortLockWait shortWait;
+        seams.clear();
+        QVERIFY(clickOk(w));
+    }
+    QCOMPARE(seams.shown.size(), 1);
+    QCOMPARE(seams.shown.first().kind, QStringLiteral("critical"));
+    QCOMPARE(seams.last(), QStringLiteral("Voucher has not saved because of a database error:\n"
+                                          "Another workstation is working on the books. Please try again."));
+    QCOMPARE(cursors, QList<int>{int(Qt::WaitCursor)});
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(ledgerRows(), before);
+    QCOMPARE(workTable().lines().size(), 1);        // the line waits for another try
+    QCOMPARE(frmJournalVoucher::SavedVoucher, VoucherKey{});
+    // The other workstation done, OK again saves the voucher.
+    hold.reset();
+    seams.clear();
+    QVERIFY(clickOk(w));
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Voucher has saved successfully")});
+    QCOMPARE(rowTexts({QStringLiteral("CP"), 1, Day}), (QStringList{"14-10-001 DR 10", "19-10-001 CR 10"}));
 }
 
 // ------------------------------------------------------------ Keyboard
@@ -1260,7 +1333,7 @@ void TstVoucher::keyboardOnlyJournalVoucher()
         key(Qt::Key_Return);   // SAVE: the line is added
         ++n;
         QCOMPARE(workTable().lines().size(), n);
-        QCOMPARE(seams.last(), VoucherText::LineAdded);
+        QCOMPARE(seams.last(), QStringLiteral("Party has Debited/Credited successfully"));
     }
     QCOMPARE(w->txtTotalDebit->text(), QStringLiteral("100"));
     QCOMPARE(w->txtTotalCredit->text(), QStringLiteral("100"));
@@ -1271,7 +1344,7 @@ void TstVoucher::keyboardOnlyJournalVoucher()
     QVERIFY2(at("cmdModifyVoucher"), qPrintable(focusName()));
     seams.clear();
     key(Qt::Key_Return);
-    QCOMPARE(seams.texts(), QStringList{VoucherText::Saved});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Voucher has saved successfully")});
     const VoucherKey saved{QStringLiteral("JV"), 1, Day};
     QCOMPARE(rowTexts(saved), (QStringList{"14-10-001 DR 100", "14-10-002 CR 60.5", "17-10-001 CR 39.5"}));
     const Rows rows = voucherRows(saved);
@@ -1329,12 +1402,12 @@ void TstVoucher::addOrChangeWithoutSideWritesNothing()
         w->cmbDBCR->setCurrentIndex(-1);
         seams.clear();
         QVERIFY(!Events::of(b)->activate());
-        QCOMPARE(seams.texts(), QStringList{VoucherText::SelectSide});
+        QCOMPARE(seams.texts(), QStringList{QStringLiteral("Select DR/CR, nothing accept others")});
         QCOMPARE(focusName(), QStringLiteral("cmbDBCR"));
         // Called past the check, the handlers refuse as well.
         seams.clear();
         b == w->cmdNew ? w->cmdNew_Click() : w->cmdModify_Click();
-        QCOMPARE(seams.texts(), QStringList{VoucherText::SelectSide});
+        QCOMPARE(seams.texts(), QStringList{QStringLiteral("Select DR/CR, nothing accept others")});
         const QList<WorkLine> lines = workTable().lines();
         QCOMPARE(lines.size(), 1);
         QCOMPARE(lines[0].dr, m("10"));
@@ -1354,14 +1427,16 @@ void TstVoucher::changeAfterRemovalSaysNothingWritten()
     Events::of(w->cmdDelete)->activate();
     seams.clear();
     changeLine(w, {City, "30", "CR"});
-    QCOMPARE(seams.texts(), QStringList{VoucherText::NoLineChosen});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral(
+                                "No entry is selected, nothing has changed. Please select the entry from the list")});
     const QList<WorkLine> lines = workTable().lines();
     QCOMPARE(lines.size(), 1);
     QCOMPARE(lines[0].partyName, Alpha);
     QCOMPARE(w->txtTotalCredit->text(), QStringLiteral("0"));
     seams.clear();
     Events::of(w->cmdDelete)->activate();
-    QCOMPARE(seams.texts(), QStringList{VoucherText::NoLineChosen});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral(
+                                "No entry is selected, nothing has changed. Please select the entry from the list")});
 }
 
 void TstVoucher::oneTotalsRoutineCountsCashLines()
@@ -1390,14 +1465,15 @@ void TstVoucher::lineAddedAndRemovedInModifyIsNotRevived()
     addLine(w, {City, "5", "DR"});
     pickRow(w, 2);                          // the line just added
     Events::of(w->cmdDelete)->activate();
-    QCOMPARE(seams.last(), VoucherText::LineRemoved);
+    QCOMPARE(seams.last(), QStringLiteral("Party has deleted successfully"));
     seams.clear();
     changeLine(w, {City, "5", "CR"});
-    QCOMPARE(seams.texts(), QStringList{VoucherText::NoLineChosen});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral(
+                                "No entry is selected, nothing has changed. Please select the entry from the list")});
     QCOMPARE(workTable().lines().size(), 2);
     seams.clear();
     QVERIFY(clickOk(w));
-    QCOMPARE(seams.texts(), QStringList{VoucherText::Modified});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Voucher has modified successfully")});
     QCOMPARE(rowTexts(key), (QStringList{"14-10-001 DR 10", "14-10-002 CR 10"}));
 }
 
@@ -1436,7 +1512,7 @@ void TstVoucher::cashLinesOfJournalVouchersAreLoaded()
     QCOMPARE(w->txtTotalCredit->text(), QStringLiteral("300"));
     seams.clear();
     QVERIFY(clickOk(w));
-    QCOMPARE(seams.texts(), QStringList{VoucherText::Modified});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Voucher has modified successfully")});
     QCOMPARE(rowTexts(key), (QStringList{"19-10-001 CR 300", "11-10-001 DR 300"}));
 }
 
@@ -1469,7 +1545,7 @@ void TstVoucher::groupAccountThroughTheCodeBox()
     w->txtAmount->setText(QStringLiteral("10"));
     seams.clear();
     Events::of(w->cmdNew)->activate();
-    QCOMPARE(seams.texts(), QStringList{VoucherText::PartyCodeNotFound});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Party Code not found, please select correct party name")});
     QCOMPARE(workTable().lines().size(), 0);
 
     // The cash account is the cash voucher's own other side.
@@ -1482,7 +1558,8 @@ void TstVoucher::groupAccountThroughTheCodeBox()
     w->txtAmount->setText(QStringLiteral("10"));
     seams.clear();
     Events::of(w->cmdNew)->activate();
-    QCOMPARE(seams.texts(), QStringList{VoucherText::CashIsOtherSide});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral(
+                                "Cash in hand is the other side of this voucher, please select another party")});
     QCOMPARE(workTable().lines().size(), 0);
 }
 
@@ -1539,7 +1616,7 @@ void TstVoucher::droppedConnectionKeepsTheLines()
     QCOMPARE(workTable().lines().size(), 1);
     seams.clear();
     QTest::mouseClick(w->cmdNew, Qt::LeftButton);
-    QCOMPARE(seams.texts(), QStringList{VoucherText::LineAdded});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Party has Debited/Credited successfully")});
     QCOMPARE(workTable().lines().size(), 2);
 }
 
@@ -1600,10 +1677,13 @@ void TstVoucher::modifyRefusedWhenARowChangedElsewhere()
     pickRow(w, 0);
     QCOMPARE(w->cmbPartyName->currentText(), Alpha);
     changeLine(w, {Alpha, "11", "DR", "FARE"});
-    QCOMPARE(seams.texts(), QStringList{VoucherText::LineChanged});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Party has modified successfully")});
     seams.clear();
     QVERIFY(clickOk(w));
-    QCOMPARE(seams.texts(), QStringList{VoucherText::ChangedElsewhere});
+    QCOMPARE(
+        seams.texts(),
+        QStringList{QStringLiteral(
+            "This voucher has been changed on another workstation, nothing is saved. Please view the voucher again")});
     QCOMPARE(voucherRows(key), stored);
     QCOMPARE(workTable().lines().size(), 2);
     QCOMPARE(w->txtTotalDebit->text(), QStringLiteral("31"));
@@ -1613,7 +1693,9 @@ void TstVoucher::modifyRefusedWhenARowChangedElsewhere()
     seams.clear();
     seams.yesNoAnswers = {true};
     Events::of(w->cmdDeleteVoucher)->activate();
-    QCOMPARE(seams.texts(), (QStringList{VoucherText::DeleteQuestion, VoucherText::ChangedElsewhere}));
+    QCOMPARE(seams.texts(), (QStringList{QStringLiteral("Are you sure you want to delete this voucher"),
+                                         QStringLiteral("This voucher has been changed on another workstation, nothing "
+                                                        "is saved. Please view the voucher again")}));
     QCOMPARE(voucherRows(key), stored);
     QCOMPARE(workTable().lines().size(), 2);
 }
@@ -1637,7 +1719,7 @@ void TstVoucher::numbersPastFiveDigits()
     addLine(w, {Beta, "5", "CR"});
     seams.clear();
     QVERIFY(clickOk(w));
-    QCOMPARE(seams.texts(), QStringList{VoucherText::Saved});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Voucher has saved successfully")});
     const VoucherKey saved{QStringLiteral("JV"), 100000, Day};
     QCOMPARE(frmJournalVoucher::SavedVoucher, saved);
     QCOMPARE(rowTexts(saved), (QStringList{"14-10-001 DR 5", "14-10-002 CR 5"}));
@@ -1671,7 +1753,7 @@ void TstVoucher::numbersPastFiveDigits()
     QCOMPARE(w->txtVoucherNo->text(), QStringLiteral("123456"));
     seams.clear();
     QVERIFY(clickOk(w));
-    QCOMPARE(seams.texts(), QStringList{VoucherText::Modified});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Voucher has modified successfully")});
     QCOMPARE(rowTexts(big), (QStringList{"11-10-001 DR 70", "14-10-001 CR 70"}));
     QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblPartyBalance WHERE VoucherNo = 12345")).toInt(), 0);
     QCOMPARE(w->txtShowVoucherNo->text(), QStringLiteral("123456"));
@@ -1679,7 +1761,7 @@ void TstVoucher::numbersPastFiveDigits()
     w->txtShowVoucherNo->setText(QStringLiteral("99999999999"));
     seams.clear();
     Events::of(w->cmdVoucherNoOkay)->activate();
-    QCOMPARE(seams.texts(), QStringList{VoucherText::NotFound});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("No voucher # found, please enter correct voucher #")});
 
     // Beyond the ledger's largest number: refused, nothing written.
     const int before = ledgerRows();

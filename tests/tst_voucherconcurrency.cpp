@@ -2,12 +2,13 @@
 // its own: every worker proposes the same next number, all save together,
 // and no voucher key is ever shared. Both engines; on PostgreSQL this is the
 // numbering lock per voucher type at work, on SQLite the immediate
-// transaction.
+// transaction. A save that meets another workstation's lock for longer than
+// the program waits is refused in the program's words, with nothing written.
 
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
 #include "core/data/Lookups.h"
-#include "core/data/RunState.h"
+#include "core/data/Numbering.h"
 #include "support/TestSupport.h"
 #include "vouchers/Postings.h"
 #include "vouchers/Vouchers.h"
@@ -18,6 +19,7 @@
 #include <QTest>
 
 #include <barrier>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -39,12 +41,9 @@ class TstVoucherConcurrency : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase_data() { TestSupport::addEngineRows(); }
-    void init()
-    {
-        // The rules write the stamp they are given, never the run's user or day.
-        rt().reset();
-    }
     void parallelSavesNeverShareAKey();
+    void saveMeetingAnotherWorkstationsLockIsRefused_data();
+    void saveMeetingAnotherWorkstationsLockIsRefused();
 };
 
 void TstVoucherConcurrency::parallelSavesNeverShareAKey()
@@ -148,6 +147,65 @@ void TstVoucherConcurrency::parallelSavesNeverShareAKey()
     QCOMPARE(Money::fromDb(sums.first().value(0)), Money::fromDb(sums.first().value(1)));
     // The sessions' work tables are empty after their saves.
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tblPartyBalanceEmpty")).toInt(), 0);
+}
+
+void TstVoucherConcurrency::saveMeetingAnotherWorkstationsLockIsRefused_data()
+{
+    QTest::addColumn<QString>("held");
+    // A voucher save under way elsewhere holds its type's numbering lock; an
+    // end of year or an account modification the ledger's table lock. On
+    // SQLite both are the database's write lock.
+    QTest::newRow("numbering lock") << "numbering";
+    QTest::newRow("ledger's table lock") << "ledger";
+}
+
+void TstVoucherConcurrency::saveMeetingAnotherWorkstationsLockIsRefused()
+{
+    QFETCH(QString, held);
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    db.exec(QStringLiteral("INSERT INTO tblClosingDate (ClosingDate) VALUES (?)"), {Dates::toDb(QDate(2023, 12, 31))});
+    db.exec(QStringLiteral("INSERT INTO tblPartyInfo (PartyCode, PartyName) VALUES ('14-10-001', 'ALPHA AIR')"));
+    db.exec(QStringLiteral("INSERT INTO tblPartyInfo (PartyCode, PartyName) VALUES ('11-10-001', 'BANK ALFALAH')"));
+    WorkTable table(db, QStringLiteral("this-workstation"));
+    Vouchers::SaveRequest request;
+    request.header = VoucherKey{VoucherTypes::Journal, 7, Day};
+    table.clear();
+    table.addLine(request.header, {QStringLiteral("14-10-001"), QStringLiteral("ALPHA AIR"), Money::fromUnits(40)});
+    table.addLine(request.header,
+                  {QStringLiteral("11-10-001"), QStringLiteral("BANK ALFALAH"), Money::fromUnits(40), Side::CR});
+
+    DbConnection other(QStringLiteral("other"));
+    QString error;
+    QVERIFY2(tmp.open(other, &error), qPrintable(error));
+    auto hold = std::make_unique<DbTransaction>(other, true);
+    if (held == QLatin1String("numbering"))
+        LockNumbering(other, {VoucherTypes::Journal});
+    else if (!other.isSqlite())
+        other.exec(QStringLiteral("LOCK TABLE tblPartyBalance IN EXCLUSIVE MODE"));
+
+    QString refusal;
+    QList<bool> told;
+    {
+        TestSupport::ShortLockWait shortWait;
+        TestSupport::LockWaitNotices notices;
+        try {
+            Vouchers::SaveVoucher(table, request, Clerk);
+        } catch (const DbError& e) {
+            refusal = e.message();
+        }
+        told = notices.told;
+    }
+    QCOMPARE(refusal, QStringLiteral("Another workstation is working on the books. Please try again."));
+    // The window was told of the wait, and that it is over.
+    QCOMPARE(told, QList<bool>({true, false}));
+    const QString saved = QStringLiteral("SELECT COUNT(*) FROM tblPartyBalance WHERE VoucherNo = 7");
+    QCOMPARE(db.scalar(saved).toInt(), 0);
+
+    // Once the other workstation is done, the same voucher saves.
+    hold.reset();
+    QCOMPARE(Vouchers::SaveVoucher(table, request, Clerk).refusal, Vouchers::Refusal::None);
+    QCOMPARE(db.scalar(saved).toInt(), 2);
 }
 
 QTEST_MAIN(TstVoucherConcurrency)

@@ -9,11 +9,11 @@
 #include "core/data/DateRules.h"
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/Events.h"
 #include "core/forms/LookupBoxes.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "core/viewer/frmViewReport.h"
 #include "support/GuiSupport.h"
@@ -338,14 +338,16 @@ void TstVoucherSearch::searchDatesAreChecked_data()
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("start missing") << "__/__/____" << "31/03/2024" << DateText::DateMissing << "mskDateFrom";
-    QTest::newRow("start half typed") << "01/03/____" << "31/03/2024" << DateText::DateMissing << "mskDateFrom";
-    QTest::newRow("start no calendar date") << "30/02/2024" << "31/03/2024" << DateText::WrongDate << "mskDateFrom";
-    QTest::newRow("start before 1800") << "31/12/1799" << "31/03/2024" << DateText::WrongDate << "mskDateFrom";
-    QTest::newRow("end missing") << "01/03/2024" << "__/__/____" << DateText::DateMissing << "mskDateTo";
-    QTest::newRow("end no calendar date") << "01/03/2024" << "31/04/2024" << DateText::WrongDate << "mskDateTo";
+    const QString missing = QStringLiteral("Date is missing, please enter proper date");
+    const QString wrong = QStringLiteral("Wrong date, please enter correct date");
+    QTest::newRow("start missing") << "__/__/____" << "31/03/2024" << missing << "mskDateFrom";
+    QTest::newRow("start half typed") << "01/03/____" << "31/03/2024" << missing << "mskDateFrom";
+    QTest::newRow("start no calendar date") << "30/02/2024" << "31/03/2024" << wrong << "mskDateFrom";
+    QTest::newRow("start before 1800") << "31/12/1799" << "31/03/2024" << wrong << "mskDateFrom";
+    QTest::newRow("end missing") << "01/03/2024" << "__/__/____" << missing << "mskDateTo";
+    QTest::newRow("end no calendar date") << "01/03/2024" << "31/04/2024" << wrong << "mskDateTo";
     // Only the first wrong date speaks.
-    QTest::newRow("both wrong") << "32/01/2024" << "__/__/____" << DateText::WrongDate << "mskDateFrom";
+    QTest::newRow("both wrong") << "32/01/2024" << "__/__/____" << wrong << "mskDateFrom";
 }
 
 void TstVoucherSearch::searchDatesAreChecked()
@@ -463,11 +465,11 @@ void TstVoucherSearch::printBeforeAnySave()
     // A refused save saves nothing, so PRINT still has nothing to print.
     seams.clear();
     clickButton(w->cmdModifyVoucher);
-    QCOMPARE(seams.texts(), QStringList{VoucherText::NoEntry});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("No entry is till entered, so data can not be saved")});
     seams.clear();
     w->cmdPrint->setFocus();
     QTest::keyClick(w->cmdPrint, Qt::Key_Return);
-    QCOMPARE(seams.texts(), QStringList{VoucherText::SaveBeforePrint});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Voucher # is missing, please save the voucher then print.")});
     QCOMPARE(TestSupport::openViewers().size(), 0);
 }
 
@@ -482,7 +484,7 @@ void TstVoucherSearch::printPrintsTheVoucherSavedLast()
     // A cash paid voucher: the number box moves on to 2, PRINT prints CP 1.
     frmJournalVoucher* w = saveNew(QStringLiteral("CP"), {{Alpha, "100", "DR"}, {Beta, "50.25", "DR"}}, seams);
     QVERIFY(w);
-    QCOMPARE(seams.texts(), QStringList{VoucherText::Saved});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Voucher has saved successfully")});
     QCOMPARE(w->txtVoucherNo->text(), QStringLiteral("2"));
     seams.clear();
     clickButton(w->cmdPrint);
@@ -509,7 +511,7 @@ void TstVoucherSearch::printPrintsTheVoucherSavedLast()
     // A second voucher saved: PRINT prints it.
     w = saveNew(QStringLiteral("JV"), {{Alpha, "12.3456", "DR"}, {Beta, "12.3456", "CR"}}, seams);
     QVERIFY(w);
-    QCOMPARE(seams.texts(), QStringList{VoucherText::Saved});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Voucher has saved successfully")});
     clickButton(w->cmdPrint);
     v = printedVoucher({QStringLiteral("JV"), 1, Day});
     QVERIFY(v);
@@ -534,7 +536,7 @@ void TstVoucherSearch::printPrintsTheVoucherSavedLast()
     // Modified and saved under a new date, it is: PRINT follows it there.
     w->mskDate->setMaskText(QStringLiteral("16/03/2024"));
     clickButton(w->cmdModifyVoucher);
-    QCOMPARE(seams.texts(), QStringList{VoucherText::Modified});
+    QCOMPARE(seams.texts(), QStringList{QStringLiteral("Voucher has modified successfully")});
     const VoucherKey moved{QStringLiteral("CP"), 1, QDate(2024, 3, 16)};
     QCOMPARE(frmJournalVoucher::SavedVoucher, moved);
 

@@ -13,6 +13,10 @@
 #include <QStringList>
 
 #include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -32,7 +36,7 @@ QString unstorable(const QString& text)
 {
     if (text.contains(QChar(u'\0')))
         return DbConnection::NulText;
-    if (!text.isValidUtf16())
+    if (DbConnection::holdsLoneSurrogate(text))
         return DbConnection::LoneSurrogateText;
     return {};
 }
@@ -62,6 +66,24 @@ QString savepoint(int level)
     return QStringLiteral("korvant_level_%1").arg(level);
 }
 
+std::atomic<int> lockWait{DbConnection::DefaultLockWaitMs};
+
+std::function<void(bool)>& waitNotice()
+{
+    static std::function<void(bool)> notice;
+    return notice;
+}
+
+// The SQLite handle under a Qt connection (the driver runs on the same
+// library, as NameCompare checks before it installs its functions).
+sqlite3* sqliteHandle(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
 DbConnection* sharedConnection()
 {
     static DbConnection* conn = [] {
@@ -73,6 +95,90 @@ DbConnection* sharedConnection()
 }
 
 } // namespace
+
+// SQLite's busy handler and commit hook, installed on every SQLite connection.
+struct SqliteHooks {
+    // A commit that tries to start the log again waits this long at most
+    // for the workstations' reads and writes under way to end.
+    static constexpr int RestartWaitMs = 100;
+    // SQLite's own point for copying the log into the database.
+    static constexpr int CheckpointFrames = 1000;
+
+    // Waits in short steps, so that a workstation waiting for the lock takes
+    // it soon after it is let go, until the wait is over.
+    static int busy(void* self, int count)
+    {
+        auto* c = static_cast<DbConnection*>(self);
+        if (count == 0)
+            c->busySince_.start();
+        const qint64 limit = c->restarting_ ? RestartWaitMs : DbConnection::lockWaitMs();
+        const qint64 waited = c->busySince_.elapsed();
+        if (waited >= limit)
+            return 0;
+        if (!c->restarting_)
+            c->tellWait(c->waitTold_, true);
+        sqlite3_sleep(int(std::min<qint64>(count < 4 ? 1 << count : 10, limit - waited)));
+        return 1;
+    }
+
+    // After each commit. As SQLite's own hook does, the log is copied into
+    // the database once it holds a thousand pages, as far as no reader still
+    // needs it. The log starts again from its beginning only when a writer
+    // finds nobody reading it, which workstations writing without pause
+    // never leave: past the limit the commit also asks for that restart,
+    // waiting briefly for the reads under way. A reader that holds an older
+    // snapshot (a report read in one) is neither broken nor waited for
+    // again: until the copy gets past it, no commit asks again.
+    static int committed(void* self, sqlite3* h, const char* name, int frames)
+    {
+        auto* c = static_cast<DbConnection*>(self);
+        if (frames < CheckpointFrames)
+            return SQLITE_OK;
+        int log = 0, copied = 0;
+        if (sqlite3_wal_checkpoint_v2(h, name, SQLITE_CHECKPOINT_PASSIVE, &log, &copied) != SQLITE_OK)
+            return SQLITE_OK;
+        if (qint64(log) * (c->pageBytes_ + 24) < DbConnection::LogLimitBytes) {
+            c->refusedAt_ = -1;
+            return SQLITE_OK;
+        }
+        if (copied == c->refusedAt_)
+            return SQLITE_OK;
+        c->restarting_ = true;
+        const int rc = sqlite3_wal_checkpoint_v2(h, name, SQLITE_CHECKPOINT_RESTART, &log, &copied);
+        c->restarting_ = false;
+        c->refusedAt_ = rc == SQLITE_OK ? -1 : copied;
+        return SQLITE_OK;
+    }
+};
+
+int DbConnection::lockWaitMs()
+{
+    return lockWait.load(std::memory_order_relaxed);
+}
+
+void DbConnection::setLockWaitMs(int ms)
+{
+    lockWait.store(ms, std::memory_order_relaxed);
+}
+
+void DbConnection::setLockWaitNotice(std::function<void(bool)> notice)
+{
+    waitNotice() = std::move(notice);
+}
+
+const std::function<void(bool)>& DbConnection::lockWaitNotice()
+{
+    return waitNotice();
+}
+
+void DbConnection::tellWait(bool& told, bool waiting)
+{
+    if (told == waiting)
+        return;
+    told = waiting;
+    if (const auto& notice = waitNotice())
+        notice(waiting);
+}
 
 DbConnection::DbConnection(const QString& connectionName)
     : name_(connectionName.isEmpty() ? newConnectionName() : connectionName)
@@ -170,7 +276,6 @@ bool DbConnection::connectSqlite(const QString& file, bool createIfMissing, QStr
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
     db.setDatabaseName(file);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     engine_ = Engine::SQLite;
     if (!db.open()) {
         if (error)
@@ -194,6 +299,17 @@ bool DbConnection::connectSqlite(const QString& file, bool createIfMissing, QStr
         q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
         if (!q.exec(QStringLiteral("PRAGMA synchronous = NORMAL")))
             throw DbError(errorText(q.lastError()));
+        // A log started again is cut back to its limit (SqliteHooks::committed).
+        if (!q.exec(QStringLiteral("PRAGMA journal_size_limit = %1").arg(LogLimitBytes)))
+            throw DbError(errorText(q.lastError()));
+        if (!q.exec(QStringLiteral("PRAGMA page_size")) || !q.next())
+            throw DbError(errorText(q.lastError()));
+        pageBytes_ = q.value(0).toInt();
+        sqlite3* h = sqliteHandle(db);
+        if (!h)
+            throw DbError(QStringLiteral("the SQLite driver gives no connection handle"));
+        sqlite3_busy_handler(h, &SqliteHooks::busy, this);
+        sqlite3_wal_hook(h, &SqliteHooks::committed, this);
     } catch (const DbError& e) {
         if (error)
             *error = e.message();
@@ -240,6 +356,8 @@ bool DbConnection::connectPostgres(const PgTarget& t, QString* error)
 
 void DbConnection::drop()
 {
+    tellWait(waitTold_, false);
+    tellWait(transactionTold_, false);
     depth_ = 0;
     failedLevel_ = 0;
     ended_ = false;
@@ -315,8 +433,14 @@ QString DbConnection::messageOf(const QSqlError& error)
     // Out of a numeric type's range (22003): every amount and number the
     // program binds is within its column's range, so only a sum or a
     // difference computed by the database gets here.
-    if (error.nativeErrorCode() == QLatin1String("22003") || t == QLatin1String("integer overflow"))
+    const QString code = error.nativeErrorCode();
+    if (code == QLatin1String("22003") || t == QLatin1String("integer overflow"))
         return TotalTooLargeText;
+    // Another workstation's lock outwaited: SQLite's SQLITE_BUSY (any of
+    // its kinds, by the primary code SQLite's driver gives), PostgreSQL's
+    // lock_not_available (55P03, the lock timeout).
+    if (code == QLatin1String("55P03") || (code.size() < 5 && (code.toInt() & 0xff) == SQLITE_BUSY))
+        return BusyText;
     if (t.isEmpty())
         t = error.text().trimmed();
     if (t.isEmpty())
@@ -362,6 +486,11 @@ QSqlQuery DbConnection::prepareAndRun(const QString& sql, const Params& params, 
     if (depth_ > 0 && failedLevel_ != 0)
         throw DbError(FailedEarlierText, sql);
     ensureConnected(sql);
+    // A wait for the lock ends with its statement, run or refused.
+    struct WaitOver {
+        DbConnection* c;
+        ~WaitOver() { c->tellWait(c->waitTold_, false); }
+    } waitOver{this};
     QSqlQuery q(database());
     q.setForwardOnly(forwardOnly);
     if (params.isEmpty()) {
@@ -451,17 +580,33 @@ void DbConnection::execScript(const QString& script)
 
 void DbConnection::begin(bool immediate)
 {
-    if (depth_ == 0) {
-        if (engine_ == Engine::SQLite && immediate)
-            exec(QStringLiteral("BEGIN IMMEDIATE"));
-        else
-            exec(QStringLiteral("BEGIN"));
-        failedLevel_ = 0;
-        ++serial_;
-    } else {
+    if (depth_ > 0) {
         exec(QStringLiteral("SAVEPOINT ") + savepoint(depth_ + 1));
+        ++depth_;
+        return;
     }
+    const bool server = engine_ == Engine::PostgreSQL;
+    if (server)
+        tellWait(transactionTold_, true);
+    try {
+        exec(!server && immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    } catch (const DbError&) {
+        tellWait(transactionTold_, false);
+        throw;
+    }
+    failedLevel_ = 0;
+    ++serial_;
     ++depth_;
+    if (!server)
+        return;
+    // Set for the transaction alone, where the program's writes take their
+    // locks (SQLite's wait is the busy handler's, SqliteHooks::busy).
+    try {
+        scalar(QStringLiteral("SELECT set_config('lock_timeout', ?, true)"), {QStringLiteral("%1ms").arg(lockWaitMs())});
+    } catch (const DbError&) {
+        rollback();
+        throw;
+    }
 }
 
 void DbConnection::beginSnapshot()
@@ -507,6 +652,7 @@ void DbConnection::commit()
     }
     depth_ = 0;
     failedLevel_ = 0;
+    tellWait(transactionTold_, false);
 }
 
 void DbConnection::rollback()
@@ -519,6 +665,7 @@ void DbConnection::rollback()
         runQuietly(QStringLiteral("ROLLBACK"));
         depth_ = 0;
         failedLevel_ = 0;
+        tellWait(transactionTold_, false);
         return;
     }
     const bool undone = runQuietly(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint(level))

@@ -4,6 +4,7 @@
 // parameters ("?" placeholders); no value is ever spliced into SQL text.
 // A failing statement throws DbError, which the caller shows.
 
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -120,6 +121,9 @@ public:
     // longer be found.
     static inline const QString LoneSurrogateText =
         QStringLiteral("a text holding half of a character (a lone UTF-16 surrogate) cannot be stored");
+    // The check behind it, also for a text that is never sent as it stands
+    // (a password, which is hashed).
+    static bool holdsLoneSurrogate(const QString& text) { return !text.isValidUtf16(); }
     // A statement failed inside this transaction level (or an inner level
     // that could not be rolled back): nothing more runs in it, and its
     // commit is refused, until the level ends.
@@ -147,6 +151,33 @@ public:
     // out of range", SQLite's "integer overflow"), which is TotalTooLargeText.
     static QString messageOf(const QSqlError& error);
 
+    // A statement that meets a lock another workstation holds (a save, the
+    // end of a year) waits for it at most this long, then is refused with
+    // BusyText: SQLite's busy wait, PostgreSQL's lock_timeout in every
+    // transaction. A few seconds see an ordinary save through, which holds
+    // the lock for well under a second; a long run is said at once rather
+    // than leaving the window frozen. Only the wait is bounded, never a
+    // statement's own running time.
+    static constexpr int DefaultLockWaitMs = 5000;
+    static int lockWaitMs();
+    // Tests shorten the wait; the connections read it as they wait.
+    static void setLockWaitMs(int ms);
+    static inline const QString BusyText =
+        QStringLiteral("Another workstation is working on the books. Please try again.");
+    // Told true as the program begins to wait for another workstation, and
+    // false when the wait is over: on SQLite while a statement waits for the
+    // database's lock; on PostgreSQL, which does not tell when a statement
+    // waits, for the whole of a transaction. Called on the connection's own
+    // thread, true and false in pairs. One notice for every connection; an
+    // empty one removes it.
+    static void setLockWaitNotice(std::function<void(bool waiting)> notice);
+    static const std::function<void(bool waiting)>& lockWaitNotice();
+
+    // SQLite's log (the -wal file) is kept near this size however the
+    // workstations write: past it a commit tries to start the log again
+    // (see the .cpp), and a log started again is cut back to it.
+    static constexpr qint64 LogLimitBytes = 16 * 1024 * 1024;
+
     // Runs after a lost connection has been opened again, before the
     // statement that found it lost: what lived with the old server session
     // (a session lock) is taken again there. One hook; an empty one removes it.
@@ -154,6 +185,7 @@ public:
 
 private:
     friend class DbTransaction;
+    friend struct SqliteHooks;
 
     // What the connection was opened on, kept to open it again after a loss.
     struct Target {
@@ -191,6 +223,18 @@ private:
     bool ended_ = false;
     // True while COMMIT runs: a connection lost then leaves the outcome unknown.
     bool committing_ = false;
+    // The lock-wait notice was told true, for a statement (SQLite) or for
+    // the outermost transaction (PostgreSQL), and not yet false.
+    bool waitTold_ = false;
+    bool transactionTold_ = false;
+    void tellWait(bool& told, bool waiting);
+    // SQLite: when the current busy wait began; whether the wait is a
+    // commit's attempt to start the log again; the database's page size;
+    // the frames checkpointed when that attempt last failed (-1: none).
+    QElapsedTimer busySince_;
+    bool restarting_ = false;
+    int pageBytes_ = 4096;
+    int refusedAt_ = -1;
     std::function<void()> afterReopen_;
 };
 

@@ -1,5 +1,6 @@
 #include "core/data/Passwords.h"
 
+#include "core/data/DbConnection.h"
 #include "core/data/Settings.h"
 
 #include <QtGlobal>
@@ -44,6 +45,11 @@ Cost configuredCost()
     return *costNamed(QStringLiteral("interactive"));
 }
 
+bool isUsable(const QString& password)
+{
+    return !DbConnection::holdsLoneSurrogate(password);
+}
+
 QString hash(const QString& password)
 {
     return hash(password, configuredCost());
@@ -51,6 +57,8 @@ QString hash(const QString& password)
 
 QString hash(const QString& password, const Cost& cost)
 {
+    if (!isUsable(password))
+        throw std::invalid_argument("the password holds half of a character (a lone UTF-16 surrogate)");
     ensureInit();
     const QByteArray pw = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
@@ -67,6 +75,8 @@ bool verify(const QString& storedHash, const QString& typed)
     if (h.isEmpty() || h.size() >= crypto_pwhash_STRBYTES)
         return false;
     if (!h.startsWith(crypto_pwhash_argon2id_STRPREFIX))
+        return false;
+    if (!isUsable(typed))
         return false;
     const QByteArray pw = typed.toUtf8();
     return crypto_pwhash_str_verify(h.constData(), pw.constData(),

@@ -27,13 +27,21 @@ std::optional<Cost> costNamed(const QString& name);
 // is missing or names no cost.
 Cost configuredCost();
 
+// Whether a text can be a password. One holding half of a character (a lone
+// UTF-16 surrogate, as a paste can bring) has no exact bytes: every such half
+// turns into the same "?", so any other half, or a "?", would open it. The
+// connection refuses such a text for the same reason.
+bool isUsable(const QString& password);
+
 // The encoded Argon2id hash of a password, exactly as typed (no trimming),
 // at the configured cost or at the one given.
-// Throws std::runtime_error when the library cannot hash (out of memory).
+// Throws std::invalid_argument for a password that is not usable, and
+// std::runtime_error when the library cannot hash (out of memory).
 QString hash(const QString& password);
 QString hash(const QString& password, const Cost& cost);
 // True when the typed password matches the stored hash exactly. A stored
-// value that is not a hash never matches.
+// value that is not a hash never matches, nor does a typed password that is
+// not usable.
 bool verify(const QString& storedHash, const QString& typed);
 
 } // namespace Passwords

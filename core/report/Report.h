@@ -379,7 +379,8 @@ public:
     void onFormat(const QString& sectionName, ReportFormatHandler handler);
     ReportFormatHandler formatHandler(const QString& sectionName) const { return handlers_.value(sectionName); }
 
-    // Data (the report tool's Database.SetDataSource): the rows it prints.
+    // Data: the rows it prints, as the launch read them (BindReport), or
+    // the source's columns alone for a report read in turn (StreamReport).
     void SetDataSource(ReportTable table);
     bool hasData() const { return bound_; }
     const ReportTable& data() const { return table_; }
@@ -403,11 +404,12 @@ public:
     const Report* subreport(const QString& name) const;
     QStringList subreportNames() const;
 
-    // The record selection (the report tool's record-selection formula,
-    // typed). An empty filter selects every row.
+    // The record selection: the typed filter of the rows the report prints
+    // (ReportFilter). An empty filter selects every row.
     void setRecordSelection(const ReportFilter& filter) { selection_ = filter; }
     const ReportFilter& recordSelection() const { return selection_; }
-    // The selection in the report tool's notation, for reading.
+    // The selection written out as text (ReportFilter::formula), for tests
+    // and debugging to read.
     QString RecordSelectionFormula() const { return selection_.formula(dataSourceName().isEmpty() ? name_ : dataSourceName()); }
 
     // The parameter row as the launch read it with the report's rows
@@ -417,9 +419,22 @@ public:
     void setParameterRow(ReportTable row) { parameters_ = std::move(row); }
     ReportRow parameterRow() const { return ReportRow(&parameters_, 0); }
 
-    // The date the PrintDate special field shows (default: today).
+    // The date the PrintDate special field shows: the day the window gives
+    // (ReportLaunch::printDate); without one, the workstation's date.
     void setPrintDate(const QDate& d) { printDate_ = d; }
     QDate printDate() const;
+
+    // The report's amounts follow the rounding settings: every amount of its
+    // sections and sub-reports (a definition calls this last) prints with
+    // the decimals its launch gives it (ReportLaunch::amountDecimals), two
+    // until then.
+    void followAmountDecimals();
+    bool followsAmountDecimals() const { return followsDecimals_; }
+    // Gives those amounts `decimals`; a report that does not follow the
+    // settings keeps the decimals its definition gave each amount.
+    void setAmountDecimals(int decimals);
+    // The decimals they print with, for a formula that writes an amount as text.
+    int amountDecimals() const { return decimals_; }
 
     // Checks what the bound rows must hold for this layout and selection:
     // every named field, in this report and its bound sub-reports. Throws
@@ -456,4 +471,8 @@ private:
     QHash<QString, QString> texts_;
     std::vector<std::unique_ptr<Report>> subreports_;
     QDate printDate_;
+    bool followsDecimals_ = false;
+    int decimals_ = 2;
+
+    void giveAmountDecimals(int decimals);
 };

@@ -17,9 +17,9 @@
 //   date    as calendar dates; a null or unreadable date matches nothing.
 // Ranges include both ends.
 //
-// formula() renders the filter in the report tool's own notation
-// ({Source.Field} >= '...', Date('dd/mm/yyyy'), Like '*...*') for reading in
-// tests and when debugging; it is never parsed back.
+// formula() writes the filter out as one line of text ({Source.Field} >=
+// '...', Date('dd/mm/yyyy'), Like '*...*') for tests and debugging to read;
+// it is never parsed back, and never reaches the database.
 
 #include "core/data/Money.h"
 #include "core/report/ReportTable.h"
@@ -72,8 +72,8 @@ public:
     std::function<bool(int row)> compile(const ReportTable& table) const;
     bool matches(const ReportTable& table, int row) const { return compile(table)(row); }
 
-    // The filter in the report tool's notation, fields named {source.Field};
-    // the empty filter gives an empty text.
+    // The filter written out as text, fields named {source.Field}; the
+    // empty filter gives an empty text.
     QString formula(const QString& source) const;
 
     // The part of the filter a database can test while it reads the rows:

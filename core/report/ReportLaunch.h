@@ -116,7 +116,8 @@ struct ReportLaunch {
     // (StreamReport), so the first page waits for its own rows alone. The
     // source must give the rows of each outermost group of the report
     // together and the groups in the report's order: in the order of
-    // streamOrder, or in its view's own order when that is empty.
+    // streamOrder, or in its view's own order when that is empty (the
+    // contract of a report read in turn: docs/architecture.md).
     bool streamed = false;
     QStringList streamOrder;
     // The source also gives an outermost group's rows in the order of the
@@ -130,6 +131,12 @@ struct ReportLaunch {
     // launch, so its rows, the parameters and the read stand or fall
     // together. Throws DbError or ReportError (shown as it says).
     std::function<void(DbConnection&)> fill;
+    // What the window gives the report (ShowReport gives the run's): the
+    // day it prints as its date (Report::printDate; unset, the
+    // workstation's) and the decimals of the rounding settings for a report
+    // whose amounts follow them (Report::followAmountDecimals; unset, two).
+    QDate printDate;
+    std::optional<int> amountDecimals;
 };
 
 // The launch's fill, the parameter write and the reading of the report's

@@ -86,3 +86,8 @@ public:
     // The texts that do not fit their place, as "page n: text".
     QStringList overflows() const;
 };
+
+// The characters every layout on this thread has measured so far, a text
+// measured twice counted twice: the work of fitting texts into their
+// places, which grows with a text's length, never with its square.
+qint64 ReportMeasuredCharacters();

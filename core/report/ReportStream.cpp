@@ -15,6 +15,17 @@ namespace {
 // The main rows of a part read in turn laid out at a time, so a step stays
 // short however many lines each prints beneath it.
 constexpr int StepRows = 16;
+
+// How many group levels, from the outermost, a part may end inside.
+int levelsSplit(const Report& report, ReportSplit split)
+{
+    const int levels = report.groupCount();
+    if (levels == 0)
+        return 0;
+    if (split.onFirstSortField && !report.sortFields().isEmpty())
+        return levels;
+    return split.atInnerGroups ? levels - 1 : 0;
+}
 } // namespace
 
 struct ReportStream::Impl {
@@ -30,39 +41,18 @@ struct ReportStream::Impl {
     int partRows;
     bool bound = false;
     QStringList columns;
+    QStringList linesInTurn;       // the sub-reports read in turn beneath the detail
+    ReportSplit split;             // where a part may end inside a group, as asked
     int levels = 0;                // the report's group levels
     int parts = 0;                 // parts read so far
-    bool splitOnSortField = false; // asked for: splitGroupsOnFirstSortField
-    bool splitAtGroups = false;    // asked for: splitGroupsAtInnerGroups
     bool splittable = false;       // a part may end inside an outer group
-    int sortColumn = -1;           // the first sort field's column, when split on it
+    std::vector<int> sortColumns;  // the sort fields' columns, where they order the source
     QVariantList lastKeys;         // the group keys of the row kept last
-    QVariant lastSortValue;
+    QVariantList lastSortValues;   // ... and its values of sortColumns
     bool seen = false;
     std::optional<QVariantList> held;
     bool done = false;
-
-    // Whether a part may end inside outer groups, the next going on with
-    // them: asked for (the source orders a group's rows by the inner
-    // groups' keys, or by the first sort field), and a report whose group
-    // headers add nothing up (a group's end is not known when its header
-    // prints) and that prints a group with or without detail. So a month
-    // of a ledger, or a day of a listing, comes in parts of a few hundred
-    // rows, however many it holds.
-    bool canSplitGroups() const
-    {
-        if (levels == 0 || (!splitAtGroups && !(splitOnSortField && !report.sortFields().isEmpty())))
-            return false;
-        for (int l = 1; l <= levels; ++l) {
-            if (report.group(l).hideWithoutDetail)
-                return false;
-            for (const ReportSection* s : report.sections(ReportArea::GroupHeader, l))
-                for (const auto& o : s->objects())
-                    if (o->kind() == ReportObject::Kind::Summary || o->kind() == ReportObject::Kind::Subreport)
-                        return false;
-        }
-        return true;
-    }
+    bool failed = false;           // the layout stopped on an error
 
     [[noreturn]] void outOfOrder() const
     {
@@ -73,16 +63,21 @@ struct ReportStream::Impl {
     // Reads the next part: at least partRows rows the report prints (the
     // first part fewer, so the first page waits for few), up to the end of
     // the outermost group the last of them is in, or of an inner group (or
-    // a value of the first sort field) when groups may be split. The record
-    // selection is applied as the rows come, so a part holds only rows
-    // that print.
+    // a value of the first sort field) when groups may be split; a report
+    // without groups may end a part at any row. The record selection is
+    // applied as the rows come, so a part holds only rows that print. The
+    // order the parts rest on is checked row by row: the groups' keys, and
+    // the sort fields where a part may end between their values.
     void readPart()
     {
         auto part = std::make_shared<ReportTable>(columns, source->source());
         if (parts == 0) {
-            splittable = canSplitGroups();
-            if (splittable && splitOnSortField && !report.sortFields().isEmpty())
-                sortColumn = ReportTable(columns, source->source()).requireColumn(report.sortFields().first().first);
+            splittable = levelsSplit(report, split) > 0;
+            const ReportTable probe(columns, source->source());
+            const int orderedFields = levels == 0 ? int(report.sortFields().size())
+                                    : splittable && split.onFirstSortField ? 1 : 0;
+            for (int f = 0; f < orderedFields; ++f)
+                sortColumns.push_back(probe.requireColumn(report.sortFields().at(f).first));
         }
         // The selection's test reads the part's own rows.
         const std::function<bool(int)> selected = report.recordSelection().compile(*part);
@@ -114,27 +109,36 @@ struct ReportStream::Impl {
                 const int c = ReportValue::compare(keys.back(), lastKeys.value(l - 1));
                 if (c != 0) {
                     // Outer groups must come in order; inner ones too where
-                    // a part may end at them.
-                    if ((l == 1 || splitAtGroups) && (g.descending ? c > 0 : c < 0))
+                    // a part may end inside an outer group.
+                    if ((l == 1 || splittable) && (g.descending ? c > 0 : c < 0))
                         outOfOrder();
                     change = l;
                 }
             }
             if (!seen)
                 change = 1;
+            // The sort fields, within the innermost group (every row of a
+            // report without groups is in one): the first where a part may
+            // end between its values, every one where a part may end at any
+            // row, in the report's order.
+            QVariantList sortValues;
+            for (int c : sortColumns)
+                sortValues << row.value(c);
             bool newSortValue = false;
-            if (sortColumn >= 0) {
-                const QVariant value = row.value(sortColumn);
-                const int d = ReportValue::compare(value, lastSortValue);
-                if (seen && change > levels && (report.sortFields().first().second ? d > 0 : d < 0))
+            for (int f = 0; seen && change > levels && f < sortValues.size(); ++f) {
+                const int c = ReportValue::compare(sortValues[f], lastSortValues[f]);
+                if (c == 0)
+                    continue;
+                if (report.sortFields().at(f).second ? c > 0 : c < 0)
                     outOfOrder();
-                newSortValue = d != 0;
-                lastSortValue = value;
+                newSortValue = f == 0;
+                break;
             }
             lastKeys = keys;
+            lastSortValues = sortValues;
             seen = true;
             const bool cut = levels == 0 || change == 1
-                || (splittable && ((splitAtGroups && change <= levels) || (change > levels && newSortValue)));
+                || (splittable && ((split.atInnerGroups && change <= levels) || (change > levels && newSortValue)));
             if (part->rowCount() > wanted && cut) {
                 continues = levels == 0 ? 0 : std::min(change, levels + 1) - 1;
                 part->removeLastRow();
@@ -162,11 +166,10 @@ ReportStream::ReportStream(const Report& report, int stepRows)
 ReportStream::ReportStream(const Report& report, std::unique_ptr<ReportRowSource> rows, int partRows)
     : d_(std::make_unique<Impl>(report, std::move(rows), partRows))
 {
-    QStringList linesInTurn;
     for (const QString& name : report.subreportNames())
         if (const Report* sub = report.subreport(name); sub && sub->linkedRows())
-            linesInTurn << name;
-    check(report, linesInTurn);
+            d_->linesInTurn << name;
+    check(report, d_->linesInTurn);
     d_->columns = d_->source->columns();
     d_->levels = report.groupCount();
     // The keys are worked out from the row once it is in a part, as the
@@ -179,12 +182,17 @@ ReportStream::ReportStream(const Report& report, std::unique_ptr<ReportRowSource
 
 ReportStream::~ReportStream() = default;
 
-void ReportStream::check(const Report& report, const QStringList& linesInTurn)
+void ReportStream::check(const Report& report, const QStringList& linesInTurn, Split split)
 {
     auto refuse = [&](const QString& why) {
         throw ReportError(QStringLiteral("The report %1 cannot be laid out as its rows are read: %2.")
                               .arg(report.name(), why));
     };
+    const int levels = report.groupCount();
+    const int inside = levelsSplit(report, split);
+    for (int l = 1; l <= inside; ++l)
+        if (report.group(l).hideWithoutDetail)
+            refuse(QStringLiteral("a group prints only with its detail, and a part may end inside it"));
     for (const ReportSection* s : report.allSections())
         for (const auto& o : s->objects()) {
             if (o->kind() == ReportObject::Kind::Subreport) {
@@ -194,29 +202,51 @@ void ReportStream::check(const Report& report, const QStringList& linesInTurn)
             }
             if (o->kind() != ReportObject::Kind::Summary)
                 continue;
-            // The parts read so far add up a running sum and the report's
-            // end; a figure of the whole report anywhere before its end
-            // would want every row first.
+            // A running sum is what the parts read so far add up to, and
+            // prints anywhere.
+            const bool running = o->summaryOp == ReportObject::SummaryOp::RunningSum;
             const int level = ReportFormatting::summaryLevel(*o, *s);
-            const bool whole = level == 0 || level > report.groupCount();
-            if (whole && o->summaryOp != ReportObject::SummaryOp::RunningSum && s->area() != ReportArea::ReportFooter)
-                refuse(QStringLiteral("a summary adds up the whole report before its end"));
+            if (level == 0 || level > levels) {
+                // The report's end adds up every part; a figure of the whole
+                // report anywhere before it would want every row first.
+                if (!running && s->area() != ReportArea::ReportFooter)
+                    refuse(QStringLiteral("a summary adds up the whole report before its end"));
+                continue;
+            }
+            // A group's figure prints where its rows are known: in the
+            // group's own sections, its inner groups' and the detail.
+            const bool grouped = s->area() == ReportArea::GroupHeader || s->area() == ReportArea::GroupFooter;
+            if (!(s->area() == ReportArea::Detail || (grouped && s->groupLevel() >= level)))
+                refuse(QStringLiteral("a summary adds up a group outside it"));
+            // Where a part may end inside the group, its footer adds up
+            // every part of it; anywhere before would want its last row first.
+            if (level <= inside && !running && !(s->area() == ReportArea::GroupFooter && s->groupLevel() == level))
+                refuse(QStringLiteral("a summary adds up a group before its end, and a part may end inside the group"));
         }
 }
 
 void ReportStream::layOut(int count)
 {
-    while (!d_->done && d_->formatter.pageCount() < count) {
-        if (d_->bound)
-            d_->done = d_->formatter.step(d_->partRows);
-        else if (!d_->formatter.streamStep(StepRows))
-            continue;
-        else if (d_->source)
-            d_->readPart();
-        else {
-            d_->formatter.streamEnd();
-            d_->done = true;
+    // A reading that failed has lost its place (its source may even read as
+    // ended): laid out further, the report would pass for whole.
+    if (d_->failed)
+        throw ReportError(QStringLiteral("The report %1 could not be read.").arg(d_->report.name()));
+    try {
+        while (!d_->done && d_->formatter.pageCount() < count) {
+            if (d_->bound)
+                d_->done = d_->formatter.step(d_->partRows);
+            else if (!d_->formatter.streamStep(StepRows))
+                continue;
+            else if (d_->source)
+                d_->readPart();
+            else {
+                d_->formatter.streamEnd();
+                d_->done = true;
+            }
         }
+    } catch (...) {
+        d_->failed = true;
+        throw;
     }
 }
 
@@ -227,12 +257,18 @@ void ReportStream::layOutAll()
 
 void ReportStream::splitGroupsOnFirstSortField(bool on)
 {
-    d_->splitOnSortField = on;
+    Split split = d_->split;
+    split.onFirstSortField = on;
+    check(d_->report, d_->linesInTurn, split);
+    d_->split = split;
 }
 
 void ReportStream::splitGroupsAtInnerGroups(bool on)
 {
-    d_->splitAtGroups = on;
+    Split split = d_->split;
+    split.atInnerGroups = on;
+    check(d_->report, d_->linesInTurn, split);
+    d_->split = split;
 }
 
 void ReportStream::keepInMemory(int pages)
@@ -243,6 +279,11 @@ void ReportStream::keepInMemory(int pages)
 bool ReportStream::done() const
 {
     return d_->done;
+}
+
+bool ReportStream::failed() const
+{
+    return d_->failed;
 }
 
 int ReportStream::pageCount() const

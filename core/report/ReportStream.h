@@ -23,6 +23,16 @@ public:
     virtual bool next(QVariantList& row) = 0;
 };
 
+// Where a part of a report read in turn may end inside the outermost group,
+// besides at its end. A launch asks for it where its source orders the rows
+// of a group by the inner groups' keys (a listing's day by voucher type and
+// number), or by those and then the report's first sort field (the ledger's
+// dates within its months); a long group then comes in parts as well.
+struct ReportSplit {
+    bool atInnerGroups = false;     // where an inner group changes
+    bool onFirstSortField = false;  // where the first sort field changes, within the innermost group
+};
+
 // A report laid out as its pages are asked for, the one way every report
 // is laid out: the viewer shows the first page as soon as it is laid out
 // and the rest follow as they are asked for, so the count of pages is
@@ -34,10 +44,11 @@ public:
 // figure of the whole report and of its groups is worked out from them
 // before it prints, and a linked sub-report may read its rows in turn
 // (ReportLinkedRows); or read in turn from a source (StreamReport), for a
-// report that prints no figure of the whole report before its end
-// (check()): the parts read so far give its running sums, and the report
-// footer adds up every part. Its sub-reports then read their rows in turn
-// beneath its detail lines. The report must outlive the stream.
+// report that keeps the contract of a report read in turn (check()): the
+// parts read so far give its running sums, a group's footer and the
+// report's footer add up every part they close. Its sub-reports then read
+// their rows in turn beneath its detail lines. The report must outlive the
+// stream.
 //
 // Pages past the first few hundred are kept in a temporary file once laid
 // out, so a long report takes the memory of a few pages, however many it
@@ -52,27 +63,31 @@ public:
     ReportStream(const ReportStream&) = delete;
     ReportStream& operator=(const ReportStream&) = delete;
 
-    // The source gives the rows of an outermost group in the order of its
-    // inner groups' keys (a listing's day by voucher type and number), or
-    // of the report's first sort field (the ledger's dates within its
-    // months), so a part may end where an inner group or that field
-    // changes, inside outer groups: a long group then comes in parts as
-    // well. Only for a report whose group headers add nothing up and whose
-    // groups print with or without detail; the stream checks the order as
-    // the rows come. Set before the layout.
+    using Split = ReportSplit;
+    // Set before the layout. Throws ReportError, as check() does, when the
+    // report's figures cannot be carried across such parts.
     void splitGroupsAtInnerGroups(bool on);
     void splitGroupsOnFirstSortField(bool on);
 
     // Throws ReportError when the report cannot be laid out as its rows are
-    // read: a summary of the whole report printed before its end, or a
+    // read, in parts that end where `split` says (the contract of a report
+    // read in turn, docs/architecture.md): a figure of the whole report
+    // printed before its end; a figure of a group printed outside the
+    // group, or before its end where a part may end inside it; a group
+    // printed only with its detail where a part may end inside it; a
     // sub-report other than one of `linesInTurn` placed beneath the detail.
-    static void check(const Report& report, const QStringList& linesInTurn = {});
+    // The order of the rows is checked as they are read.
+    static void check(const Report& report, const QStringList& linesInTurn = {}, Split split = {});
 
     // Lays out until `count` pages are finished, or all of them. Throws
-    // what the reading throws (DbError) and ReportError.
+    // what the reading throws (DbError) and ReportError; once it has thrown,
+    // the layout goes no further (nothing is read again) and throws
+    // ReportError.
     void layOut(int count);
     void layOutAll();
     bool done() const;
+    // The layout stopped on an error: the pages laid out are not the whole report.
+    bool failed() const;
     int pageCount() const;
     // One page (0-based) as it prints, held in memory or read back from the
     // temporary file. Throws ReportError when it cannot be read back.

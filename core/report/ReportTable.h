@@ -68,14 +68,17 @@ qint64 number(const QVariant& v);         // null: 0
 int compare(const QVariant& a, const QVariant& b);
 } // namespace ReportValue
 
-// One row of a report's table, as formulas and conditions see it.
+// One row of a report's table, as formulas, conditions and group keys see
+// it: its own fields alone. It tells neither its place in the table nor the
+// other rows, which differ between a report read whole and one read in
+// parts (ReportStream): a figure drawn from them would print differently.
 class ReportRow {
 public:
     ReportRow() = default;
     ReportRow(const ReportTable* table, int row) : table_(table), row_(row) {}
     bool isValid() const { return table_ && row_ >= 0 && row_ < table_->rowCount(); }
-    const ReportTable* table() const { return table_; }
-    int index() const { return row_; }
+    // Whether the row's source has the field (a source may leave a column out).
+    bool hasField(const QString& field) const { return table_ && table_->column(field) >= 0; }
 
     // The field's value; an invalid variant when the row or field is missing.
     QVariant value(const QString& field) const;

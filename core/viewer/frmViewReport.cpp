@@ -181,6 +181,18 @@ void ReportPageView::paintEvent(QPaintEvent* e)
     }
 }
 
+// The page label keeps the width of one with seven-digit counts ("Page
+// 8888888 of 8888888+", far more pages than a year's ledger gives), so the >
+// and >| beside it stay under the mouse while the count grows. A longer one
+// would still read whole: the label grows.
+static int pageLabelWidth(const QFontMetrics& fm)
+{
+    int digit = 0;
+    for (char16_t c = u'0'; c <= u'9'; ++c)
+        digit = std::max(digit, fm.horizontalAdvance(QChar(c)));
+    return std::max(110, fm.horizontalAdvance(QStringLiteral("Page  of +")) + 14 * digit + 8);
+}
+
 static QPushButton* toolButton(const QString& text, QWidget* parent)
 {
     auto* b = new QPushButton(text, parent);
@@ -202,7 +214,7 @@ ReportViewer::ReportViewer(QWidget* parent)
     for (QPushButton* b : {cmdFirst, cmdPrevious, cmdNext, cmdLast})
         b->setFixedWidth(36);
     lblPage = new QLabel(this);
-    lblPage->setMinimumWidth(110);
+    lblPage->setMinimumWidth(pageLabelWidth(lblPage->fontMetrics()));
     lblPage->setAlignment(Qt::AlignCenter);
     cmbZoom = new QComboBox(this);
     cmbZoom->setEditable(true);
@@ -253,8 +265,8 @@ ReportViewer::ReportViewer(QWidget* parent)
     background_->setInterval(0);
     connect(background_, &QTimer::timeout, this, [this] { layOutInBackground(); });
     connect(pageView, &ReportPageView::pageUnreadable, this, [this](const QString& message) {
-        if (!failed_) {
-            failed_ = true;
+        if (!failed_ && !pageUnreadableTold_) {
+            pageUnreadableTold_ = true;
             MsgCritical(message);
         }
     });
@@ -317,9 +329,12 @@ bool ReportViewer::allPagesLaidOut() const
 }
 
 // Runs a part of the layout; a report whose rows cannot be read, or whose
-// figures cannot be printed, stops it with a message.
+// figures cannot be printed, stops it with a message, once: the layout goes
+// no further after it, and nothing is read again.
 bool ReportViewer::laidOut(const std::function<void()>& work)
 {
+    if (failed_)
+        return false;
     try {
         work();
         return true;
@@ -381,17 +396,18 @@ void ReportViewer::setReportStream(std::unique_ptr<Report> report, std::unique_p
 {
     report_ = std::move(report);
     stream_ = std::move(stream);
+    failed_ = false;
 }
 
 void ReportViewer::setReportSource(std::unique_ptr<Report> report)
 {
     report_ = std::move(report);
     stream_.reset();
+    failed_ = false;
 }
 
 void ReportViewer::ViewReport()
 {
-    failed_ = false;
     if (!stream_ && report_) {
         try {
             stream_ = std::make_unique<ReportStream>(*report_);
@@ -445,8 +461,8 @@ void ReportViewer::updatePageLabel()
                        : QStringLiteral("No pages"));
     cmdFirst->setEnabled(n > 1);
     cmdPrevious->setEnabled(n > 1);
-    cmdNext->setEnabled(n > 1 || more);
-    cmdLast->setEnabled(n > 1 || more);
+    cmdNext->setEnabled(n > 1 || (more && !failed_));
+    cmdLast->setEnabled(n > 1 || (more && !failed_));
 }
 
 namespace {
@@ -472,7 +488,14 @@ private:
 
 bool ReportViewer::cmdPrint_Click()
 {
-    if (pageCount() == 0 || !layOutAllPages())
+    if (pageCount() == 0)
+        return false;
+    if (failed_) {
+        ViewerDialogs dialogs(this);
+        MsgCritical(QStringLiteral("The report could not be read, so it cannot be printed."));
+        return false;
+    }
+    if (!layOutAllPages())
         return false;
     ViewerDialogs dialogs(this);
     QPrinter& printer = ReportPrinter();
@@ -504,6 +527,10 @@ bool ReportViewer::cmdExport_Click()
     if (pageCount() == 0)
         return false;
     ViewerDialogs dialogs(this);
+    if (failed_) {
+        MsgCritical(QStringLiteral("The report could not be read, so it cannot be saved as PDF."));
+        return false;
+    }
     QString base = window()->windowTitle().trimmed();
     base.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9 _-]+")), QStringLiteral(" "));
     base = base.simplified();
@@ -515,6 +542,9 @@ bool ReportViewer::cmdExport_Click()
         return false;
     if (QFileInfo(file).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) != 0)
         file += QStringLiteral(".pdf");
+    // A reading that fails now has said so.
+    if (!layOutAllPages())
+        return false;
     QString error;
     if (!exportPdf(file, &error)) {
         MsgCritical(QStringLiteral("The report could not be saved as %1:\n%2").arg(QDir::toNativeSeparators(file), error));

@@ -65,11 +65,11 @@ public:
     explicit ReportViewer(QWidget* parent = nullptr);
     ~ReportViewer() override;
 
-    // The report tool's viewer operations. Every report is laid out as its
-    // pages are asked for: the viewer shows the first page as soon as it is
-    // laid out, lays out the rest a few pages at a time while it waits for
-    // the user (and at once the pages the user goes to), and every page
-    // before it prints or saves them.
+    // The report the viewer shows, read whole (BindReport). Every report is
+    // laid out as its pages are asked for: the viewer shows the first page
+    // as soon as it is laid out, lays out the rest a few pages at a time
+    // while it waits for the user (and at once the pages the user goes
+    // to), and every page before it prints or saves them.
     void setReportSource(std::unique_ptr<Report> report);
     // A report whose rows are read in turn (StreamReport).
     void setReportStream(std::unique_ptr<Report> report, std::unique_ptr<ReportStream> stream);
@@ -90,14 +90,15 @@ public:
     // Whether every page is laid out and the count of pages known.
     bool allPagesLaidOut() const;
     // Lays out every page still to come; false after a message when the
-    // rows could not be read.
+    // rows could not be read, and without one once they could not.
     bool layOutAllPages();
     int currentPage() const;
     void showPage(int page);
 
     // Print: the printer dialog on the run's printer, then the pages.
+    // Save as PDF: a file name from the save dialog, then the pages. Each
+    // refuses, saying so, a report whose rows could not be read.
     bool cmdPrint_Click();
-    // Save as PDF: a file name from the save dialog, then the pages.
     bool cmdExport_Click();
     // Writes the pages to a PDF file; false with the reason on failure.
     bool exportPdf(const QString& fileName, QString* error);
@@ -127,7 +128,10 @@ private:
     ReportPages none_;
     std::unique_ptr<ReportStream> stream_;
     QTimer* background_;
+    // The layout stopped on a failure, which was told: the pages laid out
+    // are not the whole report, and its reading is not tried again.
     bool failed_ = false;
+    bool pageUnreadableTold_ = false;
 };
 
 class frmViewReport : public QWidget {

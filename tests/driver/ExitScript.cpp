@@ -46,7 +46,7 @@ void startScript()
               // Closed from behind the report, as a click on the main window would.
               << when(QStringLiteral("close the main window"), {},
                       [] { frmMDIKorvant::instance()->close(); })
-              << answer(frmMDIKorvant::CloseQuestionText, QMessageBox::Yes);
+              << answer(QStringLiteral("Are you sure you want to close the Software..."), QMessageBox::Yes);
     } else {
         steps << closeProgram();
     }

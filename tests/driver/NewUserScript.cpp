@@ -6,14 +6,18 @@
 // dialog, close the viewer and leave the program through its closing
 // question. tst_newuser reads the exit status, the PDF and the database.
 //
-//   korvant-newuser-driver --new-user PROFILE SERVER DATABASE USER PASSWORD PDF
+//   korvant-newuser-driver --new-user PROFILE SERVER DATABASE USER PASSWORD PDF DAY
 //
 // An empty SERVER leaves the start-up window's server box on its first name.
+// DAY (dd/mm/yyyy) is the workstation's day for the whole session, so a run
+// across midnight dates everything alike.
 // What is entered is in driver/NewUserPath.h.
 
 #include "accounts/frmPartyInfo.h"
 #include "accounts/frmPartySearch.h"
 #include "app/frmMDIKorvant.h"
+#include "core/data/Clock.h"
+#include "core/data/Dates.h"
 #include "core/data/Lookups.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/ItemRunner.h"
@@ -77,7 +81,7 @@ void enterAccount(const Account& a)
 QList<Step> createAccount(const Account& a)
 {
     return {when(QStringLiteral("CREATE ACCOUNT: ") + a.name, accountWindowEmpty, [a] { enterAccount(a); }),
-            answer(PartyInfoText::Added)};
+            answer(QStringLiteral("Party Info. has added successfully"))};
 }
 
 // ---- ENTER VOUCHER
@@ -112,14 +116,14 @@ QList<Step> voucherLine(const QString& type, int linesBefore, const Account& a, 
 {
     return {when(QStringLiteral("%1 voucher, line %2: %3").arg(type).arg(linesBefore + 1).arg(a.name),
                  voucherWindowWith(type, linesBefore), [=] { enterLine(a, desc, amount, side); }),
-            answer(VoucherText::LineAdded)};
+            answer(QStringLiteral("Party has Debited/Credited successfully"))};
 }
 
 QList<Step> saveVoucher(const QString& type, int lines)
 {
     return {when(QStringLiteral("%1 voucher: OK").arg(type), voucherWindowWith(type, lines),
                  [] { press(frmJournalVoucher::instance()->cmdModifyVoucher); }),
-            answer(VoucherText::Saved)};
+            answer(QStringLiteral("Voucher has saved successfully"))};
 }
 
 // ---- LEDGER OF ACCOUNT and the viewer
@@ -147,14 +151,18 @@ QFileDialog* saveDialog()
 
 void startScript()
 {
-    const QStringList a = arguments(QStringLiteral("--new-user"), 6,
-                                    QStringLiteral("--new-user PROFILE SERVER DATABASE USER PASSWORD PDF"));
+    const QStringList a = arguments(QStringLiteral("--new-user"), 7,
+                                    QStringLiteral("--new-user PROFILE SERVER DATABASE USER PASSWORD PDF DAY"));
     const QString pdf = a[5];
+    const QDate day = Dates::parseDmy(a[6]);
+    if (!day.isValid())
+        fail(QStringLiteral("no day in ") + a[6]);
+    Clock::setToday(day);
     // The file dialog is Qt's own on every platform, so the script can type into it.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
 
     using namespace NewUserPath;
-    const QString year = QString::number(QDate::currentDate().year());
+    const QString year = QString::number(day.year());
     QList<Step> steps = startAndLogOn(a[0], a[1], a[2], a[3], a[4]);
     steps << when(QStringLiteral("menu: CREATE ACCOUNT"), {}, [] { RunItem(QStringLiteral("mnuPPartyInfo")); })
           << createAccount(Customer) << createAccount(Supplier)

@@ -233,7 +233,7 @@ QList<Step> closeProgram()
         when(QStringLiteral("close the main window"),
              [] { return frmMDIKorvant::exists() && activeOnScreen(frmMDIKorvant::instance()); },
              [] { frmMDIKorvant::instance()->close(); }),
-        answer(frmMDIKorvant::CloseQuestionText, QMessageBox::Yes),
+        answer(QStringLiteral("Are you sure you want to close the Software..."), QMessageBox::Yes),
     };
 }
 

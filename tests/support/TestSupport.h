@@ -9,6 +9,7 @@
 
 #include "core/data/DbConnection.h"
 
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
@@ -80,6 +81,42 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
     bool ok_ = false;
     QString error_;
+};
+
+// The program's wait for another workstation's lock, shortened for the
+// scope: the words and the outcome are those of the full wait.
+class ShortLockWait {
+public:
+    explicit ShortLockWait(int ms = 100) { DbConnection::setLockWaitMs(ms); }
+    ~ShortLockWait() { DbConnection::setLockWaitMs(DbConnection::DefaultLockWaitMs); }
+    ShortLockWait(const ShortLockWait&) = delete;
+    ShortLockWait& operator=(const ShortLockWait&) = delete;
+};
+
+// What the lock-wait notice is told for the scope, in order; the notice
+// installed before (the wait cursor, in a window test) is told first and
+// then `also`, and is installed again at the end.
+class LockWaitNotices {
+public:
+    explicit LockWaitNotices(std::function<void(bool waiting)> also = {})
+        : before_(DbConnection::lockWaitNotice()), also_(std::move(also))
+    {
+        DbConnection::setLockWaitNotice([this](bool waiting) {
+            if (before_)
+                before_(waiting);
+            told << waiting;
+            if (also_)
+                also_(waiting);
+        });
+    }
+    ~LockWaitNotices() { DbConnection::setLockWaitNotice(before_); }
+    LockWaitNotices(const LockWaitNotices&) = delete;
+    LockWaitNotices& operator=(const LockWaitNotices&) = delete;
+    QList<bool> told;
+
+private:
+    std::function<void(bool)> before_;
+    std::function<void(bool)> also_;
 };
 
 // Lets a test see that a connection has met a lock another connection holds
