@@ -185,13 +185,21 @@ ModifyResult ModifyAccount(const std::optional<LoadedAccount>& loaded, const Acc
              QVariant::fromValue<qlonglong>(*paymentTerm), QVariant::fromValue<qlonglong>(*creditLimit), oldCode});
     out.listRows = db.exec(QStringLiteral("UPDATE tblDBCR SET PartyCode = ? WHERE PartyCode = ?"), {c.code, oldCode});
     // The service entries (services/): the receivable, payable and income
-    // accounts, each pair where its code is the old one.
+    // accounts, each pair where its code is the old one. One statement, so
+    // the table (its codes are not indexed) is read once, not once a pair,
+    // and an entry naming the account twice is rewritten once.
+    QStringList pairs;
+    Params values;
     for (const auto& [codeColumn, nameColumn] :
          {std::pair{"PartyCode", "PartyName"}, std::pair{"AgentCode", "AgentName"},
-          std::pair{"IncomeCode", "IncomeName"}})
-        out.serviceRows += db.exec(QStringLiteral("UPDATE tblOtherServices SET %1 = ?, %2 = ? WHERE %1 = ?")
-                                       .arg(QLatin1String(codeColumn), QLatin1String(nameColumn)),
-                                   {c.code, name, oldCode});
+          std::pair{"IncomeCode", "IncomeName"}}) {
+        pairs << QStringLiteral("%1 = CASE WHEN %1 = ? THEN ? ELSE %1 END, %2 = CASE WHEN %1 = ? THEN ? ELSE %2 END")
+                     .arg(QLatin1String(codeColumn), QLatin1String(nameColumn));
+        values << oldCode << c.code << oldCode << name;
+    }
+    out.serviceRows = db.exec(QStringLiteral("UPDATE tblOtherServices SET ") + pairs.join(QStringLiteral(", "))
+                                  + QStringLiteral(" WHERE PartyCode = ? OR AgentCode = ? OR IncomeCode = ?"),
+                              values + Params{oldCode, oldCode, oldCode});
     if (opening) {
         RewriteOpeningRow(c.code, c.openingDate, amount, c.side, stamp, db);
     } else if (writesOpening) {

@@ -3,6 +3,7 @@
 #include "core/data/Bound.h"
 #include "core/data/Dates.h"
 #include "core/data/Lookups.h"
+#include "core/data/NameCompare.h"
 
 namespace {
 
@@ -228,8 +229,46 @@ bool RewriteOpeningRow(const QString& partyCode, const QDate& date, Money amount
 
 int RenameAccountPostings(const QString& oldCode, const QString& newCode, const QString& newName, DbConnection& db)
 {
-    return db.exec(QStringLiteral("UPDATE tblPartyBalance SET PartyCode = ?, PartyName = ? WHERE PartyCode = ?"),
-                   {newCode, newName, oldCode});
+    const QString rename = QStringLiteral("UPDATE tblPartyBalance SET PartyCode = ?, PartyName = ? WHERE PartyCode = ?");
+    // PostgreSQL's totals trigger takes the statement's rows in one grouped
+    // statement; a name alone changes no total.
+    if (!db.isSqlite() || NameCompare::compare(oldCode, newCode) == 0)
+        return db.exec(rename, {newCode, newName, oldCode});
+
+    // SQLite's update triggers would take each posting out of its month and
+    // add it to the new code's, two statements a posting. The rename sets
+    // them aside for its one update and moves the account's months instead:
+    // the new code's months become the sums of both codes' (SUM fails past
+    // the 64-bit range, as the trigger would), the old code's keep their
+    // rows with zeros and no last date, exactly as the triggers leave them.
+    DbTransaction tx(db);
+    QStringList triggers;
+    for (const char* name : {"trPartyTotals_UpdateOld", "trPartyTotals_UpdateNew"}) {
+        const QString sql =
+            db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?"),
+                      {QString::fromLatin1(name)})
+                .toString();
+        if (sql.isEmpty())
+            throw DbError(QStringLiteral("The ledger's totals trigger %1 is missing.").arg(QLatin1String(name)));
+        triggers << sql;
+        db.exec(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(name)));
+    }
+    const int renamed = db.exec(rename, {newCode, newName, oldCode});
+    for (const QString& sql : triggers)
+        db.exec(sql);
+    db.exec(QStringLiteral("INSERT INTO tblPartyTotals (PartyCode, VMonth, Postings, PartyDR, PartyCR, PartyBalance, "
+                           "LastDate) SELECT ?, VMonth, SUM(Postings), SUM(PartyDR), SUM(PartyCR), SUM(PartyBalance), "
+                           "MAX(LastDate) FROM tblPartyTotals WHERE (PartyCode = ? OR PartyCode = ?) "
+                           "AND VMonth IN (SELECT VMonth FROM tblPartyTotals WHERE PartyCode = ?) GROUP BY VMonth "
+                           "ON CONFLICT (PartyCode, VMonth) DO UPDATE SET Postings = excluded.Postings, "
+                           "PartyDR = excluded.PartyDR, PartyCR = excluded.PartyCR, "
+                           "PartyBalance = excluded.PartyBalance, LastDate = excluded.LastDate"),
+            {newCode, oldCode, newCode, oldCode});
+    db.exec(QStringLiteral("UPDATE tblPartyTotals SET Postings = 0, PartyDR = 0, PartyCR = 0, PartyBalance = 0, "
+                           "LastDate = NULL WHERE PartyCode = ?"),
+            {oldCode});
+    tx.commit();
+    return renamed;
 }
 
 qint64 InsertRecordedLine(const VoucherKey& voucher, const PostingLine& line, qint64 recordNo,
