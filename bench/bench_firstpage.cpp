@@ -42,7 +42,9 @@
 // --open-server on a database of the test server, such as one
 // KORVANT_BENCH_KEEP kept (bench/BenchYear.h). KORVANT_BENCH_PARTS=1 prints
 // the parts of the first page of each launch read whole (reading,
-// validating, the first rows laid out).
+// validating, the first rows laid out); KORVANT_BENCH_SQL=file runs each
+// statement of the file (ended by ";" and a new line) --runs times on the
+// year instead and prints its times, for the pieces of a source.
 //
 // --pdf fills the year into file.db the first time (and stops); run again,
 // it opens the file and writes the ledger of all accounts for the year as
