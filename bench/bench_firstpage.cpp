@@ -412,11 +412,12 @@ void timeAll(const Column& column, const QList<Launch>& all, int runs, double ga
             order << l.name;
         if (plans)
             printPlan(l, db);
-        QList<double> times;
+        QList<double> times, cpuTimes;
         Figure f;
         for (int i = 0; i < runs; ++i) {
             QElapsedTimer clock;
             clock.start();
+            const double cpu = threadCpuMs();
             frmViewReport* v = ShowReport(l.make());
             if (!v) {
                 out << "  " << l.name << " failed: " << seams.texts().join(u'|') << Qt::endl;
@@ -425,6 +426,7 @@ void timeAll(const Column& column, const QList<Launch>& all, int runs, double ga
             }
             v->grab();
             times << clock.nsecsElapsed() / 1e6;
+            cpuTimes << threadCpuMs() - cpu;
             if (i == 0 && !l.gaps) {
                 // The pages, as far as two seconds of layout go.
                 QElapsedTimer counting;
@@ -453,7 +455,8 @@ void timeAll(const Column& column, const QList<Launch>& all, int runs, double ga
         }
         table[l.name][column.name] = f;
         out << column.name << " | " << l.name << " | " << pagesText(f) << " pages | first page "
-            << QString::number(f.median, 'f', 1) << " ms";
+            << QString::number(f.median, 'f', 1) << " ms (" << QString::number(Median(cpuTimes), 'f', 1)
+            << " ms processor)";
         if (f.gaps.worst >= 0)
             out << " | largest gap " << QString::number(f.gaps.worst, 'f', 0) << " ms ("
                 << QString::number(f.gaps.worstCpu, 'f', 0) << " ms processor), " << f.gaps.over50
@@ -795,13 +798,15 @@ int main(int argc, char** argv)
                 for (int i = 0; i < o.runs; ++i) {
                     QElapsedTimer c;
                     c.start();
+                    const double cpu = threadCpuMs();
                     QList<QSqlRecord> rows;
                     try {
                         rows = db.rows(s);
                     } catch (const DbError& e) {
                         out << e.message() << Qt::endl;
                     }
-                    out << QString::number(c.nsecsElapsed() / 1e6, 'f', 1) << " ms " << rows.size() << " rows | "
+                    out << QString::number(c.nsecsElapsed() / 1e6, 'f', 1) << " ms ("
+                        << QString::number(threadCpuMs() - cpu, 'f', 1) << " ms processor) " << rows.size() << " rows | "
                         << s.simplified().left(100) << Qt::endl;
                     if (s.trimmed().startsWith(QLatin1String("EXPLAIN"))) {
                         for (const QSqlRecord& r : rows)
