@@ -20,7 +20,7 @@ namespace Schema {
 // brought up to date when it is opened. A database made before versions
 // were recorded holds none and counts as version 0.
 inline constexpr int Version = 2;
-inline constexpr char VersionTextHash[] = "5e948c4abb9d084a18e32601d5165c0b53c3796ece1ffeeae72a273e90a42aab";
+inline constexpr char VersionTextHash[] = "d0fecdbbdb0d2e52497d4ca5d214b0ce724f8d15f878433e9b3ebca50e384093";
 
 // The SHA-256 (hex) of the schema files as the program holds them: order.txt
 // and each file it lists, by name and text.
