@@ -300,9 +300,10 @@ void DataGrid::fitColumns()
         const int slack = width() - 2 * view_->frameWidth() - RowNumbersDesignWidth
                           - view_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_->verticalScrollBar())
                           - total;
-        // A design wider than its grid scrolls as it did.
-        if (slack >= 0 && extra > slack)
-            widths[giver] -= qMin(extra - slack, widths[giver] / 2);
+        // A design wider than its grid scrolls no further than designed.
+        const int room = qMax(0, slack);
+        if (extra > room)
+            widths[giver] -= qMin(extra - room, widths[giver] / 2);
     }
     // A caption wider than its column is set smaller, never cut.
     QVector<QVariant> headerFonts(columns_.size());
