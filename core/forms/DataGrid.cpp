@@ -9,30 +9,43 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSqlField>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
 
+constexpr int RowNumbersDesignWidth = 16;
+
 // The font in which a text fits a width: the given one, or a smaller size of
 // it (a figure is never cut or elided; a long name shrinks too rather than
 // lose its end).
 QFont fittingFont(QFont font, const QString& text, qreal width)
 {
-    const qreal needed = QFontMetricsF(font).horizontalAdvance(text);
+    qreal needed = QFontMetricsF(font).horizontalAdvance(text);
     if (needed <= width || needed <= 0 || width <= 0)
         return font;
-    const qreal scale = width / needed;
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * scale);
-    else
-        font.setPixelSize(qMax(1, int(font.pixelSize() * scale)));
-    return font;
+    const bool points = font.pointSizeF() > 0;
+    qreal size = points ? font.pointSizeF() : font.pixelSize();
+    size *= width / needed;
+    // Hinted widths do not shrink in proportion to the size: step down
+    // until the text really fits.
+    for (;;) {
+        if (points)
+            font.setPointSizeF(size);
+        else
+            font.setPixelSize(qMax(1, int(size)));
+        needed = QFontMetricsF(font).horizontalAdvance(text);
+        if (needed <= width || size <= 1)
+            return font;
+        size -= points ? 0.25 : 1;
+    }
 }
 
 class FittingDelegate : public QStyledItemDelegate {
@@ -48,7 +61,9 @@ public:
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
         opt.font = fittingFont(opt.font, opt.text, opt.rect.width() - 2 * margin);
         opt.fontMetrics = QFontMetrics(opt.font);
+        // One line, never elided: a wrapped text's second line is not shown.
         opt.textElideMode = Qt::ElideNone;
+        opt.features &= ~QStyleOptionViewItem::WrapText;
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
     }
 };
@@ -176,7 +191,10 @@ DataGrid::DataGrid(QWidget* parent)
     view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view_->horizontalHeader()->setSectionsMovable(false);
     view_->verticalHeader()->setDefaultSectionSize(20);
-    view_->verticalHeader()->setFixedWidth(16);
+    // The row numbers take the width the largest of them needs (the header
+    // measures its last sections too), so a long list shows them whole; the
+    // designs leave them 16 pixels.
+    view_->verticalHeader()->setMinimumWidth(RowNumbersDesignWidth);
     view_->setItemDelegate(new FittingDelegate(view_));
     layout->addWidget(caption_);
     layout->addWidget(view_);
@@ -227,6 +245,7 @@ void DataGrid::bindRows(const Rows& rows)
 void DataGrid::clearRows()
 {
     model_.clearRows();
+    fitColumns();
 }
 
 void DataGrid::setCaption(const QString& caption)
@@ -256,6 +275,37 @@ void DataGrid::applyColumns()
     }
     model_.setCaptions(captions);
     model_.setFormats(formats);
+    fitColumns();
+}
+
+void DataGrid::fitColumns()
+{
+    // The columns as designed, unless the row numbers of a long list need
+    // more room than the design left them (a vertical scroll bar included):
+    // then the widest column gives up the difference, a text column rather
+    // than a date or an amount, and what no longer fits it is set smaller.
+    QVector<int> widths(columns_.size());
+    int total = 0;
+    int giver = -1;
+    auto isFigure = [this](int c) { return columns_[c].isDate || columns_[c].isMoney; };
+    for (int c = 0; c < columns_.size(); ++c) {
+        widths[c] = qMax(0, columns_[c].widthTwips / 15);
+        total += widths[c];
+        if (widths[c] > 0
+            && (giver < 0 || (isFigure(giver) != isFigure(c) ? isFigure(giver) : widths[c] > widths[giver])))
+            giver = c;
+    }
+    const QHeaderView* numbers = view_->verticalHeader();
+    if (giver >= 0 && !numbers->isHidden()) {
+        const int extra = qMax(numbers->minimumWidth(), numbers->sizeHint().width()) - RowNumbersDesignWidth;
+        const int slack = width() - 2 * view_->frameWidth() - RowNumbersDesignWidth
+                          - view_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_->verticalScrollBar())
+                          - total;
+        // A design wider than its grid scrolls no further than designed.
+        const int room = qMax(0, slack);
+        if (extra > room)
+            widths[giver] -= qMin(extra - room, widths[giver] / 2);
+    }
     // A caption wider than its column is set smaller, never cut.
     QVector<QVariant> headerFonts(columns_.size());
     const QFont headerFont = view_->horizontalHeader()->font();
@@ -264,12 +314,18 @@ void DataGrid::applyColumns()
         view_->setColumnHidden(c, col.widthTwips <= 0);
         if (col.widthTwips <= 0)
             continue;
-        view_->setColumnWidth(c, col.widthTwips / 15);
-        const QFont f = fittingFont(headerFont, col.caption, col.widthTwips / 15 - 8);
+        view_->setColumnWidth(c, widths[c]);
+        const QFont f = fittingFont(headerFont, col.caption, widths[c] - 8);
         if (f != headerFont)
             headerFonts[c] = f;
     }
     model_.setHeaderFonts(headerFonts);
+}
+
+void DataGrid::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitColumns();
 }
 
 int DataGrid::rowCount() const { return model_.rowCount(); }

@@ -3,7 +3,8 @@
 // database. It only displays: nothing typed in it is written anywhere,
 // columns cannot be resized by the user, and widths are set in twips. A
 // text wider than its cell, a caption wider than its column, is set in a
-// smaller font: a figure is never cut or elided.
+// smaller font: a figure is never cut or elided. The row numbers take the
+// width the largest of them needs.
 
 #include "core/data/DbConnection.h"
 
@@ -80,6 +81,9 @@ public:
 
     QTableView* view() const { return view_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 signals:
     // The user picked a row (click or keyboard move).
     void rowPicked(int row);
@@ -90,6 +94,7 @@ private:
     GridModel model_;
     QList<Column> columns_;
     void applyColumns();
+    void fitColumns();
 };
 
 // Text of a database value as a grid shows it: dates dd/mm/yyyy, the rest as is.
