@@ -3,13 +3,14 @@
 -- (LineKind 0, dated SDate, under the account's current name), then the
 -- opening row (LineKind 1) and the voucher lines (LineKind 2) of the
 -- period. An account with nothing brought forward and no posting in the
--- period is left out. Account by account in code order (the report orders
--- an account's rows itself): the accounts of the range, a few, in order,
--- and for each its rows through the postings' code and date index, so the
--- report's first rows come before the last is read (ReportStream, which
--- refuses rows out of that order). The server estimates a range of the
--- parameter row as a few rows, and would sort a union of all of them; one
--- account at a time it reads no more than it gives.
+-- period is left out. Account by account in code order, and in an account
+-- by date (the report orders a day's rows itself): the accounts of the
+-- range, a few, in order, and for each its rows through the postings' code
+-- and date index, in its order, so the report's first rows come before the
+-- last is read, a busy account's too (ReportStream, which refuses rows out
+-- of that order). The server estimates a range of the parameter row as a
+-- few rows, and would sort a union of all of them; one account at a time
+-- it reads no more than it gives.
 CREATE VIEW LedgerAllParty AS
 SELECT x.*
 FROM (SELECT m.PartyCode AS PartyCode,
@@ -36,6 +37,7 @@ CROSS JOIN LATERAL (
            CAST(0 AS BIGINT) AS PartyCR,
            a.OpeningBalance AS PartyBalance
     UNION ALL
+    SELECT * FROM (
     SELECT CASE WHEN b.VoucherNo = 0 THEN 1 ELSE 2 END,
            b.SrNo,
            b.VDate,
@@ -51,4 +53,5 @@ CROSS JOIN LATERAL (
     FROM tblPartyBalance b
     WHERE b.PartyCode = a.PartyCode
       AND b.VDate >= (SELECT MAX(q.SDate) FROM tblQVClientInfo q)
-      AND b.VDate <= (SELECT MAX(q.EDate) FROM tblQVClientInfo q)) x;
+      AND b.VDate <= (SELECT MAX(q.EDate) FROM tblQVClientInfo q)
+    ORDER BY b.VDate) o) x;

@@ -58,8 +58,10 @@ WHERE t.Postings > 0;
 -- the database treats them as constants and reaches the postings through
 -- their indexes.
 
--- The entry date is what record tracking selects by.
-CREATE INDEX ix_PartyBalance_EntryDate ON tblPartyBalance (EntryDate);
+-- The entry date is what record tracking selects by; each day's postings
+-- come from it in the listing's order (date, voucher type and number), so
+-- the days of a period are merged into that order, none sorted.
+CREATE INDEX ix_PartyBalance_EntryDate ON tblPartyBalance (EntryDate, VDate, VoucherType, VoucherNo);
 
 -- The lines of vouchers: one row per posting, with the title of its
 -- voucher type. Read with the voucher key (type, number, date) as the

@@ -19,8 +19,8 @@ namespace Schema {
 // until both are done), so that a database made before the change is
 // brought up to date when it is opened. A database made before versions
 // were recorded holds none and counts as version 0.
-inline constexpr int Version = 1;
-inline constexpr char VersionTextHash[] = "bb4a26a619c38317c43cf89aa3095ec571b2ce65fab27feb2476d84c8d2040c6";
+inline constexpr int Version = 2;
+inline constexpr char VersionTextHash[] = "58c026c4d5f364547fd82af85fd9cae87b8db72062e642ace178e8029af30a97";
 
 // The SHA-256 (hex) of the schema files as the program holds them: order.txt
 // and each file it lists, by name and text.
