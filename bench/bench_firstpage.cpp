@@ -31,7 +31,7 @@
 #include "bench/BenchSupport.h"
 #include "bench/BenchYear.h"
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
+#include "core/forms/RunState.h"
 #include "core/report/ReportLaunch.h"
 #include "core/report/ReportStream.h"
 #include "core/viewer/ShowReport.h"

@@ -12,7 +12,6 @@
 #include "admin/EndOfYear.h"
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
 #include "services/ServiceEntries.h"
 #include "stock/Issues.h"
 #include "stock/Items.h"
@@ -152,11 +151,6 @@ class TstPartyTotals : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase_data() { TestSupport::addEngineRows(); }
-    void init()
-    {
-        // The rules write the stamp they are given, never the run's user or day.
-        rt().reset();
-    }
 
     void totalsFollowEveryKindOfWrite();
     void balancesFromTotalsMatchPlainSums();

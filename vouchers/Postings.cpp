@@ -1,15 +1,10 @@
 #include "vouchers/Postings.h"
 
+#include "core/data/Bound.h"
 #include "core/data/Dates.h"
 #include "core/data/Lookups.h"
 
 namespace {
-
-// Text bound as text: a null string goes in as empty text, never as null.
-QVariant text(const QString& s)
-{
-    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
-}
 
 qint64 insertReturningSrNo(DbConnection& db, const QString& sql, const Params& params)
 {
@@ -56,10 +51,10 @@ qint64 insertVoucherRow(const VoucherKey& voucher, const PostingLine& line, cons
     checkVoucherKey(voucher);
     const RowAmounts a = RowAmounts::of(line.amount, line.side);
     return insertReturningSrNo(db, InsertRow,
-                               {voucher.type, QVariant::fromValue<qlonglong>(voucher.number), text(line.invoiceNo),
-                                Dates::toDb(voucher.date), line.partyCode, line.partyName, a.dr.toDb(), a.cr.toDb(),
-                                a.balance.toDb(), text(line.desc), text(stamp.user), Dates::toDb(stamp.today),
-                                text(line.searchDesc)});
+                               {voucher.type, QVariant::fromValue<qlonglong>(voucher.number),
+                                Bound::Text(line.invoiceNo), Dates::toDb(voucher.date), line.partyCode, line.partyName,
+                                a.dr.toDb(), a.cr.toDb(), a.balance.toDb(), Bound::Text(line.desc),
+                                Bound::Text(stamp.user), Dates::toDb(stamp.today), Bound::Text(line.searchDesc)});
 }
 
 } // namespace
@@ -151,7 +146,7 @@ qint64 InsertOpeningRow(const QString& partyCode, const QString& partyName, cons
                            "VALUES (?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {VoucherTypes::Journal, Dates::toDb(date), partyCode, partyName, a.dr.toDb(), a.cr.toDb(),
              a.balance.toDb(), Postings::OpeningDesc,
-             careOf ? text(*careOf) : QVariant(QMetaType::fromType<QString>()), text(stamp.user),
+             careOf ? Bound::Text(*careOf) : QVariant(QMetaType::fromType<QString>()), Bound::Text(stamp.user),
              Dates::toDb(stamp.today)});
         tx.commit();
         return srNo;
@@ -226,7 +221,7 @@ bool RewriteOpeningRow(const QString& partyCode, const QDate& date, Money amount
     return db.exec(QStringLiteral("UPDATE tblPartyBalance SET VDate = ?, PartyDR = ?, PartyCR = ?, PartyBalance = ?, "
                                   "UserName = ?, EntryDate = ? "
                                   "WHERE PartyCode = ? AND VoucherType = ? AND VoucherNo = 0"),
-                   {Dates::toDb(date), a.dr.toDb(), a.cr.toDb(), a.balance.toDb(), text(stamp.user),
+                   {Dates::toDb(date), a.dr.toDb(), a.cr.toDb(), a.balance.toDb(), Bound::Text(stamp.user),
                     Dates::toDb(stamp.today), partyCode, VoucherTypes::Journal})
         > 0;
 }
@@ -249,8 +244,9 @@ qint64 InsertRecordedLine(const VoucherKey& voucher, const PostingLine& line, qi
                        "PartyName, PartyDR, PartyCR, PartyBalance, PartyDesc, CareOf, UserName, EntryDate) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {QVariant::fromValue<qlonglong>(recordNo), voucher.type, QVariant::fromValue<qlonglong>(voucher.number),
-         text(line.invoiceNo), Dates::toDb(voucher.date), line.partyCode, line.partyName, a.dr.toDb(), a.cr.toDb(),
-         a.balance.toDb(), text(line.desc), text(careOf), text(stamp.user), Dates::toDb(stamp.today)});
+         Bound::Text(line.invoiceNo), Dates::toDb(voucher.date), line.partyCode, line.partyName, a.dr.toDb(),
+         a.cr.toDb(), a.balance.toDb(), Bound::Text(line.desc), Bound::Text(careOf), Bound::Text(stamp.user),
+         Dates::toDb(stamp.today)});
 }
 
 QList<RecordedLine> RecordedLinesOf(const QString& type, qint64 number, DbConnection& db)
@@ -360,8 +356,9 @@ qint64 InsertServiceLine(const VoucherKey& voucher, qint64 recordNo, const Posti
                        "PartyName, PartyDR, PartyCR, PartyBalance, PartyDesc, CareOf, UserName, EntryDate) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {QVariant::fromValue<qlonglong>(recordNo), voucher.type, QVariant::fromValue<qlonglong>(voucher.number),
-         text(line.invoiceNo), Dates::toDb(voucher.date), line.partyCode, line.partyName, a.dr.toDb(), a.cr.toDb(),
-         a.balance.toDb(), text(line.desc), text(careOf), text(stamp.user), Dates::toDb(stamp.today)});
+         Bound::Text(line.invoiceNo), Dates::toDb(voucher.date), line.partyCode, line.partyName, a.dr.toDb(),
+         a.cr.toDb(), a.balance.toDb(), Bound::Text(line.desc), Bound::Text(careOf), Bound::Text(stamp.user),
+         Dates::toDb(stamp.today)});
 }
 
 bool RewriteServiceLine(qint64 srNo, const VoucherKey& stored, qint64 recordNo, const QDate& date,
@@ -375,8 +372,8 @@ bool RewriteServiceLine(qint64 srNo, const VoucherKey& stored, qint64 recordNo, 
                                   "PartyDR = ?, PartyCR = ?, PartyBalance = ?, PartyDesc = ?, UserName = ?, "
                                   "EntryDate = ?")
                        + ServiceLineWhere,
-                   Params{text(line.invoiceNo), Dates::toDb(date), line.partyCode, line.partyName, a.dr.toDb(),
-                          a.cr.toDb(), a.balance.toDb(), text(line.desc), text(stamp.user),
+                   Params{Bound::Text(line.invoiceNo), Dates::toDb(date), line.partyCode, line.partyName, a.dr.toDb(),
+                          a.cr.toDb(), a.balance.toDb(), Bound::Text(line.desc), Bound::Text(stamp.user),
                           Dates::toDb(stamp.today)}
                        + serviceLineParams(srNo, stored, recordNo))
         == 1;
