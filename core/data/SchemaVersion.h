@@ -20,7 +20,7 @@ namespace Schema {
 // brought up to date when it is opened. A database made before versions
 // were recorded holds none and counts as version 0.
 inline constexpr int Version = 2;
-inline constexpr char VersionTextHash[] = "58c026c4d5f364547fd82af85fd9cae87b8db72062e642ace178e8029af30a97";
+inline constexpr char VersionTextHash[] = "1e4e31ba71aa800ea17f5dfbb682503f70dd718a8e32c1ece6a3f87d7c4705cf";
 
 // The SHA-256 (hex) of the schema files as the program holds them: order.txt
 // and each file it lists, by name and text.
