@@ -650,7 +650,8 @@ void TstLedgerReports::recordTrackingAndLedgersByVoucherReadInTurn()
         whole = bound(std::move(whole));
         QVERIFY2(whole.report->orderedRows().size() > 3, what);
         const QString expected = whole.report->format().text();
-        const QString failure = TestSupport::comparedInParts(expected, TestSupport::launchInParts(make, db));
+        const QString failure =
+            TestSupport::comparedInParts(expected, TestSupport::launchInParts([&] { return asShown(make()); }, db));
         QVERIFY2(failure.isEmpty(), qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(what), failure)));
     };
     for (const auto& [what, make] : launches)
