@@ -469,10 +469,11 @@ void TstPartyReports::busyAccountComesInParts()
 {
     // A part may end inside an account, between two of its days, its
     // running balance and totals carried to the next: the first page of the
-    // ledger of the cash account, and of the party-wise profit and loss
-    // over the rent, waits for a few of the account's 400 rows, not for all
-    // of them; and in parts of one row, of seven or of a thousand the pages
-    // are those of the whole read.
+    // ledger of the cash account, of the ledger of every account (the cash
+    // account and the rent busy among quiet ones), and of the party-wise
+    // profit and loss over the rent, waits for a few of the account's 400
+    // rows, not for all of them; and in parts of one row, of seven or of a
+    // thousand the pages are those of the whole read.
     KORVANT_OPEN_SHARED(tmp);
     DbConnection& db = DbConnection::shared();
     fixture(db);
@@ -488,6 +489,8 @@ void TstPartyReports::busyAccountComesInParts()
     const QList<std::pair<const char*, std::function<ReportLaunch()>>> launches{
         {"ledger of the cash account",
          [=] { return LedgerOfAccountAllLaunch(QStringLiteral("19-10-001"), QStringLiteral("19-10-001"), jan1, Mar31); }},
+        {"ledger of every account",
+         [=] { return LedgerOfAccountAllLaunch(QStringLiteral("00-00-000"), QStringLiteral("99-99-999"), jan1, Mar31); }},
         {"profit and loss party wise", [=] { return ProfitAndLossLaunch(ProfitAndLossReport::PartyWise, jan1, Mar31); }},
     };
     for (const auto& [what, make] : launches) {
