@@ -450,7 +450,12 @@ LEFT JOIN tblPartyInfo p ON p.PartyCode = m.PartyCode
 WHERE m.PartyCode >= '20-00-000' AND m.Postings > 0;
 
 -- The postings from SDate to EDate on the profit-and-loss accounts, each
--- with its voucher and narration, under its account's current name.
+-- with its voucher and narration, under its account's current name. The
+-- codes are bounded above by the highest posted, which keeps every row:
+-- with a bound at each end SQLite walks the account and date index from
+-- the first profit-and-loss account, where with one it stepped through
+-- the period's rows of every account from the lowest code, so the first
+-- rows waited for those of all the balance-sheet accounts.
 CREATE VIEW ProfitAndLossPartyWise AS
 SELECT b.SrNo AS SrNo,
        b.VDate AS VDate,
@@ -468,7 +473,8 @@ FROM tblPartyBalance b
 LEFT JOIN tblPartyInfo p ON p.PartyCode = b.PartyCode
 WHERE b.VDate >= (SELECT MAX(q.SDate) FROM tblQVClientInfo q)
   AND b.VDate <= (SELECT MAX(q.EDate) FROM tblQVClientInfo q)
-  AND b.PartyCode >= '20-00-000';
+  AND b.PartyCode >= '20-00-000'
+  AND b.PartyCode <= (SELECT MAX(n.PartyCode) FROM tblPartyBalance n);
 
 -- The cash and bank accounts (class 19) with their postings to date.
 CREATE VIEW CashAndBankUptoDate AS

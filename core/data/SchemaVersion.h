@@ -20,7 +20,7 @@ namespace Schema {
 // brought up to date when it is opened. A database made before versions
 // were recorded holds none and counts as version 0.
 inline constexpr int Version = 2;
-inline constexpr char VersionTextHash[] = "1e4e31ba71aa800ea17f5dfbb682503f70dd718a8e32c1ece6a3f87d7c4705cf";
+inline constexpr char VersionTextHash[] = "90395d7bcfa430f352f46c3dc1bd9d23a6486deeb55b040794949b7d3ba86075";
 
 // The SHA-256 (hex) of the schema files as the program holds them: order.txt
 // and each file it lists, by name and text.
