@@ -64,5 +64,9 @@ ReportLaunch LedgerOfAccountByVoucherLaunch(const QString& code, const QString& 
                {T::PartyCode, code}, {T::PartyName, name}};
     if (!journal)
         l.selection = ReportFilter::endsWith(QStringLiteral("SearchDesc"), description);
+    // Read in turn, in the report's order: by date from the account index,
+    // each day's postings as they were entered.
+    l.streamed = true;
+    l.streamOrder = {QStringLiteral("VDate"), QStringLiteral("SrNo")};
     return l;
 }

@@ -234,6 +234,10 @@ QList<Launch> launches(const Picks& p)
          [=] { return LedgerOfAccountLaunch(busiest.code, busiest.name, YearStart, YearEnd); }, true},
         {QStringLiteral("ledger of the cash account, June"),
          [=] { return LedgerOfAccountLaunch(Cash, QStringLiteral("CASH IN HAND"), june, juneEnd); }},
+        {QStringLiteral("ledger by voucher, busiest account, CP, year"), [=] {
+             return LedgerOfAccountByVoucherLaunch(busiest.code, busiest.name, YearStart, YearEnd,
+                                                   QStringLiteral("CP"), QString());
+         }},
         {QStringLiteral("ledger by voucher, busiest account, JV, year"), [=] {
              return LedgerOfAccountByVoucherLaunch(busiest.code, busiest.name, YearStart, YearEnd,
                                                    QStringLiteral("JV"), QString());

@@ -3,17 +3,18 @@
 -- (LineKind 0, dated SDate, under the account's current name), then the
 -- opening row (LineKind 1) and the voucher lines (LineKind 2) of the
 -- period. An account with nothing brought forward and no posting in the
--- period is left out. Account by account in code order (the report orders
--- an account's rows itself), so the report's first rows come before the
--- last is read (ReportStream, which refuses rows out of that order): the
--- codes of the range from the totals' key, in its order; for each, as the
--- ledger of one account does, its balance brought forward from its monthly
--- totals and at most half a month of its postings (ReportPeriod), whether
--- it has a posting in the period, and its rows through the postings' code
--- and date index. Nothing is summed for an account before its turn, and
--- nothing sorted: the first page waits for the first accounts alone, not
--- for the whole chart's totals. The period's edges come in as columns of
--- one row, which the server reads once rather than for every account.
+-- period is left out. Account by account in code order, and in an account
+-- by date (the report orders a day's rows itself), so the report's first
+-- rows come before the last is read, a busy account's too (ReportStream,
+-- which refuses rows out of that order): the codes of the range from the
+-- totals' key, in its order; for each, as the ledger of one account does,
+-- its balance brought forward from its monthly totals and at most half a
+-- month of its postings (ReportPeriod), whether it has a posting in the
+-- period, and its rows through the postings' code and date index, in its
+-- order. Nothing is summed for an account before its turn, and nothing
+-- sorted: the first page waits for the first accounts alone, not for the
+-- whole chart's totals. The period's edges come in as columns of one row,
+-- which the server reads once rather than for every account.
 CREATE VIEW LedgerAllParty AS
 SELECT x.*
 FROM (SELECT c.PartyCode AS PartyCode,
@@ -55,6 +56,7 @@ CROSS JOIN LATERAL (
            CAST(0 AS BIGINT) AS PartyCR,
            a.OpeningBalance AS PartyBalance
     UNION ALL
+    SELECT * FROM (
     SELECT CASE WHEN b.VoucherNo = 0 THEN 1 ELSE 2 END,
            b.SrNo,
            b.VDate,
@@ -70,4 +72,5 @@ CROSS JOIN LATERAL (
     FROM tblPartyBalance b
     WHERE b.PartyCode = a.PartyCode
       AND b.VDate >= a.SDate
-      AND b.VDate <= a.EDate) x;
+      AND b.VDate <= a.EDate
+    ORDER BY b.VDate) d) x;

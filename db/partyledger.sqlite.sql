@@ -3,11 +3,12 @@
 -- (LineKind 0, dated SDate, under the account's current name), then the
 -- opening row (LineKind 1) and the voucher lines (LineKind 2) of the
 -- period. An account with nothing brought forward and no posting in the
--- period is left out. Account by account in code order (the report orders
--- an account's rows itself): the few brought-forward rows are merged into
--- the postings read through their code index, none sorted, so the
--- report's first rows come before the last is read (ReportStream).
--- SQLite merges the two parts in order when the compound itself is ordered.
+-- period is left out. Account by account in code order, and in an account
+-- by date (the report orders a day's rows itself): the few brought-forward
+-- rows are merged into the postings read through their code and date
+-- index, none sorted, so the report's first rows come before the last is
+-- read, a busy account's too (ReportStream). SQLite merges the two parts
+-- in order when the compound itself is ordered.
 CREATE VIEW LedgerAllParty AS
 SELECT 0 AS LineKind,
        NULL AS SrNo,
@@ -45,4 +46,4 @@ WHERE b.PartyCode >= (SELECT MAX(r.CodeFrom) FROM PartyCodeRange r)
   AND b.PartyCode <= (SELECT MAX(r.CodeTo) FROM PartyCodeRange r)
   AND b.VDate >= (SELECT MAX(q.SDate) FROM tblQVClientInfo q)
   AND b.VDate <= (SELECT MAX(q.EDate) FROM tblQVClientInfo q)
-ORDER BY PartyCode;
+ORDER BY PartyCode, VDate;

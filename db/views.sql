@@ -58,8 +58,10 @@ WHERE t.Postings > 0;
 -- the database treats them as constants and reaches the postings through
 -- their indexes.
 
--- The entry date is what record tracking selects by.
-CREATE INDEX ix_PartyBalance_EntryDate ON tblPartyBalance (EntryDate);
+-- The entry date is what record tracking selects by; each day's postings
+-- come from it in the listing's order (date, voucher type and number), so
+-- the days of a period are merged into that order, none sorted.
+CREATE INDEX ix_PartyBalance_EntryDate ON tblPartyBalance (EntryDate, VDate, VoucherType, VoucherNo);
 
 -- The lines of vouchers: one row per posting, with the title of its
 -- voucher type. Read with the voucher key (type, number, date) as the
@@ -448,7 +450,12 @@ LEFT JOIN tblPartyInfo p ON p.PartyCode = m.PartyCode
 WHERE m.PartyCode >= '20-00-000' AND m.Postings > 0;
 
 -- The postings from SDate to EDate on the profit-and-loss accounts, each
--- with its voucher and narration, under its account's current name.
+-- with its voucher and narration, under its account's current name. The
+-- codes are bounded above by the highest posted, which keeps every row:
+-- with a bound at each end SQLite walks the account and date index from
+-- the first profit-and-loss account, where with one it stepped through
+-- the period's rows of every account from the lowest code, so the first
+-- rows waited for those of all the balance-sheet accounts.
 CREATE VIEW ProfitAndLossPartyWise AS
 SELECT b.SrNo AS SrNo,
        b.VDate AS VDate,
@@ -466,7 +473,8 @@ FROM tblPartyBalance b
 LEFT JOIN tblPartyInfo p ON p.PartyCode = b.PartyCode
 WHERE b.VDate >= (SELECT MAX(q.SDate) FROM tblQVClientInfo q)
   AND b.VDate <= (SELECT MAX(q.EDate) FROM tblQVClientInfo q)
-  AND b.PartyCode >= '20-00-000';
+  AND b.PartyCode >= '20-00-000'
+  AND b.PartyCode <= (SELECT MAX(n.PartyCode) FROM tblPartyBalance n);
 
 -- The cash and bank accounts (class 19) with their postings to date.
 CREATE VIEW CashAndBankUptoDate AS

@@ -58,10 +58,14 @@ ReportLaunch ProfitAndLossLaunch(ProfitAndLossReport which, const QDate& from, c
     l.texts.append({T::Title, l.caption});
     l.selection = ProfitAndLossSelection(which, from, to);
     l.preselect = partyWise;
-    // The party-wise form is read in turn, account by account.
+    // The party-wise form is read in turn, account by account and in an
+    // account by date from the account index, so a busy account comes in
+    // parts too.
     l.streamed = partyWise;
-    if (partyWise)
-        l.streamOrder = {QStringLiteral("PartyCode")};
+    if (partyWise) {
+        l.streamOrder = {QStringLiteral("PartyCode"), QStringLiteral("VDate")};
+        l.streamSortedWithinGroups = true;
+    }
     if (which == ProfitAndLossReport::DailyIncom || which == ProfitAndLossReport::DailyExpense) {
         l.texts.append({F::TotalCaption, which == ProfitAndLossReport::DailyIncom ? FinancialText::NetIncom : FinancialText::NetExpense});
         // A daily report is no profit and loss: its profit-or-loss line is

@@ -157,6 +157,9 @@ ReportLaunch LedgerOfAccountAllLaunch(const QString& codeFrom, const QString& co
     l.params.PartyCode = codeFrom;
     l.params.PartyCode1 = codeTo;
     l.texts = {{T::DateFrom, Dates::show(from)}, {T::DateTo, Dates::show(to)}};
+    // Read in turn: the view gives each account's rows by date, so a busy
+    // account comes in parts too.
     l.streamed = true;
+    l.streamSortedWithinGroups = true;
     return l;
 }

@@ -317,6 +317,7 @@ private slots:
     void voucherLinesUnderTheLedgerAreTheirVouchers();
     void ledgerLinesAreReadAsItsPagesAreLaidOut();
     void reportsReadInTurnAreTheirWholeReads();
+    void recordTrackingAndLedgersByVoucherReadInTurn();
     void daysAreHeadedOnEveryPage();
     void vouchersAreHeadedOnEveryPage();
     void longNarrationPrintsWholeOverPages();
@@ -612,6 +613,64 @@ void TstLedgerReports::reportsReadInTurnAreTheirWholeReads()
         const QString failure = TestSupport::comparedInParts(expected, TestSupport::launchInParts([&] { return asShown(make()); }, db), {1, 5, 100000});
         QVERIFY2(failure.isEmpty(), qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(what), failure)));
     }
+}
+
+void TstLedgerReports::recordTrackingAndLedgersByVoucherReadInTurn()
+{
+    // Record tracking and the ledgers by voucher read in turn give, in
+    // parts of a row, of seven or of a thousand, the pages they give read
+    // whole: record tracking's entry days merged into the listing's order
+    // (a voucher's lines entered over several days; a voucher of January
+    // changed in June), a ledger's running balance and totals carried from
+    // part to part.
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    generated(db);
+    const QDate dec31(2026, 12, 31);
+    const QSqlRecord january = db.rows(QStringLiteral("SELECT VoucherType, VoucherNo FROM tblPartyBalance "
+                                                      "WHERE VoucherNo > 0 AND VDate < ? ORDER BY SrNo"),
+                                       {Dates::toDb(QDate(2026, 2, 1))}).value(0);
+    QVERIFY(db.exec(QStringLiteral("UPDATE tblPartyBalance SET EntryDate = ? WHERE VoucherType = ? AND VoucherNo = ?"),
+                    {Dates::toDb(QDate(2026, 6, 3)), january.value(0), january.value(1)}) > 1);
+    const QList<std::pair<const char*, std::function<ReportLaunch()>>> launches{
+        {"record tracking, June", [] { return RecordTrackingLaunch(QDate(2026, 6, 1), QDate(2026, 6, 30)); }},
+        {"record tracking, a day", [] { return RecordTrackingLaunch(QDate(2026, 6, 3), QDate(2026, 6, 3)); }},
+        {"record tracking, the year and after", [] { return RecordTrackingLaunch(Jan1, QDate(2027, 1, 10)); }},
+        {"ledger of cash by CP",
+         [&] { return LedgerOfAccountByVoucherLaunch(Cash, QStringLiteral("CASH IN HAND"), Jan1, dec31,
+                                                     QStringLiteral("cp"), QString()); }},
+        {"ledger of the bank by JV, from March",
+         [&] { return LedgerOfAccountByVoucherLaunch(QStringLiteral("19-20-001"), QStringLiteral("ACCOUNT 19-20-001"),
+                                                     QDate(2026, 3, 10), dec31, QStringLiteral("JV"),
+                                                     QStringLiteral("NOT USED")); }},
+    };
+    auto compare = [&](const char* what, const std::function<ReportLaunch()>& make) {
+        ReportLaunch whole = make();
+        QVERIFY2(whole.streamed, what);
+        whole = bound(std::move(whole));
+        QVERIFY2(whole.report->orderedRows().size() > 3, what);
+        const QString expected = whole.report->format().text();
+        const QString failure =
+            TestSupport::comparedInParts(expected, TestSupport::launchInParts([&] { return asShown(make()); }, db));
+        QVERIFY2(failure.isEmpty(), qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(what), failure)));
+    };
+    for (const auto& [what, make] : launches)
+        compare(what, make);
+
+    // More entry days than one statement merges: read in the database's order.
+    {
+        DbTransaction tx(db);
+        for (int i = 0; i < 200; ++i)
+            for (const auto& [code, side] : {std::pair{Cash, "D"}, std::pair{QStringLiteral("21-10-001"), "C"}})
+                db.exec(QStringLiteral("INSERT INTO tblPartyBalance (VoucherType, VoucherNo, VDate, PartyCode, PartyName, "
+                                       "PartyDR, PartyCR, PartyBalance, PartyDesc, EntryDate) "
+                                       "VALUES ('JV', ?, ?, ?, 'ENTERED EARLY', ?, ?, ?, 'EARLY', ?)"),
+                        {5000 + i, Dates::toDb(Jan1.addDays(i)), code, *side == 'D' ? 10000 : 0, *side == 'C' ? 10000 : 0,
+                         *side == 'D' ? 10000 : -10000, Dates::toDb(QDate(2025, 6, 1).addDays(i))});
+        tx.commit();
+    }
+    QVERIFY(db.scalar(QStringLiteral("SELECT COUNT(DISTINCT EntryDate) FROM tblPartyBalance")).toInt() > 500);
+    compare("record tracking of two years", [] { return RecordTrackingLaunch(QDate(2025, 1, 1), QDate(2027, 1, 10)); });
 }
 
 void TstLedgerReports::daysAreHeadedOnEveryPage()

@@ -19,6 +19,7 @@
 #include "core/report/ReportStream.h"
 #include "core/viewer/ShowReport.h"
 #include "core/viewer/frmViewReport.h"
+#include "reports/FinancialReports.h"
 #include "reports/PartyReports.h"
 #include "reports/ReportDefinitions.h"
 #include "support/FinancialFixture.h"
@@ -107,6 +108,7 @@ private slots:
     void emptyRangeHeadedByWhatWasAsked();
     void streamedLedgerIsTheWholeLayout();
     void streamedLedgerHoldsNothingOfTheSharedConnection();
+    void busyAccountComesInParts();
     void streamRefusesRowsOutOfOrder();
     void streamedReadsKeepOneServerConnection();
     void pdfPagesReadAsPrinted();
@@ -462,6 +464,51 @@ private:
 };
 
 } // namespace
+
+void TstPartyReports::busyAccountComesInParts()
+{
+    // A part may end inside an account, between two of its days, its
+    // running balance and totals carried to the next: the first page of the
+    // ledger of the cash account, of the ledger of every account (the cash
+    // account and the rent busy among quiet ones), and of the party-wise
+    // profit and loss over the rent, waits for a few of the account's 400
+    // rows, not for all of them; and in parts of one row, of seven or of a
+    // thousand the pages are those of the whole read.
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    fixture(db);
+    {
+        DbTransaction tx(db);
+        for (int i = 1; i <= 400; ++i)
+            FinancialFixture::voucher(db, QStringLiteral("CP"), 500 + i, QDate(2026, 2, 1).addDays(i % 28),
+                                      {{"21-10-001", "10.25", "0"}, {"19-10-001", "0", "10.25"}},
+                                      QStringLiteral("RENT IN PART %1").arg(i));
+        tx.commit();
+    }
+    const QDate jan1(2026, 1, 1);
+    const QList<std::pair<const char*, std::function<ReportLaunch()>>> launches{
+        {"ledger of the cash account",
+         [=] { return LedgerOfAccountAllLaunch(QStringLiteral("19-10-001"), QStringLiteral("19-10-001"), jan1, Mar31); }},
+        {"ledger of every account",
+         [=] { return LedgerOfAccountAllLaunch(QStringLiteral("00-00-000"), QStringLiteral("99-99-999"), jan1, Mar31); }},
+        {"profit and loss party wise", [=] { return ProfitAndLossLaunch(ProfitAndLossReport::PartyWise, jan1, Mar31); }},
+    };
+    for (const auto& [what, make] : launches) {
+        ReportLaunch whole = make();
+        BindReport(whole, db);
+        for (const auto& t : whole.texts)
+            whole.report->SetText(t.first, t.second);
+        whole.report->setRecordSelection(whole.selection);
+        const QString expected = whole.report->format().text();
+        QVERIFY2(expected.contains(QStringLiteral("RENT IN PART 400")), what);
+        const QString failure = TestSupport::comparedInParts(
+            expected, TestSupport::launchInParts(make, db), TestSupport::PartRows, [](ReportStream& s) {
+                return s.rowsRead() < 400 ? QString()
+                                          : QStringLiteral("the first page waited for %1 rows").arg(s.rowsRead());
+            });
+        QVERIFY2(failure.isEmpty(), qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(what), failure)));
+    }
+}
 
 void TstPartyReports::streamRefusesRowsOutOfOrder()
 {

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -372,7 +373,11 @@ void TstPartySearch::ledgerByVoucherIsLaunched()
     QCOMPARE(r->textObject(T::Title), QStringLiteral("LEDGER OF ACCOUNT (%1)").arg(type));
     QCOMPARE(r->textObject(T::DateFrom), QStringLiteral("01/01/2026"));
     QCOMPARE(r->textObject(T::DateTo), QStringLiteral("31/03/2026"));
-    QCOMPARE(int(r->orderedRows().size()), lines);
+    // Read in turn: the report's footer counts the lines it printed.
+    const QRegularExpressionMatch printed =
+        QRegularExpression(QStringLiteral("POSTINGS: +(\\d+)")).match(v->crViewer->pages().text());
+    QVERIFY(printed.hasMatch());
+    QCOMPARE(printed.captured(1).toInt(), lines);
     QCOMPARE(parameterRow(), (QStringList{"01/01/2026", "31/03/2026", "17-10-001", "O'BRIEN & SONS", type, "TKT%"}));
     QVERIFY(w->cmdLedgerOfAccountVoucher->isEnabled());
     QTRY_COMPARE(focusName(), QStringLiteral("cmbPartyNameVoucher"));

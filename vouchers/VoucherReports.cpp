@@ -21,8 +21,10 @@ QList<QPair<QString, QString>> periodTexts(const QDate& from, const QDate& to)
     return {{T::DateFrom, Dates::show(from)}, {T::DateTo, Dates::show(to)}};
 }
 
-// Listings by voucher date read their lines in turn, by date; record
-// tracking, by entry date, reads them whole.
+// The listings read their lines in turn, by day, voucher type and number,
+// so a day too comes in parts: those by voucher date as the date index of
+// the vouchers gives them, record tracking (by entry date) merged from the
+// entry date index's days, each in that order.
 ReportLaunch listing(const QString& caption, const QString& title, const QDate& from, const QDate& to,
                      ReportFilter selection, bool byVoucherDate = true)
 {
@@ -35,13 +37,11 @@ ReportLaunch listing(const QString& caption, const QString& title, const QDate& 
     l.texts.append({T::Title, title});
     l.selection = std::move(selection);
     l.preselect = true;
-    if (byVoucherDate) {
-        // By day, voucher type and number, as the date index of the
-        // vouchers gives them: a day too comes in parts.
-        l.streamed = true;
-        l.streamOrder = {QStringLiteral("VDate"), QStringLiteral("VoucherType"), QStringLiteral("VoucherNo")};
-        l.streamByInnerGroups = true;
-    }
+    l.streamed = true;
+    l.streamOrder = {QStringLiteral("VDate"), QStringLiteral("VoucherType"), QStringLiteral("VoucherNo")};
+    l.streamByInnerGroups = true;
+    if (!byVoucherDate)
+        l.streamRunsOf = QStringLiteral("EntryDate");
     return l;
 }
 

@@ -278,21 +278,14 @@ private:
 // for; the first batch is small, so the first page waits for few rows.
 class CursorRows : public ReportRowSource {
 public:
-    // Opens the read of `source` (a plain name, checked by the caller)
-    // where `where` holds (values bound to its "?"), in the order of
-    // `order` (plain names too) when given; throws DbError.
-    CursorRows(std::shared_ptr<ReadLease> lease, const QString& source, QString where, const Params& values,
-               const QString& order)
+    // Opens `select`, a reading of `source` (its names plain, checked by
+    // the caller; "?" only where a value of `values` goes); throws DbError.
+    CursorRows(std::shared_ptr<ReadLease> lease, const QString& source, QString sql, const Params& values)
         : lease_(std::move(lease)), source_(source), server_(!lease_->db().isSqlite())
     {
         DbConnection& conn = lease_->db();
         if (server_ && !values.isEmpty())
-            where = settingsFor(where, values, conn);
-        QString sql = QStringLiteral("SELECT * FROM ") + source_;
-        if (!where.isEmpty())
-            sql += QStringLiteral(" WHERE ") + where;
-        if (!order.isEmpty())
-            sql += QStringLiteral(" ORDER BY ") + order;
+            sql = settingsFor(sql, values, conn);
         if (server_) {
             // The first page waits for the first rows alone: the server is
             // told to plan for a few of them (a cursor's default is a tenth,
@@ -384,13 +377,16 @@ private:
 
     // A cursor's query takes no bound values on the server (Qt prepares a
     // statement, and a cursor's declaration cannot be one): each value is
-    // bound into a setting of the transaction instead, which the query
-    // reads back as its type. `where` holds "?" only where a value goes.
-    static QString settingsFor(const QString& where, const Params& values, DbConnection& conn)
+    // bound into a setting of the transaction instead, all in one
+    // statement, which the query reads back as its type. `sql` holds "?"
+    // only where a value goes.
+    static QString settingsFor(const QString& sql, const Params& values, DbConnection& conn)
     {
         QString out;
+        QStringList sets;
+        Params settings;
         int next = 0;
-        for (const QChar c : where) {
+        for (const QChar c : sql) {
             if (c != u'?' || next >= values.size()) {
                 out += c;
                 continue;
@@ -398,11 +394,13 @@ private:
             const QVariant& v = values[next];
             const QString name = QStringLiteral("korvant.stream_%1").arg(next++);
             const bool date = v.typeId() == QMetaType::QDate;
-            conn.scalar(QStringLiteral("SELECT set_config(?, ?, true)"),
-                        {name, date ? v.toDate().toString(Qt::ISODate) : QString::number(v.toLongLong())});
+            sets << QStringLiteral("set_config(?, ?, true)");
+            settings << name << (date ? v.toDate().toString(Qt::ISODate) : QString::number(v.toLongLong()));
             out += QStringLiteral("CAST(current_setting('%1') AS %2)").arg(name, date ? QStringLiteral("DATE")
                                                                                       : QStringLiteral("BIGINT"));
         }
+        if (!sets.isEmpty())
+            conn.rows(QStringLiteral("SELECT ") + sets.join(QStringLiteral(", ")), settings);
         return out;
     }
 
@@ -578,6 +576,61 @@ void bindInSnapshot(ReportLaunch& launch, DbConnection& db)
     fillHeaders(launch);
 }
 
+// SQLite merges at most 500 selects in one statement.
+constexpr int MostRuns = 400;
+
+QString selectOf(const QString& source, const QString& where, const QString& order)
+{
+    QString sql = QStringLiteral("SELECT * FROM ") + source;
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    if (!order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + order;
+    return sql;
+}
+
+// The values of the launch's run column among the rows `where` keeps, in
+// order, each found by one step down the column's index; none when it has
+// no runs, or more than one statement merges (it is then read as one, in
+// the engine's own order).
+std::optional<QVariantList> runsOf(const ReportLaunch& launch, const QString& where, const Params& values,
+                                   DbConnection& conn)
+{
+    if (launch.streamRunsOf.isEmpty() || launch.streamOrder.isEmpty())
+        return std::nullopt;
+    const QString& column = launch.streamRunsOf;
+    const QString kept = where.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(where);
+    const Rows found = conn.rows(
+        QStringLiteral("WITH RECURSIVE r(v) AS (SELECT MIN(%1) FROM %2 WHERE %1 IS NOT NULL%3 "
+                       "UNION ALL SELECT (SELECT MIN(%1) FROM %2 WHERE %1 > r.v%3) FROM r WHERE r.v IS NOT NULL) "
+                       "SELECT v FROM r WHERE v IS NOT NULL")
+            .arg(column, launch.source, kept),
+        values + values);
+    if (found.size() > MostRuns)
+        return std::nullopt;
+    QVariantList runs;
+    for (const QSqlRecord& r : found)
+        runs << r.value(0);
+    return runs;
+}
+
+// One select for each run, and one for the rows without a value, merged
+// in the launch's order: each reads its rows in that order from the index.
+QString mergedRuns(const ReportLaunch& launch, const QVariantList& runs, const QString& where, const Params& values,
+                   Params& read)
+{
+    const QString& column = launch.streamRunsOf;
+    const QString kept = where.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(where);
+    QStringList selects{selectOf(launch.source, column + QStringLiteral(" IS NULL") + kept, {})};
+    read = values;
+    for (const QVariant& v : runs) {
+        selects << selectOf(launch.source, column + QStringLiteral(" = ?") + kept, {});
+        read << v << values;
+    }
+    return selects.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY ")
+         + launch.streamOrder.join(QStringLiteral(", "));
+}
+
 // The sub-reports a streamed launch reads in turn beneath its detail.
 QStringList linesInTurn(const ReportLaunch& launch)
 {
@@ -604,6 +657,8 @@ std::unique_ptr<ReportStream> StreamReport(ReportLaunch& launch, DbConnection& d
     for (const QString& column : launch.streamOrder)
         if (!isPlainName(column))
             throw ReportSourceError(launch.source, QStringLiteral("an order column is not a field name"));
+    if (!launch.streamRunsOf.isEmpty() && !isPlainName(launch.streamRunsOf))
+        throw ReportSourceError(launch.source, QStringLiteral("the column of its runs is not a field name"));
     std::shared_ptr<ReadLease> lease = ReadLease::acquire(db, launch.source);
     snapshotWithParams(launch.params, db, lease->db(), launch.source);
     Params values;
@@ -612,8 +667,11 @@ std::unique_ptr<ReportStream> StreamReport(ReportLaunch& launch, DbConnection& d
     try {
         report.setParameterRow(ReadReportParams(lease->db()));
         bindSubreports(launch, lease);
-        rows = std::make_unique<CursorRows>(std::move(lease), launch.source, where, values,
-                                            launch.streamOrder.join(QStringLiteral(", ")));
+        const QString order = launch.streamOrder.join(QStringLiteral(", "));
+        const std::optional<QVariantList> runs = runsOf(launch, where, values, lease->db());
+        Params read;
+        const QString sql = runs ? mergedRuns(launch, *runs, where, values, read) : selectOf(launch.source, where, order);
+        rows = std::make_unique<CursorRows>(std::move(lease), launch.source, sql, runs ? read : values);
     } catch (const ReportSourceError&) {
         throw;
     } catch (const DbError& e) {

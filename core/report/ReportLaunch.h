@@ -126,6 +126,14 @@ struct ReportLaunch {
     // splitGroupsOnFirstSortField).
     bool streamByInnerGroups = false;
     bool streamSortedWithinGroups = false;
+    // The source gives the rows of each value of this column (of dates or
+    // whole numbers) in the order of streamOrder, from an index on the
+    // column and then streamOrder's columns, but not all of them in that
+    // order (record tracking's entry days, each by voucher date): the rows
+    // the preselection keeps are read as the merge of those runs, one for
+    // each value it keeps, so SQLite sorts none of them (PostgreSQL
+    // appends the runs and sorts them all).
+    QString streamRunsOf;
     // Run first in the launch's transaction, before the parameters are
     // written: a work table that is the report's source, filled for this
     // launch, so its rows, the parameters and the read stand or fall
@@ -156,7 +164,8 @@ void BindReport(ReportLaunch& launch, DbConnection& db);
 
 // A streamed launch's reading: the parameter row is written and committed
 // on `db`; the run's read connection then reads the source (WHERE the
-// launch's preselection, ORDER BY its streamOrder), inside one snapshot
+// launch's preselection, ORDER BY its streamOrder, merged from its runs
+// where it has streamRunsOf), inside one snapshot
 // that holds the parameters just written (read again, and written again
 // should another workstation have changed them meanwhile). Its sub-reports
 // read linkedRowsOnly beneath the detail read their rows in the same

@@ -45,6 +45,7 @@ struct ReportStream::Impl {
     ReportSplit split;             // where a part may end inside a group, as asked
     int levels = 0;                // the report's group levels
     int parts = 0;                 // parts read so far
+    qint64 rowsRead = 0;           // rows taken from the source so far
     bool splittable = false;       // a part may end inside an outer group
     std::vector<int> sortColumns;  // the sort fields' columns, where they order the source
     QVariantList lastKeys;         // the group keys of the row kept last
@@ -91,6 +92,7 @@ struct ReportStream::Impl {
         QVariantList row;
         bool more = true;
         while ((more = source->next(row))) {
+            ++rowsRead;
             part->appendRow(row);
             const int at = part->rowCount() - 1;
             if (!selected(at)) {
@@ -284,6 +286,11 @@ bool ReportStream::done() const
 bool ReportStream::failed() const
 {
     return d_->failed;
+}
+
+qint64 ReportStream::rowsRead() const
+{
+    return d_->rowsRead;
 }
 
 int ReportStream::pageCount() const

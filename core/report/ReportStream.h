@@ -88,6 +88,9 @@ public:
     bool done() const;
     // The layout stopped on an error: the pages laid out are not the whole report.
     bool failed() const;
+    // The rows taken from the source so far (none when the rows are the
+    // report's own): what the pages laid out so far have waited for.
+    qint64 rowsRead() const;
     int pageCount() const;
     // One page (0-based) as it prints, held in memory or read back from the
     // temporary file. Throws ReportError when it cannot be read back.
