@@ -173,14 +173,17 @@ ORDER BY VDate) p;
 -- The account's postings of one voucher type (VoucherType). The window also
 -- writes the pattern "TKT%" into PartyCode1; the ledgers select by account,
 -- type and period alone, so no posting of the account is ever left out by it.
+-- The type is compared as the column stands (its comparison ignores case on
+-- both engines), so the account index seeks it beside the account and date
+-- and a type the account never posted reads none of its rows.
 CREATE VIEW LedgerOfAccountByVoucher AS
 SELECT * FROM LedgerOfAccountInPeriod
-WHERE UPPER(VoucherType) = UPPER((SELECT MAX(q.VoucherType) FROM tblQVClientInfo q));
+WHERE VoucherType = (SELECT MAX(q.VoucherType) FROM tblQVClientInfo q);
 
 -- The same for journal vouchers, the account's opening row included.
 CREATE VIEW LedgerOfAccountByVoucherJV AS
 SELECT * FROM LedgerOfAccountInPeriod
-WHERE UPPER(VoucherType) = 'JV';
+WHERE VoucherType = 'JV';
 
 -- The cash book from SDate to EDate, from the side of the cash account
 -- 19-10-001: Receipt is a debit to cash, Payment a credit, CashAmount the

@@ -280,7 +280,9 @@ class CursorRows : public ReportRowSource {
 public:
     // Opens `select`, a reading of `source` (its names plain, checked by
     // the caller; "?" only where a value of `values` goes); throws DbError.
-    CursorRows(std::shared_ptr<ReadLease> lease, const QString& source, QString sql, const Params& values)
+    // `mergedRuns`: `sql` merges runs each read in order from an index.
+    CursorRows(std::shared_ptr<ReadLease> lease, const QString& source, QString sql, const Params& values,
+               bool mergedRuns = false)
         : lease_(std::move(lease)), source_(source), server_(!lease_->db().isSqlite())
     {
         DbConnection& conn = lease_->db();
@@ -289,9 +291,20 @@ public:
         if (server_) {
             // The first page waits for the first rows alone: the server is
             // told to plan for a few of them (a cursor's default is a tenth,
-            // which can make it sort an account's year before giving one).
+            // which can make it sort an account's year before giving one),
+            // and not to compile the statement first, which a long reading's
+            // estimated cost would otherwise have it do for hundreds of
+            // milliseconds before the first row.
             conn.exec(QStringLiteral("SET LOCAL cursor_tuple_fraction = 0.001"));
+            conn.exec(QStringLiteral("SET LOCAL jit = off"));
+            // Each run's rows in their order from the index, so the runs
+            // are merged as they come: the server would otherwise gather a
+            // run's rows by bitmap and sort each run whole first.
+            if (mergedRuns)
+                conn.exec(QStringLiteral("SET LOCAL enable_bitmapscan = off"));
             conn.exec(QStringLiteral("DECLARE korvant_stream NO SCROLL CURSOR FOR ") + sql);
+            if (mergedRuns)
+                conn.exec(QStringLiteral("SET LOCAL enable_bitmapscan TO DEFAULT"));
             fetch();
         } else {
             query_ = conn.cursor(sql, values);
@@ -617,14 +630,22 @@ std::optional<QVariantList> runsOf(const ReportLaunch& launch, const QString& wh
 // One select for each run, and one for the rows without a value, merged
 // in the launch's order: each reads its rows in that order from the index.
 QString mergedRuns(const ReportLaunch& launch, const QVariantList& runs, const QString& where, const Params& values,
-                   Params& read)
+                   Params& read, bool server)
 {
     const QString& column = launch.streamRunsOf;
     const QString kept = where.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(where);
-    QStringList selects{selectOf(launch.source, column + QStringLiteral(" IS NULL") + kept, {})};
+    const QString order = launch.streamOrder.join(QStringLiteral(", "));
+    // PostgreSQL merges the runs without sorting them all only when each
+    // run is a select of its own order (SQLite merges the plain selects).
+    int named = 0;
+    auto run = [&](const QString& condition) {
+        const QString select = selectOf(launch.source, condition + kept, server ? order : QString());
+        return server ? QStringLiteral("SELECT * FROM (%1) AS run%2").arg(select).arg(++named) : select;
+    };
     read = values;
+    QStringList selects{run(column + QStringLiteral(" IS NULL"))};
     for (const QVariant& v : runs) {
-        selects << selectOf(launch.source, column + QStringLiteral(" = ?") + kept, {});
+        selects << run(column + QStringLiteral(" = ?"));
         read << v << values;
     }
     return selects.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY ")
@@ -670,8 +691,9 @@ std::unique_ptr<ReportStream> StreamReport(ReportLaunch& launch, DbConnection& d
         const QString order = launch.streamOrder.join(QStringLiteral(", "));
         const std::optional<QVariantList> runs = runsOf(launch, where, values, lease->db());
         Params read;
-        const QString sql = runs ? mergedRuns(launch, *runs, where, values, read) : selectOf(launch.source, where, order);
-        rows = std::make_unique<CursorRows>(std::move(lease), launch.source, sql, runs ? read : values);
+        const QString sql = runs ? mergedRuns(launch, *runs, where, values, read, !lease->db().isSqlite())
+                                 : selectOf(launch.source, where, order);
+        rows = std::make_unique<CursorRows>(std::move(lease), launch.source, sql, runs ? read : values, runs.has_value());
     } catch (const ReportSourceError&) {
         throw;
     } catch (const DbError& e) {
