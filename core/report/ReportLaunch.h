@@ -131,8 +131,8 @@ struct ReportLaunch {
     // column and then streamOrder's columns, but not all of them in that
     // order (record tracking's entry days, each by voucher date): the rows
     // the preselection keeps are read as the merge of those runs, one for
-    // each value it keeps, so SQLite sorts none of them (PostgreSQL
-    // appends the runs and sorts them all).
+    // each value it keeps, so neither engine sorts them all (PostgreSQL
+    // sorts nothing only when each run is a select ordered on its own).
     QString streamRunsOf;
     // Run first in the launch's transaction, before the parameters are
     // written: a work table that is the report's source, filled for this
