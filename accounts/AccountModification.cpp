@@ -1,6 +1,7 @@
 #include "accounts/AccountModification.h"
 
 #include "accounts/ChartOfAccounts.h"
+#include "core/data/Bound.h"
 #include "core/data/DateRules.h"
 #include "core/data/Dates.h"
 
@@ -11,11 +12,6 @@ namespace {
 const QString AccountColumns = QStringLiteral(
     "PartyCode, PartyName, PartyAddress, PartyPhone, PartyFax, PartyEmail, PartyDesc, CareOf, UserName, Currency, "
     "PaymentTerm, CreditLimit");
-
-QVariant text(const QString& s)
-{
-    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
-}
 
 QVariantList accountRow(DbConnection& db, const QString& code)
 {
@@ -183,19 +179,27 @@ ModifyResult ModifyAccount(const std::optional<LoadedAccount>& loaded, const Acc
     db.exec(QStringLiteral("UPDATE tblPartyInfo SET PartyCode = ?, PartyName = ?, PartyAddress = ?, PartyPhone = ?, "
                            "PartyFax = ?, PartyEmail = ?, PartyDesc = ?, CareOf = ?, UserName = ?, Currency = ?, "
                            "PaymentTerm = ?, CreditLimit = ? WHERE PartyCode = ?"),
-            {c.code, name, text(c.address.trimmed()), text(c.phone.trimmed()), text(c.fax.trimmed()),
-             text(c.email.trimmed()), text(c.description.trimmed()), text(c.careOf), text(stamp.user),
-             text(c.currency), QVariant::fromValue<qlonglong>(*paymentTerm),
-             QVariant::fromValue<qlonglong>(*creditLimit), oldCode});
+            {c.code, name, Bound::Text(c.address.trimmed()), Bound::Text(c.phone.trimmed()),
+             Bound::Text(c.fax.trimmed()), Bound::Text(c.email.trimmed()), Bound::Text(c.description.trimmed()),
+             Bound::Text(c.careOf), Bound::Text(stamp.user), Bound::Text(c.currency),
+             QVariant::fromValue<qlonglong>(*paymentTerm), QVariant::fromValue<qlonglong>(*creditLimit), oldCode});
     out.listRows = db.exec(QStringLiteral("UPDATE tblDBCR SET PartyCode = ? WHERE PartyCode = ?"), {c.code, oldCode});
     // The service entries (services/): the receivable, payable and income
-    // accounts, each pair where its code is the old one.
+    // accounts, each pair where its code is the old one. One statement, so
+    // the table (its codes are not indexed) is read once, not once a pair,
+    // and an entry naming the account twice is rewritten once.
+    QStringList pairs;
+    Params values;
     for (const auto& [codeColumn, nameColumn] :
          {std::pair{"PartyCode", "PartyName"}, std::pair{"AgentCode", "AgentName"},
-          std::pair{"IncomeCode", "IncomeName"}})
-        out.serviceRows += db.exec(QStringLiteral("UPDATE tblOtherServices SET %1 = ?, %2 = ? WHERE %1 = ?")
-                                       .arg(QLatin1String(codeColumn), QLatin1String(nameColumn)),
-                                   {c.code, name, oldCode});
+          std::pair{"IncomeCode", "IncomeName"}}) {
+        pairs << QStringLiteral("%1 = CASE WHEN %1 = ? THEN ? ELSE %1 END, %2 = CASE WHEN %1 = ? THEN ? ELSE %2 END")
+                     .arg(QLatin1String(codeColumn), QLatin1String(nameColumn));
+        values << oldCode << c.code << oldCode << name;
+    }
+    out.serviceRows = db.exec(QStringLiteral("UPDATE tblOtherServices SET ") + pairs.join(QStringLiteral(", "))
+                                  + QStringLiteral(" WHERE PartyCode = ? OR AgentCode = ? OR IncomeCode = ?"),
+                              values + Params{oldCode, oldCode, oldCode});
     if (opening) {
         RewriteOpeningRow(c.code, c.openingDate, amount, c.side, stamp, db);
     } else if (writesOpening) {

@@ -82,7 +82,7 @@ struct ModifyResult {
     ModifyRefusal refusal = ModifyRefusal::None;
     int postings = 0;          // postings of the old code rewritten
     int listRows = 0;          // rows of the debit/credit account list
-    int serviceRows = 0;       // service-entry pairs rewritten (up to three per entry)
+    int serviceRows = 0;       // service entries rewritten (one however many of its pairs)
     bool openingInserted = false;
 };
 

@@ -1,12 +1,12 @@
 #include "accounts/frmCareOf.h"
 
 #include "accounts/CareOf.h"
-#include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/Events.h"
 #include "core/forms/Fields.h"
 #include "core/forms/FormKit.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 
 #include <QFrame>
@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-namespace {
+namespace frmCareOfLocal {
 
 // Sizes and places in twips, as the window is designed.
 constexpr int OuterWidth = 5100;
@@ -27,10 +27,11 @@ constexpr int ButtonHeight = 495;
 constexpr int ButtonFrameHeight = 780;
 constexpr int ButtonGap = 120;
 
-} // namespace
+} // namespace frmCareOfLocal
 
 frmCareOf::frmCareOf()
 {
+    using namespace frmCareOfLocal;
     setObjectName(QStringLiteral("frmCareOf"));
     setWindowTitle(QStringLiteral("CARE OF"));
     ShortCaption = QStringLiteral("CARE OF");
@@ -95,7 +96,7 @@ void frmCareOf::Form_Load()
     CenterFrame(this, frOuterCareOf);
     SetTitleLabel(lblCareOf, frCareOf);
     // SAVE and CANCEL side by side, centred as a pair in their frame.
-    CentreButtons(frButtons, cmdSave, cmdCancel, ButtonGap);
+    CentreButtons(frButtons, cmdSave, cmdCancel, frmCareOfLocal::ButtonGap);
     txtName->setFocus();
 }
 

@@ -13,7 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
+namespace frmDBCRAccountLocal {
 
 // The design, in twips.
 constexpr int OuterWidth = 6000;
@@ -31,10 +31,11 @@ constexpr int ButtonHeight = 495;
 // each 8 twips (half a pixel) over the edge of the one before.
 constexpr int ButtonGap = -8;
 
-} // namespace
+} // namespace frmDBCRAccountLocal
 
 frmDBCRAccount::frmDBCRAccount()
 {
+    using namespace frmDBCRAccountLocal;
     setObjectName(QStringLiteral("frmDBCRAccount"));
     setWindowTitle(DBCRAccountText::Caption);
     ShortCaption = DBCRAccountText::ShortCaption;
@@ -76,7 +77,7 @@ void frmDBCRAccount::Form_Load()
 {
     CenterFrame(this, frOuterDBCR);
     SetTitleLabel(lblDBCR, frDBCR);
-    CentreButtons(frButton, cmdDBCRAccountAdd, cmdDBCRDelete, cmdDBCRCancel, ButtonGap);
+    CentreButtons(frButton, cmdDBCRAccountAdd, cmdDBCRDelete, cmdDBCRCancel, frmDBCRAccountLocal::ButtonGap);
 }
 
 bool frmDBCRAccount::codeComplete()

@@ -5,7 +5,6 @@
 #include "accounts/frmPartyInfo.h"
 #include "core/data/Dates.h"
 #include "core/data/Lookups.h"
-#include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/DateChecks.h"
@@ -14,6 +13,7 @@
 #include "core/forms/FormKit.h"
 #include "core/forms/LookupBoxes.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 
 #include <QComboBox>
@@ -22,51 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-// The design, in twips: the boxes in one column on the left, the name
-// search grid on the right, Modify and Cancel in their own frame below. Its
-// fourteen rows leave the window's minimise and close images clear above the
-// frames, as on every task window.
-constexpr int OuterWidth = 11400;
-constexpr int Margin = 120;
-constexpr int FrameWidth = OuterWidth - 2 * Margin;
-constexpr int FirstRowTop = 840;
-constexpr int RowStep = 375;
-constexpr int BoxHeight = 315;
-constexpr int Rows = 14;
-constexpr int PartyHeight = FirstRowTop + (Rows - 1) * RowStep + BoxHeight + 120;
-constexpr int ButtonFrameTop = Margin + PartyHeight + 120;
-constexpr int ButtonFrameHeight = 780;
-constexpr int OuterHeight = ButtonFrameTop + ButtonFrameHeight + Margin;
-constexpr int ButtonWidth = 1350;
-constexpr int ButtonHeight = 495;
-constexpr int LabelLeft = 120;
-constexpr int LabelWidth = 1860;
-constexpr int BoxLeft = 2070;
-constexpr int BoxWidth = 3900;
-constexpr int GridLeft = 6240;
-constexpr int GridWidth = FrameWidth - GridLeft - 180;
-
-int rowTop(int row)
-{
-    return FirstRowTop + row * RowStep;
-}
-
-void fieldLabel(QWidget* parent, const QString& text, int row, int left = LabelLeft, int width = LabelWidth)
-{
-    Twips::setGeometry(MakeFieldLabel(parent, text), left, rowTop(row), width, BoxHeight);
-}
-
-QLineEdit* textBox(QWidget* parent, const char* name, int row, int left = BoxLeft, int width = BoxWidth)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    Twips::setGeometry(box, left, rowTop(row), width, BoxHeight);
-    return box;
-}
-
-const QList<DataGrid::Column> GridColumns{{QStringLiteral("PARTY CODE"), 1400}, {QStringLiteral("PARTY NAME"), 2800}};
+namespace frmModPartyInfoLocal {
 
 QString refusalText(Accounts::ModifyRefusal r)
 {
@@ -92,82 +48,60 @@ QString refusalText(Accounts::ModifyRefusal r)
     return {};
 }
 
-} // namespace
+} // namespace frmModPartyInfoLocal
 
 frmModPartyInfo::frmModPartyInfo()
 {
+    using namespace PartyLayout;
     setObjectName(QStringLiteral("frmModPartyInfo"));
     setWindowTitle(ModPartyInfoText::Caption);
     ShortCaption = ModPartyInfoText::ShortCaption;
 
-    frOuterParty = MakeFrame(this, QStringLiteral("frOuterParty"), false);
-    Twips::setGeometry(frOuterParty, 0, 0, OuterWidth, OuterHeight);
-    frParty = MakeFrame(frOuterParty, QStringLiteral("frParty"));
-    Twips::setGeometry(frParty, Margin, Margin, FrameWidth, PartyHeight);
-    lblParty = MakeTitle(frParty, QStringLiteral("lblParty"), ModPartyInfoText::Title);
+    // The account to find and its new code, then the rows both account
+    // windows share.
+    constexpr int Rows = 3 + PartyBoxRows;
+    const PartyFrames f = MakePartyFrames(this, ModPartyInfoText::Title, Rows);
+    frOuterParty = f.outer;
+    frParty = f.party;
+    lblParty = f.title;
+    frButton = f.buttons;
 
     // The boxes, created in tab order.
-    fieldLabel(frParty, QStringLiteral("OLD PARTY NAME:"), 0);
+    PartyCaption(frParty, QStringLiteral("OLD PARTY NAME:"), 0);
     cmbPartyName = MakeCombo(frParty, QStringLiteral("cmbPartyName"), true);
-    Twips::setGeometry(cmbPartyName, BoxLeft, rowTop(0), BoxWidth, BoxHeight);
-    fieldLabel(frParty, QStringLiteral("OLD PARTY CODE:"), 1);
+    PlaceInRow(cmbPartyName, 0);
+    PartyCaption(frParty, QStringLiteral("OLD PARTY CODE:"), 1);
     mskOldPartyCode = MakeMask(frParty, QStringLiteral("mskOldPartyCode"), MaskBox::CodeMask);
-    Twips::setGeometry(mskOldPartyCode, BoxLeft, rowTop(1), 1350, BoxHeight);
-    fieldLabel(frParty, QStringLiteral("PARTY CODE:"), 2);
+    PlaceInRow(mskOldPartyCode, 1, ShortWidth);
+    PartyCaption(frParty, QStringLiteral("PARTY CODE:"), 2);
     mskPartyCode = MakeMask(frParty, QStringLiteral("mskPartyCode"), MaskBox::CodeMask);
-    Twips::setGeometry(mskPartyCode, BoxLeft, rowTop(2), 1350, BoxHeight);
+    PlaceInRow(mskPartyCode, 2, ShortWidth);
 
-    fieldLabel(frParty, QStringLiteral("PARTY NAME:"), 3);
-    txtPartyName = textBox(frParty, "txtPartyName", 3);
-    fieldLabel(frParty, QStringLiteral("ADDRESS:"), 4);
-    txtPartyAddress = textBox(frParty, "txtPartyAddress", 4);
-    fieldLabel(frParty, QStringLiteral("PHONE #:"), 5);
-    txtPartyPhone = textBox(frParty, "txtPartyPhone", 5);
-    fieldLabel(frParty, QStringLiteral("FAX #:"), 6);
-    txtPartyFax = textBox(frParty, "txtPartyFax", 6);
-    fieldLabel(frParty, QStringLiteral("EMAIL:"), 7);
-    txtPartyEmail = textBox(frParty, "txtPartyEmail", 7);
-    fieldLabel(frParty, QStringLiteral("DESCREPTION:"), 8);
-    txtPartyDesc = textBox(frParty, "txtPartyDesc", 8);
-
-    fieldLabel(frParty, QStringLiteral("CARE OF:"), 9);
+    const auto textBox = [this](const char* name) {
+        auto* box = new QLineEdit(frParty);
+        box->setObjectName(QString::fromLatin1(name));
+        return box;
+    };
+    txtPartyName = textBox("txtPartyName");
+    txtPartyAddress = textBox("txtPartyAddress");
+    txtPartyPhone = textBox("txtPartyPhone");
+    txtPartyFax = textBox("txtPartyFax");
+    txtPartyEmail = textBox("txtPartyEmail");
+    txtPartyDesc = textBox("txtPartyDesc");
     cmbCareOf = MakeCombo(frParty, QStringLiteral("cmbCareOf"), true);
-    Twips::setGeometry(cmbCareOf, BoxLeft, rowTop(9), BoxWidth, BoxHeight);
-
-    fieldLabel(frParty, QStringLiteral("CURRENCY:"), 10);
-    txtCurrency = textBox(frParty, "txtCurrency", 10, BoxLeft, 1350);
-
-    fieldLabel(frParty, QStringLiteral("PAYMENT TERM:"), 11);
-    txtPaymentTerm = textBox(frParty, "txtPaymentTerm", 11, BoxLeft, 720);
+    txtCurrency = textBox("txtCurrency");
+    txtPaymentTerm = textBox("txtPaymentTerm");
     txtPaymentTerm->setText(QStringLiteral("0"));
-    fieldLabel(frParty, QStringLiteral("CREDIT LIMIT:"), 11, 3000, 1380);
-    txtCreditLimit = textBox(frParty, "txtCreditLimit", 11, 4470, BoxLeft + BoxWidth - 4470);
+    txtCreditLimit = textBox("txtCreditLimit");
     txtCreditLimit->setText(QStringLiteral("0"));
-    txtPaymentTerm->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    txtCreditLimit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
-    fieldLabel(frParty, QStringLiteral("BALANCE:"), 12);
-    txtMBalance = textBox(frParty, "txtMBalance", 12, BoxLeft, 2700);
-    txtMBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txtMBalance = textBox("txtMBalance");
     cmbMDBCR = MakeCombo(frParty, QStringLiteral("cmbMDBCR"), false);
-    Twips::setGeometry(cmbMDBCR, BoxLeft + 2700 + 120, rowTop(12), BoxWidth - 2700 - 120, BoxHeight);
-
-    fieldLabel(frParty, QStringLiteral("DATE:"), 13);
     mskMDate = MakeMask(frParty, QStringLiteral("mskMDate"), MaskBox::DateMask);
-    Twips::setGeometry(mskMDate, BoxLeft, rowTop(13), 1350, BoxHeight);
+    LayOutPartyBoxes(frParty, boxes(), 3, QStringLiteral("DESCREPTION:"));
+    dgPartyInfo = MakePartyGrid(frParty, Rows);
 
-    dgPartyInfo = new DataGrid(frParty);
-    dgPartyInfo->setObjectName(QStringLiteral("dgPartyInfo"));
-    dgPartyInfo->setFocusPolicy(Qt::NoFocus);
-    Twips::setGeometry(dgPartyInfo, GridLeft, rowTop(0), GridWidth, rowTop(13) + BoxHeight - rowTop(0));
-    dgPartyInfo->setColumns(GridColumns);
-
-    frButton = MakeFrame(frOuterParty, QStringLiteral("frButton"));
-    Twips::setGeometry(frButton, Margin, ButtonFrameTop, FrameWidth, ButtonFrameHeight);
     cmdPartyModify = MakePictureButton(frButton, QStringLiteral("cmdPartyModify"), QStringLiteral("MODIFY"));
     cmdPartyCancel = MakePictureButton(frButton, QStringLiteral("cmdPartyCancel"), QStringLiteral("CANCEL"));
-    for (QPushButton* b : {cmdPartyModify, cmdPartyCancel})
-        Twips::setGeometry(b, 0, (ButtonFrameHeight - ButtonHeight) / 2, ButtonWidth, ButtonHeight);
 
     QWidget* order[] = {cmbPartyName, mskOldPartyCode, mskPartyCode, txtPartyName, txtPartyAddress, txtPartyPhone,
                         txtPartyFax, txtPartyEmail, txtPartyDesc, cmbCareOf, txtCurrency, txtPaymentTerm,
@@ -206,7 +140,7 @@ void frmModPartyInfo::Form_Load()
 {
     CenterFrame(this, frOuterParty);
     SetTitleLabel(lblParty, frParty);
-    CentreButtons(frButton, cmdPartyModify, cmdPartyCancel, 240);
+    PlacePartyButtons(frButton, cmdPartyModify, cmdPartyCancel);
     FillSides(cmbMDBCR);
 }
 
@@ -286,7 +220,7 @@ void frmModPartyInfo::txtPartyName_LostFocus()
 {
     TextLostFocus(txtPartyName);
     dgPartyInfo->bindRows(Accounts::AccountsNameLike(txtPartyName->text()));
-    dgPartyInfo->setColumns(GridColumns);
+    dgPartyInfo->setColumns(PartyGridColumns());
 }
 
 void frmModPartyInfo::txtMBalance_LostFocus()
@@ -337,7 +271,7 @@ void frmModPartyInfo::cmdPartyModify_Click()
         return;
     }
     if (result.refusal != R::None) {
-        MsgCritical(refusalText(result.refusal));
+        MsgCritical(frmModPartyInfoLocal::refusalText(result.refusal));
         QWidget* focus = nullptr;
         switch (result.refusal) {
         case R::NoAccount: focus = cmbPartyName; break;

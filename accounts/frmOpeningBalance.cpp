@@ -4,7 +4,6 @@
 #include "accounts/OpeningBalances.h"
 #include "core/data/Clock.h"
 #include "core/data/Lookups.h"
-#include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/DateChecks.h"
 #include "core/forms/Events.h"
@@ -13,6 +12,7 @@
 #include "core/forms/ItemRunner.h"
 #include "core/forms/LookupBoxes.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 
 #include <QComboBox>
@@ -22,7 +22,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-namespace {
+namespace frmOpeningBalanceLocal {
 
 // The design, in twips. Both panels stand at one place.
 constexpr int OuterWidth = 6600;
@@ -170,10 +170,11 @@ void emptyNameBox(QComboBox* box, const std::function<void()>& changeHandler)
     changeHandler();
 }
 
-} // namespace
+} // namespace frmOpeningBalanceLocal
 
 frmOpeningBalance::frmOpeningBalance()
 {
+    using namespace frmOpeningBalanceLocal;
     setObjectName(QStringLiteral("frmOpeningBalance"));
     setWindowTitle(OpeningBalanceText::Caption);
     ShortCaption = OpeningBalanceText::Caption;
@@ -271,7 +272,7 @@ void frmOpeningBalance::Form_Activate()
     cmbPartyName->addItems(names);
     if (!names.isEmpty()) {
         rt().OpeningBalanceLoading = false;
-        emptyNameBox(cmbPartyName, [this] { cmbPartyName_Change(); });
+        frmOpeningBalanceLocal::emptyNameBox(cmbPartyName, [this] { cmbPartyName_Change(); });
     }
 }
 
@@ -283,7 +284,7 @@ void frmOpeningBalance::FillModifyList()
     cmbMPartyName->addItems(names);
     if (!names.isEmpty()) {
         rt().OpeningBalanceLoading = false;
-        emptyNameBox(cmbMPartyName, [this] { cmbMPartyName_Change(); });
+        frmOpeningBalanceLocal::emptyNameBox(cmbMPartyName, [this] { cmbMPartyName_Change(); });
     }
 }
 
@@ -381,7 +382,7 @@ void frmOpeningBalance::cmdOpeningBalance_Click()
         return;
     }
     if (r != OpeningBalances::Refusal::None)
-        return refuse(r, mskDate, mskPartyCode, txtBalance);
+        return frmOpeningBalanceLocal::refuse(r, mskDate, mskPartyCode, txtBalance);
     MsgInformation(OpeningBalanceText::Saved);
     // Ready for the next account; the date and the side stay.
     SetComboText(cmbPartyName, QString());
@@ -427,7 +428,7 @@ void frmOpeningBalance::cmdModifyBalance_Click()
         return;
     }
     if (r != OpeningBalances::Refusal::None)
-        return refuse(r, mskMDate, mskMPartyCode, txtMBalance);
+        return frmOpeningBalanceLocal::refuse(r, mskMDate, mskMPartyCode, txtMBalance);
     MsgInformation(OpeningBalanceText::Modified);
     // The date, balance and side keep the values just saved.
     PickedCode.clear();

@@ -2,7 +2,6 @@
 
 #include "accounts/ChartOfAccounts.h"
 #include "accounts/PartyBoxes.h"
-#include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/DateChecks.h"
@@ -11,6 +10,7 @@
 #include "core/forms/FormKit.h"
 #include "core/forms/LookupBoxes.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 
 #include <QComboBox>
@@ -18,150 +18,65 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 
 #include <optional>
 
-namespace {
-
-// The design, in twips. Fields in one column on the left, the name search
-// grid on the right, Save and Cancel in their own frame below.
-constexpr int OuterWidth = 11400;
-constexpr int OuterHeight = 7000;
-constexpr int Margin = 120;
-constexpr int FrameWidth = OuterWidth - 2 * Margin;
-constexpr int PartyHeight = 5880;
-constexpr int ButtonFrameTop = Margin + PartyHeight + 120;
-constexpr int ButtonFrameHeight = OuterHeight - ButtonFrameTop - Margin;
-constexpr int ButtonWidth = 1500;
-constexpr int ButtonHeight = 480;
-constexpr int ButtonGap = 240;
-
-constexpr int FirstRowTop = 840;
-constexpr int RowStep = 405;
-constexpr int BoxHeight = 315;
-constexpr int LabelLeft = 240;
-constexpr int LabelWidth = 1620;
-constexpr int BoxLeft = 1950;
-constexpr int BoxWidth = 3900;
-constexpr int GridLeft = 6150;
-constexpr int GridWidth = FrameWidth - GridLeft - 210;
-
-int rowTop(int row)
-{
-    return FirstRowTop + row * RowStep;
-}
-
-QLabel* fieldLabel(QWidget* parent, const QString& text, int row, int left = LabelLeft, int width = LabelWidth)
-{
-    auto* label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Twips::setGeometry(label, left, rowTop(row), width, BoxHeight);
-    return label;
-}
-
-QLineEdit* textBox(QWidget* parent, const char* name, int row, int left = BoxLeft, int width = BoxWidth)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    Twips::setGeometry(box, left, rowTop(row), width, BoxHeight);
-    return box;
-}
-
-QFrame* frame(QWidget* parent, const char* name)
-{
-    auto* f = new QFrame(parent);
-    f->setObjectName(QString::fromLatin1(name));
-    f->setFrameShape(QFrame::StyledPanel);
-    f->setFrameShadow(QFrame::Sunken);
-    return f;
-}
-
-} // namespace
-
 frmPartyInfo::frmPartyInfo()
 {
+    using namespace PartyLayout;
     setObjectName(QStringLiteral("frmPartyInfo"));
     setWindowTitle(PartyInfoText::Title);
     ShortCaption = PartyInfoText::Title;
 
-    frOuterParty = frame(this, "frOuterParty");
-    frOuterParty->setFrameShape(QFrame::NoFrame);   // the window's own edge frames it
-    Twips::setGeometry(frOuterParty, 0, 0, OuterWidth, OuterHeight);
-
-    frParty = frame(frOuterParty, "frParty");
-    Twips::setGeometry(frParty, Margin, Margin, FrameWidth, PartyHeight);
-    lblParty = MakeTitle(frParty, QStringLiteral("lblParty"), PartyInfoText::Title);
+    // The code and its last-code hint, then the rows both account windows share.
+    constexpr int Rows = 1 + PartyBoxRows;
+    const PartyFrames f = MakePartyFrames(this, PartyInfoText::Title, Rows);
+    frOuterParty = f.outer;
+    frParty = f.party;
+    lblParty = f.title;
+    frButton = f.buttons;
 
     // The boxes, created in tab order.
-    fieldLabel(frParty, QStringLiteral("PARTY CODE:"), 0);
+    PartyCaption(frParty, QStringLiteral("PARTY CODE:"), 0);
     mskPartyCode = MakeMask(frParty, QStringLiteral("mskPartyCode"), MaskBox::CodeMask);
-    Twips::setGeometry(mskPartyCode, BoxLeft, rowTop(0), 1350, BoxHeight);
-    fieldLabel(frParty, QStringLiteral("LAST CODE:"), 0, 3390, 1080);
-    txtLastCode = textBox(frParty, "txtLastCode", 0, 4560, BoxLeft + BoxWidth - 4560);
+    PlaceInRow(mskPartyCode, 0, ShortWidth);
+    // The last-code hint beside the code, to the end of the box column.
+    constexpr int HintCaptionLeft = BoxLeft + ShortWidth + 60;
+    constexpr int HintLeft = HintCaptionLeft + 1350;
+    PartyCaption(frParty, QStringLiteral("LAST CODE:"), 0, HintCaptionLeft, 1290);
+    txtLastCode = new QLineEdit(frParty);
+    txtLastCode->setObjectName(QStringLiteral("txtLastCode"));
+    PlaceInRow(txtLastCode, 0, BoxRight - HintLeft, HintLeft);
     txtLastCode->setReadOnly(true);
     Events::of(txtLastCode)->MaxLength = 35;
     txtLastCode->setFocusPolicy(Qt::ClickFocus);   // only a hint: Tab goes past it
 
-    fieldLabel(frParty, QStringLiteral("PARTY NAME:"), 1);
-    txtPartyName = textBox(frParty, "txtPartyName", 1);
-    fieldLabel(frParty, QStringLiteral("ADDRESS:"), 2);
-    txtPartyAddress = textBox(frParty, "txtPartyAddress", 2);
-    fieldLabel(frParty, QStringLiteral("PHONE #:"), 3);
-    txtPartyPhone = textBox(frParty, "txtPartyPhone", 3);
-    fieldLabel(frParty, QStringLiteral("FAX #:"), 4);
-    txtPartyFax = textBox(frParty, "txtPartyFax", 4);
-    fieldLabel(frParty, QStringLiteral("EMAIL:"), 5);
-    txtPartyEmail = textBox(frParty, "txtPartyEmail", 5);
-    fieldLabel(frParty, QStringLiteral("DESCRIPTION:"), 6);
-    txtPartyDesc = textBox(frParty, "txtPartyDesc", 6);
-
-    fieldLabel(frParty, QStringLiteral("CARE OF:"), 7);
-    cmbCareOf = new QComboBox(frParty);
-    cmbCareOf->setObjectName(QStringLiteral("cmbCareOf"));
-    Twips::setGeometry(cmbCareOf, BoxLeft, rowTop(7), BoxWidth, BoxHeight);
-
-    fieldLabel(frParty, QStringLiteral("CURRENCY:"), 8);
-    txtCurrency = textBox(frParty, "txtCurrency", 8, BoxLeft, 1350);
-
-    fieldLabel(frParty, QStringLiteral("PAYMENT TERM:"), 9);
-    txtPaymentTerm = textBox(frParty, "txtPaymentTerm", 9, BoxLeft, 900);
+    const auto textBox = [this](const char* name) {
+        auto* box = new QLineEdit(frParty);
+        box->setObjectName(QString::fromLatin1(name));
+        return box;
+    };
+    txtPartyName = textBox("txtPartyName");
+    txtPartyAddress = textBox("txtPartyAddress");
+    txtPartyPhone = textBox("txtPartyPhone");
+    txtPartyFax = textBox("txtPartyFax");
+    txtPartyEmail = textBox("txtPartyEmail");
+    txtPartyDesc = textBox("txtPartyDesc");
+    cmbCareOf = MakeCombo(frParty, QStringLiteral("cmbCareOf"), false);
+    txtCurrency = textBox("txtCurrency");
+    txtPaymentTerm = textBox("txtPaymentTerm");
     txtPaymentTerm->setText(QStringLiteral("0"));
-    fieldLabel(frParty, QStringLiteral("CREDIT LIMIT:"), 9, 2970, 1290);
-    txtCreditLimit = textBox(frParty, "txtCreditLimit", 9, 4350, BoxLeft + BoxWidth - 4350);
+    txtCreditLimit = textBox("txtCreditLimit");
     txtCreditLimit->setText(QStringLiteral("0"));
-    txtPaymentTerm->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    txtCreditLimit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
-    fieldLabel(frParty, QStringLiteral("BALANCE:"), 10);
-    txtBalance = textBox(frParty, "txtBalance", 10, BoxLeft, 2700);
+    txtBalance = textBox("txtBalance");
     txtBalance->setText(QStringLiteral("0"));
-    txtBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cmbDBCR = new QComboBox(frParty);
-    cmbDBCR->setObjectName(QStringLiteral("cmbDBCR"));
-    Twips::setGeometry(cmbDBCR, BoxLeft + 2700 + 120, rowTop(10), BoxWidth - 2700 - 120, BoxHeight);
-
-    fieldLabel(frParty, QStringLiteral("DATE:"), 11);
+    cmbDBCR = MakeCombo(frParty, QStringLiteral("cmbDBCR"), false);
     mskDate = MakeMask(frParty, QStringLiteral("mskDate"), MaskBox::DateMask);
-    Twips::setGeometry(mskDate, BoxLeft, rowTop(11), 1350, BoxHeight);
+    LayOutPartyBoxes(frParty, boxes(), 1, QStringLiteral("DESCRIPTION:"));
+    dgPartyInfo = MakePartyGrid(frParty, Rows);
 
-    dgPartyInfo = new DataGrid(frParty);
-    dgPartyInfo->setObjectName(QStringLiteral("dgPartyInfo"));
-    dgPartyInfo->setFocusPolicy(Qt::NoFocus);
-    Twips::setGeometry(dgPartyInfo, GridLeft, rowTop(0), GridWidth, rowTop(11) + BoxHeight - rowTop(0));
-    dgPartyInfo->setColumns({{QStringLiteral("PARTY CODE"), 1400}, {QStringLiteral("PARTY NAME"), 2750}});
-
-    frButton = frame(frOuterParty, "frButton");
-    Twips::setGeometry(frButton, Margin, ButtonFrameTop, FrameWidth, ButtonFrameHeight);
-    cmdPartySave = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Save"), frButton);
-    cmdPartySave->setObjectName(QStringLiteral("cmdPartySave"));
-    cmdPartyCancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"),
-                                     frButton);
-    cmdPartyCancel->setObjectName(QStringLiteral("cmdPartyCancel"));
-    for (QPushButton* b : {cmdPartySave, cmdPartyCancel}) {
-        b->setAutoDefault(false);
-        Twips::setGeometry(b, 0, (ButtonFrameHeight - ButtonHeight) / 2, ButtonWidth, ButtonHeight);
-    }
+    cmdPartySave = MakePictureButton(frButton, QStringLiteral("cmdPartySave"), QStringLiteral("SAVE"));
+    cmdPartyCancel = MakePictureButton(frButton, QStringLiteral("cmdPartyCancel"), QStringLiteral("CANCEL"));
 
     QWidget* order[] = {mskPartyCode, txtPartyName, txtPartyAddress, txtPartyPhone, txtPartyFax,
                         txtPartyEmail, txtPartyDesc, cmbCareOf, txtCurrency, txtPaymentTerm,
@@ -207,17 +122,11 @@ PartyBoxes frmPartyInfo::boxes() const
             cmbCareOf, txtCurrency, txtPaymentTerm, txtCreditLimit, txtBalance, cmbDBCR, mskDate};
 }
 
-void frmPartyInfo::placeButtons()
-{
-    // Side by side in the middle of their frame, a little apart.
-    CentreButtons(frButton, cmdPartySave, cmdPartyCancel, ButtonGap);
-}
-
 void frmPartyInfo::Form_Load()
 {
     CenterFrame(this, frOuterParty);
     SetTitleLabel(lblParty, frParty);
-    placeButtons();
+    PlacePartyButtons(frButton, cmdPartySave, cmdPartyCancel);
 
     FillSides(cmbDBCR);
 
@@ -259,7 +168,7 @@ void frmPartyInfo::searchNames()
 {
     try {
         dgPartyInfo->bindRows(Accounts::AccountsNameLike(txtPartyName->text()));
-        dgPartyInfo->setColumns({{QStringLiteral("PARTY CODE"), 1400}, {QStringLiteral("PARTY NAME"), 2750}});
+        dgPartyInfo->setColumns(PartyGridColumns());
     } catch (const DbError& e) {
         MsgCritical(e.message());
     }

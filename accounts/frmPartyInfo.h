@@ -66,7 +66,6 @@ private:
     PartyBoxes boxes() const;
     void showLastCode();
     void searchNames();
-    void placeButtons();
 };
 
 // The CREATE ACCOUNT menu item and the add buttons of the entry windows:

@@ -2,7 +2,6 @@
 
 #include "accounts/LedgerReports.h"
 #include "core/data/Clock.h"
-#include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/DateChecks.h"
 #include "core/forms/Events.h"
@@ -10,6 +9,7 @@
 #include "core/forms/FormKit.h"
 #include "core/forms/LookupBoxes.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "core/viewer/ShowReport.h"
 #include "vouchers/VoucherReports.h"
@@ -20,7 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
+namespace frmPartySearchLocal {
 
 // The design, in twips. Both panels are the same size and stand at the same place.
 constexpr int OuterWidth = 6900;
@@ -76,10 +76,11 @@ void bindDate(MaskBox* box)
     Bind::mask(box);
 }
 
-} // namespace
+} // namespace frmPartySearchLocal
 
 frmPartySearch::frmPartySearch()
 {
+    using namespace frmPartySearchLocal;
     setObjectName(QStringLiteral("frmPartySearch"));
     setWindowTitle(LedgerText::WindowCaption);
     ShortCaption = LedgerText::ShortCaption;

@@ -3,13 +3,13 @@
 #include "admin/ClosingDate.h"
 #include "admin/EndOfYear.h"
 #include "core/data/Clock.h"
-#include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/DateChecks.h"
 #include "core/forms/Events.h"
 #include "core/forms/Fields.h"
 #include "core/forms/FormKit.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 
 #include <QApplication>
@@ -20,7 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-namespace {
+namespace frmClosingDateLocal {
 
 // The design, in twips: the dates on the left, the configuration on the
 // right, the buttons under the dates.
@@ -81,10 +81,11 @@ void bindTypedCombo(QComboBox* box)
     ev->LostFocus = [box] { FieldLostFocus(box); };
 }
 
-} // namespace
+} // namespace frmClosingDateLocal
 
 frmClosingDate::frmClosingDate()
 {
+    using namespace frmClosingDateLocal;
     setObjectName(QStringLiteral("frmClosingDate"));
     setWindowTitle(ClosingDateCaptions::ClosingTitle);
     ShortCaption = ClosingDateCaptions::ClosingTitle;
@@ -209,6 +210,7 @@ void frmClosingDate::Form_Load()
 
 void frmClosingDate::ArrangeButtons()
 {
+    using namespace frmClosingDateLocal;
     QList<QPushButton*> shown;
     for (QPushButton* b : {cmdClosingOkay, cmdEndYearProcessing, cmdRemoveData, cmdClosingCancel})
         if (!b->isHidden())
@@ -354,7 +356,7 @@ void frmClosingDate::txtChild_LostFocus()
         txtChild->setText(ClosingDate::DefaultChildAge);
 }
 
-namespace {
+namespace frmClosingDateLocal {
 
 void showMode(bool endYear, const QDate& closingDate)
 {
@@ -371,14 +373,16 @@ void showMode(bool endYear, const QDate& closingDate)
     w->Show();
 }
 
-} // namespace
+} // namespace frmClosingDateLocal
 
 void ShowClosingDateMode(const QDate& closingDate)
 {
+    using namespace frmClosingDateLocal;
     showMode(false, closingDate);
 }
 
 void ShowEndYearMode(const QDate& closingDate)
 {
+    using namespace frmClosingDateLocal;
     showMode(true, closingDate);
 }

@@ -17,7 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
+namespace frmIdentificationLocal {
 
 // The design, in twips.
 constexpr int OuterWidth = 6900;
@@ -48,10 +48,11 @@ QPushButton* button(QWidget* frame, const QString& name, const QString& face)
     return b;
 }
 
-} // namespace
+} // namespace frmIdentificationLocal
 
 frmIdentification::frmIdentification()
 {
+    using namespace frmIdentificationLocal;
     setObjectName(QStringLiteral("frmIdentification"));
     setWindowTitle(IdentificationText::Caption);
     ShortCaption = IdentificationText::Caption;
@@ -124,7 +125,7 @@ bool frmIdentification::CheckUser(bool administrator)
 {
     const QString name = administrator ? txtUserName->text().trimmed() : txtUserName->text();
     const std::optional<QString> type = Users::verify(name, txtPassword->text());
-    if (type && (!administrator || *type == Administrator))
+    if (type && (!administrator || *type == frmIdentificationLocal::Administrator))
         return true;
     MsgCritical(IdentificationText::Invalid);
     txtUserName->clear();

@@ -3,12 +3,12 @@
 #include "admin/UserAccounts.h"
 #include "admin/frmUserRights.h"
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
 #include "core/data/Users.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/Events.h"
 #include "core/forms/Fields.h"
 #include "core/forms/FormKit.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 
 #include <QButtonGroup>
@@ -19,7 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
+namespace frmUserLocal {
 
 // The design, in twips. Both panels have one size and stand at one place.
 constexpr int OuterWidth = 6600;
@@ -128,10 +128,11 @@ void bindPasswordBox(QLineEdit* box)
     ev->LostFocus = [box] { TextLostFocus(box); };
 }
 
-} // namespace
+} // namespace frmUserLocal
 
 frmUser::frmUser()
 {
+    using namespace frmUserLocal;
     setObjectName(QStringLiteral("frmUser"));
     setWindowTitle(UserText::DesignCaption);
     ShortCaption = UserText::ShortCaption;

@@ -3,10 +3,10 @@
 #include "admin/MenuItems.h"
 #include "admin/UserAccounts.h"
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/Events.h"
 #include "core/forms/FormKit.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 
 #include <QCheckBox>
@@ -34,7 +34,7 @@ const QList<Tab>& Tabs()
 
 } // namespace UserRights
 
-namespace {
+namespace frmUserRightsLocal {
 
 // The design, in twips. The outer frame leaves the window's close and
 // minimise images clear.
@@ -56,10 +56,11 @@ constexpr int BoxStep = 285;
 constexpr int BoxHeight = 285;
 constexpr int IndentStep = 240;
 
-} // namespace
+} // namespace frmUserRightsLocal
 
 frmUserRights::frmUserRights()
 {
+    using namespace frmUserRightsLocal;
     setObjectName(QStringLiteral("frmUserRights"));
     setWindowTitle(UserRightsText::Caption);
     ShortCaption = UserRightsText::ShortCaption;

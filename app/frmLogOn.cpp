@@ -4,10 +4,10 @@
 #include "app/frmMDIKorvant.h"
 #include "core/data/DbConnection.h"
 #include "core/data/RunSession.h"
-#include "core/data/RunState.h"
 #include "core/data/Users.h"
 #include "core/forms/Events.h"
 #include "core/forms/Fields.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 
 #include <QCheckBox>

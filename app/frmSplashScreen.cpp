@@ -2,11 +2,11 @@
 
 #include "app/StartUp.h"
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
 #include "core/data/Settings.h"
 #include "core/forms/Display.h"
 #include "core/forms/Events.h"
 #include "core/forms/Fields.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 
 #include <QApplication>

@@ -46,7 +46,7 @@ void PrintTimes(const QString& engine, const QString& what, const QList<double>&
           << QString::number(s.worst, 'f', 1) << " ms | " << ms.size() << " runs" << more << Qt::endl;
 }
 
-void PrintPlan(DbConnection& db, const QString& sql, const Params& values)
+void PrintPlan(DbConnection& db, const QString& sql, const Params& values, bool analyze)
 {
     Output() << "  " << sql << Qt::endl;
     QString statement = sql;
@@ -61,7 +61,9 @@ void PrintPlan(DbConnection& db, const QString& sql, const Params& values)
         }
         bound.clear();
     }
-    statement = (db.isSqlite() ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + statement;
+    statement = (db.isSqlite() ? QStringLiteral("EXPLAIN QUERY PLAN ")
+                 : analyze     ? QStringLiteral("EXPLAIN (ANALYZE, BUFFERS) ")
+                               : QStringLiteral("EXPLAIN ")) + statement;
     try {
         for (const QSqlRecord& r : db.rows(statement, bound))
             Output() << "    " << (db.isSqlite() ? r.value(3).toString() : r.value(0).toString()) << Qt::endl;

@@ -32,8 +32,9 @@ void PrintTimes(const QString& engine, const QString& what, const QList<double>&
 
 // Prints a statement and the database's plan of it. PostgreSQL explains no
 // statement with parameters: there the values are written in (for the plan
-// only), dates as DATE literals, texts quoted.
-void PrintPlan(DbConnection& db, const QString& sql, const Params& values = {});
+// only), dates as DATE literals, texts quoted. With `analyze` PostgreSQL
+// runs the statement and gives the plan with its times and rows.
+void PrintPlan(DbConnection& db, const QString& sql, const Params& values = {}, bool analyze = false);
 
 // A benchmark's usual arguments: the number of postings and of runs, in
 // that order, and --plans.

@@ -21,8 +21,8 @@
 #include "bench/LedgerYear.h"
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
 #include "core/data/Schema.h"
+#include "core/forms/RunState.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -10,7 +10,10 @@
 //   build/bench/bench_ledger [postings] [runs] [--plans] [--heavy] [--financial | --services | --accounts] [--pdf folder]
 //
 // With KORVANT_TEST_PG_HOST (and _PORT, _USER) set the same runs are made on
-// a PostgreSQL database as well. --plans prints the query plan of each read;
+// a PostgreSQL database as well (KORVANT_BENCH_KEEP_PG keeps it and names
+// it, KORVANT_BENCH_PG names a kept one to run on again, unfilled;
+// KORVANT_BENCH_SQLITE names a SQLite file to keep and reuse, and
+// KORVANT_BENCH_SERVER_ONLY skips SQLite). --plans prints the query plan of each read;
 // --heavy draws a ledger with more and longer cash vouchers; --financial
 // runs the financial reports alone; --pdf writes the ledger of an account
 // for a month, the cash book of a day, the trial balance, the complete
@@ -31,8 +34,8 @@
 #include "bench/LedgerYear.h"
 #include "core/data/DbConnection.h"
 #include "core/data/Money.h"
-#include "core/data/RunState.h"
 #include "core/data/Schema.h"
+#include "core/forms/RunState.h"
 #include "core/report/ReportLaunch.h"
 #include "core/viewer/ShowReport.h"
 #include "core/viewer/frmViewReport.h"
@@ -457,14 +460,16 @@ void runAccounts(const QString& engine, DbConnection& db, int runs, bool plans)
         out << engine << ": account " << code << " " << name << ", " << postings << " postings, " << services
             << " service entries" << Qt::endl;
 
-        // Back and forth between two codes and names, a run each way.
+        // Back and forth between two codes and names, a run each way; after
+        // an odd number of runs one more, untimed, leaves the account as it
+        // was for a run on the same database.
         const QString otherCode = code.left(6) + QStringLiteral("999");
         planCode = code;
         planOther = otherCode;
         planName = name;
         QList<double> load, modify;
         QString from = code, fromName = name;
-        for (int i = 0; i < runs; ++i) {
+        for (int i = 0; i < runs + runs % 2; ++i) {
             const QString to = from == code ? otherCode : code;
             const QString toName = from == code ? name + QStringLiteral(" X") : name;
             QElapsedTimer t;
@@ -482,10 +487,13 @@ void runAccounts(const QString& engine, DbConnection& db, int runs, bool plans)
             c.openingDate = a->opening->date;
             t.restart();
             const Accounts::ModifyResult r = Accounts::ModifyAccount(a, c, CurrentStamp());
-            modify << t.nsecsElapsed() / 1e6;
+            if (i < runs)
+                modify << t.nsecsElapsed() / 1e6;
+            else
+                load.removeLast();
             if (r.refusal != Accounts::ModifyRefusal::None || i == 0)
                 out << "  modify: refusal " << int(r.refusal) << ", " << r.postings << " postings, " << r.serviceRows
-                    << " service pairs" << Qt::endl;
+                    << " service entries" << Qt::endl;
             from = to;
             fromName = toName;
         }
@@ -548,9 +556,11 @@ void runAccounts(const QString& engine, DbConnection& db, int runs, bool plans)
         out << "Plans, the cascade:" << Qt::endl;
         PrintPlan(db, QStringLiteral("UPDATE tblPartyBalance SET PartyCode = ?, PartyName = ? WHERE PartyCode = ?"),
                            {planOther, planName, planCode});
-        for (const char* column : {"PartyCode", "AgentCode", "IncomeCode"})
-            PrintPlan(db, QStringLiteral("UPDATE tblOtherServices SET %1 = ? WHERE %1 = ?").arg(QLatin1String(column)),
-                               {planOther, planCode});
+        PrintPlan(db, QStringLiteral("UPDATE tblOtherServices SET PartyCode = CASE WHEN PartyCode = ? THEN ? "
+                                     "ELSE PartyCode END, AgentCode = CASE WHEN AgentCode = ? THEN ? ELSE AgentCode "
+                                     "END, IncomeCode = CASE WHEN IncomeCode = ? THEN ? ELSE IncomeCode END "
+                                     "WHERE PartyCode = ? OR AgentCode = ? OR IncomeCode = ?"),
+                  {planCode, planOther, planCode, planOther, planCode, planOther, planCode, planCode, planCode});
         PrintPlan(db, QStringLiteral("UPDATE tblDBCR SET PartyCode = ? WHERE PartyCode = ?"), {planOther, planCode});
         out << "Plans, the search:" << Qt::endl;
         const PostingSearch::Query byName = PostingSearch::ByNarration(QStringLiteral("OPENING"));
@@ -604,7 +614,8 @@ int main(int argc, char** argv)
         << clock.elapsed() << " ms" << Qt::endl;
 
     QTemporaryDir dir;
-    {
+    // KORVANT_BENCH_SERVER_ONLY skips SQLite.
+    if (!qEnvironmentVariableIsSet("KORVANT_BENCH_SERVER_ONLY")) {
         // KORVANT_BENCH_SQLITE names a database file to keep (and to reuse
         // when it exists, with the same number of postings).
         const QString kept = qEnvironmentVariable("KORVANT_BENCH_SQLITE");
@@ -639,15 +650,27 @@ int main(int argc, char** argv)
 
     const std::optional<PgTarget> server = TestServer();
     if (server && qEnvironmentVariable("KORVANT_BENCH_NO_PG").isEmpty()) {
-        const std::optional<PgTarget> target = CreateBenchDatabase(*server);
+        // KORVANT_BENCH_PG names a database of the server that an earlier
+        // run kept (KORVANT_BENCH_KEEP_PG), filled with the same number of
+        // postings: reused as it stands, and kept.
+        const QString keptPg = qEnvironmentVariable("KORVANT_BENCH_PG");
+        std::optional<PgTarget> target;
+        if (keptPg.isEmpty()) {
+            target = CreateBenchDatabase(*server);
+        } else {
+            target = *server;
+            target->database = keptPg;
+        }
         if (!target)
             return 1;
         QString error;
         if (DbConnection::shared().openPostgres(*target, &error)) {
-            clock.restart();
-            fill(DbConnection::shared(), g);
-            VacuumUntilVisible(DbConnection::shared(), QStringLiteral("tblpartybalance"));
-            out << "PostgreSQL filled in " << clock.elapsed() << " ms" << Qt::endl;
+            if (keptPg.isEmpty()) {
+                clock.restart();
+                fill(DbConnection::shared(), g);
+                VacuumUntilVisible(DbConnection::shared(), QStringLiteral("tblpartybalance"));
+                out << "PostgreSQL filled in " << clock.elapsed() << " ms" << Qt::endl;
+            }
             if (!servicesOnly && !accountsOnly)
                 run(QStringLiteral("PostgreSQL"), DbConnection::shared(), g, runs, plans, {}, financialOnly);
             if (!financialOnly && !accountsOnly)
@@ -659,7 +682,7 @@ int main(int argc, char** argv)
             out << error << Qt::endl;
         }
         // KORVANT_BENCH_KEEP_PG keeps the database, to look at its plans.
-        if (qEnvironmentVariable("KORVANT_BENCH_KEEP_PG").isEmpty())
+        if (qEnvironmentVariable("KORVANT_BENCH_KEEP_PG").isEmpty() && keptPg.isEmpty())
             Schema::dropPostgres(*server, target->database, nullptr);
         else
             out << "kept " << target->database << Qt::endl;

@@ -15,8 +15,8 @@
 #include "bench/BenchSupport.h"
 #include "core/data/DbConnection.h"
 #include "core/data/Money.h"
-#include "core/data/RunState.h"
 #include "core/data/Schema.h"
+#include "core/forms/RunState.h"
 #include "core/report/ReportLayout.h"
 #include "core/viewer/frmViewReport.h"
 

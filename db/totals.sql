@@ -9,10 +9,13 @@
 -- (totals.sqlite.sql, totals.postgres.sql) apply every insert, update and
 -- delete of a posting in the same transaction, whichever part of the
 -- program writes it. A month whose postings are all gone keeps its row
--- with zeros. Nothing else writes this table, but for one case: on SQLite
--- the end of a year and the removal of data set the delete trigger aside
--- for their one bulk delete and sum the months it touched again, in the
--- same transaction (admin/EndOfYear.cpp).
+-- with zeros. Nothing else writes this table, but for two cases on SQLite,
+-- each in the writer's transaction: the end of a year and the removal of
+-- data set the delete trigger aside for their one bulk delete and sum the
+-- months it touched again (admin/EndOfYear.cpp); a change of an account's
+-- code sets the update triggers aside for its one update of the postings
+-- and moves the account's months to the new code (RenameAccountPostings,
+-- vouchers/Postings.cpp).
 
 CREATE TABLE tblPartyTotals (
     PartyCode {TEXT} NOT NULL,

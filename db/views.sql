@@ -378,19 +378,20 @@ GROUP BY m.PartyCode;
 -- of postings it holds), the number, debits and credits of the postings
 -- from SDate to EDate (none when SDate comes after EDate), the balance
 -- at the close of the period, and the number of postings up to EDate.
+-- Whether the period runs forward comes in as a column of one row: as a
+-- subquery in each column, PostgreSQL wrote it out wherever a column is
+-- read and spent tens of milliseconds planning every report on it.
 CREATE VIEW PartyMovementOfPeriod AS
 SELECT s.PartyCode AS PartyCode,
        s.BeforePostings AS BeforePostings,
        s.BeforeBalance AS OpeningBalance,
-       CASE WHEN s.Ordered = 1 THEN s.EndPostings - s.BeforePostings ELSE 0 END AS Postings,
-       CASE WHEN s.Ordered = 1 THEN s.EndDR - s.BeforeDR ELSE 0 END AS PartyDR,
-       CASE WHEN s.Ordered = 1 THEN s.EndCR - s.BeforeCR ELSE 0 END AS PartyCR,
-       CASE WHEN s.Ordered = 1 THEN s.EndBalance ELSE s.BeforeBalance END AS ClosingBalance,
+       CASE WHEN o.Ordered = 1 THEN s.EndPostings - s.BeforePostings ELSE 0 END AS Postings,
+       CASE WHEN o.Ordered = 1 THEN s.EndDR - s.BeforeDR ELSE 0 END AS PartyDR,
+       CASE WHEN o.Ordered = 1 THEN s.EndCR - s.BeforeCR ELSE 0 END AS PartyCR,
+       CASE WHEN o.Ordered = 1 THEN s.EndBalance ELSE s.BeforeBalance END AS ClosingBalance,
        s.EndPostings AS EndPostings
-FROM (SELECT t.*,
-             CASE WHEN (SELECT MAX(r.SDate) FROM ReportPeriod r) <= (SELECT MAX(r.EDate) FROM ReportPeriod r)
-                  THEN 1 ELSE 0 END AS Ordered
-      FROM PartyTotalsOfPeriod t) s;
+FROM (SELECT CASE WHEN MAX(r.SDate) <= MAX(r.EDate) THEN 1 ELSE 0 END AS Ordered FROM ReportPeriod r) o
+CROSS JOIN PartyTotalsOfPeriod s;
 
 -- The trial balance of the period SDate to EDate: every account of the
 -- chart and every code with postings up to EDate, with the balance

@@ -8,7 +8,6 @@
 #include "reports/LedgerLinkSubreport.h"
 #include "reports/ReportDefinitionList.h"
 #include "reports/ReportStyle.h"
-#include "reports/VoucherReportParts.h"
 
 using namespace ReportStyle;
 using Kind = Column::Kind;
@@ -164,7 +163,7 @@ std::unique_ptr<Report> crChartOfAccount()
         .link(QStringLiteral("PartyCode"), QStringLiteral("PartyCode"));
 
     addPageFooter(*r);
-    VoucherReportParts::setAmountDecimals(*r, VoucherReportParts::amountDecimals());
+    r->followAmountDecimals();
     return r;
 }
 

@@ -2,7 +2,6 @@
 
 #include "reports/FinancialReportTexts.h"
 #include "reports/ReportStyle.h"
-#include "reports/VoucherReportParts.h"
 
 namespace FinancialReportParts {
 
@@ -53,6 +52,7 @@ void addProfitOrLossLine(ReportSection& s, const QString& balanceField, std::fun
 {
     // Income is credited: a net below zero is a profit. Both are totals of
     // the printed rows, so a report read in turn adds them up as it goes.
+    const Report* report = &s.report();
     s.summary(ReportObject::SummaryOp::Sum, balanceField, QRectF(captionX, y, captionWidth, 14))
         .when(counts)
         .wording([wording](Money n) {
@@ -66,9 +66,39 @@ void addProfitOrLossLine(ReportSection& s, const QString& balanceField, std::fun
         .color(ReportStyle::Ink);
     s.summary(ReportObject::SummaryOp::Sum, balanceField, QRectF(amountX, y, AmountWidth, 14))
         .when(counts)
-        .wording([](Money n) { return n.abs().toFixedString(VoucherReportParts::amountDecimals(), true); })
+        .wording([report](Money n) { return n.abs().toFixedString(report->amountDecimals(), true); })
         .right()
         .font(9.5, true);
+}
+
+void captions(ReportSection& s, const QList<Col>& cols, double y)
+{
+    ReportStyle::addBand(s, y, 14);
+    for (const Col& c : cols)
+        s.label(c.caption, QRectF(c.x, y + 1, c.width, 12)).align(c.amount ? ReportAlign::Right : ReportAlign::Left)
+            .font(7.5, true).color(ReportStyle::Ink);
+}
+
+ReportSection& classHeader(Report& r, const QList<Col>& cols)
+{
+    ReportSection& gh = r.addSection(ReportArea::GroupHeader, 36, QString(), 1);
+    gh.formula(QStringLiteral("ClassTitle"), [](const ReportRow& row) {
+        return classTitle(row.text(ClassCode));
+    }, QRectF(0, 4, 400, 13)).font(9, true).color(ReportStyle::Ink);
+    captions(gh, cols, 19);
+    return gh;
+}
+
+void codeAndName(ReportSection& d, double nameWidth)
+{
+    d.field(PartyCode, QRectF(0, 0.5, 56, 12)).size(8);
+    d.field(PartyName, QRectF(60, 0.5, nameWidth, 12)).size(8);
+}
+
+bool neverPosted(const ReportRow& row)
+{
+    return row.number(QStringLiteral("Postings")) == 0 && row.money(QStringLiteral("PartyBalance")).isZero()
+        && (!row.hasField(QStringLiteral("OpeningBalance")) || row.money(QStringLiteral("OpeningBalance")).isZero());
 }
 
 } // namespace FinancialReportParts

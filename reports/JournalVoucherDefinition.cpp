@@ -60,6 +60,6 @@ std::unique_ptr<Report> crJournalVoucher()
     amountSum(rf, QStringLiteral("PartyDR"), a1, 7);
     amountSum(rf, QStringLiteral("PartyCR"), a2, 7);
     addPageFooter(*r);
-    VoucherReportParts::setAmountDecimals(*r, VoucherReportParts::amountDecimals());
+    r->followAmountDecimals();
     return r;
 }

@@ -120,7 +120,7 @@ std::unique_ptr<Report> ledgerByVoucher(const QString& name)
     rf.line(456, 39, w).lineWidth(0.5).color(Ink);
 
     addPageFooter(*r);
-    setAmountDecimals(*r, amountDecimals());
+    r->followAmountDecimals();
     return r;
 }
 
@@ -198,7 +198,7 @@ std::unique_ptr<Report> crLedgerOfAccount()
                QRectF(0, 3, w, 11)).size(7).italic().color(Muted).canGrow();
 
     addPageFooter(*r);
-    setAmountDecimals(*r, amountDecimals());
+    r->followAmountDecimals();
     return r;
 }
 

@@ -34,38 +34,6 @@ namespace T = LedgerReportTexts;
 
 namespace {
 
-const QString PartyCode = QStringLiteral("PartyCode");
-const QString PartyName = QStringLiteral("PartyName");
-const QString ClassCode = QStringLiteral("ClassCode");
-
-struct Col {
-    QString caption;
-    double x;
-    double width;
-    bool amount = false;
-};
-
-void captions(ReportSection& s, const QList<Col>& cols, double y)
-{
-    addBand(s, y, 14);
-    for (const Col& c : cols)
-        s.label(c.caption, QRectF(c.x, y + 1, c.width, 12)).align(c.amount ? ReportAlign::Right : ReportAlign::Left)
-            .font(7.5, true).color(Ink);
-}
-
-// An account never posted to adds nothing: it is left out (its source still lists it).
-bool neverPosted(const ReportRow& row)
-{
-    return row.number(QStringLiteral("Postings")) == 0 && row.money(QStringLiteral("PartyBalance")).isZero()
-        && (!row.hasField(QStringLiteral("OpeningBalance")) || row.money(QStringLiteral("OpeningBalance")).isZero());
-}
-
-void codeAndName(ReportSection& d, double nameWidth)
-{
-    d.field(PartyCode, QRectF(0, 0.5, 56, 12)).size(8);
-    d.field(PartyName, QRectF(60, 0.5, nameWidth, 12)).size(8);
-}
-
 // Class by class in code order, or every account in name order (the code
 // telling namesakes apart, which the chart does not allow anyway). A class
 // whose accounts are all left out is not headed at all.
@@ -80,16 +48,6 @@ void order(Report& r, bool byName)
     g.repeatHeader = true;
     g.hideWithoutDetail = true;
     r.sortBy(PartyCode);
-}
-
-ReportSection& classHeader(Report& r, const QList<Col>& cols)
-{
-    ReportSection& gh = r.addSection(ReportArea::GroupHeader, 36, QString(), 1);
-    gh.formula(QStringLiteral("ClassTitle"), [](const ReportRow& row) {
-        return classTitle(row.text(ClassCode));
-    }, QRectF(0, 4, 400, 13)).font(9, true).color(Ink);
-    captions(gh, cols, 19);
-    return gh;
 }
 
 ReportSection& totalLine(ReportSection& s, const QString& caption, double lineFrom, double y, double size)
@@ -151,7 +109,7 @@ std::unique_ptr<Report> careOfList(const QString& name, const QString& title)
     rf.label(QStringLiteral("Balances of every posting to date; a nil balance is in both lists."),
              QRectF(0, 25, w, 11)).size(7).italic().color(Muted);
     addPageFooter(*r);
-    VoucherReportParts::setAmountDecimals(*r, VoucherReportParts::amountDecimals());
+    r->followAmountDecimals();
     return r;
 }
 
@@ -226,7 +184,7 @@ std::unique_ptr<Report> periodPosition(const QString& name, const QString& title
     rf.label(QStringLiteral("Balance is debit less credit: Dr a debit balance, Cr a credit balance."),
              QRectF(0, 25, w, 11)).size(7).italic().color(Muted);
     addPageFooter(*r);
-    VoucherReportParts::setAmountDecimals(*r, VoucherReportParts::amountDecimals());
+    r->followAmountDecimals();
     return r;
 }
 
@@ -290,7 +248,7 @@ std::unique_ptr<Report> singleDatePosition(const QString& name, bool byName)
     rf.label(QStringLiteral("A debit balance stands in the DEBIT column, a credit balance in the CREDIT column."),
              QRectF(0, 25, w, 11)).size(7).italic().color(Muted);
     addPageFooter(*r);
-    VoucherReportParts::setAmountDecimals(*r, VoucherReportParts::amountDecimals());
+    r->followAmountDecimals();
     return r;
 }
 
@@ -397,6 +355,6 @@ std::unique_ptr<Report> crLedgerOfAccountAll()
              QRectF(0, 4, w, 11)).size(7).italic().color(Muted);
 
     addPageFooter(*r);
-    VoucherReportParts::setAmountDecimals(*r, VoucherReportParts::amountDecimals());
+    r->followAmountDecimals();
     return r;
 }

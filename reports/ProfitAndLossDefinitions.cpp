@@ -115,7 +115,7 @@ std::unique_ptr<Report> crProfitAndLoss()
 
     netAndProfitOrLoss(*r, a1, a2, a3);
     addPageFooter(*r);
-    VoucherReportParts::setAmountDecimals(*r, VoucherReportParts::amountDecimals());
+    r->followAmountDecimals();
     return r;
 }
 
@@ -168,6 +168,6 @@ std::unique_ptr<Report> crProfitAndLossPartyWise()
     netAndProfitOrLoss(*r, a1, a2, a3);
     r->findObject(F::TotalCaption)->text = QStringLiteral("TOTAL");
     addPageFooter(*r);
-    VoucherReportParts::setAmountDecimals(*r, VoucherReportParts::amountDecimals());
+    r->followAmountDecimals();
     return r;
 }

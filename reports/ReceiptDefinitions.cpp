@@ -122,6 +122,6 @@ std::unique_ptr<Report> crCashReceipt()
     cf.label(QStringLiteral("SIGNATURE"), QRectF(w - 130, 84, 130, 9)).center().size(6.5).color(Muted);
 
     addPageFooter(*r);
-    setAmountDecimals(*r, amountDecimals());
+    r->followAmountDecimals();
     return r;
 }

@@ -86,7 +86,7 @@ std::unique_ptr<Report> recoveryReport(const QString& name, const QString& title
         .link(QStringLiteral("PartyCode"), QStringLiteral("PartyCode"));
 
     addPageFooter(*r);
-    VoucherReportParts::setAmountDecimals(*r, VoucherReportParts::amountDecimals());
+    r->followAmountDecimals();
     return r;
 }
 

@@ -12,7 +12,7 @@
 
 namespace ReportWindowKit {
 
-namespace {
+namespace Local {
 
 constexpr int FirstRowTop = 180;
 constexpr int OptionLeft = 900;
@@ -35,15 +35,16 @@ int inputsHeight(int rows)
     return FirstRowTop + rows * RowStep + 60;
 }
 
-} // namespace
+} // namespace Local
 
 int outerHeight(int rows)
 {
-    return InputsTop + inputsHeight(rows) + 90 + ButtonFrameHeight + Margin;
+    return InputsTop + Local::inputsHeight(rows) + 90 + ButtonFrameHeight + Margin;
 }
 
 FrameSet makeFrameSet(QWidget* window, const FrameSetNames& n, int rows)
 {
+    using namespace Local;
     FrameSet f;
     const int height = outerHeight(rows);
     f.outer = MakeFrame(window, n.outer);
@@ -64,6 +65,7 @@ FrameSet makeFrameSet(QWidget* window, const FrameSetNames& n, int rows)
 
 QRadioButton* makeOption(QWidget* inputs, const QString& name, const QString& caption, int row)
 {
+    using namespace Local;
     auto* o = new QRadioButton(caption, inputs);
     o->setObjectName(name);
     o->setStyleSheet(QStringLiteral("font-weight: bold;"));
@@ -73,6 +75,7 @@ QRadioButton* makeOption(QWidget* inputs, const QString& name, const QString& ca
 
 MaskBox* makeDate(QWidget* inputs, const QString& name, const QString& label, int row)
 {
+    using namespace Local;
     QLabel* l = MakeFieldLabel(inputs, label);
     Twips::setGeometry(l, LabelLeft, rowTop(row), LabelWidth, BoxHeight);
     MaskBox* m = MakeMask(inputs, name, MaskBox::DateMask);
@@ -83,6 +86,7 @@ MaskBox* makeDate(QWidget* inputs, const QString& name, const QString& label, in
 
 MaskBox* makeCode(QWidget* inputs, const QString& name, const QString& label, int row)
 {
+    using namespace Local;
     QLabel* l = MakeFieldLabel(inputs, label);
     Twips::setGeometry(l, LabelLeft, rowTop(row), LabelWidth, BoxHeight);
     MaskBox* m = MakeMask(inputs, name, MaskBox::CodeMask);
@@ -93,6 +97,7 @@ MaskBox* makeCode(QWidget* inputs, const QString& name, const QString& label, in
 
 QLabel* placeInRow(QWidget* inputs, const QString& label, QWidget* box, int row, int widthTwips)
 {
+    using namespace Local;
     QLabel* l = MakeFieldLabel(inputs, label);
     Twips::setGeometry(l, LabelLeft, rowTop(row), LabelWidth, BoxHeight);
     Twips::setGeometry(box, BoxLeft, rowTop(row), widthTwips, BoxHeight);

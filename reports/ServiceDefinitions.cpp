@@ -137,7 +137,7 @@ std::unique_ptr<Report> crOtherServicesInvoice()
     sig.label(who[1], QRectF(w - 180, 43, 180, 11)).center().size(7.5).color(Muted);
 
     addPageFooter(*r);
-    setAmountDecimals(*r, amountDecimals());
+    r->followAmountDecimals();
     return r;
 }
 
@@ -200,7 +200,7 @@ std::unique_ptr<Report> crOtherServicesRegister()
     rf.summary(Op::Count, QString(), QRectF(48, 8, 60, 12)).left().size(7.5).color(Muted);
 
     addPageFooter(*r);
-    setAmountDecimals(*r, amountDecimals());
+    r->followAmountDecimals();
     return r;
 }
 
@@ -261,7 +261,7 @@ std::unique_ptr<Report> crHotelReport()
     rf.summary(Op::Count, QString(), QRectF(48, 8, 50, 12)).left().size(7.5).color(Muted);
 
     addPageFooter(*r);
-    setAmountDecimals(*r, amountDecimals());
+    r->followAmountDecimals();
     return r;
 }
 
@@ -306,7 +306,7 @@ std::unique_ptr<Report> crVehicleReport()
     rf.summary(Op::Count, QString(), QRectF(52, 8, 50, 12)).left().size(7.5).color(Muted);
 
     addPageFooter(*r);
-    setAmountDecimals(*r, amountDecimals());
+    r->followAmountDecimals();
     return r;
 }
 
@@ -364,6 +364,6 @@ std::unique_ptr<Report> crAlertReport()
     rf.line(444, 25, w).lineWidth(0.5).color(Ink);
 
     addPageFooter(*r);
-    setAmountDecimals(*r, amountDecimals());
+    r->followAmountDecimals();
     return r;
 }

@@ -147,7 +147,7 @@ std::unique_ptr<Report> crStockPurchase()
     addListingTotals(*r, columnOf(cols, QStringLiteral("Quantity")), columnOf(cols, QStringLiteral("Amount")),
                      QStringLiteral("LINES:"));
     addPageFooter(*r, PageFooterName);
-    setAmountDecimals(*r, amountDecimals());
+    r->followAmountDecimals();
     return r;
 }
 
@@ -177,7 +177,7 @@ std::unique_ptr<Report> crStockIssue()
     addListingTotals(*r, columnOf(cols, QStringLiteral("Issue")), columnOf(cols, QStringLiteral("Amount")),
                      QStringLiteral("LINES:"));
     addPageFooter(*r, PageFooterName);
-    setAmountDecimals(*r, amountDecimals());
+    r->followAmountDecimals();
     return r;
 }
 
@@ -211,7 +211,7 @@ std::unique_ptr<Report> crStockSummary()
                             "issued than received."),
              QRectF(0, 35, w, 11)).size(7).italic().color(Muted).canGrow();
     addPageFooter(*r, PageFooterName);
-    setAmountDecimals(*r, amountDecimals());
+    r->followAmountDecimals();
     return r;
 }
 
@@ -293,6 +293,6 @@ std::unique_ptr<Report> crLedgerOfStock()
                QRectF(0, 3, w, 11)).size(7).italic().color(Muted).canGrow();
 
     addPageFooter(*r);
-    setAmountDecimals(*r, amountDecimals());
+    r->followAmountDecimals();
     return r;
 }

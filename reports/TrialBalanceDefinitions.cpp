@@ -34,18 +34,6 @@ namespace T = LedgerReportTexts;
 
 namespace {
 
-const QString PartyCode = QStringLiteral("PartyCode");
-const QString PartyName = QStringLiteral("PartyName");
-const QString ClassCode = QStringLiteral("ClassCode");
-
-// An account never posted to adds nothing to any total: it is left out
-// (the data source still lists it).
-bool neverPosted(const ReportRow& row)
-{
-    return row.number(QStringLiteral("Postings")) == 0 && row.money(QStringLiteral("PartyBalance")).isZero()
-        && (!row.hasField(QStringLiteral("OpeningBalance")) || row.money(QStringLiteral("OpeningBalance")).isZero());
-}
-
 // The ledger summary's pages have captions of their own.
 bool onLedgerSummary(const ReportContext& c)
 {
@@ -68,22 +56,6 @@ bool holdsProfitAndLoss(const Report& r)
     return false;
 }
 
-// A column: caption, and where it stands.
-struct Col {
-    QString caption;
-    double x;
-    double width;
-    bool amount = false;
-};
-
-void captions(ReportSection& s, const QList<Col>& cols, double y)
-{
-    addBand(s, y, 14);
-    for (const Col& c : cols)
-        s.label(c.caption, QRectF(c.x, y + 1, c.width, 12)).align(c.amount ? ReportAlign::Right : ReportAlign::Left)
-            .font(7.5, true).color(Ink);
-}
-
 // Class by class, in code order; a class running onto the next page is
 // headed there again, and one whose accounts are all left out is not
 // headed at all.
@@ -102,16 +74,6 @@ void captionsOverTotals(Report& r, const QList<Col>& totalled)
     ReportSection& ph = r.addSection(ReportArea::PageHeader, 18);
     ph.suppressIf([](const ReportContext& c) { return c.hostArea != ReportArea::ReportFooter || c.inSubreport; });
     captions(ph, totalled, 3);
-}
-
-ReportSection& classHeader(Report& r, const QList<Col>& cols)
-{
-    ReportSection& gh = r.addSection(ReportArea::GroupHeader, 36, QString(), 1);
-    gh.formula(QStringLiteral("ClassTitle"), [](const ReportRow& row) {
-        return classTitle(row.text(ClassCode));
-    }, QRectF(0, 4, 400, 13)).font(9, true).color(Ink);
-    captions(gh, cols, 19);
-    return gh;
 }
 
 ReportSection& classFooter(Report& r, double lineFrom)
@@ -151,7 +113,7 @@ void totalsAndDifference(Report& r, const QList<Total>& totals, double debitX, d
     const Report* report = &r;
     rf.formula(QStringLiteral("Difference"), [report, debitField, creditField](const ReportRow&) {
         const Money d = printedSum(*report, debitField) - printedSum(*report, creditField);
-        return d.toFixedString(VoucherReportParts::amountDecimals(), true);
+        return d.toFixedString(report->amountDecimals(), true);
     }, QRectF(creditX, 26, AmountWidth, 13)).right().font(8.5, true);
 
     ReportSection& pl = r.addSection(ReportArea::ReportFooter, 24);
@@ -176,12 +138,6 @@ void ledgerSummary(Report& r)
 }
 
 // The code and name of a detail line.
-void codeAndName(ReportSection& d, double nameWidth)
-{
-    d.field(PartyCode, QRectF(0, 0.5, 56, 12)).size(8);
-    d.field(PartyName, QRectF(60, 0.5, nameWidth, 12)).size(8);
-}
-
 } // namespace
 
 std::unique_ptr<Report> crTrialBalanceWithoutContact()
@@ -232,7 +188,7 @@ std::unique_ptr<Report> crTrialBalanceWithoutContact()
                         a1, a4, QStringLiteral("DebitBalance"), QStringLiteral("CreditBalance"));
     ledgerSummary(*r);
     addPageFooter(*r);
-    VoucherReportParts::setAmountDecimals(*r, VoucherReportParts::amountDecimals());
+    r->followAmountDecimals();
     return r;
 }
 
@@ -276,7 +232,7 @@ std::unique_ptr<Report> crTrialBalanceUptoDate()
                         QStringLiteral("DebitBalance"), QStringLiteral("CreditBalance"));
     ledgerSummary(*r);
     addPageFooter(*r);
-    VoucherReportParts::setAmountDecimals(*r, VoucherReportParts::amountDecimals());
+    r->followAmountDecimals();
     return r;
 }
 
@@ -329,7 +285,7 @@ std::unique_ptr<Report> crTrialBalance()
                         a1, a5, QStringLiteral("DebitBalance"), QStringLiteral("CreditBalance"));
     ledgerSummary(*r);
     addPageFooter(*r);
-    VoucherReportParts::setAmountDecimals(*r, VoucherReportParts::amountDecimals());
+    r->followAmountDecimals();
     return r;
 }
 
@@ -388,7 +344,7 @@ std::unique_ptr<Report> crCashAndBankUptoDate()
              QRectF(0, 27, w, 11)).size(7).italic().color(Muted);
 
     addPageFooter(*r);
-    VoucherReportParts::setAmountDecimals(*r, VoucherReportParts::amountDecimals());
+    r->followAmountDecimals();
     return r;
 }
 
@@ -423,6 +379,6 @@ std::unique_ptr<Report> crLedgerOfAccountLink()
     amountSum(rf, QStringLiteral("PartyCR"), a2, 7);
     amountSum(rf, QStringLiteral("PartyBalance"), a3, 7).drCr();
     addPageFooter(*r);
-    VoucherReportParts::setAmountDecimals(*r, VoucherReportParts::amountDecimals());
+    r->followAmountDecimals();
     return r;
 }

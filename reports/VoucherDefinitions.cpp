@@ -156,7 +156,7 @@ std::unique_ptr<Report> crSingleVoucher()
     }
 
     addPageFooter(*r);
-    setAmountDecimals(*r, amountDecimals());
+    r->followAmountDecimals();
     return r;
 }
 
@@ -236,7 +236,7 @@ std::unique_ptr<Report> crCashBook()
     rf.line(w - 110, 54, w).lineWidth(0.5).color(Ink);
 
     addPageFooter(*r);
-    setAmountDecimals(*r, amountDecimals());
+    r->followAmountDecimals();
     return r;
 }
 
@@ -281,7 +281,7 @@ std::unique_ptr<Report> crVoucherListing()
     rf.summary(Op::Count, QString(), QRectF(40, 8, 60, 12)).left().size(7.5).color(Muted);
 
     addPageFooter(*r);
-    setAmountDecimals(*r, amountDecimals());
+    r->followAmountDecimals();
     return r;
 }
 
@@ -325,6 +325,6 @@ std::unique_ptr<Report> crVoucherCrashReport()
         .suppressIf([](const ReportContext& c) { return !c.row.isValid(); });
 
     addPageFooter(*r);
-    setAmountDecimals(*r, amountDecimals());
+    r->followAmountDecimals();
     return r;
 }

@@ -1,40 +1,9 @@
 #include "reports/VoucherReportParts.h"
 
-#include "core/data/Amounts.h"
 #include "reports/LedgerReportTexts.h"
 #include "reports/ReportStyle.h"
 
 namespace VoucherReportParts {
-
-int amountDecimals()
-{
-    return AmountDecimals();
-}
-
-void setAmountDecimals(ReportSection& s, int decimals)
-{
-    for (const auto& o : s.objects())
-        if (o->format() == ReportObject::Format::Money) {
-            const ReportAlign kept = o->alignment();
-            o->asMoney(decimals).align(kept);
-        }
-}
-
-void setAmountDecimals(Report& r, int decimals)
-{
-    for (ReportArea a : {ReportArea::ReportHeader, ReportArea::PageHeader, ReportArea::Detail,
-                         ReportArea::ReportFooter, ReportArea::PageFooter})
-        for (ReportSection* s : r.sections(a))
-            setAmountDecimals(*s, decimals);
-    for (int level = 1; level <= r.groupCount(); ++level) {
-        for (ReportSection* s : r.sections(ReportArea::GroupHeader, level))
-            setAmountDecimals(*s, decimals);
-        for (ReportSection* s : r.sections(ReportArea::GroupFooter, level))
-            setAmountDecimals(*s, decimals);
-    }
-    for (const QString& name : r.subreportNames())
-        setAmountDecimals(r.OpenSubreport(name), decimals);
-}
 
 QString voucherTypeTitle(const QString& type)
 {

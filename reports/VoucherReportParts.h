@@ -1,7 +1,7 @@
 #pragma once
-// Pieces the ledger, voucher and listing definitions share: amounts in the
-// configured decimals, the titles of voucher types, months and days, and
-// the line under the letterhead that names the account and the period.
+// Pieces the ledger, voucher and listing definitions share: the titles of
+// voucher types, months and days, and the line under the letterhead that
+// names the account and the period.
 
 #include "core/report/Report.h"
 
@@ -9,13 +9,6 @@
 #include <QString>
 
 namespace VoucherReportParts {
-
-// The decimals amounts are printed with: the rounding settings of the run.
-int amountDecimals();
-
-// Gives every amount of the section (fields and summaries) that many decimals.
-void setAmountDecimals(ReportSection& s, int decimals);
-void setAmountDecimals(Report& r, int decimals);
 
 // "CASH PAID VOUCHER" for "CP" and so on; the code itself for a type of no title.
 QString voucherTypeTitle(const QString& type);

@@ -1,6 +1,5 @@
 #include "reports/frmCommissionReport.h"
 
-#include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/DateChecks.h"
 #include "core/forms/Events.h"
@@ -8,6 +7,7 @@
 #include "core/forms/FormKit.h"
 #include "core/forms/LookupBoxes.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/viewer/ShowReport.h"
 #include "reports/RecoveryReports.h"
 #include "reports/ReportWindowKit.h"

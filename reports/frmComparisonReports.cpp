@@ -1,11 +1,11 @@
 #include "reports/frmComparisonReports.h"
 
 #include "core/data/RunSession.h"
-#include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/Events.h"
 #include "core/forms/FormKit.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "core/viewer/ShowReport.h"
 #include "reports/ReportWindowKit.h"

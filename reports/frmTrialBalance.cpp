@@ -1,10 +1,10 @@
 #include "reports/frmTrialBalance.h"
 
-#include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/DateChecks.h"
 #include "core/forms/Events.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/viewer/ShowReport.h"
 #include "reports/FinancialReports.h"
 #include "reports/ReportWindowKit.h"

@@ -1,5 +1,7 @@
 #include "services/Alerts.h"
 
+#include "core/data/Bound.h"
+
 #include <QSqlRecord>
 
 const RecordStore<Alert>& AlertStore()
@@ -22,7 +24,7 @@ Rows AlertGridRows(const QString& status, DbConnection& db)
 {
     return db.rows(QStringLiteral("SELECT SrNo, Subject, AlertDate, EventDate, Amount, Remarks FROM tblAlert "
                                   "WHERE Status = ? ORDER BY AlertDate, SrNo"),
-                   {StoredValue::Text(status)});
+                   {Bound::Text(status)});
 }
 
 QStringList AlertSubjects(DbConnection& db)

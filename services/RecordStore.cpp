@@ -1,18 +1,9 @@
 #include "services/RecordStore.h"
 
+#include "core/data/Bound.h"
 #include "core/data/Numbering.h"
 
 namespace StoredValue {
-
-QVariant Number(qint64 n)
-{
-    return QVariant::fromValue<qlonglong>(n);
-}
-
-QVariant Text(const QString& s)
-{
-    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
-}
 
 QVariant MaskText(const QString& s)
 {
@@ -78,7 +69,7 @@ std::optional<QSqlRecord> RecordStoreBase::row(qint64 n, bool forWrite, DbConnec
         QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 = ?").arg(key_, columns_.join(QStringLiteral(", ")), table_);
     if (forWrite && !db.isSqlite())
         sql += QStringLiteral(" FOR UPDATE");
-    const Rows rows = db.rows(sql, {StoredValue::Number(n)});
+    const Rows rows = db.rows(sql, {Bound::Number(n)});
     if (rows.isEmpty())
         return std::nullopt;
     return rows.first();
@@ -103,7 +94,7 @@ RegisterWrite RecordStoreBase::insert(const Params& values, const StoredCheck& c
     } else {
         n = highest(db) + 1;
         db.exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, %4)").arg(table_, key_, names, marks),
-                Params{StoredValue::Number(n)} + values);
+                Params{Bound::Number(n)} + values);
     }
     tx.commit();
     RegisterWrite w;
@@ -129,9 +120,9 @@ RegisterWrite RecordStoreBase::rewrite(qint64 n, const std::function<bool(const 
     if (values) {
         db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
                     .arg(table_, columns_.join(QStringLiteral(" = ?, ")), key_),
-                *values + Params{StoredValue::Number(n)});
+                *values + Params{Bound::Number(n)});
     } else {
-        db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table_, key_), {StoredValue::Number(n)});
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table_, key_), {Bound::Number(n)});
     }
     tx.commit();
     RegisterWrite w;

@@ -20,6 +20,7 @@
 // Rules only: no widget, no message. Values are bound; database errors reach
 // the caller as DbError, with nothing written.
 
+#include "core/data/Bound.h"
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
 #include "core/data/Lookups.h"
@@ -75,9 +76,6 @@ struct StoredColumn {
 };
 
 namespace StoredValue {
-QVariant Number(qint64 n);
-// A text as bound: a null text as an empty one.
-QVariant Text(const QString& s);
 // A raw date box text as bound: an empty one as the empty mask.
 QVariant MaskText(const QString& s);
 // A stored text: a null as an empty text.
@@ -96,7 +94,7 @@ RegisterWrite WholeAmount(Money m, const QString& field);
 template <class R>
 StoredColumn<R> TextColumn(const char* name, QString R::*field)
 {
-    return {QString::fromLatin1(name), [field](const R& r, const Stamp&) { return StoredValue::Text(r.*field); },
+    return {QString::fromLatin1(name), [field](const R& r, const Stamp&) { return Bound::Text(r.*field); },
             [field](R& r, const QVariant& v) { r.*field = StoredValue::TextOf(v); }, {}};
 }
 
@@ -136,7 +134,7 @@ StoredColumn<R> DateColumn(const char* name, QDate R::*field)
 template <class R>
 StoredColumn<R> CountColumn(const char* name, qint64 R::*field, const char* box)
 {
-    return {QString::fromLatin1(name), [field](const R& r, const Stamp&) { return StoredValue::Number(r.*field); },
+    return {QString::fromLatin1(name), [field](const R& r, const Stamp&) { return Bound::Number(r.*field); },
             [field](R& r, const QVariant& v) { r.*field = v.toLongLong(); },
             [field, box = QString::fromLatin1(box)](const R& r) {
                 return StoredValue::Bounded(r.*field, RegisterLimits::LargestCount, box);
@@ -156,7 +154,7 @@ StoredColumn<R> WholeAmountColumn(const char* name, Money R::*field, const char*
 template <class R>
 StoredColumn<R> ChoiceColumn(const char* name, QString R::*field, const char* box, QStringList choices)
 {
-    return {QString::fromLatin1(name), [field](const R& r, const Stamp&) { return StoredValue::Text(r.*field); },
+    return {QString::fromLatin1(name), [field](const R& r, const Stamp&) { return Bound::Text(r.*field); },
             [field](R& r, const QVariant& v) { r.*field = StoredValue::TextOf(v); },
             [field, box = QString::fromLatin1(box), choices](const R& r) {
                 return choices.contains(r.*field) ? RegisterWrite{}
@@ -168,7 +166,7 @@ StoredColumn<R> ChoiceColumn(const char* name, QString R::*field, const char* bo
 template <class R>
 StoredColumn<R> UserColumn(const char* name, QString R::*field)
 {
-    return {QString::fromLatin1(name), [](const R&, const Stamp& s) { return StoredValue::Text(s.user); },
+    return {QString::fromLatin1(name), [](const R&, const Stamp& s) { return Bound::Text(s.user); },
             [field](R& r, const QVariant& v) { r.*field = StoredValue::TextOf(v); }, {}};
 }
 

@@ -24,8 +24,8 @@
 // row with the builders, and answers the hooks: its record from the boxes
 // and back, its checks, its refresh.
 
-#include "core/data/RunState.h"
 #include "core/forms/EntryModes.h"
+#include "core/forms/RunState.h"
 #include "services/Registers.h"
 
 #include <QString>

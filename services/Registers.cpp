@@ -1,5 +1,6 @@
 #include "services/Registers.h"
 
+#include "core/data/Bound.h"
 #include "core/data/Like.h"
 
 #include <QSqlRecord>
@@ -87,7 +88,7 @@ Rows HotelGridRows(const QString& location, DbConnection& db)
 {
     return db.rows(QStringLiteral("SELECT RecordNo, HotelName, HotelType, Rooms, Beds, StartDate, EndDate, Rent "
                                   "FROM tblHotel WHERE Location = ? ORDER BY HotelName, RecordNo"),
-                   {StoredValue::Text(location)});
+                   {Bound::Text(location)});
 }
 
 Rows VehicleGridRows(const QString& typeText, DbConnection& db)

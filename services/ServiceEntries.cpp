@@ -1,5 +1,6 @@
 #include "services/ServiceEntries.h"
 
+#include "core/data/Bound.h"
 #include "core/data/DateRules.h"
 #include "core/data/Dates.h"
 #include "core/data/Lookups.h"
@@ -10,17 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-QVariant number(qint64 n)
-{
-    return QVariant::fromValue<qlonglong>(n);
-}
-
-// Text bound as text: a null string goes in as empty text.
-QVariant text(const QString& s)
-{
-    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
-}
 
 ServiceResult refused(ServiceRefusal r)
 {
@@ -76,10 +66,10 @@ qint64 highest(DbConnection& db, const QString& sql, const Params& params = {})
 bool voucherNumberTaken(DbConnection& db, qint64 n)
 {
     return db.scalar(QStringLiteral("SELECT 1 FROM tblPartyBalance WHERE VoucherType = ? AND VoucherNo = ? LIMIT 1"),
-                     {VoucherTypes::OtherServices, number(n)})
+                     {VoucherTypes::OtherServices, Bound::Number(n)})
                .isValid()
         || db.scalar(QStringLiteral("SELECT 1 FROM tblOtherServices WHERE VoucherType = ? AND VoucherNo = ? LIMIT 1"),
-                     {VoucherTypes::OtherServices, number(n)})
+                     {VoucherTypes::OtherServices, Bound::Number(n)})
                .isValid();
 }
 
@@ -93,7 +83,7 @@ qint64 nextVoucherNumber(DbConnection& db)
 
 bool recordNumberTaken(DbConnection& db, qint64 n)
 {
-    return db.scalar(QStringLiteral("SELECT 1 FROM tblOtherServices WHERE RecordNo = ?"), {number(n)}).isValid();
+    return db.scalar(QStringLiteral("SELECT 1 FROM tblOtherServices WHERE RecordNo = ?"), {Bound::Number(n)}).isValid();
 }
 
 // A value as text for the snapshot; null is told apart from empty text.
@@ -124,20 +114,21 @@ struct EntryRead {
 EntryRead readEntry(DbConnection& db, qint64 voucherNo, qint64 recordNo)
 {
     EntryRead out;
-    const Rows rows = db.rows(QStringLiteral("SELECT ") + EntryColumns
-                                  + QStringLiteral(" FROM tblOtherServices WHERE RecordNo = ? AND VoucherType = ? "
-                                                   "AND VoucherNo = ? AND Remarks = ?"),
-                              {number(recordNo), VoucherTypes::OtherServices, number(voucherNo), ServiceText::Remarks});
+    const Rows rows =
+        db.rows(QStringLiteral("SELECT ") + EntryColumns
+                    + QStringLiteral(" FROM tblOtherServices WHERE RecordNo = ? AND VoucherType = ? "
+                                     "AND VoucherNo = ? AND Remarks = ?"),
+                {Bound::Number(recordNo), VoucherTypes::OtherServices, Bound::Number(voucherNo), ServiceText::Remarks});
     if (rows.isEmpty())
         return out;
     out.row = rows.first();
     for (int i = 0; i < out.row->count(); ++i)
         out.snapshot << snapshotValue(out.row->value(i));
     const QDate date = Dates::fromDb(out.row->value(QStringLiteral("ServiceDate")));
-    QSqlQuery q = db.cursor(QStringLiteral("SELECT ") + LineColumns
-                                + QStringLiteral(" FROM tblPartyBalance WHERE RecordNo = ? AND ")
-                                + VoucherKey::where() + QStringLiteral(" ORDER BY SrNo"),
-                            Params{number(recordNo)} + VoucherKey{VoucherTypes::OtherServices, voucherNo, date}.params());
+    QSqlQuery q = db.cursor(
+        QStringLiteral("SELECT ") + LineColumns + QStringLiteral(" FROM tblPartyBalance WHERE RecordNo = ? AND ")
+            + VoucherKey::where() + QStringLiteral(" ORDER BY SrNo"),
+        Params{Bound::Number(recordNo)} + VoucherKey{VoucherTypes::OtherServices, voucherNo, date}.params());
     while (q.next()) {
         out.snapshot << QStringLiteral("\x01line");
         const QSqlRecord r = q.record();
@@ -232,10 +223,11 @@ ServiceResult SaveServiceEntry(const ServiceEntry& e, const Stamp& stamp, DbConn
                            "PartyName, ServiceDate, Service, ServiceAmount, AgentCode, AgentName, AgentAmount, CareOf, "
                            "UserName, Remarks, IncomeCode, IncomeName) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {number(saved.recordNo), VoucherTypes::OtherServices, number(saved.voucherNo), text(saved.invoiceNo),
-             saved.partyCode, names->party, Dates::toDb(saved.date), text(saved.service), saved.serviceAmount.toDb(),
-             saved.agentCode, names->agent, saved.agentAmount.toDb(), text(saved.careOf), text(stamp.user),
-             ServiceText::Remarks, saved.incomeCode, names->income});
+            {Bound::Number(saved.recordNo), VoucherTypes::OtherServices, Bound::Number(saved.voucherNo),
+             Bound::Text(saved.invoiceNo), saved.partyCode, names->party, Dates::toDb(saved.date),
+             Bound::Text(saved.service), saved.serviceAmount.toDb(), saved.agentCode, names->agent,
+             saved.agentAmount.toDb(), Bound::Text(saved.careOf), Bound::Text(stamp.user), ServiceText::Remarks,
+             saved.incomeCode, names->income});
 
     const VoucherKey key{VoucherTypes::OtherServices, saved.voucherNo, saved.date};
     InsertServiceLine(key, saved.recordNo, lineOf(saved.partyCode, names->party, saved.serviceAmount, Side::DR, saved),
@@ -256,7 +248,7 @@ QList<qint64> RecordNumbersOf(qint64 voucherNo, DbConnection& db)
     QList<qint64> out;
     QSqlQuery q = db.cursor(QStringLiteral("SELECT RecordNo FROM tblOtherServices WHERE VoucherType = ? "
                                            "AND VoucherNo = ? AND Remarks = ? ORDER BY RecordNo"),
-                            {VoucherTypes::OtherServices, number(voucherNo), ServiceText::Remarks});
+                            {VoucherTypes::OtherServices, Bound::Number(voucherNo), ServiceText::Remarks});
     while (q.next())
         out << q.value(0).toLongLong();
     return out;
@@ -348,10 +340,10 @@ ServiceResult ModifyServiceEntry(const LoadedEntry& loaded, const ServiceEntry& 
                        "Service = ?, ServiceAmount = ?, AgentCode = ?, AgentName = ?, AgentAmount = ?, CareOf = ?, "
                        "UserName = ?, Remarks = ?, EntryDate = ?, IncomeName = ?, IncomeCode = ? "
                        "WHERE RecordNo = ? AND VoucherType = ? AND VoucherNo = ?"),
-        {text(e.invoiceNo), e.partyCode, names->party, Dates::toDb(e.date), text(e.service), e.serviceAmount.toDb(),
-         e.agentCode, names->agent, e.agentAmount.toDb(), text(e.careOf), text(stamp.user),
-         ServiceText::Remarks, Dates::toDb(stamp.today), names->income, e.incomeCode, number(e.recordNo),
-         VoucherTypes::OtherServices, number(e.voucherNo)});
+        {Bound::Text(e.invoiceNo), e.partyCode, names->party, Dates::toDb(e.date), Bound::Text(e.service),
+         e.serviceAmount.toDb(), e.agentCode, names->agent, e.agentAmount.toDb(), Bound::Text(e.careOf),
+         Bound::Text(stamp.user), ServiceText::Remarks, Dates::toDb(stamp.today), names->income, e.incomeCode,
+         Bound::Number(e.recordNo), VoucherTypes::OtherServices, Bound::Number(e.voucherNo)});
     if (rows != 1)
         return refused(ServiceRefusal::ChangedElsewhere);
 
@@ -402,7 +394,7 @@ ServiceResult DeleteServiceEntry(const LoadedEntry& loaded, DbConnection& db)
     if (current.snapshot != loaded.snapshot)
         return refused(ServiceRefusal::ChangedElsewhere);
     if (db.exec(QStringLiteral("DELETE FROM tblOtherServices WHERE RecordNo = ? AND VoucherType = ? AND VoucherNo = ?"),
-                {number(old.recordNo), VoucherTypes::OtherServices, number(old.voucherNo)})
+                {Bound::Number(old.recordNo), VoucherTypes::OtherServices, Bound::Number(old.voucherNo)})
         != 1)
         return refused(ServiceRefusal::ChangedElsewhere);
     ServiceResult out;

@@ -48,6 +48,10 @@ ReportLaunch RegisterLaunch(const QDate& from, const QDate& to, const QString& f
     l.params.SDate = from;
     l.params.EDate = to;
     l.texts = {{T::DateFrom, fromText}, {T::DateTo, toText}};
+    // Read in turn, day by day as the date index gives them: a month of a
+    // busy office is thousands of entries.
+    l.streamed = true;
+    l.streamOrder = {QStringLiteral("ServiceDate")};
     return l;
 }
 

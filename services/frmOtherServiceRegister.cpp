@@ -1,13 +1,13 @@
 #include "services/frmOtherServiceRegister.h"
 
 #include "core/data/Clock.h"
-#include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/DateChecks.h"
 #include "core/forms/Events.h"
 #include "core/forms/Fields.h"
 #include "core/forms/FormKit.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/viewer/ShowReport.h"
 #include "services/ServiceReports.h"
 
@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
+namespace frmOtherServiceRegisterLocal {
 
 // The design, in twips.
 constexpr int OuterWidth = 6600;
@@ -40,10 +40,11 @@ int rowTop(int row)
     return FirstRowTop + row * RowStep;
 }
 
-} // namespace
+} // namespace frmOtherServiceRegisterLocal
 
 frmOtherServiceRegister::frmOtherServiceRegister()
 {
+    using namespace frmOtherServiceRegisterLocal;
     setObjectName(QStringLiteral("frmOtherServiceRegister"));
     setWindowTitle(ServiceRegisterText::Caption);
     ShortCaption = ServiceRegisterText::Caption;

@@ -1,7 +1,6 @@
 #include "services/frmOtherServicesInvoice.h"
 
 #include "core/data/Dates.h"
-#include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/DateChecks.h"
@@ -9,6 +8,7 @@
 #include "core/forms/Fields.h"
 #include "core/forms/FormKit.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "core/viewer/ShowReport.h"
 #include "services/Registers.h"
@@ -24,7 +24,7 @@
 #include <limits>
 #include <optional>
 
-namespace {
+namespace frmOtherServicesInvoiceLocal {
 
 // The design, in twips: the boxes on the left, the list on the right.
 constexpr int OuterWidth = 9600;
@@ -72,10 +72,11 @@ QRadioButton* option(QWidget* parent, const QString& name, const QString& captio
     return o;
 }
 
-} // namespace
+} // namespace frmOtherServicesInvoiceLocal
 
 frmOtherServicesInvoice::frmOtherServicesInvoice()
 {
+    using namespace frmOtherServicesInvoiceLocal;
     setObjectName(QStringLiteral("frmOtherServicesInvoice"));
     setWindowTitle(InvoiceText::Caption);
     ShortCaption = InvoiceText::Caption;

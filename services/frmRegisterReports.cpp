@@ -2,7 +2,6 @@
 // same chrome, boxes in rows, SEARCH and CANCEL.
 
 #include "core/data/Clock.h"
-#include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/DateChecks.h"
 #include "core/forms/Events.h"
@@ -10,6 +9,7 @@
 #include "core/forms/FormKit.h"
 #include "core/forms/LookupBoxes.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "core/viewer/ShowReport.h"
 #include "services/Registers.h"
@@ -22,7 +22,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
+namespace frmRegisterReportsLocal {
 
 // The design, in twips.
 constexpr int OuterWidth = 6600;
@@ -109,10 +109,11 @@ void fillPickList(QComboBox* box, const QStringList& items)
     box->setCurrentIndex(-1);
 }
 
-} // namespace
+} // namespace frmRegisterReportsLocal
 
 frmHotelReport::frmHotelReport()
 {
+    using namespace frmRegisterReportsLocal;
     setObjectName(QStringLiteral("frmHotelReport"));
     setWindowTitle(HotelReportText::Caption);
     ShortCaption = HotelReportText::Caption;
@@ -153,7 +154,7 @@ void frmHotelReport::Form_Load()
     CentreButtons(frButton, cmdSearch, cmdCancel);
     ShowFirstOpenDate(mskDateFrom);
     ShowDate(Clock::today(), mskDateTo);
-    fillPickList(cmbLocation, {RegisterText::Makkah, RegisterText::Madinah});
+    frmRegisterReportsLocal::fillPickList(cmbLocation, {RegisterText::Makkah, RegisterText::Madinah});
     try {
         cmbHotelName->clear();
         FillPartyNamesBetween(cmbHotelName, QStringLiteral("14-00-000"), QStringLiteral("14-99-999"));
@@ -201,6 +202,7 @@ void OpenHotelReport()
 
 frmVehicleReport::frmVehicleReport()
 {
+    using namespace frmRegisterReportsLocal;
     setObjectName(QStringLiteral("frmVehicleReport"));
     setWindowTitle(VehicleReportText::Caption);
     ShortCaption = VehicleReportText::Caption;
@@ -253,17 +255,17 @@ QWidget* frmVehicleReport::FirstBox()
 
 void frmVehicleReport::LoadVehicleTypes()
 {
-    fillPickList(cmbType, VehicleTypes());
+    frmRegisterReportsLocal::fillPickList(cmbType, VehicleTypes());
 }
 
 void frmVehicleReport::LoadVehicleModels()
 {
-    fillPickList(cmbModel, VehicleModels());
+    frmRegisterReportsLocal::fillPickList(cmbModel, VehicleModels());
 }
 
 void frmVehicleReport::LoadVehicleCompanies()
 {
-    fillPickList(cmbCompany, VehicleCompanies());
+    frmRegisterReportsLocal::fillPickList(cmbCompany, VehicleCompanies());
 }
 
 void frmVehicleReport::cmdSearch_Click()

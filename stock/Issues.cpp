@@ -1,5 +1,6 @@
 #include "stock/Issues.h"
 
+#include "core/data/Bound.h"
 #include "core/data/Dates.h"
 #include "core/data/Numbering.h"
 #include "stock/StockStore.h"
@@ -22,9 +23,9 @@ StockRefusal entryRefusal(const IssueEntry& e, DbConnection& db)
 // The values of an entry in the column order of the writes below.
 Params entryValues(const IssueEntry& e, const Stamp& stamp)
 {
-    return {Text(e.billNo), Dates::toDb(e.date), e.itemCode, Text(e.vehicleNo), Number(e.quantity), e.rate.toDb(),
-            CheckedAmount(e.rate, e.quantity).toDb(), Text(e.issuedBy), Text(e.remarks), Text(stamp.user),
-            Dates::toDb(stamp.today), Text(e.partyName)};
+    return {Bound::Text(e.billNo), Dates::toDb(e.date), e.itemCode, Bound::Text(e.vehicleNo), Bound::Number(e.quantity),
+            e.rate.toDb(), CheckedAmount(e.rate, e.quantity).toDb(), Bound::Text(e.issuedBy), Bound::Text(e.remarks),
+            Bound::Text(stamp.user), Dates::toDb(stamp.today), Bound::Text(e.partyName)};
 }
 
 // The two ledger lines of an issue: the vehicle's account debited, the stock
@@ -91,7 +92,7 @@ StockWrite SaveIssue(const IssueEntry& entry, qint64 shownNumber, const Stamp& s
     db.exec(QStringLiteral("INSERT INTO tblStockIssue (VoucherType, VoucherNo, BillNo, VDate, ItemCode, VehicleNo, "
                            "Issue, Rate, Amount, IssuedBy, Remarks, UserName, EntryDate, PartyName) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            Params{IssueType, Number(w.number)} + entryValues(entry, stamp));
+            Params{IssueType, Bound::Number(w.number)} + entryValues(entry, stamp));
     w.ledgerLines = postIssue(db, w.number, withStoredItemName(entry, db), entry.issuedBy, stamp);
     tx.commit();
     return w;
@@ -106,7 +107,7 @@ StockWrite ModifyIssue(const std::optional<IssueLine>& picked, const IssueEntry&
         db.exec(QStringLiteral("UPDATE tblStockIssue SET BillNo = ?, VDate = ?, ItemCode = ?, VehicleNo = ?, Issue = ?, "
                                "Rate = ?, Amount = ?, IssuedBy = ?, Remarks = ?, UserName = ?, EntryDate = ?, "
                                "PartyName = ? WHERE VoucherType = ? AND VoucherNo = ?"),
-                entryValues(entry, stamp) + Params{IssueType, Number(picked->number)});
+                entryValues(entry, stamp) + Params{IssueType, Bound::Number(picked->number)});
         StockWrite w;
         w.number = picked->number;
         // The lines as they stand, found by type and number, whatever their
@@ -131,7 +132,7 @@ StockWrite DeleteIssue(const std::optional<IssueLine>& picked, DbConnection& db)
 {
     return WritePicked(picked, IssueType, &IssueNumbered, db, [&] {
         db.exec(QStringLiteral("DELETE FROM tblStockIssue WHERE VoucherType = ? AND VoucherNo = ?"),
-                {IssueType, Number(picked->number)});
+                {IssueType, Bound::Number(picked->number)});
         StockWrite w;
         w.number = picked->number;
         w.ledgerLines = DeleteRecordedLines(IssueType, picked->number, db);
@@ -144,7 +145,7 @@ std::optional<IssueLine> IssueNumbered(qint64 n, DbConnection& db)
     const Rows r = db.rows(QStringLiteral("SELECT VoucherNo, BillNo, VDate, ItemCode, VehicleNo, Issue, Rate, Amount, "
                                           "IssuedBy, Remarks, UserName, EntryDate, PartyName FROM tblStockIssue "
                                           "WHERE VoucherType = ? AND VoucherNo = ?"),
-                           {IssueType, Number(n)});
+                           {IssueType, Bound::Number(n)});
     if (r.isEmpty())
         return std::nullopt;
     const QSqlRecord& s = r.first();
@@ -179,7 +180,7 @@ Rows IssueBillLines(const QString& billNo, DbConnection& db)
 {
     return db.rows(QStringLiteral("SELECT VoucherNo, ItemCode, ItemName, VehicleType, Issue, Rate FROM StockIssue "
                                   "WHERE BillNo = ? ORDER BY ItemCode, VoucherNo"),
-                   {Text(billNo)});
+                   {Bound::Text(billNo)});
 }
 
 QStringList IssuedByNames(DbConnection& db)

@@ -1,5 +1,6 @@
 #include "stock/Items.h"
 
+#include "core/data/Bound.h"
 #include "core/data/Numbering.h"
 
 namespace {
@@ -26,11 +27,6 @@ std::optional<Item> itemWhere(DbConnection& db, const QString& condition, const 
         return std::nullopt;
     return Item{r.first().value(0).toString(), r.first().value(1).toString(), r.first().value(2).toString(),
                 r.first().value(3).toString()};
-}
-
-QVariant text(const QString& s)
-{
-    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
 }
 
 } // namespace
@@ -79,7 +75,7 @@ ItemCheck CheckItemChange(const QString& code, const QString& name, DbConnection
 void AddItem(const Item& item, DbConnection& db)
 {
     db.exec(QStringLiteral("INSERT INTO tblItemCoding (ItemCode, ItemName, UnitType, VehicleType) VALUES (?, ?, ?, ?)"),
-            {item.code.trimmed(), item.name.trimmed(), text(item.unitType), text(item.vehicleType)});
+            {item.code.trimmed(), item.name.trimmed(), Bound::Text(item.unitType), Bound::Text(item.vehicleType)});
 }
 
 QString ItemWriteText(ItemWrite w)
@@ -112,7 +108,7 @@ ItemWrite ModifyItem(const std::optional<Item>& picked, const Item& changed, DbC
     default: break;
     }
     db.exec(QStringLiteral("UPDATE tblItemCoding SET ItemName = ?, UnitType = ?, VehicleType = ? WHERE ItemCode = ?"),
-            {changed.name.trimmed(), text(changed.unitType), text(changed.vehicleType), picked->code});
+            {changed.name.trimmed(), Bound::Text(changed.unitType), Bound::Text(changed.vehicleType), picked->code});
     tx.commit();
     return ItemWrite::Done;
 }

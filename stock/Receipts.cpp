@@ -1,5 +1,6 @@
 #include "stock/Receipts.h"
 
+#include "core/data/Bound.h"
 #include "core/data/Dates.h"
 #include "core/data/Numbering.h"
 #include "stock/StockStore.h"
@@ -13,9 +14,9 @@ const QString& ReceiptType = VoucherTypesOfStock::Receipt;
 // The values of an entry in the column order of the writes below.
 Params entryValues(const ReceiptEntry& e, const Stamp& stamp)
 {
-    return {Text(e.billNo), Dates::toDb(e.date), e.itemCode, Text(e.partyName), Number(e.quantity), e.rate.toDb(),
-            CheckedAmount(e.rate, e.quantity).toDb(), Text(e.receivedBy), Text(e.remarks), Text(stamp.user),
-            Dates::toDb(stamp.today)};
+    return {Bound::Text(e.billNo), Dates::toDb(e.date), e.itemCode, Bound::Text(e.partyName), Bound::Number(e.quantity),
+            e.rate.toDb(), CheckedAmount(e.rate, e.quantity).toDb(), Bound::Text(e.receivedBy), Bound::Text(e.remarks),
+            Bound::Text(stamp.user), Dates::toDb(stamp.today)};
 }
 
 } // namespace
@@ -38,7 +39,7 @@ StockWrite SaveReceipt(const ReceiptEntry& entry, qint64 shownNumber, const Stam
     db.exec(QStringLiteral("INSERT INTO tblStock (VoucherType, VoucherNo, BillNo, VDate, ItemCode, PartyName, Quantity, "
                            "Rate, Amount, ReceivedBy, Remarks, UserName, EntryDate) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            Params{ReceiptType, Number(w.number)} + entryValues(entry, stamp));
+            Params{ReceiptType, Bound::Number(w.number)} + entryValues(entry, stamp));
     tx.commit();
     return w;
 }
@@ -53,7 +54,7 @@ StockWrite ModifyReceipt(const std::optional<Receipt>& picked, const ReceiptEntr
         db.exec(QStringLiteral("UPDATE tblStock SET BillNo = ?, VDate = ?, ItemCode = ?, PartyName = ?, Quantity = ?, "
                                "Rate = ?, Amount = ?, ReceivedBy = ?, Remarks = ?, UserName = ?, EntryDate = ? "
                                "WHERE VoucherType = ? AND VoucherNo = ?"),
-                entryValues(entry, stamp) + Params{ReceiptType, Number(picked->number)});
+                entryValues(entry, stamp) + Params{ReceiptType, Bound::Number(picked->number)});
         StockWrite w;
         w.number = picked->number;
         return w;
@@ -64,7 +65,7 @@ StockWrite DeleteReceipt(const std::optional<Receipt>& picked, DbConnection& db)
 {
     return WritePicked(picked, ReceiptType, &ReceiptNumbered, db, [&] {
         db.exec(QStringLiteral("DELETE FROM tblStock WHERE VoucherType = ? AND VoucherNo = ?"),
-                {ReceiptType, Number(picked->number)});
+                {ReceiptType, Bound::Number(picked->number)});
         StockWrite w;
         w.number = picked->number;
         return w;
@@ -76,7 +77,7 @@ std::optional<Receipt> ReceiptNumbered(qint64 n, DbConnection& db)
     const Rows r = db.rows(QStringLiteral("SELECT VoucherNo, BillNo, VDate, ItemCode, PartyName, Quantity, Rate, Amount, "
                                           "ReceivedBy, Remarks, UserName, EntryDate FROM tblStock "
                                           "WHERE VoucherType = ? AND VoucherNo = ?"),
-                           {ReceiptType, Number(n)});
+                           {ReceiptType, Bound::Number(n)});
     if (r.isEmpty())
         return std::nullopt;
     const QSqlRecord& s = r.first();
@@ -100,7 +101,7 @@ Rows ReceiptBillLines(const QString& billNo, DbConnection& db)
 {
     return db.rows(QStringLiteral("SELECT VoucherNo, ItemCode, ItemName, VehicleType, Quantity, Rate FROM Stock "
                                   "WHERE BillNo = ? ORDER BY ItemCode, VoucherNo"),
-                   {Text(billNo)});
+                   {Bound::Text(billNo)});
 }
 
 QStringList StockPartyNames(DbConnection& db)

@@ -20,7 +20,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-namespace {
+namespace StockEntryWindowLocal {
 
 // The design, in twips: the fields in one column on the left, the bill grid
 // on the right, the buttons below. The height follows the window's rows,
@@ -56,18 +56,19 @@ const QString Title = QStringLiteral("STOCK");
 
 enum GridColumn { ColVoucher };
 
-} // namespace
+} // namespace StockEntryWindowLocal
 
 const QString StockEntryWindow::Zero = QStringLiteral("0");
 
 StockEntryWindow::StockEntryWindow(TaskWindow* window, Texts texts)
     : window_(window), texts_(std::move(texts))
 {
-    window_->ShortCaption = Title;
+    window_->ShortCaption = StockEntryWindowLocal::Title;
 }
 
 void StockEntryWindow::buildFields(const QString& voucherType, int remarksRow)
 {
+    using namespace StockEntryWindowLocal;
     remarksRow_ = remarksRow;
     const int outerHeight = ButtonFrameTop(remarksRow) + ButtonFrameHeight + Margin;
     frOuter = MakeFrame(window_, QStringLiteral("frOuter"));
@@ -127,6 +128,7 @@ QComboBox* StockEntryWindow::buildPersonAndRemarks(const QString& caption, const
 
 void StockEntryWindow::buildButtonsAndGrid(const QString& quantityCaption)
 {
+    using namespace StockEntryWindowLocal;
     frButton = MakeFrame(frOuter, QStringLiteral("frButton"));
     Twips::setGeometry(frButton, Margin, ButtonFrameTop(remarksRow_), OuterWidth - 2 * Margin, ButtonFrameHeight);
     cmdSave = MakePictureButton(frButton, QStringLiteral("cmdSave"), QStringLiteral("SAVE"));
@@ -174,6 +176,7 @@ void StockEntryWindow::finishLayout(std::initializer_list<QWidget*> order)
 
 void StockEntryWindow::bindFields(QComboBox* person)
 {
+    using namespace StockEntryWindowLocal;
     // Field routines: Enter moves on from the date box and the typed lists.
     Events* ev = Events::of(cmbVoucherType);
     ev->GotFocus = [this] { ComboGotFocus(cmbVoucherType); };
@@ -292,7 +295,7 @@ void StockEntryWindow::dg_Click()
     if (row < 0)
         return;
     try {
-        pickLine(dg->value(row, ColVoucher).toLongLong());
+        pickLine(dg->value(row, StockEntryWindowLocal::ColVoucher).toLongLong());
     } catch (const DbError&) {
         // A line that cannot be read leaves the boxes as filled so far.
     }

@@ -2,16 +2,6 @@
 
 namespace StockStore {
 
-QVariant Number(qint64 n)
-{
-    return QVariant::fromValue<qlonglong>(n);
-}
-
-QVariant Text(const QString& s)
-{
-    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
-}
-
 QStringList FirstColumn(DbConnection& db, const QString& sql)
 {
     QStringList out;

@@ -1,7 +1,7 @@
 #pragma once
-// What the receipt and issue stores share: their values as bound, their
-// lists, the highest number of their series, the check of an entry's item
-// and date, and the frame of a change or removal of a picked line.
+// What the receipt and issue stores share: their lists, the highest number
+// of their series, the check of an entry's item and date, and the frame of a
+// change or removal of a picked line.
 
 #include "core/data/DbConnection.h"
 #include "core/data/Numbering.h"
@@ -13,10 +13,6 @@
 #include <optional>
 
 namespace StockStore {
-
-QVariant Number(qint64 n);
-// A text as stored: a null text as an empty one.
-QVariant Text(const QString& s);
 
 // The first column of a statement's rows, as texts.
 QStringList FirstColumn(DbConnection& db, const QString& sql);

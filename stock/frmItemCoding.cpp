@@ -17,7 +17,7 @@
 #include <QSignalBlocker>
 #include <QTableView>
 
-namespace {
+namespace frmItemCodingLocal {
 
 // The design, in twips: the fields and the buttons on the left, the item
 // grid on the right.
@@ -41,10 +41,11 @@ constexpr int NameLength = 50;
 
 enum GridColumn { ColCode, ColName, ColUnit, ColVehicle };
 
-} // namespace
+} // namespace frmItemCodingLocal
 
 frmItemCoding::frmItemCoding()
 {
+    using namespace frmItemCodingLocal;
     setObjectName(QStringLiteral("frmItemCoding"));
     setWindowTitle(ItemText::Title);
     ShortCaption = ItemText::Title;
@@ -158,6 +159,7 @@ void frmItemCoding::txtItemCode_Change()
 
 void frmItemCoding::dg_Click()
 {
+    using namespace frmItemCodingLocal;
     const int row = dg->currentRow();
     if (row < 0)
         return;

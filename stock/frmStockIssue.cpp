@@ -1,7 +1,6 @@
 #include "stock/frmStockIssue.h"
 
 #include "core/data/Dates.h"
-#include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/data/Lookups.h"
 #include "core/forms/DataGrid.h"
@@ -11,6 +10,7 @@
 #include "core/forms/FormKit.h"
 #include "core/forms/LookupBoxes.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "stock/StockForms.h"
 

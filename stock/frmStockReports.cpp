@@ -1,7 +1,6 @@
 #include "stock/frmStockReports.h"
 
 #include "core/data/Clock.h"
-#include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/DateChecks.h"
 #include "core/forms/Events.h"
@@ -9,6 +8,7 @@
 #include "core/forms/FormKit.h"
 #include "core/forms/LookupBoxes.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "core/viewer/ShowReport.h"
 #include "stock/Issues.h"
@@ -24,7 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
+namespace frmStockReportsLocal {
 
 // The design, in twips: the options, then the filters and the period, then
 // the two buttons.
@@ -53,10 +53,11 @@ QRadioButton* option(QWidget* frame, const char* name, const QString& caption, i
     return o;
 }
 
-} // namespace
+} // namespace frmStockReportsLocal
 
 frmStockReports::frmStockReports()
 {
+    using namespace frmStockReportsLocal;
     setObjectName(QStringLiteral("frmStockReports"));
     setWindowTitle(Title);
     ShortCaption = Title;

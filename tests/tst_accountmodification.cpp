@@ -13,10 +13,10 @@
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
 #include "core/data/Lookups.h"
-#include "core/data/RunState.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/Events.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "services/ServiceEntries.h"
 #include "support/GuiSupport.h"
@@ -223,6 +223,7 @@ private slots:
     }
 
     void cascadeCarriesCodeAndName();
+    void cascadeCarriesTwoPairsOfOneEntry();
     void failureLeavesEverythingAsBefore_data();
     void failureLeavesEverythingAsBefore();
     void checks_data();
@@ -309,6 +310,41 @@ void TstAccountModification::cascadeCarriesCodeAndName()
     ServiceEntry edited = loadedEntry->entry;
     edited.service = QStringLiteral("CHANGED");
     QCOMPARE(int(ModifyServiceEntry(*loadedEntry, edited, Clerk).refusal), int(ServiceRefusal::ChangedElsewhere));
+}
+
+// An entry naming the account as its receivable and its income account has
+// both pairs carried, the payable's left, in the one rewrite of the entry.
+void TstAccountModification::cascadeCarriesTwoPairsOfOneEntry()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    prepare();
+    addAccount(GammaCode, Gamma);
+    ServiceEntry e;
+    e.date = Day;
+    e.partyCode = GammaCode;
+    e.agentCode = AlphaCode;
+    e.incomeCode = GammaCode;
+    e.service = QStringLiteral("TICKET");
+    e.serviceAmount = Money::fromUnits(1000);
+    e.agentAmount = Money::fromUnits(900);
+    const ServiceResult saved = SaveServiceEntry(e, Clerk);
+    QCOMPARE(int(saved.refusal), int(ServiceRefusal::None));
+
+    Accounts::AccountChange change = unchanged(load(Gamma));
+    change.code = NewCode;
+    change.name = NewName;
+    change.openingDate = {};   // no opening row, none typed
+    const Accounts::ModifyResult r = Accounts::ModifyAccount(load(Gamma), change, Clerk);
+    QCOMPARE(int(r.refusal), int(ModifyRefusal::None));
+    QCOMPARE(r.serviceRows, 1);
+    const QSqlRecord row = db().rows(QStringLiteral("SELECT PartyCode, PartyName, AgentCode, AgentName, IncomeCode, "
+                                                    "IncomeName FROM tblOtherServices WHERE RecordNo = ?"),
+                                     {saved.recordNo})
+                               .first();
+    QStringList values;
+    for (int i = 0; i < row.count(); ++i)
+        values << row.value(i).toString();
+    QCOMPARE(values.join(u'|'), QStringLiteral("14-20-001|GAMMA TOURS|14-10-001|ALPHA AIR|14-20-001|GAMMA TOURS"));
 }
 
 void TstAccountModification::failureLeavesEverythingAsBefore_data()

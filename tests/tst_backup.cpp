@@ -14,7 +14,7 @@
 #include "admin/BackupCommand.h"
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "support/TestSupport.h"
 

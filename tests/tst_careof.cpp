@@ -6,9 +6,9 @@
 #include "accounts/frmCareOf.h"
 #include "core/data/DbConnection.h"
 #include "core/data/Lookups.h"
-#include "core/data/RunState.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/Events.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "support/TestSupport.h"
 

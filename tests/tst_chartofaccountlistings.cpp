@@ -7,8 +7,8 @@
 
 #include "accounts/ChartOfAccountPrints.h"
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
 #include "core/data/Settings.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "core/report/Report.h"
 #include "core/report/ReportLaunch.h"

@@ -8,7 +8,6 @@
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
 #include "core/data/Lookups.h"
-#include "core/data/RunState.h"
 #include "support/TestSupport.h"
 
 #include <QTest>
@@ -67,11 +66,6 @@ class TstChartOfAccounts : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase_data() { TestSupport::addEngineRows(); }
-    void init()
-    {
-        // The rules write the stamp they are given, never the run's user or day.
-        rt().reset();
-    }
 
     void codeRules_data();
     void codeRules();

@@ -10,8 +10,8 @@
 
 #include "core/data/DbConnection.h"
 #include "core/data/RunSession.h"
-#include "core/data/RunState.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "core/report/ReportLayout.h"
 #include "core/viewer/ShowReport.h"

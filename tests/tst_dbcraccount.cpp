@@ -4,9 +4,9 @@
 
 #include "accounts/frmDBCRAccount.h"
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
 #include "core/forms/Events.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "support/GuiSupport.h"
 #include "support/TestSupport.h"

@@ -6,10 +6,10 @@
 // limits and its safety net for handlers that let an exception out.
 
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
 #include "core/forms/Events.h"
 #include "core/forms/Fields.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 
 #include <QAbstractItemView>

@@ -18,7 +18,6 @@
 
 #include "accounts/LedgerReports.h"
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
 #include "core/report/ReportLaunch.h"
 #include "core/report/ReportLayout.h"
 #include "reports/ComparisonReports.h"
@@ -118,12 +117,6 @@ class TstFinancialCrossCheck : public QObject {
 private slots:
     void initTestCase_data() { TestSupport::addEngineRows(); }
     void initTestCase();
-    void init()
-    {
-        rt().reset();
-        rt().TodayDate = QDate(2027, 1, 5);
-        rt().ReportZoom = 100;
-    }
 
     void reportsAgreeWithTheLedgers();
     void partyReportsAgreeWithTheLedgers();

@@ -10,7 +10,7 @@
 // KORVANT_KEEP_PDF=<folder> keeps the PDFs there (printed with the logo).
 
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "core/report/ReportLaunch.h"
 #include "core/report/ReportLayout.h"
@@ -180,8 +180,14 @@ void TstFinancialReports::reportsMatchExpectedText()
     // A report read in turn prints the same read in parts, a row at a time
     // among them, its totals and its profit or loss carried from part to part.
     if (launch().streamed) {
+        // Printed on the run's day, as ShowReport prints it.
+        const auto shown = [&] {
+            ReportLaunch l = launch();
+            l.printDate = rt().TodayDate;
+            return l;
+        };
         const QString failure =
-            TestSupport::comparedInParts(text, TestSupport::launchInParts(launch, DbConnection::shared()));
+            TestSupport::comparedInParts(text, TestSupport::launchInParts(shown, DbConnection::shared()));
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 }

@@ -15,9 +15,9 @@
 #include "core/data/DateRules.h"
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
 #include "core/forms/DateChecks.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "core/report/ReportLaunch.h"
 #include "core/report/ReportLayout.h"
@@ -438,6 +438,12 @@ void TstLedgerLimits::totalsPastTheRangeAreRefused_data()
         DbConnection::shared().exec(QStringLiteral("UPDATE tblPartyBalance SET VDate = ? WHERE VoucherNo = 2"),
                                     {Dates::toDb(april)});
     });
+    // An account's postings carried to another code, as a change of its
+    // code carries them, into a month of that code nearly full.
+    QTest::newRow("an account's postings renamed into a full month") << std::function<void()>([april] {
+        post(Rent, april, Top - 100, 0, 1);
+        post(Vehicle, april.addDays(3), 200, 0, 2);
+    }) << std::function<void()>([] { RenameAccountPostings(Vehicle, Rent, QStringLiteral("OFFICE RENT")); });
 }
 
 void TstLedgerLimits::totalsPastTheRangeAreRefused()

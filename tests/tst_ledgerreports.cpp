@@ -12,7 +12,7 @@
 
 #include "accounts/LedgerReports.h"
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "core/report/ReportLaunch.h"
 #include "core/report/ReportLayout.h"
@@ -230,8 +230,17 @@ private:
     std::shared_ptr<ReportLinkedRows> inner_;
 };
 
+// The launch given the run's day and decimals, as ShowReport gives them.
+ReportLaunch asShown(ReportLaunch l)
+{
+    l.printDate = rt().TodayDate;
+    l.amountDecimals = AmountDecimals();
+    return l;
+}
+
 ReportLaunch bound(ReportLaunch l)
 {
+    l = asShown(std::move(l));
     BindReport(l, DbConnection::shared());
     for (const auto& t : l.texts)
         l.report->SetText(t.first, t.second);
@@ -600,7 +609,7 @@ void TstLedgerReports::reportsReadInTurnAreTheirWholeReads()
         QVERIFY2(whole.streamed, what);
         whole = bound(std::move(whole));
         const QString expected = whole.report->format().text();
-        const QString failure = TestSupport::comparedInParts(expected, TestSupport::launchInParts(make, db), {1, 5, 100000});
+        const QString failure = TestSupport::comparedInParts(expected, TestSupport::launchInParts([&] { return asShown(make()); }, db), {1, 5, 100000});
         QVERIFY2(failure.isEmpty(), qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(what), failure)));
     }
 }

@@ -11,8 +11,8 @@
 #include "core/data/DbConnection.h"
 #include "core/data/Passwords.h"
 #include "core/data/RunSession.h"
-#include "core/data/RunState.h"
 #include "core/forms/Events.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "support/TestSupport.h"
 

@@ -2,10 +2,10 @@
 
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
 #include "core/forms/Events.h"
 #include "core/forms/LookupBoxes.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "support/TestSupport.h"
 

@@ -12,7 +12,7 @@
 // KORVANT_KEEP_PDF=<folder> keeps the PDFs there.
 
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "core/report/ReportLaunch.h"
 #include "core/report/ReportLayout.h"

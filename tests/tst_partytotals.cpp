@@ -12,7 +12,6 @@
 #include "admin/EndOfYear.h"
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
 #include "services/ServiceEntries.h"
 #include "stock/Issues.h"
 #include "stock/Items.h"
@@ -152,11 +151,6 @@ class TstPartyTotals : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase_data() { TestSupport::addEngineRows(); }
-    void init()
-    {
-        // The rules write the stamp they are given, never the run's user or day.
-        rt().reset();
-    }
 
     void totalsFollowEveryKindOfWrite();
     void balancesFromTotalsMatchPlainSums();
@@ -289,6 +283,30 @@ void TstPartyTotals::totalsFollowEveryKindOfWrite_()
             {QStringLiteral("21-11-009"), QStringLiteral("VEHICLE LHR-109"), Vehicle});
     COMPARE_TOTALS("a code changed");
     QVERIFY(totals().count(keyOf(Vehicle, QDate(2026, 5, 1))) == 0);
+
+    // The same through the account modification's rename. Into a code
+    // holding postings of its own (no account names it): July is both
+    // codes', its last date the other code's; August moves over; September
+    // was the other code's alone. Then back again, into the months the
+    // first rename left with zeros.
+    const QString Former = QStringLiteral("21-11-050"), Other = QStringLiteral("21-11-060");
+    insertRows(VoucherTypes::Journal, 30, QDate(2026, 7, 5), {{Former, "10.5", "0"}, {Bank, "0", "10.5"}});
+    insertRows(VoucherTypes::Journal, 31, QDate(2026, 8, 20), {{Former, "0", "4"}, {Bank, "4", "0"}});
+    insertRows(VoucherTypes::Journal, 32, QDate(2026, 7, 25), {{Other, "7", "0"}, {Bank, "0", "7"}});
+    insertRows(VoucherTypes::Journal, 33, QDate(2026, 9, 2), {{Other, "1", "0"}, {Bank, "0", "1"}});
+    QCOMPARE(RenameAccountPostings(Former, Other, QStringLiteral("OTHER")), 2);
+    COMPARE_TOTALS("an account's postings renamed into a code with postings");
+    QCOMPARE(totals().at(keyOf(Other, QDate(2026, 7, 1))),
+             (TotalsCheck::Sums{2, m("17.5").raw(), 0, m("17.5").raw(), QDate(2026, 7, 25)}));
+    QVERIFY(totals().count(keyOf(Former, QDate(2026, 7, 1))) == 0);
+    QCOMPARE(RenameAccountPostings(Other, Former, QStringLiteral("FORMER")), 4);
+    COMPARE_TOTALS("renamed back");
+    QCOMPARE(totals().at(keyOf(Former, QDate(2026, 8, 1))),
+             (TotalsCheck::Sums{1, 0, m("4").raw(), -m("4").raw(), QDate(2026, 8, 20)}));
+    // A name changed alone leaves every total as it was.
+    const ByMonth renamed = totals();
+    QCOMPARE(RenameAccountPostings(Former, Former, QStringLiteral("FORMER TOO")), 4);
+    QVERIFY(totals() == renamed);
 
     // A write rolled back leaves the totals as they were.
     const ByMonth kept = totals();

@@ -6,9 +6,9 @@
 
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/Events.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "services/ServiceEntries.h"
 #include "support/GuiSupport.h"

@@ -8,7 +8,6 @@
 
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
 #include "services/Alerts.h"
 #include "services/Registers.h"
 #include "services/ServiceReports.h"
@@ -64,7 +63,6 @@ class TstRegisters : public QObject {
 private slots:
     void initTestCase_data() { TestSupport::addEngineRows(); }
     // The rules write the stamp they are given, never the run's user or day.
-    void init() { rt().reset(); }
 
     void wholeNumbers_data();
     void wholeNumbers();

@@ -6,7 +6,6 @@
 // that source.
 
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
 #include "core/report/ReportLaunch.h"
 #include "core/report/ReportLayout.h"
 #include "reports/ComparisonReports.h"
@@ -176,11 +175,6 @@ class TstReportCatalogue : public QObject {
 private slots:
     void initTestCase_data() { TestSupport::addEngineRows(); }
     void initTestCase();
-    void init()
-    {
-        rt().reset();
-        rt().TodayDate = QDate(2026, 3, 14);
-    }
     void cleanupTestCase() { QFile::remove(ReportLogo::path()); }
 
     void everyDefinitionIsInTheCatalogue();

@@ -14,7 +14,6 @@
 
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
 #include "core/data/Schema.h"
 #include "core/data/SchemaVersion.h"
 #include "core/report/ReportLaunch.h"
@@ -54,9 +53,11 @@ void post(DbConnection& c, const QDate& date, qint64 dr, qint64 no)
            {no, Dates::toDb(date), Rent, dr, dr});
 }
 
-// The report's pages as text, bound as the viewer binds it.
+// The report's pages as text, bound as the viewer binds it, printed on the
+// day of the expected texts.
 QString printed(ReportLaunch l, DbConnection& c)
 {
+    l.printDate = QDate(2026, 3, 14);
     BindReport(l, c);
     for (const auto& t : l.texts)
         l.report->SetText(t.first, t.second);
@@ -108,11 +109,6 @@ class TstSchemaVersion : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase_data() { TestSupport::addEngineRows(); }
-    void init()
-    {
-        rt().reset();
-        rt().TodayDate = QDate(2026, 3, 14);
-    }
 
     void schemaFilesKeepTheirVersion();
     void newDatabaseHoldsThisVersion();

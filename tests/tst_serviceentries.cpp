@@ -9,7 +9,6 @@
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
 #include "core/data/Lookups.h"
-#include "core/data/RunState.h"
 #include "services/ServiceEntries.h"
 #include "support/ServiceSupport.h"
 #include "support/TestSupport.h"
@@ -85,11 +84,6 @@ class TstServiceEntries : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase_data() { TestSupport::addEngineRows(); }
-    void init()
-    {
-        // The rules write the stamp they are given, never the run's user or day.
-        rt().reset();
-    }
 
     void postingsOfASave_data();
     void postingsOfASave();
@@ -287,8 +281,6 @@ void TstServiceEntries::emptyIncomeCodeMeansTheDefaultAccount()
 {
     KORVANT_OPEN_SHARED(tmp);
     prepare();
-    rt().ValueInPointsSetting = QStringLiteral("YES");
-    rt().DecimalsYesSetting = 0;
     // An entry stored without an income code, with amounts of 10.5 and 10.
     ServiceEntry e = entry("10.5", "10");
     const ServiceResult saved = save(e);

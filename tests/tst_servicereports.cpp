@@ -3,7 +3,7 @@
 // on a small fixture against expected files whose figures were worked by
 // hand; the filters taken as text (an apostrophe, "*", "?", "%" and "_"
 // are themselves, an empty box selects everything); the parameter row only
-// the register writes; the largest amounts printed whole; the register and
+// the register writes; the register read in turn as read whole; the largest amounts printed whole; the register and
 // hotel report as PDF.
 //
 // The figures of the fixture:
@@ -30,10 +30,11 @@
 
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "core/report/ReportLaunch.h"
 #include "core/report/ReportLayout.h"
+#include "core/report/ReportStream.h"
 #include "core/viewer/ShowReport.h"
 #include "core/viewer/frmViewReport.h"
 #include "reports/ReportDefinitions.h"
@@ -236,6 +237,7 @@ private slots:
     void filtersAreTextNotPatterns_data();
     void filtersAreTextNotPatterns();
     void onlyTheRegisterWritesTheParameterRow();
+    void registerReadInTurnIsTheWholeLayout();
     void alertItemsOpenAViewerEachTime();
     void largestFiguresPrintWhole();
     void pdfOfRegisterAndHotelReport();
@@ -417,6 +419,32 @@ void TstServiceReports::onlyTheRegisterWritesTheParameterRow()
     QCOMPARE(Dates::fromDb(r.value(1)), Mar31);
     QCOMPARE(printedRows(RegisterLaunch(Mar31, Mar1, {}, {})), 0);
     QCOMPARE(printedRows(RegisterLaunch(Mar31, Mar31, {}, {})), 1);
+}
+
+void TstServiceReports::registerReadInTurnIsTheWholeLayout()
+{
+    // The register is read day by day as the viewer asks for pages (a
+    // busy month is thousands of entries): in parts of one entry, of a few
+    // and of all, its pages are those of the register read whole, the
+    // day's entries by voucher and the totals of each day and of the month
+    // carried from part to part.
+    QVERIFY(openFixture());
+    auto make = [] { return RegisterLaunch(Mar1, Mar31, QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024")); };
+    ReportLaunch whole = make();
+    QVERIFY(whole.streamed);
+    BindReport(whole, DbConnection::shared());
+    for (const auto& t : whole.texts)
+        whole.report->SetText(t.first, t.second);
+    const QString expected = whole.report->format().text();
+    QVERIFY(expected.contains(QStringLiteral("13,150.49")));
+    for (int partRows : {1, 3, 1000}) {
+        ReportLaunch l = make();
+        std::unique_ptr<ReportStream> s = StreamReport(l, DbConnection::shared(), partRows);
+        for (const auto& t : l.texts)
+            l.report->SetText(t.first, t.second);
+        s->layOutAll();
+        QCOMPARE(s->pages().text(), expected);
+    }
 }
 
 void TstServiceReports::alertItemsOpenAViewerEachTime()

@@ -10,7 +10,6 @@
 #include "admin/EndOfYear.h"
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
 #include "stock/Issues.h"
 #include "stock/Items.h"
 #include "stock/Receipts.h"
@@ -191,7 +190,6 @@ class TstStock : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase_data() { TestSupport::addEngineRows(); }
-    void init();
 
     void amountRule_data();
     void amountRule();
@@ -214,12 +212,6 @@ private slots:
     void itemNamesWithApostrophes();
     void proposedRateIsTheLatestReceipts();
 };
-
-void TstStock::init()
-{
-    // The rules write the stamp they are given, never the run's user or day.
-    rt().reset();
-}
 
 void TstStock::amountRule_data()
 {

@@ -9,7 +9,6 @@
 #include "core/data/DbConnection.h"
 #include "core/data/Lookups.h"
 #include "core/data/Numbering.h"
-#include "core/data/RunState.h"
 #include "support/TestSupport.h"
 #include "vouchers/Postings.h"
 #include "vouchers/Vouchers.h"
@@ -42,11 +41,6 @@ class TstVoucherConcurrency : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase_data() { TestSupport::addEngineRows(); }
-    void init()
-    {
-        // The rules write the stamp they are given, never the run's user or day.
-        rt().reset();
-    }
     void parallelSavesNeverShareAKey();
     void saveMeetingAnotherWorkstationsLockIsRefused_data();
     void saveMeetingAnotherWorkstationsLockIsRefused();

@@ -1,15 +1,11 @@
 #include "vouchers/Postings.h"
 
+#include "core/data/Bound.h"
 #include "core/data/Dates.h"
 #include "core/data/Lookups.h"
+#include "core/data/NameCompare.h"
 
 namespace {
-
-// Text bound as text: a null string goes in as empty text, never as null.
-QVariant text(const QString& s)
-{
-    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
-}
 
 qint64 insertReturningSrNo(DbConnection& db, const QString& sql, const Params& params)
 {
@@ -56,10 +52,10 @@ qint64 insertVoucherRow(const VoucherKey& voucher, const PostingLine& line, cons
     checkVoucherKey(voucher);
     const RowAmounts a = RowAmounts::of(line.amount, line.side);
     return insertReturningSrNo(db, InsertRow,
-                               {voucher.type, QVariant::fromValue<qlonglong>(voucher.number), text(line.invoiceNo),
-                                Dates::toDb(voucher.date), line.partyCode, line.partyName, a.dr.toDb(), a.cr.toDb(),
-                                a.balance.toDb(), text(line.desc), text(stamp.user), Dates::toDb(stamp.today),
-                                text(line.searchDesc)});
+                               {voucher.type, QVariant::fromValue<qlonglong>(voucher.number),
+                                Bound::Text(line.invoiceNo), Dates::toDb(voucher.date), line.partyCode, line.partyName,
+                                a.dr.toDb(), a.cr.toDb(), a.balance.toDb(), Bound::Text(line.desc),
+                                Bound::Text(stamp.user), Dates::toDb(stamp.today), Bound::Text(line.searchDesc)});
 }
 
 } // namespace
@@ -151,7 +147,7 @@ qint64 InsertOpeningRow(const QString& partyCode, const QString& partyName, cons
                            "VALUES (?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {VoucherTypes::Journal, Dates::toDb(date), partyCode, partyName, a.dr.toDb(), a.cr.toDb(),
              a.balance.toDb(), Postings::OpeningDesc,
-             careOf ? text(*careOf) : QVariant(QMetaType::fromType<QString>()), text(stamp.user),
+             careOf ? Bound::Text(*careOf) : QVariant(QMetaType::fromType<QString>()), Bound::Text(stamp.user),
              Dates::toDb(stamp.today)});
         tx.commit();
         return srNo;
@@ -226,15 +222,53 @@ bool RewriteOpeningRow(const QString& partyCode, const QDate& date, Money amount
     return db.exec(QStringLiteral("UPDATE tblPartyBalance SET VDate = ?, PartyDR = ?, PartyCR = ?, PartyBalance = ?, "
                                   "UserName = ?, EntryDate = ? "
                                   "WHERE PartyCode = ? AND VoucherType = ? AND VoucherNo = 0"),
-                   {Dates::toDb(date), a.dr.toDb(), a.cr.toDb(), a.balance.toDb(), text(stamp.user),
+                   {Dates::toDb(date), a.dr.toDb(), a.cr.toDb(), a.balance.toDb(), Bound::Text(stamp.user),
                     Dates::toDb(stamp.today), partyCode, VoucherTypes::Journal})
         > 0;
 }
 
 int RenameAccountPostings(const QString& oldCode, const QString& newCode, const QString& newName, DbConnection& db)
 {
-    return db.exec(QStringLiteral("UPDATE tblPartyBalance SET PartyCode = ?, PartyName = ? WHERE PartyCode = ?"),
-                   {newCode, newName, oldCode});
+    const QString rename = QStringLiteral("UPDATE tblPartyBalance SET PartyCode = ?, PartyName = ? WHERE PartyCode = ?");
+    // PostgreSQL's totals trigger takes the statement's rows in one grouped
+    // statement; a name alone changes no total.
+    if (!db.isSqlite() || NameCompare::compare(oldCode, newCode) == 0)
+        return db.exec(rename, {newCode, newName, oldCode});
+
+    // SQLite's update triggers would take each posting out of its month and
+    // add it to the new code's, two statements a posting. The rename sets
+    // them aside for its one update and moves the account's months instead:
+    // the new code's months become the sums of both codes' (SUM fails past
+    // the 64-bit range, as the trigger would), the old code's keep their
+    // rows with zeros and no last date, exactly as the triggers leave them.
+    DbTransaction tx(db);
+    QStringList triggers;
+    for (const char* name : {"trPartyTotals_UpdateOld", "trPartyTotals_UpdateNew"}) {
+        const QString sql =
+            db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?"),
+                      {QString::fromLatin1(name)})
+                .toString();
+        if (sql.isEmpty())
+            throw DbError(QStringLiteral("The ledger's totals trigger %1 is missing.").arg(QLatin1String(name)));
+        triggers << sql;
+        db.exec(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(name)));
+    }
+    const int renamed = db.exec(rename, {newCode, newName, oldCode});
+    for (const QString& sql : triggers)
+        db.exec(sql);
+    db.exec(QStringLiteral("INSERT INTO tblPartyTotals (PartyCode, VMonth, Postings, PartyDR, PartyCR, PartyBalance, "
+                           "LastDate) SELECT ?, VMonth, SUM(Postings), SUM(PartyDR), SUM(PartyCR), SUM(PartyBalance), "
+                           "MAX(LastDate) FROM tblPartyTotals WHERE (PartyCode = ? OR PartyCode = ?) "
+                           "AND VMonth IN (SELECT VMonth FROM tblPartyTotals WHERE PartyCode = ?) GROUP BY VMonth "
+                           "ON CONFLICT (PartyCode, VMonth) DO UPDATE SET Postings = excluded.Postings, "
+                           "PartyDR = excluded.PartyDR, PartyCR = excluded.PartyCR, "
+                           "PartyBalance = excluded.PartyBalance, LastDate = excluded.LastDate"),
+            {newCode, oldCode, newCode, oldCode});
+    db.exec(QStringLiteral("UPDATE tblPartyTotals SET Postings = 0, PartyDR = 0, PartyCR = 0, PartyBalance = 0, "
+                           "LastDate = NULL WHERE PartyCode = ?"),
+            {oldCode});
+    tx.commit();
+    return renamed;
 }
 
 qint64 InsertRecordedLine(const VoucherKey& voucher, const PostingLine& line, qint64 recordNo,
@@ -249,8 +283,9 @@ qint64 InsertRecordedLine(const VoucherKey& voucher, const PostingLine& line, qi
                        "PartyName, PartyDR, PartyCR, PartyBalance, PartyDesc, CareOf, UserName, EntryDate) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {QVariant::fromValue<qlonglong>(recordNo), voucher.type, QVariant::fromValue<qlonglong>(voucher.number),
-         text(line.invoiceNo), Dates::toDb(voucher.date), line.partyCode, line.partyName, a.dr.toDb(), a.cr.toDb(),
-         a.balance.toDb(), text(line.desc), text(careOf), text(stamp.user), Dates::toDb(stamp.today)});
+         Bound::Text(line.invoiceNo), Dates::toDb(voucher.date), line.partyCode, line.partyName, a.dr.toDb(),
+         a.cr.toDb(), a.balance.toDb(), Bound::Text(line.desc), Bound::Text(careOf), Bound::Text(stamp.user),
+         Dates::toDb(stamp.today)});
 }
 
 QList<RecordedLine> RecordedLinesOf(const QString& type, qint64 number, DbConnection& db)
@@ -360,8 +395,9 @@ qint64 InsertServiceLine(const VoucherKey& voucher, qint64 recordNo, const Posti
                        "PartyName, PartyDR, PartyCR, PartyBalance, PartyDesc, CareOf, UserName, EntryDate) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {QVariant::fromValue<qlonglong>(recordNo), voucher.type, QVariant::fromValue<qlonglong>(voucher.number),
-         text(line.invoiceNo), Dates::toDb(voucher.date), line.partyCode, line.partyName, a.dr.toDb(), a.cr.toDb(),
-         a.balance.toDb(), text(line.desc), text(careOf), text(stamp.user), Dates::toDb(stamp.today)});
+         Bound::Text(line.invoiceNo), Dates::toDb(voucher.date), line.partyCode, line.partyName, a.dr.toDb(),
+         a.cr.toDb(), a.balance.toDb(), Bound::Text(line.desc), Bound::Text(careOf), Bound::Text(stamp.user),
+         Dates::toDb(stamp.today)});
 }
 
 bool RewriteServiceLine(qint64 srNo, const VoucherKey& stored, qint64 recordNo, const QDate& date,
@@ -375,8 +411,8 @@ bool RewriteServiceLine(qint64 srNo, const VoucherKey& stored, qint64 recordNo, 
                                   "PartyDR = ?, PartyCR = ?, PartyBalance = ?, PartyDesc = ?, UserName = ?, "
                                   "EntryDate = ?")
                        + ServiceLineWhere,
-                   Params{text(line.invoiceNo), Dates::toDb(date), line.partyCode, line.partyName, a.dr.toDb(),
-                          a.cr.toDb(), a.balance.toDb(), text(line.desc), text(stamp.user),
+                   Params{Bound::Text(line.invoiceNo), Dates::toDb(date), line.partyCode, line.partyName, a.dr.toDb(),
+                          a.cr.toDb(), a.balance.toDb(), Bound::Text(line.desc), Bound::Text(stamp.user),
                           Dates::toDb(stamp.today)}
                        + serviceLineParams(srNo, stored, recordNo))
         == 1;

@@ -212,6 +212,9 @@ bool RewriteOpeningRow(const QString& partyCode, const QDate& date, Money amount
 // Carries an account's new code and name to every posting of its old code,
 // the opening row included; returns the number of rows changed. Part of the
 // account modification's one transaction (accounts/AccountModification.h).
+// The monthly totals follow: on SQLite moved here in bulk, with the totals'
+// update triggers set aside for the one update; on PostgreSQL by the
+// trigger, which takes the whole statement at once.
 int RenameAccountPostings(const QString& oldCode, const QString& newCode, const QString& newName,
                           DbConnection& db = DbConnection::shared());
 

@@ -1,5 +1,6 @@
 #include "vouchers/Vouchers.h"
 
+#include "core/data/Bound.h"
 #include "core/data/DateRules.h"
 #include "core/data/Dates.h"
 #include "core/data/Lookups.h"
@@ -12,21 +13,10 @@ namespace Vouchers {
 
 namespace {
 
-QVariant number(qint64 n)
-{
-    return QVariant::fromValue<qlonglong>(n);
-}
-
-// Text bound as text: a null string goes in as empty text.
-QVariant text(const QString& s)
-{
-    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
-}
-
 bool numberTaken(DbConnection& db, const QString& type, qint64 n)
 {
     return db.scalar(QStringLiteral("SELECT 1 FROM tblPartyBalance WHERE VoucherType = ? AND VoucherNo = ? LIMIT 1"),
-                     {type, number(n)})
+                     {type, Bound::Number(n)})
         .isValid();
 }
 
@@ -112,10 +102,10 @@ bool rewriteRow(DbConnection& db, qint64 srNo, const VoucherKey& stored, const V
         throw PostingRefused(Postings::NumberTooLarge);
     const RowAmounts a = RowAmounts::of(line.amount, line.side);
     return db.exec(RewriteRow + VoucherKey::where(),
-                   Params{text(line.invoiceNo), line.partyCode, line.partyName, key.type, number(key.number),
-                          Dates::toDb(key.date), a.dr.toDb(), a.cr.toDb(), a.balance.toDb(), text(line.desc),
-                          text(stamp.user), Dates::toDb(stamp.today), text(line.searchDesc),
-                          number(srNo)}
+                   Params{Bound::Text(line.invoiceNo), line.partyCode, line.partyName, key.type,
+                          Bound::Number(key.number), Dates::toDb(key.date), a.dr.toDb(), a.cr.toDb(), a.balance.toDb(),
+                          Bound::Text(line.desc), Bound::Text(stamp.user), Dates::toDb(stamp.today),
+                          Bound::Text(line.searchDesc), Bound::Number(srNo)}
                        + stored.params())
         == 1;
 }
@@ -274,7 +264,7 @@ std::optional<Loaded> LoadForModify(WorkTable& table, const VoucherKey& key)
                        "PartyCR, PartyBalance, PartyDesc, SearchDesc, ? FROM tblPartyBalance "
                        "WHERE SrNo <> ? AND ")
             + VoucherKey::where(),
-        Params{table.session(), LineStates::Update, number(loaded.cashRowSrNo.value_or(-1))} + key.params());
+        Params{table.session(), LineStates::Update, Bound::Number(loaded.cashRowSrNo.value_or(-1))} + key.params());
     if (loaded.lines == 0 && !loaded.cashRowSrNo) {
         tx.commit();
         return std::nullopt;
@@ -451,7 +441,7 @@ SaveResult SaveVoucher(WorkTable& table, const SaveRequest& request, const Stamp
                 if (!rewriteRow(db, l.lineNo, old, key, l.posting(), stamp))
                     return refused(Refusal::ChangedElsewhere);
             } else if (db.exec(QStringLiteral("DELETE FROM tblPartyBalance WHERE SrNo = ? AND ") + VoucherKey::where(),
-                               Params{number(l.lineNo)} + old.params())
+                               Params{Bound::Number(l.lineNo)} + old.params())
                        != 1) {
                 return refused(Refusal::ChangedElsewhere);
             }
@@ -467,7 +457,7 @@ SaveResult SaveVoucher(WorkTable& table, const SaveRequest& request, const Stamp
             const bool ok = cash ? rewriteRow(db, *stored->cashRowSrNo, old, key, cashLine(key.type, *cash), stamp)
                                  : db.exec(QStringLiteral("DELETE FROM tblPartyBalance WHERE SrNo = ? AND ")
                                                + VoucherKey::where(),
-                                           Params{number(*stored->cashRowSrNo)} + old.params())
+                                           Params{Bound::Number(*stored->cashRowSrNo)} + old.params())
                                        == 1;
             if (!ok)
                 return refused(Refusal::ChangedElsewhere);

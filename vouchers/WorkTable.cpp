@@ -1,5 +1,6 @@
 #include "vouchers/WorkTable.h"
 
+#include "core/data/Bound.h"
 #include "core/data/Dates.h"
 #include "core/data/Lookups.h"
 #include "core/data/RunSession.h"
@@ -13,11 +14,6 @@ namespace {
 QVariant textOrNull(const QString& s)
 {
     return s.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s);
-}
-
-QVariant number(qint64 n)
-{
-    return QVariant::fromValue<qlonglong>(n);
 }
 
 const QString Columns = QStringLiteral(
@@ -95,7 +91,7 @@ qint64 WorkTable::addLine(const VoucherKey& voucher, const PostingLine& line)
     db_.exec(QStringLiteral("INSERT INTO tblPartyBalanceEmpty (SessionId, SrNo, VoucherType, VoucherNo, InvoiceNo, "
                             "VDate, PartyCode, PartyName, PartyDR, PartyCR, PartyBalance, PartyDesc, SearchDesc, DBCR) "
                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {session_, number(lineNo), voucher.type, number(voucher.number), textOrNull(line.invoiceNo),
+             {session_, Bound::Number(lineNo), voucher.type, Bound::Number(voucher.number), textOrNull(line.invoiceNo),
               Dates::toDb(voucher.date), line.partyCode, line.partyName, a.dr.toDb(), a.cr.toDb(),
               a.balance.toDb(), textOrNull(line.desc), textOrNull(line.searchDesc), LineStates::Insert});
     return lineNo;
@@ -105,7 +101,7 @@ void WorkTable::restampHeader(const VoucherKey& voucher)
 {
     db_.exec(QStringLiteral("UPDATE tblPartyBalanceEmpty SET VoucherType = ?, VoucherNo = ?, VDate = ? "
                             "WHERE SessionId = ?"),
-             {voucher.type, number(voucher.number), Dates::toDb(voucher.date), session_});
+             {voucher.type, Bound::Number(voucher.number), Dates::toDb(voucher.date), session_});
 }
 
 bool WorkTable::changeLine(qint64 lineNo, const PostingLine& line)
@@ -118,7 +114,7 @@ bool WorkTable::changeLine(qint64 lineNo, const PostingLine& line)
                                    "WHERE SessionId = ? AND SrNo = ?"),
                     {textOrNull(line.invoiceNo), line.partyCode, line.partyName, a.dr.toDb(), a.cr.toDb(),
                      a.balance.toDb(), textOrNull(line.desc), textOrNull(line.searchDesc), LineStates::Insert,
-                     LineStates::Update, session_, number(lineNo)})
+                     LineStates::Update, session_, Bound::Number(lineNo)})
         > 0;
 }
 
@@ -127,12 +123,12 @@ bool WorkTable::removeLine(qint64 lineNo)
     // A line the ledger does not hold has nothing to delete at the save.
     const int gone = db_.exec(QStringLiteral("DELETE FROM tblPartyBalanceEmpty "
                                              "WHERE SessionId = ? AND SrNo = ? AND DBCR = ?"),
-                              {session_, number(lineNo), LineStates::Insert});
+                              {session_, Bound::Number(lineNo), LineStates::Insert});
     if (gone > 0)
         return true;
     return db_.exec(QStringLiteral("UPDATE tblPartyBalanceEmpty SET DBCR = ? "
                                    "WHERE SessionId = ? AND SrNo = ? AND DBCR = ?"),
-                    {LineStates::Delete, session_, number(lineNo), LineStates::Update})
+                    {LineStates::Delete, session_, Bound::Number(lineNo), LineStates::Update})
         > 0;
 }
 
@@ -140,7 +136,7 @@ std::optional<WorkLine> WorkTable::line(qint64 lineNo) const
 {
     const Rows r = db_.rows(QStringLiteral("SELECT %1 FROM tblPartyBalanceEmpty WHERE SessionId = ? AND SrNo = ?")
                                 .arg(Columns),
-                            {session_, number(lineNo)});
+                            {session_, Bound::Number(lineNo)});
     if (r.isEmpty())
         return std::nullopt;
     return lineOf(r.first());

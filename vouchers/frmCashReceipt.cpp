@@ -1,7 +1,6 @@
 #include "vouchers/frmCashReceipt.h"
 
 #include "core/data/Lookups.h"
-#include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/DateChecks.h"
@@ -10,6 +9,7 @@
 #include "core/forms/FormKit.h"
 #include "core/forms/LookupBoxes.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "vouchers/CashReceipt.h"
 #include "vouchers/VoucherPrints.h"
@@ -21,7 +21,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-namespace {
+namespace frmCashReceiptLocal {
 
 // The design, in twips: the boxes on the left, the vouchers found on the
 // right, SEARCH and PRINT below.
@@ -60,10 +60,11 @@ void rowLabel(QWidget* parent, const QString& text, int row)
 const QList<DataGrid::Column> GridColumns{{QStringLiteral("VOUCHER #"), 1300, Qt::AlignCenter},
                                           {QStringLiteral("DATE"), 1300, Qt::AlignCenter, true}};
 
-} // namespace
+} // namespace frmCashReceiptLocal
 
 frmCashReceipt::frmCashReceipt()
 {
+    using namespace frmCashReceiptLocal;
     setObjectName(QStringLiteral("frmCashReceipt"));
     setWindowTitle(CashReceiptText::Caption);
     ShortCaption = CashReceiptText::Caption;
@@ -195,7 +196,7 @@ void frmCashReceipt::cmdSearch_Click()
     try {
         dg->bindRows(ReceiptVouchers(mskPartyCode->Text(), rt().ReportStartDate, rt().ReportEndDate,
                                      cmbVoucherType->currentText()));
-        dg->setColumns(GridColumns);
+        dg->setColumns(frmCashReceiptLocal::GridColumns);
     } catch (const DbError& e) {
         MsgCritical(e.message());
     }

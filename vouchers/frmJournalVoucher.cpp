@@ -23,7 +23,7 @@
 #include <QSignalBlocker>
 #include <QTableView>
 
-namespace {
+namespace frmJournalVoucherLocal {
 
 // The design, in twips.
 constexpr int OuterWidth = 11400;
@@ -184,11 +184,12 @@ void bindEnterMovesOn(QLineEdit* box, void (*filter)(int&))
     };
 }
 
-} // namespace
+} // namespace frmJournalVoucherLocal
 
 frmJournalVoucher::frmJournalVoucher()
     : table_(DbConnection::shared(), WorkTableSession())
 {
+    using namespace frmJournalVoucherLocal;
     setObjectName(QStringLiteral("frmJournalVoucher"));
     setWindowTitle(VoucherText::EntryCaption);
     ShortCaption = VoucherText::ShortCaption;
@@ -415,6 +416,7 @@ frmJournalVoucher::frmJournalVoucher()
 
 void frmJournalVoucher::placeButtons()
 {
+    using namespace frmJournalVoucherLocal;
     // The voucher buttons, and SEARCH, VIEW, CANCEL, side by side in the
     // middle of their frames.
     const auto row = [](QWidget* frame, std::initializer_list<QPushButton*> buttons) {

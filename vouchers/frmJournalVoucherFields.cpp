@@ -2,11 +2,11 @@
 // changes or as the focus leaves it, and the header as the boxes hold it.
 #include "vouchers/frmJournalVoucher.h"
 
-#include "core/data/RunState.h"
 #include "core/forms/DateChecks.h"
 #include "core/forms/Fields.h"
 #include "core/forms/LookupBoxes.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 
 #include <QApplication>

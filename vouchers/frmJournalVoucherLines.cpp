@@ -3,12 +3,11 @@
 // and the totals and cash figures that follow each change.
 #include "vouchers/frmJournalVoucher.h"
 
-#include "core/data/Amounts.h"
-#include "core/data/RunState.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/DateChecks.h"
 #include "core/forms/LookupBoxes.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "vouchers/VoucherGrid.h"
 

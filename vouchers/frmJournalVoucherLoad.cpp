@@ -2,10 +2,10 @@
 // work table for modification and shown in the voucher frame; CANCEL.
 #include "vouchers/frmJournalVoucher.h"
 
-#include "core/data/RunState.h"
 #include "core/forms/DateChecks.h"
 #include "core/forms/LookupBoxes.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 
 #include <QComboBox>

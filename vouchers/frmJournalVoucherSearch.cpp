@@ -3,11 +3,11 @@
 #include "vouchers/frmJournalVoucher.h"
 
 #include "core/data/Dates.h"
-#include "core/data/RunState.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/DateChecks.h"
 #include "core/forms/LookupBoxes.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 
 #include <QComboBox>

@@ -1,13 +1,13 @@
 #include "vouchers/frmPrintVoucher.h"
 
 #include "core/data/Clock.h"
-#include "core/data/RunState.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/DateChecks.h"
 #include "core/forms/Events.h"
 #include "core/forms/Fields.h"
 #include "core/forms/FormKit.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "core/viewer/ShowReport.h"
 #include "vouchers/VoucherPrints.h"
@@ -21,7 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
+namespace frmPrintVoucherLocal {
 
 // The design, in twips. Both frames stand at one place.
 constexpr int OuterWidth = 6600;
@@ -73,10 +73,11 @@ QRadioButton* makeOption(const QString& name, const QString& caption, QWidget* p
     return o;
 }
 
-} // namespace
+} // namespace frmPrintVoucherLocal
 
 frmPrintVoucher::frmPrintVoucher()
 {
+    using namespace frmPrintVoucherLocal;
     setObjectName(QStringLiteral("frmPrintVoucher"));
     setWindowTitle(PrintVoucherText::Caption);
     ShortCaption = PrintVoucherText::Caption;

@@ -1,11 +1,11 @@
 #include "vouchers/frmSearch.h"
 
-#include "core/data/Amounts.h"
 #include "core/forms/Chrome.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/Events.h"
 #include "core/forms/Fields.h"
 #include "core/forms/FormKit.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "vouchers/PostingSearch.h"
 
@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
+namespace frmSearchLocal {
 
 // The design, in twips: the text and options over the grid of postings.
 constexpr int OuterWidth = 11700;
@@ -43,10 +43,11 @@ const QList<DataGrid::Column> GridColumns{
     {QStringLiteral("DESC"), 4250},
 };
 
-} // namespace
+} // namespace frmSearchLocal
 
 frmSearch::frmSearch()
 {
+    using namespace frmSearchLocal;
     setObjectName(QStringLiteral("frmSearch"));
     setWindowTitle(SearchText::Caption);
     ShortCaption = SearchText::Caption;
@@ -128,7 +129,7 @@ void frmSearch::Search()
                                        : PostingSearch::ByNarration(txtSearch->text());
     try {
         dgSearch->bind(DbConnection::shared(), q.sql, q.params);
-        dgSearch->setColumns(GridColumns);
+        dgSearch->setColumns(frmSearchLocal::GridColumns);
     } catch (const DbError& e) {
         // The grid keeps the postings found before.
         QApplication::restoreOverrideCursor();

@@ -1,7 +1,5 @@
 #include "core/data/Amounts.h"
 
-#include "core/data/RunState.h"
-
 QString NormaliseAmount(const QString& text, const QString& valueInPoints, int decimalsYes,
                         int decimalsNo)
 {
@@ -37,9 +35,8 @@ bool AmountOutOfRange(const QString& text)
     return digit && points <= 1 && !Money::parse(t);
 }
 
-int AmountDecimals()
+int AmountDecimals(const QString& valueInPoints, int decimalsYes, int decimalsNo)
 {
-    const RunState& s = rt();
-    const int d = s.ValueInPointsSetting == QStringLiteral("YES") ? s.DecimalsYesSetting : s.DecimalsNoSetting;
+    const int d = valueInPoints == QStringLiteral("YES") ? decimalsYes : decimalsNo;
     return qBound(0, d, Money::Scale);
 }

@@ -21,5 +21,6 @@ QString NormaliseAmount(const QString& text, const QString& valueInPoints, int d
 // can be neither rounded nor kept.
 bool AmountOutOfRange(const QString& text);
 
-// The number of decimals amounts are rounded to under the current settings.
-int AmountDecimals();
+// The number of decimals amounts are rounded to under the rounding
+// settings: decimalsYes with "YES", else decimalsNo (clamped to 0..4).
+int AmountDecimals(const QString& valueInPoints, int decimalsYes, int decimalsNo);

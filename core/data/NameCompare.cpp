@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,10 @@ LikeResult likeCodePoints(const std::u32string& text, const std::u32string& patt
 
 int collate(void*, int lengthA, const void* a, int lengthB, const void* b)
 {
+    // The same bytes fold alike: the common case of an index range, whose
+    // every row is compared with the bound's code.
+    if (lengthA == lengthB && std::memcmp(a, b, size_t(lengthA)) == 0)
+        return 0;
     auto* p = static_cast<const unsigned char*>(a);
     auto* q = static_cast<const unsigned char*>(b);
     const unsigned char* endP = p + lengthA;

@@ -1,5 +1,7 @@
 #include "core/data/RunSession.h"
 
+#include "core/data/Bound.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
@@ -17,11 +19,6 @@ namespace {
 // The first key of the advisory locks that mark runs alive; the second is
 // the run's number. (The voucher numbering locks use one-key locks.)
 constexpr int RunMarkSpace = 0x4B5253;
-
-QVariant number(qint64 n)
-{
-    return QVariant::fromValue<qlonglong>(n);
-}
 
 // The lock file of an SQLite database, opened for its owner only. The
 // locks are open-file-description locks: they belong to this descriptor,
@@ -83,7 +80,7 @@ bool isAlive(DbConnection& db, qint64 runNo)
                                    "AND database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
                                    "AND classid = %1 AND objsubid = 2 AND CAST(objid AS BIGINT) = ?")
                         .arg(RunMarkSpace),
-                    {number(runNo)})
+                    {Bound::Number(runNo)})
             .isValid();
     }
     const int fd = openLockFile(db);
@@ -101,7 +98,7 @@ int clearEnded(DbConnection& db, const QString& workstation, const QString& ownS
         QStringLiteral("SELECT RunNo, SessionId FROM tblSession WHERE SessionId <> ? "
                        "AND (Workstation = ? OR LastSeen < %1 - ?)")
             .arg(nowSql(db.engine())),
-        {ownSession, workstation, number(KeepSeconds)});
+        {ownSession, workstation, Bound::Number(KeepSeconds)});
     QList<QSqlRecord> ended;
     for (const QSqlRecord& r : candidates) {
         if (!isAlive(db, r.value(0).toLongLong()))
@@ -156,7 +153,7 @@ void RunSession::start(const QString& userName)
             db_.exec(QStringLiteral("UPDATE tblSession SET Workstation = ?, UserName = ?, LastSeen = %1 "
                                     "WHERE RunNo = ?")
                          .arg(now),
-                     {workstation_, userName, number(runNo_)});
+                     {workstation_, userName, Bound::Number(runNo_)});
         } else {
             db_.exec(QStringLiteral("INSERT INTO tblSession (SessionId, Workstation, UserName, StartedAt, LastSeen) "
                                     "VALUES (?, ?, ?, %1, %1)")
@@ -184,7 +181,7 @@ void RunSession::mark()
     if (!db_.isSqlite()) {
         // Session-level: held until the connection ends, commit or rollback alike.
         db_.rows(QStringLiteral("SELECT pg_advisory_lock(%1, CAST(? AS INTEGER))").arg(RunMarkSpace),
-                 {number(runNo_)});
+                 {Bound::Number(runNo_)});
         return;
     }
     if (lockFd_ < 0)

@@ -19,8 +19,8 @@ namespace Schema {
 // until both are done), so that a database made before the change is
 // brought up to date when it is opened. A database made before versions
 // were recorded holds none and counts as version 0.
-inline constexpr int Version = 1;
-inline constexpr char VersionTextHash[] = "bb4a26a619c38317c43cf89aa3095ec571b2ce65fab27feb2476d84c8d2040c6";
+inline constexpr int Version = 3;
+inline constexpr char VersionTextHash[] = "88dd2ba2b0e23a977376f7fdb3ab4e630a589b0bc6852d4150ccd6d976aa1f64";
 
 // The SHA-256 (hex) of the schema files as the program holds them: order.txt
 // and each file it lists, by name and text.

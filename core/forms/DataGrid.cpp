@@ -3,6 +3,7 @@
 #include "core/data/Dates.h"
 #include "core/data/Money.h"
 #include "core/forms/Fields.h"
+#include "core/forms/RunState.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
 #include "core/forms/Display.h"
 
-#include "core/data/RunState.h"
+#include "core/forms/RunState.h"
 
 #include <QGuiApplication>
 #include <QScreen>

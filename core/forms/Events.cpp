@@ -1,7 +1,7 @@
 #include "core/forms/Events.h"
 
 #include "core/data/DbConnection.h"
-#include "core/data/RunState.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 
 #include <QAbstractButton>

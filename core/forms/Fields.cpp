@@ -1,8 +1,8 @@
 #include "core/forms/Fields.h"
 
-#include "core/data/RunState.h"
 #include "core/forms/Events.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "core/forms/LookupBoxes.h"
 
-#include "core/data/RunState.h"
 #include "core/forms/DateChecks.h"
 #include "core/forms/MaskBox.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 
 #include <QComboBox>

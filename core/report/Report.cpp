@@ -1,7 +1,6 @@
 #include "core/report/Report.h"
 
 #include "core/data/Clock.h"
-#include "core/data/RunState.h"
 #include "core/report/ReportLayout.h"
 
 #include <QCoreApplication>
@@ -313,9 +312,32 @@ QStringList Report::subreportNames() const
 
 QDate Report::printDate() const
 {
-    if (printDate_.isValid())
-        return printDate_;
-    return rt().TodayDate.isValid() ? rt().TodayDate : Clock::today();
+    return printDate_.isValid() ? printDate_ : Clock::today();
+}
+
+void Report::followAmountDecimals()
+{
+    followsDecimals_ = true;
+    giveAmountDecimals(2);
+}
+
+void Report::setAmountDecimals(int decimals)
+{
+    if (followsDecimals_)
+        giveAmountDecimals(decimals);
+}
+
+void Report::giveAmountDecimals(int decimals)
+{
+    decimals_ = decimals;
+    for (const auto& s : sections_)
+        for (const auto& o : s->objects())
+            if (o->format() == ReportObject::Format::Money) {
+                const ReportAlign kept = o->alignment();
+                o->asMoney(decimals).align(kept);
+            }
+    for (const auto& sub : subreports_)
+        sub->giveAmountDecimals(decimals);
 }
 
 void Report::validate() const

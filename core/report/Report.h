@@ -419,9 +419,22 @@ public:
     void setParameterRow(ReportTable row) { parameters_ = std::move(row); }
     ReportRow parameterRow() const { return ReportRow(&parameters_, 0); }
 
-    // The date the PrintDate special field shows (default: today).
+    // The date the PrintDate special field shows: the day the window gives
+    // (ReportLaunch::printDate); without one, the workstation's date.
     void setPrintDate(const QDate& d) { printDate_ = d; }
     QDate printDate() const;
+
+    // The report's amounts follow the rounding settings: every amount of its
+    // sections and sub-reports (a definition calls this last) prints with
+    // the decimals its launch gives it (ReportLaunch::amountDecimals), two
+    // until then.
+    void followAmountDecimals();
+    bool followsAmountDecimals() const { return followsDecimals_; }
+    // Gives those amounts `decimals`; a report that does not follow the
+    // settings keeps the decimals its definition gave each amount.
+    void setAmountDecimals(int decimals);
+    // The decimals they print with, for a formula that writes an amount as text.
+    int amountDecimals() const { return decimals_; }
 
     // Checks what the bound rows must hold for this layout and selection:
     // every named field, in this report and its bound sub-reports. Throws
@@ -458,4 +471,8 @@ private:
     QHash<QString, QString> texts_;
     std::vector<std::unique_ptr<Report>> subreports_;
     QDate printDate_;
+    bool followsDecimals_ = false;
+    int decimals_ = 2;
+
+    void giveAmountDecimals(int decimals);
 };

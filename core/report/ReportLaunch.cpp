@@ -157,12 +157,21 @@ namespace {
 void bindInSnapshot(ReportLaunch& launch, DbConnection& db);
 bool readsLinesInTurn(const ReportLaunch& launch);
 void fillHeaders(ReportLaunch& launch);
+
+void giveWindowValues(ReportLaunch& launch)
+{
+    if (launch.printDate.isValid())
+        launch.report->setPrintDate(launch.printDate);
+    if (launch.amountDecimals)
+        launch.report->setAmountDecimals(*launch.amountDecimals);
+}
 } // namespace
 
 void BindReport(ReportLaunch& launch, DbConnection& db)
 {
     if (!launch.report)
         throw ReportError(QStringLiteral("No report to launch."));
+    giveWindowValues(launch);
     if (readsLinesInTurn(launch)) {
         bindInSnapshot(launch, db);
         return;
@@ -585,6 +594,7 @@ std::unique_ptr<ReportStream> StreamReport(ReportLaunch& launch, DbConnection& d
 {
     if (!launch.report)
         throw ReportError(QStringLiteral("No report to launch."));
+    giveWindowValues(launch);
     Report& report = *launch.report;
     ReportStream::check(report, linesInTurn(launch),
                         ReportSplit{.atInnerGroups = launch.streamByInnerGroups,

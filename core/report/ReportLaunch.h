@@ -131,6 +131,12 @@ struct ReportLaunch {
     // launch, so its rows, the parameters and the read stand or fall
     // together. Throws DbError or ReportError (shown as it says).
     std::function<void(DbConnection&)> fill;
+    // What the window gives the report (ShowReport gives the run's): the
+    // day it prints as its date (Report::printDate; unset, the
+    // workstation's) and the decimals of the rounding settings for a report
+    // whose amounts follow them (Report::followAmountDecimals; unset, two).
+    QDate printDate;
+    std::optional<int> amountDecimals;
 };
 
 // The launch's fill, the parameter write and the reading of the report's

@@ -1,6 +1,6 @@
 #include "core/viewer/ShowReport.h"
 
-#include "core/data/RunState.h"
+#include "core/forms/RunState.h"
 #include "core/forms/Seams.h"
 #include "core/report/ReportStream.h"
 #include "core/viewer/frmViewReport.h"
@@ -34,6 +34,11 @@ private:
 frmViewReport* ShowReport(ReportLaunch launch, DbConnection& db)
 {
     WaitCursor wait;
+    // The run's day and rounding settings, unless the opener gave its own.
+    if (!launch.printDate.isValid())
+        launch.printDate = rt().TodayDate;
+    if (!launch.amountDecimals)
+        launch.amountDecimals = AmountDecimals();
     std::unique_ptr<ReportStream> stream;
     try {
         if (launch.streamed)

@@ -2,8 +2,11 @@
 // Run-time state shared by every window for the whole run: the logged-on
 // user, the entry date, the rounding settings, the results of the shared
 // checks and the few hand-overs between windows. One instance, on the one
-// user-interface thread; rt() reaches it.
+// user-interface thread; rt() reaches it. It belongs to the windows: the
+// data layer, the report engine and the rules and printouts are given what
+// they need of it (a Stamp, a day, the decimals) by the window that calls them.
 
+#include "core/data/Amounts.h"
 #include "core/data/Money.h"
 #include "core/data/Stamp.h"
 
@@ -59,3 +62,6 @@ RunState& rt();
 // The logged-on user and the entry date of the run, as a window passes them
 // to the rules that write.
 Stamp CurrentStamp();
+
+// The decimals amounts are rounded to under the run's rounding settings.
+int AmountDecimals();
