@@ -102,8 +102,10 @@ struct ReportStream::Impl {
         QVariantList row;
         bool more = true;
         for (int read = 0;; ++read) {
-            // The clock is looked at every few rows: a row costs microseconds.
-            if (read % 16 == 15 && until.hasExpired())
+            // The clock is looked at every row: a row may wait for the
+            // source (the server's next batch, an account's balance brought
+            // forward), and a few such rows would pass the deadline.
+            if (read > 0 && until.hasExpired())
                 return false;
             if (!(more = source->next(row)))
                 break;
