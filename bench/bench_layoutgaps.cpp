@@ -38,6 +38,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <ctime>
 #include <functional>
 
@@ -98,7 +99,7 @@ public:
         clock_.start();
         last_ = 0;
         lastCpu_ = startCpu_ = cpuMs();
-        worst_ = worstCpu_ = worstAt_ = first_ = firstCpu_ = 0;
+        worst_ = worstCpu_ = worstAt_ = first_ = firstCpu_ = mostCpu_ = 0;
         ticked_ = false;
         over50_ = 0;
         tick_.start();
@@ -110,10 +111,10 @@ public:
     QString summary() const
     {
         return QStringLiteral("first interval %1 ms (%2 ms processor), then largest gap %3 ms (%4 ms processor) "
-                              "ending at %5 s, %6 over 50 ms in %7 s (%8 s processor)")
+                              "ending at %5 s, %6 over 50 ms in %7 s (%8 s processor); most processor in one gap %9 ms")
             .arg(first_, 0, 'f', 0).arg(firstCpu_, 0, 'f', 0).arg(worst_, 0, 'f', 0).arg(worstCpu_, 0, 'f', 0)
             .arg(worstAt_ / 1000, 0, 'f', 2).arg(over50_).arg(elapsed() / 1000, 0, 'f', 1)
-            .arg((cpuMs() - startCpu_) / 1000, 0, 'f', 1);
+            .arg((cpuMs() - startCpu_) / 1000, 0, 'f', 1).arg(mostCpu_, 0, 'f', 0);
     }
     double worst() const { return worst_; }
     std::function<void(double now)> onTick;
@@ -134,6 +135,8 @@ private:
             }
             if (now - last_ > 50)
                 ++over50_;
+            // The program's own share, which the machine's load does not stretch.
+            mostCpu_ = std::max(mostCpu_, cpu - lastCpu_);
         }
         last_ = now;
         lastCpu_ = cpu;
@@ -142,7 +145,8 @@ private:
     }
     QTimer tick_;
     QElapsedTimer clock_;
-    double last_ = 0, lastCpu_ = 0, startCpu_ = 0, worst_ = 0, worstCpu_ = 0, worstAt_ = 0, first_ = 0, firstCpu_ = 0;
+    double last_ = 0, lastCpu_ = 0, startCpu_ = 0, worst_ = 0, worstCpu_ = 0, worstAt_ = 0, first_ = 0, firstCpu_ = 0,
+           mostCpu_ = 0;
     bool ticked_ = false;
     int over50_ = 0;
 };
