@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
@@ -97,6 +98,38 @@ void fixture(DbConnection& db)
     tx.commit();
 }
 
+// A chart of `count` accounts (a multiple of 200) named ACCOUNT 0000 on:
+// a listing of many pages.
+void manyAccounts(DbConnection& db, int count)
+{
+    DbTransaction tx(db);
+    for (int chunk = 0; chunk < count / 200; ++chunk) {
+        QStringList rows;
+        Params values;
+        for (int i = chunk * 200; i < (chunk + 1) * 200; ++i) {
+            rows << QStringLiteral("(?, ?, '', '', '')");
+            values << QStringLiteral("%1-10-%2").arg(30 + i / 999).arg(i % 999 + 1, 3, 10, QChar(u'0'))
+                   << QStringLiteral("ACCOUNT %1").arg(i, 4, 10, QChar(u'0'));
+        }
+        db.exec(QStringLiteral("INSERT INTO tblPartyInfo (PartyCode, PartyName, PartyDesc, PartyPhone, CareOf) VALUES ")
+                    + rows.join(QStringLiteral(", ")),
+                values);
+    }
+    tx.commit();
+}
+
+// The files in a folder.
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// The pages of a PDF file, as pdftotext counts them.
+int pdfPages(const QString& text)
+{
+    return int(text.count(u'\f'));
+}
+
 QString pdfText(const QString& file)
 {
     QProcess p;
@@ -148,6 +181,9 @@ private slots:
     void viewerDialogsOpenOverTheViewer();
     void viewerAnswersWhileTheRestIsLaidOut();
     void pageButtonsStayPutWhileTheCountGrows();
+    void saveAsPdfCancelledLeavesNoFile();
+    void printCancelledPrintsNothing();
+    void lastPageShowsItsProgressAndCancelStaysPut();
 
 private:
     QTemporaryDir dir_;
@@ -659,23 +695,7 @@ void TstChartOfAccountListings::viewerAnswersWhileTheRestIsLaidOut()
     // meanwhile; the count of pages grows ("Page 1 of 3+") until it is
     // known ("Page 1 of 126").
     KORVANT_OPEN_SHARED(tmp);
-    DbConnection& db = DbConnection::shared();
-    {
-        DbTransaction tx(db);
-        for (int chunk = 0; chunk < 30; ++chunk) {
-            QStringList rows;
-            Params values;
-            for (int i = chunk * 200; i < (chunk + 1) * 200; ++i) {
-                rows << QStringLiteral("(?, ?, '', '', '')");
-                values << QStringLiteral("%1-10-%2").arg(30 + i / 999).arg(i % 999 + 1, 3, 10, QChar(u'0'))
-                       << QStringLiteral("ACCOUNT %1").arg(i, 4, 10, QChar(u'0'));
-            }
-            db.exec(QStringLiteral("INSERT INTO tblPartyInfo (PartyCode, PartyName, PartyDesc, PartyPhone, CareOf) VALUES ")
-                        + rows.join(QStringLiteral(", ")),
-                    values);
-        }
-        tx.commit();
-    }
+    manyAccounts(DbConnection::shared(), 6000);
     ScriptedSeams seams;
     frmViewReport* v = PrintChartOfAccountNameWise();
     QVERIFY(v);
@@ -767,3 +787,148 @@ void TstChartOfAccountListings::pageButtonsStayPutWhileTheCountGrows()
 
 QTEST_MAIN(TstChartOfAccountListings)
 #include "tst_chartofaccountlistings.moc"
+
+void TstChartOfAccountListings::saveAsPdfCancelledLeavesNoFile()
+{
+    // A listing of about twenty pages, its first page shown: SAVE AS PDF
+    // lays out the rest and writes the pages, its progress shown; Cancel
+    // at either stage leaves no file of the chosen name, nor the file it
+    // was being written to beside it, and a file of that name as it was.
+    KORVANT_OPEN_SHARED(tmp);
+    manyAccounts(DbConnection::shared(), 1000);
+    ScriptedSeams seams;
+    frmViewReport* v = PrintChartOfAccountNameWise();
+    QVERIFY(v);
+    ReportViewer* viewer = v->crViewer;
+    QVERIFY(!viewer->allPagesLaidOut());
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("CHART.pdf"));
+    const QString doing = QStringLiteral("Saving the report as PDF in %1:\n").arg(QDir::toNativeSeparators(file));
+
+    // Cancelled while the rest is laid out.
+    seams.fileNames << file;
+    seams.cancelProgress = [](const ScriptedSeams::ProgressStep& s) { return s.text.contains(QStringLiteral("laying out")); };
+    QVERIFY(!viewer->cmdExport_Click());
+    QCOMPARE(seams.progressTitles, QStringList{v->windowTitle()});
+    QVERIFY2(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(doing) + QStringLiteral("laying out page \\d+$"))
+                 .match(seams.lastProgress.text).hasMatch(),
+             qPrintable(seams.lastProgress.text));
+    QVERIFY(!viewer->allPagesLaidOut());
+    QCOMPARE(filesIn(folder.path()), QStringList());
+
+    // Cancelled while the pages are written, over a file of that name.
+    {
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the file saved before");
+    }
+    seams.fileNames << file;
+    seams.cancelProgress = [](const ScriptedSeams::ProgressStep& s) { return s.text.contains(QStringLiteral("writing")); };
+    QVERIFY(!viewer->cmdExport_Click());
+    QVERIFY(viewer->allPagesLaidOut());
+    const int pages = viewer->pageCount();
+    QVERIFY(pages > 15);
+    QVERIFY2(seams.lastProgress.text.startsWith(doing + QStringLiteral("writing page ")), qPrintable(seams.lastProgress.text));
+    QCOMPARE(seams.lastProgress.total, qint64(pages));
+    QVERIFY(seams.lastProgress.cancellable);
+    QCOMPARE(filesIn(folder.path()), QStringList{QStringLiteral("CHART.pdf")});
+    {
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("the file saved before"));
+    }
+    QVERIFY(seams.shown.isEmpty());
+
+    // Let run, it replaces that file with every page, the last step telling them all.
+    seams.fileNames << file;
+    seams.cancelProgress = nullptr;
+    QVERIFY(viewer->cmdExport_Click());
+    QCOMPARE(seams.progressTitles.size(), 3);
+    QCOMPARE(seams.lastProgress.text, doing + QStringLiteral("writing page %1 of %1").arg(pages));
+    QCOMPARE(seams.lastProgress.done, qint64(pages));
+    QCOMPARE(filesIn(folder.path()), QStringList{QStringLiteral("CHART.pdf")});
+    QVERIFY(seams.shown.isEmpty());
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        return;
+    const QString text = pdfText(file);
+    QCOMPARE(pdfPages(text), pages);
+    for (const QString& s : {QStringLiteral("Page 1 of %1").arg(pages), QStringLiteral("Page %1 of %1").arg(pages),
+                             QStringLiteral("ACCOUNT 0000"), QStringLiteral("ACCOUNT 0999")})
+        QVERIFY2(text.contains(s), qPrintable(s));
+}
+
+void TstChartOfAccountListings::printCancelledPrintsNothing()
+{
+    // PRINT on a printer that writes a PDF file (what the print dialog's
+    // output to a file chooses): Cancel while the rest is laid out gives the
+    // printer nothing, and Cancel while the pages are printed leaves no
+    // part of the file.
+    KORVANT_OPEN_SHARED(tmp);
+    manyAccounts(DbConnection::shared(), 1000);
+    ScriptedSeams seams;
+    frmViewReport* v = PrintChartOfAccountNameWise();
+    QVERIFY(v);
+    ReportViewer* viewer = v->crViewer;
+    QVERIFY(!viewer->allPagesLaidOut());
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("printed.pdf"));
+    seams.printerAnswer = [&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(file);
+        return true;
+    };
+    const QString doing = QStringLiteral("Printing the report to %1:\n").arg(QDir::toNativeSeparators(file));
+
+    seams.cancelProgress = [](const ScriptedSeams::ProgressStep& s) { return s.text.contains(QStringLiteral("laying out")); };
+    QVERIFY(!viewer->cmdPrint_Click());
+    QVERIFY2(seams.lastProgress.text.startsWith(doing + QStringLiteral("laying out page ")), qPrintable(seams.lastProgress.text));
+    QVERIFY(!viewer->allPagesLaidOut());
+    QCOMPARE(filesIn(folder.path()), QStringList());
+
+    seams.cancelProgress = [](const ScriptedSeams::ProgressStep& s) { return s.text.contains(QStringLiteral("printing page")); };
+    QVERIFY(!viewer->cmdPrint_Click());
+    const int pages = viewer->pageCount();
+    QVERIFY2(seams.lastProgress.text.startsWith(doing + QStringLiteral("printing page ")), qPrintable(seams.lastProgress.text));
+    QCOMPARE(seams.lastProgress.total, qint64(pages));
+    QVERIFY(seams.lastProgress.cancellable);
+    QCOMPARE(filesIn(folder.path()), QStringList());
+    QVERIFY(seams.shown.isEmpty());
+
+    seams.cancelProgress = nullptr;
+    QVERIFY(viewer->cmdPrint_Click());
+    QCOMPARE(seams.lastProgress.text, doing + QStringLiteral("printing page %1 of %1").arg(pages));
+    QCOMPARE(filesIn(folder.path()), QStringList{QStringLiteral("printed.pdf")});
+    QVERIFY(seams.shown.isEmpty());
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QCOMPARE(pdfPages(pdfText(file)), pages);
+}
+
+void TstChartOfAccountListings::lastPageShowsItsProgressAndCancelStaysPut()
+{
+    // >| before the rest is laid out: it lays it out with its progress
+    // shown; cancelled, the view stays on its page, and the next time it
+    // reaches the last page, its count known.
+    KORVANT_OPEN_SHARED(tmp);
+    manyAccounts(DbConnection::shared(), 1000);
+    ScriptedSeams seams;
+    frmViewReport* v = PrintChartOfAccountNameWise();
+    QVERIFY(v);
+    ReportViewer* viewer = v->crViewer;
+    QVERIFY(!viewer->allPagesLaidOut());
+    seams.cancelProgress = [](const ScriptedSeams::ProgressStep&) { return true; };
+    QTest::mouseClick(viewer->cmdLast, Qt::LeftButton);
+    QCOMPARE(seams.progressTitles, QStringList{v->windowTitle()});
+    QVERIFY2(seams.lastProgress.text.startsWith(QStringLiteral("Going to the last page:\nlaying out page ")),
+             qPrintable(seams.lastProgress.text));
+    QCOMPARE(viewer->currentPage(), 1);
+    QVERIFY(viewer->lblPage->text().endsWith(u'+'));
+
+    seams.cancelProgress = nullptr;
+    QTest::keyClick(viewer->pageView, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(seams.progressTitles.size(), 2);
+    QVERIFY(viewer->allPagesLaidOut());
+    const int pages = viewer->pageCount();
+    QVERIFY(pages > 15);
+    QCOMPARE(viewer->lblPage->text(), QStringLiteral("Page %1 of %1").arg(pages));
+    QVERIFY(seams.shown.isEmpty());
+}

@@ -1,13 +1,14 @@
 #pragma once
 // Everything a test cannot click goes through one small interface each:
-// message boxes, the file dialog and the printer dialog. The program uses the
-// real Qt dialogs; a test installs a scripted answerer that records every
-// message and returns preset answers.
+// message boxes, the file dialog, the printer dialog and the progress of a
+// long task. The program uses the real Qt dialogs; a test installs a
+// scripted answerer that records every message and returns preset answers.
 
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class QPrinter;
 class QWidget;
@@ -39,16 +40,42 @@ public:
     virtual bool choosePrinter(QPrinter& printer) = 0;
 };
 
+// The progress of one long task the user started (a report laid out,
+// printed or saved as PDF), over the window it works for.
+class TaskProgress {
+public:
+    virtual ~TaskProgress() = default;
+    // Says how far the task is (`done` of `total`; a total of 0: not known
+    // yet) and lets the program's events run, so its windows paint and
+    // answer; false once the user has asked to stop the task (Cancel).
+    virtual bool step(const QString& text, qint64 done, qint64 total) = 0;
+    // Whether the task may still be stopped: what a printer was given
+    // cannot be taken back.
+    virtual void setCancellable(bool on) = 0;
+};
+
+class ProgressSeam {
+public:
+    virtual ~ProgressSeam() = default;
+    // The progress of a task that begins now, under `title`: the wait
+    // cursor at once, and a dialog with its progress and Cancel once the
+    // task has run a moment (a short one shows none), over the window the
+    // dialogs belong to (Seams::dialogOwner). It ends when it goes.
+    virtual std::unique_ptr<TaskProgress> begin(const QString& title) = 0;
+};
+
 namespace Seams {
 
 MessageSeam& messages();
 FileDialogSeam& fileDialog();
 PrinterDialogSeam& printerDialog();
+ProgressSeam& progress();
 
 // Replaces a seam (nullptr restores the real dialogs). The caller keeps ownership.
 void install(MessageSeam* seam);
 void install(FileDialogSeam* seam);
 void install(PrinterDialogSeam* seam);
+void install(ProgressSeam* seam);
 
 // The main window once it exists: the owner of the real dialogs when no
 // other window is.
@@ -83,12 +110,20 @@ bool MsgYesNoCritical(const QString& text);
 // A scripted answerer for tests: records every message box and returns the
 // queued Yes/No answers (No when the queue is empty), file names and printer
 // choices; the owner of each file and printer dialog (Seams::dialogOwner) is
-// recorded too.
-class ScriptedSeams : public MessageSeam, public FileDialogSeam, public PrinterDialogSeam {
+// recorded too. A task's progress is recorded and runs the events at each
+// step, as the dialog does; it stops the task where `cancelProgress` says.
+class ScriptedSeams : public MessageSeam, public FileDialogSeam, public PrinterDialogSeam, public ProgressSeam {
 public:
     struct Shown {
         QString kind;     // "critical", "information", "plain", "yesno", "yesno-critical"
         QString text;
+    };
+    struct ProgressStep {
+        QString title;
+        QString text;
+        qint64 done = 0;
+        qint64 total = 0;
+        bool cancellable = true;
     };
     ScriptedSeams();      // installs itself
     ~ScriptedSeams() override;   // restores the real dialogs
@@ -99,6 +134,7 @@ public:
     bool yesNo(const QString& text, const QString&, bool criticalIcon = false) override;
     QString saveFileName(const QString&, const QString&, const QString&) override;
     bool choosePrinter(QPrinter& printer) override;
+    std::unique_ptr<TaskProgress> begin(const QString& title) override;
 
     QStringList texts() const;            // every text shown, in order
     QString last() const { return shown.isEmpty() ? QString() : shown.last().text; }
@@ -109,4 +145,12 @@ public:
     QList<bool> yesNoAnswers;
     QStringList fileNames;
     std::function<bool(QPrinter&)> printerAnswer;
+    // The titles of the tasks whose progress began, the steps they told,
+    // and the last of those steps.
+    QStringList progressTitles;
+    int progressSteps = 0;
+    ProgressStep lastProgress;
+    // Asked at each step a task tells: true stops the task there, as its
+    // Cancel would (asked only while the task may be stopped).
+    std::function<bool(const ProgressStep&)> cancelProgress;
 };

@@ -20,11 +20,6 @@
 
 namespace ReportFormatting {
 
-// Paints pages one at a time, each taken from pageAt (0-based), on a paged
-// device (ReportPages::paintAll).
-bool paintPages(const ReportPages& layout, int count, const std::function<ReportPage(int)>& pageAt,
-                QPagedPaintDevice& device, int from, int to, QString* error);
-
 class Formatter {
 public:
     explicit Formatter(const Report& r);

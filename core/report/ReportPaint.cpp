@@ -1,6 +1,7 @@
 #include "core/report/ReportLayout.h"
 
 #include "core/report/ReportFormatter.h"
+#include "core/report/ReportOutput.h"
 
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -108,45 +109,5 @@ void ReportPages::paintPage(QPainter& p, const ReportPage& page, const QRectF& t
 
 bool ReportPages::paintAll(QPagedPaintDevice& device, int from, int to, QString* error) const
 {
-    return ReportFormatting::paintPages(*this, pageCount(), [this](int i) { return pages[i]; }, device, from, to,
-                                        error);
+    return ReportPaintRun(*this, pageCount(), [this](int i) { return pages[i]; }, device, from, to).paintAll(error);
 }
-
-namespace ReportFormatting {
-
-bool paintPages(const ReportPages& layout, int count, const std::function<ReportPage(int)>& pageAt,
-                QPagedPaintDevice& device, int from, int to, QString* error)
-{
-    if (from < 1)
-        from = 1;
-    if (to < 1 || to > count)
-        to = count;
-    QPainter p;
-    if (!p.begin(&device)) {
-        if (error)
-            *error = QStringLiteral("The printer or file could not be opened for writing.");
-        return false;
-    }
-    const QSizeF paper = layout.paper;
-    const QRectF full = device.pageLayout().fullRectPixels(device.logicalDpiX());
-    const double scale = std::min(full.width() / paper.width(), full.height() / paper.height());
-    const QRectF target(0, 0, paper.width() * scale, paper.height() * scale);
-    for (int i = from; i <= to; ++i) {
-        if (i > from && !device.newPage()) {
-            if (error)
-                *error = QStringLiteral("A new page could not be started.");
-            p.end();
-            return false;
-        }
-        // One page at a time: a page read back from its file is let go once painted.
-        layout.paintPage(p, pageAt(i - 1), target);
-    }
-    if (!p.end()) {
-        if (error)
-            *error = QStringLiteral("The output could not be finished.");
-        return false;
-    }
-    return true;
-}
-
-} // namespace ReportFormatting

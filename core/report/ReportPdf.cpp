@@ -1,13 +1,11 @@
 #include "core/report/ReportLayout.h"
 
-#include <QPageLayout>
-#include <QPdfWriter>
+#include "core/report/ReportOutput.h"
 
 bool ReportPages::writePdf(const QString& fileName, const QString& title, QString* error) const
 {
-    QPdfWriter writer(fileName);
-    writer.setTitle(title);
-    writer.setCreator(QStringLiteral("Korvant"));
-    writer.setPageLayout(QPageLayout(pageSize, orientation, QMarginsF(0, 0, 0, 0)));
-    return paintAll(writer, 0, 0, error);
+    ReportPdfFile pdf(fileName, title, *this);
+    return pdf.open(error)
+        && ReportPaintRun(*this, pageCount(), [this](int i) { return pages[i]; }, pdf.device()).paintAll(error)
+        && pdf.commit(error);
 }

@@ -1,11 +1,11 @@
 #include "core/report/ReportStream.h"
 
 #include "core/report/ReportFormatter.h"
+#include "core/report/ReportOutput.h"
 
 #include "core/data/DbConnection.h"
 
-#include <QPageLayout>
-#include <QPdfWriter>
+#include <QDeadlineTimer>
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -61,6 +61,12 @@ struct ReportStream::Impl {
                               .arg(source->source(), report.name()));
     }
 
+    // The part being read: its rows so far, the selection's test over them,
+    // how many rows it wants, and whether the source has more.
+    std::shared_ptr<ReportTable> reading;
+    std::function<bool(int)> selected;
+    int wanted = 0;
+
     // Reads the next part: at least partRows rows the report prints (the
     // first part fewer, so the first page waits for few), up to the end of
     // the outermost group the last of them is in, or of an inner group (or
@@ -68,35 +74,47 @@ struct ReportStream::Impl {
     // without groups may end a part at any row. The record selection is
     // applied as the rows come, so a part holds only rows that print. The
     // order the parts rest on is checked row by row: the groups' keys, and
-    // the sort fields where a part may end between their values.
-    void readPart()
+    // the sort fields where a part may end between their values. The
+    // reading stops once `until` has passed and goes on at the next call;
+    // true once the part is read and given to the layout.
+    bool readPart(const QDeadlineTimer& until)
     {
-        auto part = std::make_shared<ReportTable>(columns, source->source());
-        if (parts == 0) {
-            splittable = levelsSplit(report, split) > 0;
-            const ReportTable probe(columns, source->source());
-            const int orderedFields = levels == 0 ? int(report.sortFields().size())
-                                    : splittable && split.onFirstSortField ? 1 : 0;
-            for (int f = 0; f < orderedFields; ++f)
-                sortColumns.push_back(probe.requireColumn(report.sortFields().at(f).first));
+        if (!reading) {
+            reading = std::make_shared<ReportTable>(columns, source->source());
+            if (parts == 0) {
+                splittable = levelsSplit(report, split) > 0;
+                const ReportTable probe(columns, source->source());
+                const int orderedFields = levels == 0 ? int(report.sortFields().size())
+                                        : splittable && split.onFirstSortField ? 1 : 0;
+                for (int f = 0; f < orderedFields; ++f)
+                    sortColumns.push_back(probe.requireColumn(report.sortFields().at(f).first));
+            }
+            // The selection's test reads the part's own rows.
+            selected = report.recordSelection().compile(*reading);
+            if (held) {
+                reading->appendRow(*held);
+                held.reset();
+            }
+            wanted = parts == 0 ? std::max(1, partRows / 4) : partRows;
+            ++parts;
         }
-        // The selection's test reads the part's own rows.
-        const std::function<bool(int)> selected = report.recordSelection().compile(*part);
-        if (held) {
-            part->appendRow(*held);
-            held.reset();
-        }
-        const int wanted = parts == 0 ? std::max(1, partRows / 4) : partRows;
-        ++parts;
+        ReportTable& part = *reading;
         int continues = 0;
         QVariantList row;
         bool more = true;
-        while ((more = source->next(row))) {
+        for (int read = 0;; ++read) {
+            // The clock is looked at every row: a row may wait for the
+            // source (the server's next batch, an account's balance brought
+            // forward), and a few such rows would pass the deadline.
+            if (read > 0 && until.hasExpired())
+                return false;
+            if (!(more = source->next(row)))
+                break;
             ++rowsRead;
-            part->appendRow(row);
-            const int at = part->rowCount() - 1;
+            part.appendRow(row);
+            const int at = part.rowCount() - 1;
             if (!selected(at)) {
-                part->removeLastRow();
+                part.removeLastRow();
                 continue;
             }
             // The outermost level whose group changes at this row (levels
@@ -105,7 +123,7 @@ struct ReportStream::Impl {
             QVariantList keys;
             for (int l = 1; l <= levels; ++l) {
                 const ReportGroup& g = report.group(l);
-                keys << g.keyOf(ReportRow(part.get(), at));
+                keys << g.keyOf(ReportRow(&part, at));
                 if (change <= levels || !seen)
                     continue;
                 const int c = ReportValue::compare(keys.back(), lastKeys.value(l - 1));
@@ -141,17 +159,21 @@ struct ReportStream::Impl {
             seen = true;
             const bool cut = levels == 0 || change == 1
                 || (splittable && ((split.atInnerGroups && change <= levels) || (change > levels && newSortValue)));
-            if (part->rowCount() > wanted && cut) {
+            if (part.rowCount() > wanted && cut) {
                 continues = levels == 0 ? 0 : std::min(change, levels + 1) - 1;
-                part->removeLastRow();
+                part.removeLastRow();
                 held = row;
                 break;
             }
         }
-        if (part->rowCount() > 0)
-            formatter.streamPart(std::move(part), continues);
+        std::shared_ptr<ReportTable> done = std::move(reading);
+        reading.reset();
+        selected = nullptr;
+        if (done->rowCount() > 0)
+            formatter.streamPart(std::move(done), continues);
         if (!more)
             source.reset();
+        return true;
     }
 };
 
@@ -227,20 +249,25 @@ void ReportStream::check(const Report& report, const QStringList& linesInTurn, S
         }
 }
 
-void ReportStream::layOut(int count)
+void ReportStream::layOut(int count, const QDeadlineTimer& until)
 {
     // A reading that failed has lost its place (its source may even read as
     // ended): laid out further, the report would pass for whole.
     if (d_->failed)
         throw ReportError(QStringLiteral("The report %1 could not be read.").arg(d_->report.name()));
     try {
-        while (!d_->done && d_->formatter.pageCount() < count) {
+        // At least one step, however late: each call takes the layout further.
+        bool first = true;
+        while (!d_->done && d_->formatter.pageCount() < count && (first || !until.hasExpired())) {
+            first = false;
             if (d_->bound)
                 d_->done = d_->formatter.step(d_->partRows);
+            else if (d_->reading)
+                d_->readPart(until);
             else if (!d_->formatter.streamStep(StepRows))
                 continue;
             else if (d_->source)
-                d_->readPart();
+                d_->readPart(until);
             else {
                 d_->formatter.streamEnd();
                 d_->done = true;
@@ -317,24 +344,20 @@ bool ReportStream::paintAll(QPagedPaintDevice& device, int from, int to, QString
 {
     try {
         layOutAll();
-        return ReportFormatting::paintPages(layout(), pageCount(), [this](int i) { return page(i); }, device, from,
-                                            to, error);
     } catch (const DbError& e) {
         if (error)
             *error = e.message();
+        return false;
     } catch (const ReportError& e) {
         if (error)
             *error = e.message();
+        return false;
     }
-    return false;
+    return ReportPaintRun(*this, device, from, to).paintAll(error);
 }
 
 bool ReportStream::writePdf(const QString& fileName, const QString& title, QString* error)
 {
-    QPdfWriter writer(fileName);
-    writer.setTitle(title);
-    writer.setCreator(QStringLiteral("Korvant"));
-    const ReportPages& l = layout();
-    writer.setPageLayout(QPageLayout(l.pageSize, l.orientation, QMarginsF(0, 0, 0, 0)));
-    return paintAll(writer, 0, 0, error);
+    ReportPdfFile pdf(fileName, title, layout());
+    return pdf.open(error) && paintAll(pdf.device(), 0, 0, error) && pdf.commit(error);
 }

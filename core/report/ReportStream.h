@@ -5,6 +5,7 @@
 
 #include "core/report/ReportLayout.h"
 
+#include <QDeadlineTimer>
 #include <QStringList>
 #include <QVariantList>
 #include <memory>
@@ -79,11 +80,13 @@ public:
     // The order of the rows is checked as they are read.
     static void check(const Report& report, const QStringList& linesInTurn = {}, Split split = {});
 
-    // Lays out until `count` pages are finished, or all of them. Throws
-    // what the reading throws (DbError) and ReportError; once it has thrown,
-    // the layout goes no further (nothing is read again) and throws
-    // ReportError.
-    void layOut(int count);
+    // Lays out until `count` pages are finished, or all of them, or, once
+    // `until` has passed, at the end of the step under way: a few rows read
+    // or laid out, so a caller that gives it a few milliseconds at a time
+    // keeps its window answering. Throws what the reading throws (DbError)
+    // and ReportError; once it has thrown, the layout goes no further
+    // (nothing is read again) and throws ReportError.
+    void layOut(int count, const QDeadlineTimer& until = QDeadlineTimer(QDeadlineTimer::Forever));
     void layOutAll();
     bool done() const;
     // The layout stopped on an error: the pages laid out are not the whole report.
@@ -100,8 +103,10 @@ public:
     // Every page laid out so far, in memory (read back from the file).
     const ReportPages& pages() const;
 
-    // Every page, laid out first, on a paged device or as a PDF file, one
-    // page at a time; false with the reason.
+    // Every page, laid out first, on a paged device or as a PDF file
+    // (written beside its name until it is complete, ReportPdfFile), one
+    // page at a time; false with the reason. ReportPaintRun paints them a
+    // page at a time for whoever shows its progress.
     bool paintAll(QPagedPaintDevice& device, int from, int to, QString* error);
     bool writePdf(const QString& fileName, const QString& title, QString* error);
 

@@ -25,7 +25,7 @@ ReportTable ReportTable::fromQuery(QSqlQuery& query, const QString& source)
         return t;
     const int size = query.size();
     if (size > 0)
-        t.values_.reserve(size_t(size) * size_t(n));
+        t.values_.reserve(qsizetype(size) * n);
     while (query.next()) {
         for (int i = 0; i < n; ++i)
             t.values_.push_back(query.value(i));
@@ -58,7 +58,7 @@ void ReportTable::appendRow(const QVariantList& values)
 void ReportTable::removeLastRow()
 {
     if (rowCount() > 0)
-        values_.resize(values_.size() - size_t(columns_.size()));
+        values_.resize(values_.size() - columns_.size());
 }
 
 namespace ReportValue {

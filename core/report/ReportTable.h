@@ -44,8 +44,8 @@ public:
     // The column's index; throws ReportError naming the field and the source.
     int requireColumn(const QString& name) const;
 
-    int rowCount() const { return columns_.isEmpty() ? 0 : int(values_.size() / size_t(columns_.size())); }
-    const QVariant& value(int row, int column) const { return values_[size_t(row) * size_t(columns_.size()) + size_t(column)]; }
+    int rowCount() const { return columns_.isEmpty() ? 0 : int(values_.size() / columns_.size()); }
+    const QVariant& value(int row, int column) const { return values_.at(qsizetype(row) * columns_.size() + column); }
 
     void appendRow(const QVariantList& values);
     void removeLastRow();
@@ -54,7 +54,9 @@ private:
     QString source_;
     QStringList columns_;
     QHash<QString, int> index_;   // lower-case name -> column
-    std::vector<QVariant> values_;
+    // A QList, whose growth moves its values as one block: a part of a
+    // long report grows row by row while the viewer waits between steps.
+    QList<QVariant> values_;
 };
 
 // Typed reading of a report value.

@@ -3,6 +3,7 @@
 #include "core/data/DbConnection.h"
 #include "core/forms/Events.h"
 #include "core/forms/Seams.h"
+#include "core/report/ReportOutput.h"
 #include "core/viewer/ReportPrinting.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
@@ -29,6 +31,28 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+namespace {
+
+// The dialogs of a viewer (print, save, printer setting and their messages)
+// open over it, and it is the window in front when they close.
+class ViewerDialogs {
+public:
+    explicit ViewerDialogs(QWidget* viewer) : viewer_(viewer->window()), owner_(viewer_) {}
+    ~ViewerDialogs()
+    {
+        if (viewer_ && viewer_->isVisible()) {
+            viewer_->raise();
+            viewer_->activateWindow();
+        }
+    }
+private:
+    QPointer<QWidget> viewer_;
+    Seams::DialogOwner owner_;
+};
+
+} // namespace
 
 namespace {
 constexpr int Gap = 16;          // pixels around and between pages
@@ -249,10 +273,7 @@ ReportViewer::ReportViewer(QWidget* parent)
     Events::of(cmdFirst)->Click = [this] { showPage(1); };
     Events::of(cmdPrevious)->Click = [this] { showPage(currentPage() - 1); };
     Events::of(cmdNext)->Click = [this] { showPage(currentPage() + 1); };
-    Events::of(cmdLast)->Click = [this] {
-        layOutAllPages();
-        showPage(pageCount());
-    };
+    Events::of(cmdLast)->Click = [this] { cmdLast_Click(); };
     connect(cmbZoom, &QComboBox::activated, this, [this](int i) { setManualZoom(cmbZoom->itemData(i).toInt()); });
     connect(cmbZoom->lineEdit(), &QLineEdit::editingFinished, this, [this] {
         QString t = cmbZoom->currentText();
@@ -273,7 +294,10 @@ ReportViewer::ReportViewer(QWidget* parent)
     connect(pageView, &ReportPageView::currentPageChanged, this, [this] {
         // Scrolled onto the last page laid out: the next one is laid out too.
         if (!allPagesLaidOut() && currentPage() >= pageCount())
-            QMetaObject::invokeMethod(this, [this] { layOutUpTo(pageCount() + 1); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this] {
+                if (!busy_)
+                    layOutUpTo(pageCount() + 1);
+            }, Qt::QueuedConnection);
         updatePageLabel();
     });
 
@@ -288,10 +312,7 @@ ReportViewer::ReportViewer(QWidget* parent)
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { setManualZoom(zoom() + 25); });
     shortcut(QKeySequence::ZoomOut, [this] { setManualZoom(zoom() - 25); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { showPage(1); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_End), [this] {
-        layOutAllPages();
-        showPage(pageCount());
-    });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_End), [this] { cmdLast_Click(); });
     updatePageLabel();
 }
 
@@ -305,6 +326,9 @@ namespace {
 // How long the viewer lays out pages at a time while the user is not
 // waiting for one: short enough that a key or a click is answered at once.
 constexpr int SliceMs = 12;
+// How long a print, a PDF or the last page works between two looks at the
+// events: the window paints, and Cancel is answered, at once.
+constexpr int StepMs = 20;
 } // namespace
 
 const ReportPages& ReportViewer::pages()
@@ -331,22 +355,24 @@ bool ReportViewer::allPagesLaidOut() const
 // Runs a part of the layout; a report whose rows cannot be read, or whose
 // figures cannot be printed, stops it with a message, once: the layout goes
 // no further after it, and nothing is read again.
-bool ReportViewer::laidOut(const std::function<void()>& work)
+bool ReportViewer::laidOut(const std::function<void()>& work, const std::function<void()>& beforeMessage)
 {
     if (failed_)
         return false;
+    QString message;
     try {
         work();
         return true;
     } catch (const DbError& e) {
-        background_->stop();
-        failed_ = true;
-        MsgCritical(e.message());
+        message = e.message();
     } catch (const ReportError& e) {
-        background_->stop();
-        failed_ = true;
-        MsgCritical(e.message());
+        message = e.message();
     }
+    background_->stop();
+    failed_ = true;
+    if (beforeMessage)
+        beforeMessage();
+    MsgCritical(message);
     return false;
 }
 
@@ -374,16 +400,63 @@ void ReportViewer::layOutInBackground()
         background_->stop();
         return;
     }
-    QElapsedTimer slice;
-    slice.start();
-    laidOut([&] {
-        do
-            stream_->layOut(stream_->pageCount() + 1);
-        while (!stream_->done() && slice.elapsed() < SliceMs);
-    });
+    // A print or a PDF under way lays out the pages itself.
+    if (busy_)
+        return;
+    laidOut([&] { stream_->layOut(std::numeric_limits<int>::max(), QDeadlineTimer(SliceMs)); });
     if (stream_->done())
         background_->stop();
     refreshPages();
+}
+
+ReportViewer::Run ReportViewer::layOutAllShown(std::unique_ptr<TaskProgress>& progress, const QString& doing)
+{
+    const QScopedValueRollback<bool> busy(busy_, true);
+    // The first step shows the window as it is now: a dialog closed over it
+    // no longer covers it.
+    if (!progress->step(doing + QStringLiteral("laying out page %L1").arg(pageCount() + 1), pageCount(), 0))
+        return Run::Cancelled;
+    while (stream_ && !stream_->done()) {
+        if (!laidOut([&] { stream_->layOut(std::numeric_limits<int>::max(), QDeadlineTimer(StepMs)); },
+                     [&] { progress.reset(); })) {
+            refreshPages();
+            return Run::Failed;
+        }
+        refreshPages();
+        if (!progress->step(doing + QStringLiteral("laying out page %L1").arg(pageCount() + 1), pageCount(), 0))
+            return Run::Cancelled;
+    }
+    return failed_ ? Run::Failed : Run::Done;
+}
+
+ReportViewer::Run ReportViewer::paintShown(ReportPaintRun& run, TaskProgress& progress, const QString& doing,
+                                           QString* error)
+{
+    const QScopedValueRollback<bool> busy(busy_, true);
+    while (!run.atEnd()) {
+        const QDeadlineTimer slice(StepMs);
+        do
+            if (!run.paintNext(error))
+                return Run::Failed;
+        while (!run.atEnd() && !slice.hasExpired());
+        if (!progress.step(doing + QStringLiteral("page %L1 of %L2").arg(run.painted()).arg(run.count()),
+                           run.painted(), run.count()))
+            return Run::Cancelled;
+    }
+    return Run::Done;
+}
+
+void ReportViewer::cmdLast_Click()
+{
+    if (busy_)
+        return;
+    if (stream_ && !stream_->done() && !failed_) {
+        ViewerDialogs dialogs(this);
+        std::unique_ptr<TaskProgress> progress = Seams::progress().begin(window()->windowTitle());
+        if (layOutAllShown(progress, QStringLiteral("Going to the last page:\n")) == Run::Cancelled)
+            return;
+    }
+    showPage(pageCount());
 }
 
 void ReportViewer::refreshPages()
@@ -465,66 +538,85 @@ void ReportViewer::updatePageLabel()
     cmdLast->setEnabled(n > 1 || (more && !failed_));
 }
 
-namespace {
-
-// The dialogs of a viewer (print, save, printer setting and their messages)
-// open over it, and it is the window in front when they close.
-class ViewerDialogs {
-public:
-    explicit ViewerDialogs(QWidget* viewer) : viewer_(viewer->window()), owner_(viewer_) {}
-    ~ViewerDialogs()
-    {
-        if (viewer_ && viewer_->isVisible()) {
-            viewer_->raise();
-            viewer_->activateWindow();
-        }
-    }
-private:
-    QPointer<QWidget> viewer_;
-    Seams::DialogOwner owner_;
-};
-
-} // namespace
 
 bool ReportViewer::cmdPrint_Click()
 {
-    if (pageCount() == 0)
+    if (busy_ || pageCount() == 0)
         return false;
+    ViewerDialogs dialogs(this);
     if (failed_) {
-        ViewerDialogs dialogs(this);
         MsgCritical(QStringLiteral("The report could not be read, so it cannot be printed."));
         return false;
     }
-    if (!layOutAllPages())
-        return false;
-    ViewerDialogs dialogs(this);
     QPrinter& printer = ReportPrinter();
     printer.setDocName(window()->windowTitle());
     if (!Seams::printerDialog().choosePrinter(printer))
         return false;
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+    const QString doing = toFile ? QStringLiteral("Printing the report to %1:\n").arg(QDir::toNativeSeparators(printer.outputFileName()))
+                                 : QStringLiteral("Printing the report on %1:\n").arg(printer.printerName());
+    std::unique_ptr<TaskProgress> progress = Seams::progress().begin(window()->windowTitle());
+    // Every page is laid out and counted before the first is printed: a
+    // print stopped then has given the printer nothing.
+    if (layOutAllShown(progress, doing) != Run::Done)
+        return false;
     QString error;
-    if (!PrintReportPages(*stream_, printer, &error)) {
+    ReportPrintRun job(*stream_, printer);
+    Run run = Run::Failed;
+    if (job.begin(&error)) {
+        progress->setCancellable(job.stoppable());
+        run = paintShown(job.pages(), *progress, doing + QStringLiteral("printing "), &error);
+        if (run == Run::Done && !job.finish(&error))
+            run = Run::Failed;
+    }
+    progress.reset();
+    if (run == Run::Failed) {
         MsgCritical(QStringLiteral("The report could not be printed:\n%1").arg(error));
         return false;
     }
-    return true;
+    return run == Run::Done;
 }
 
 bool ReportViewer::exportPdf(const QString& fileName, QString* error)
 {
-    if (!layOutAllPages()) {
+    if (busy_)
+        return false;
+    std::unique_ptr<TaskProgress> progress = Seams::progress().begin(window()->windowTitle());
+    const QString doing = QStringLiteral("Saving the report as PDF in %1:\n").arg(QDir::toNativeSeparators(fileName));
+    switch (layOutAllShown(progress, doing)) {
+    case Run::Done: break;
+    case Run::Cancelled:
+        if (error)
+            error->clear();
+        return false;
+    case Run::Failed:
         if (error)
             *error = QStringLiteral("the report's rows could not be read");
         return false;
     }
     if (!stream_)
         return none_.writePdf(fileName, window()->windowTitle(), error);
-    return stream_->writePdf(fileName, window()->windowTitle(), error);
+    ReportPdfFile pdf(fileName, window()->windowTitle(), stream_->layout());
+    if (!pdf.open(error))
+        return false;
+    ReportPaintRun pages(*stream_, pdf.device());
+    if (!pages.begin(error))
+        return false;
+    switch (paintShown(pages, *progress, doing + QStringLiteral("writing "), error)) {
+    case Run::Done: break;
+    case Run::Cancelled:
+        if (error)
+            error->clear();
+        return false;
+    case Run::Failed:
+        return false;
+    }
+    return pages.finish(error) && pdf.commit(error);
 }
 
 bool ReportViewer::cmdExport_Click()
 {
-    if (pageCount() == 0)
+    if (busy_ || pageCount() == 0)
         return false;
     ViewerDialogs dialogs(this);
     if (failed_) {
@@ -542,12 +634,11 @@ bool ReportViewer::cmdExport_Click()
         return false;
     if (QFileInfo(file).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) != 0)
         file += QStringLiteral(".pdf");
-    // A reading that fails now has said so.
-    if (!layOutAllPages())
-        return false;
     QString error;
     if (!exportPdf(file, &error)) {
-        MsgCritical(QStringLiteral("The report could not be saved as %1:\n%2").arg(QDir::toNativeSeparators(file), error));
+        // Cancelled, or a reading that failed, which has said so.
+        if (!error.isEmpty() && !failed_)
+            MsgCritical(QStringLiteral("The report could not be saved as %1:\n%2").arg(QDir::toNativeSeparators(file), error));
         return false;
     }
     return true;

@@ -19,6 +19,8 @@
 
 class QComboBox;
 class QTimer;
+class ReportPaintRun;
+class TaskProgress;
 class QLabel;
 class QPushButton;
 
@@ -97,11 +99,22 @@ public:
 
     // Print: the printer dialog on the run's printer, then the pages.
     // Save as PDF: a file name from the save dialog, then the pages. Each
-    // refuses, saying so, a report whose rows could not be read.
+    // refuses, saying so, a report whose rows could not be read. Both lay
+    // out the pages still to come and then print or write them a few at a
+    // time, their progress shown (Seams::progress) and the window painting
+    // meanwhile; Cancel stops them with nothing printed and no file written
+    // (a PDF is written beside its name until it is complete, so a file of
+    // that name stays as it was).
     bool cmdPrint_Click();
     bool cmdExport_Click();
-    // Writes the pages to a PDF file; false with the reason on failure.
+    // Writes the pages to a PDF file; false with the reason on failure, and
+    // false with no reason when the user cancelled.
     bool exportPdf(const QString& fileName, QString* error);
+    // The last page (>| and Ctrl+End): the pages still to come are laid out
+    // first, their progress shown; cancelled, the view stays where it was.
+    // The last page wants every page before it: its page number ("Page 40
+    // of 40") and the sums it carries forward are those of the whole.
+    void cmdLast_Click();
 
     QPushButton* cmdPrint;
     QPushButton* cmdExport;
@@ -121,8 +134,20 @@ private:
     bool layOutUpTo(int page);
     // Lays out a few more pages while the user is not waiting for one.
     void layOutInBackground();
-    bool laidOut(const std::function<void()>& work);
+    // Runs a part of the layout; false after a message (once `beforeMessage`
+    // has run) when the report cannot be read.
+    bool laidOut(const std::function<void()>& work, const std::function<void()>& beforeMessage = {});
     void refreshPages();
+
+    // A long task's outcome.
+    enum class Run { Done, Cancelled, Failed };
+    // Lays out every page still to come a slice at a time, telling
+    // `progress` after each (`doing` heads its text). A failure is told,
+    // once `progress` is ended.
+    Run layOutAllShown(std::unique_ptr<TaskProgress>& progress, const QString& doing);
+    // Paints the run's pages a slice at a time, telling `progress` after
+    // each; Failed with the reason in `error`.
+    Run paintShown(ReportPaintRun& run, TaskProgress& progress, const QString& doing, QString* error);
 
     std::unique_ptr<Report> report_;
     ReportPages none_;
@@ -132,6 +157,9 @@ private:
     // are not the whole report, and its reading is not tried again.
     bool failed_ = false;
     bool pageUnreadableTold_ = false;
+    // A print, a PDF or the last page is under way, its progress shown: the
+    // events it lets run start no other layout.
+    bool busy_ = false;
 };
 
 class frmViewReport : public QWidget {

@@ -1,0 +1,297 @@
+// The event loop's largest gap while a viewer lays out the rest of a long
+// report, and while PRINT's and SAVE AS PDF's work runs under its
+// progress: a 5 ms timer ticks all along, and the longest interval between
+// two ticks is what a user would wait for a key or a click to be answered.
+//
+//   QT_QPA_PLATFORM=offscreen KORVANT_DEFAULTS=app/korvant-defaults.ini
+//   build/bench/bench_layoutgaps [--seconds s] [--only words] [--tasks] [postings...]
+//   build/bench/bench_layoutgaps --open file.db [--seconds s] [--only words] [--tasks]
+//   build/bench/bench_layoutgaps --open-server database [...]
+//
+// Each size is filled into a fresh SQLite database and, with
+// KORVANT_TEST_PG_HOST set, a fresh PostgreSQL one (bench/BenchYear.h;
+// KORVANT_BENCH_KEEP keeps it for --open-server); --open and --open-server
+// measure a year filled before (bench_firstpage --pdf fills one into a
+// file). For each long report the viewer is opened as its window opens it
+// (ShowReport) and left to lay out the rest for --seconds (20 by default)
+// or to its last page. With --tasks the same viewer then saves the report
+// as PDF, and goes to its last page, through the real progress dialog:
+// the time until the dialog shows, the largest gap meanwhile, and, once
+// the dialog has shown for --seconds, how long Cancel takes to be answered.
+
+#include "accounts/LedgerReports.h"
+#include "bench/BenchSupport.h"
+#include "bench/BenchYear.h"
+#include "core/data/DbConnection.h"
+#include "core/forms/RunState.h"
+#include "core/forms/Seams.h"
+#include "core/viewer/ShowReport.h"
+#include "core/viewer/frmViewReport.h"
+#include "reports/FinancialReports.h"
+#include "reports/PartyReports.h"
+#include "vouchers/VoucherReports.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <ctime>
+#include <functional>
+
+using namespace Bench;
+using namespace LedgerYear;
+
+namespace {
+
+QTextStream& out = Output();
+
+struct Launch {
+    QString name;
+    std::function<ReportLaunch()> make;
+};
+
+QList<Launch> launches(const QString& busiest, const QString& busiestName)
+{
+    const QDate june(2026, 6, 1), juneEnd(2026, 6, 30);
+    return {
+        {QStringLiteral("ledger of the busiest account, year"),
+         [=] { return LedgerOfAccountLaunch(busiest, busiestName, YearStart, YearEnd); }},
+        {QStringLiteral("ledger of the cash account, year"),
+         [=] { return LedgerOfAccountLaunch(Cash, QStringLiteral("CASH IN HAND"), YearStart, YearEnd); }},
+        {QStringLiteral("cash book, June"), [=] { return CashBookLaunch(june, juneEnd); }},
+        {QStringLiteral("voucher listing, year, all"),
+         [] { return VoucherListingLaunch(YearStart, YearEnd, QStringLiteral("ALL")); }},
+        {QStringLiteral("voucher crash report, year"), [] { return VoucherCrashReportLaunch(YearStart, YearEnd); }},
+        {QStringLiteral("profit and loss party wise, year"),
+         [] { return ProfitAndLossLaunch(ProfitAndLossReport::PartyWise, YearStart, YearEnd); }},
+        {QStringLiteral("trial balance up to date, ledger summary"),
+         [] { return TrialBalanceLaunch(TrialBalanceReport::WithoutContact); }},
+        {QStringLiteral("ledger of all accounts, year"), [] {
+             return LedgerOfAccountAllLaunch(QStringLiteral("00-00-000"), QStringLiteral("99-99-999"), YearStart,
+                                             YearEnd);
+         }},
+    };
+}
+
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// A 5 ms timer's ticks: the largest interval between two, and how many
+// passed 50 ms.
+class GapMeter {
+public:
+    GapMeter()
+    {
+        tick_.setTimerType(Qt::PreciseTimer);
+        tick_.setInterval(5);
+        QObject::connect(&tick_, &QTimer::timeout, [this] { ticked(); });
+    }
+    void start()
+    {
+        clock_.start();
+        last_ = 0;
+        lastCpu_ = startCpu_ = cpuMs();
+        worst_ = worstCpu_ = worstAt_ = first_ = firstCpu_ = mostCpu_ = 0;
+        ticked_ = false;
+        over50_ = 0;
+        tick_.start();
+    }
+    void stop() { tick_.stop(); }
+    double elapsed() const { return clock_.nsecsElapsed() / 1e6; }
+    // The first interval holds the window's first showing and painting
+    // when the meter starts with it; it is told apart from the rest.
+    QString summary() const
+    {
+        return QStringLiteral("first interval %1 ms (%2 ms processor), then largest gap %3 ms (%4 ms processor) "
+                              "ending at %5 s, %6 over 50 ms in %7 s (%8 s processor); most processor in one gap %9 ms")
+            .arg(first_, 0, 'f', 0).arg(firstCpu_, 0, 'f', 0).arg(worst_, 0, 'f', 0).arg(worstCpu_, 0, 'f', 0)
+            .arg(worstAt_ / 1000, 0, 'f', 2).arg(over50_).arg(elapsed() / 1000, 0, 'f', 1)
+            .arg((cpuMs() - startCpu_) / 1000, 0, 'f', 1).arg(mostCpu_, 0, 'f', 0);
+    }
+    double worst() const { return worst_; }
+    std::function<void(double now)> onTick;
+
+private:
+    void ticked()
+    {
+        const double now = elapsed(), cpu = cpuMs();
+        if (!ticked_) {
+            first_ = now;
+            firstCpu_ = cpu - lastCpu_;
+            ticked_ = true;
+        } else {
+            if (now - last_ > worst_) {
+                worst_ = now - last_;
+                worstCpu_ = cpu - lastCpu_;
+                worstAt_ = now;
+            }
+            if (now - last_ > 50)
+                ++over50_;
+            // The program's own share, which the machine's load does not stretch.
+            mostCpu_ = std::max(mostCpu_, cpu - lastCpu_);
+        }
+        last_ = now;
+        lastCpu_ = cpu;
+        if (onTick)
+            onTick(now);
+    }
+    QTimer tick_;
+    QElapsedTimer clock_;
+    double last_ = 0, lastCpu_ = 0, startCpu_ = 0, worst_ = 0, worstCpu_ = 0, worstAt_ = 0, first_ = 0, firstCpu_ = 0,
+           mostCpu_ = 0;
+    bool ticked_ = false;
+    int over50_ = 0;
+};
+
+QWidget* progressDialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("dlgProgress") && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// A task under the real progress dialog, watched: when the dialog shows,
+// and Cancel pressed once it has shown for `seconds`.
+void watchTask(const QString& what, double seconds, const std::function<void()>& task)
+{
+    GapMeter meter;
+    double shownAt = -1, cancelledAt = -1;
+    meter.onTick = [&](double now) {
+        QWidget* d = progressDialog();
+        if (d && shownAt < 0)
+            shownAt = now;
+        if (d && shownAt >= 0 && cancelledAt < 0 && now - shownAt > seconds * 1000)
+            if (auto* cancel = d->findChild<QPushButton*>(QStringLiteral("cmdCancel"))) {
+                cancelledAt = now;
+                cancel->click();
+            }
+    };
+    meter.start();
+    task();
+    const double end = meter.elapsed();
+    meter.stop();
+    out << "  " << what << ": " << QString::number(end / 1000, 'f', 1) << " s, progress shown "
+        << (shownAt < 0 ? QStringLiteral("never") : QStringLiteral("after %1 ms").arg(shownAt, 0, 'f', 0))
+        << (cancelledAt < 0 ? QString() : QStringLiteral(", Cancel answered in %1 ms").arg(end - cancelledAt, 0, 'f', 0))
+        << ", " << meter.summary() << Qt::endl;
+}
+
+void measure(const QString& engine, const QList<Launch>& all, double seconds, bool tasks)
+{
+    QTemporaryDir dir;
+    for (const Launch& l : all) {
+        QElapsedTimer clock;
+        clock.start();
+        frmViewReport* v = ShowReport(l.make());
+        if (!v)
+            continue;
+        const double first = clock.nsecsElapsed() / 1e6;
+        // From the first page on (its own time is bench_firstpage's).
+        GapMeter meter;
+        meter.start();
+        QEventLoop loop;
+        meter.onTick = [&](double now) {
+            if (v->crViewer->allPagesLaidOut() || now > seconds * 1000)
+                loop.quit();
+        };
+        loop.exec();
+        meter.stop();
+        out << engine << " | " << l.name << " | first page " << QString::number(first, 'f', 0) << " ms | "
+            << v->crViewer->pageCount() << (v->crViewer->allPagesLaidOut() ? " pages" : "+ pages laid out") << " | "
+            << meter.summary() << Qt::endl;
+        if (tasks) {
+            const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+            watchTask(QStringLiteral("SAVE AS PDF"), seconds, [&] {
+                QString error;
+                if (!v->crViewer->exportPdf(pdf, &error) && !error.isEmpty())
+                    out << "  PDF failed: " << error << Qt::endl;
+            });
+            watchTask(QStringLiteral("last page"), seconds, [&] { v->crViewer->cmdLast_Click(); });
+        }
+        v->close();
+        delete v;
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (!message.startsWith(QLatin1String("This plugin does not support")))
+            previous(type, context, message);
+    });
+    QApplication app(argc, argv);
+    double seconds = 20;
+    bool tasks = false;
+    QList<int> sizes;
+    QString openFile, serverDatabase, only;
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        const bool value = i + 1 < argc;
+        if (a == QLatin1String("--seconds") && value)
+            seconds = QString::fromLocal8Bit(argv[++i]).toDouble();
+        else if (a == QLatin1String("--open") && value)
+            openFile = QString::fromLocal8Bit(argv[++i]);
+        else if (a == QLatin1String("--open-server") && value)
+            serverDatabase = QString::fromLocal8Bit(argv[++i]);
+        else if (a == QLatin1String("--only") && value)
+            only = QString::fromLocal8Bit(argv[++i]);
+        else if (a == QLatin1String("--tasks"))
+            tasks = true;
+        else
+            sizes << a.toInt();
+    }
+    if (sizes.isEmpty())
+        sizes << 1000000;
+    rt().ReportZoom = 100;
+    rt().TodayDate = YearEnd;
+    (void)QSqlDatabase::connectionNames();
+
+    auto picked = [&](DbConnection& db) {
+        const QSqlRecord r = db.rows(QStringLiteral("SELECT PartyCode, MAX(PartyName) FROM tblPartyBalance WHERE "
+                                                    "PartyCode <> '19-10-001' GROUP BY PartyCode ORDER BY COUNT(*) "
+                                                    "DESC LIMIT 1"))
+                                 .value(0);
+        QList<Launch> all;
+        for (const Launch& l : launches(r.value(0).toString(), r.value(1).toString()))
+            if (only.isEmpty() || l.name.contains(only))
+                all << l;
+        return all;
+    };
+    if (!openFile.isEmpty() || !serverDatabase.isEmpty()) {
+        QString error;
+        DbConnection& db = DbConnection::shared();
+        std::optional<PgTarget> server = TestServer();
+        if (server)
+            server->database = serverDatabase;
+        if (openFile.isEmpty() ? !server || !db.openPostgres(*server, &error) : !db.openSqlite(openFile, &error)) {
+            out << (error.isEmpty() ? QStringLiteral("no test server") : error) << Qt::endl;
+            return 1;
+        }
+        measure(openFile.isEmpty() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"), picked(db), seconds,
+                tasks);
+        return 0;
+    }
+    for (int postings : sizes) {
+        Generator g(postings, false);
+        g.run();
+        const int status = RunOnBothEngines(g, QStringLiteral("tblpartybalance"), [&](const QString& engine, DbConnection& db) {
+            measure(engine + u' ' + QLocale(QLocale::English).toString(postings), picked(db), seconds, tasks);
+        });
+        if (status != 0)
+            return status;
+    }
+    return 0;
+}
