@@ -662,13 +662,21 @@ void TstAccountModification::openingRowFromTwoWorkstations()
         }
     });
     started.arrive_and_wait();
-    // Let the second insert reach the index before the first commits.
-    QTRY_VERIFY(db().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
-                                           "AND datname = current_database()"))
-                    .toInt()
-                > 0);
+    // Let the second insert reach the index before the first commits (on a
+    // loaded machine its connection can take seconds to get there). Should
+    // it never wait, the first commits all the same, so the second ends
+    // and the test fails on its outcome rather than leaving it running.
+    const bool waited = QTest::qWaitFor(
+        [&] {
+            return db().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
+                                              "AND datname = current_database()"))
+                       .toInt()
+                 > 0;
+        },
+        60000);
     first.commit();
     second.join();
+    QVERIFY(waited);
     QCOMPARE(outcome, QStringLiteral("refused"));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tblPartyBalance WHERE PartyCode = ?"), {AlphaCode}), 1);
     QCOMPARE(ReadOpeningRow(AlphaCode)->dr, Money::fromUnits(5));
