@@ -358,8 +358,10 @@ private:
     // read beneath a ledger's do between rows. The first two batches are
     // small, since the server works out every row of a batch before it
     // sends one (the first page of a sparse report, such as the crash
-    // report's, waits for two batches at most); then they double, up to a
-    // thousand rows. Throws DbError.
+    // report's, waits for two batches at most); then they double, up to
+    // 250 rows: the window waits for each batch while it lays out in the
+    // background, and a thousand rows kept it 40 to 60 ms on a busy server.
+    // Throws DbError.
     void fetch()
     {
         DbConnection& conn = lease_->db();
@@ -367,7 +369,7 @@ private:
         // every column's name and type with it.
         QSqlQuery q = conn.cursor(QStringLiteral("FETCH FORWARD %1 FROM korvant_stream").arg(batchRows_));
         if (++fetches_ >= 2)
-            batchRows_ = std::min(1000, batchRows_ * 2);
+            batchRows_ = std::min(250, batchRows_ * 2);
         if (columns_.isEmpty()) {
             const QSqlRecord rec = q.record();
             for (int i = 0; i < rec.count(); ++i)
