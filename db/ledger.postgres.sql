@@ -14,3 +14,12 @@ ALTER TABLE tblPartyBalance SET (autovacuum_vacuum_scale_factor = 0.01, autovacu
 -- chart and no less often on a large one.
 ALTER TABLE tblPartyTotals SET (autovacuum_vacuum_scale_factor = 0.05, autovacuum_vacuum_threshold = 200,
     autovacuum_analyze_scale_factor = 0.05);
+-- The ledger by voucher reads one account's postings of one voucher type
+-- in order of date and entry. A reading on a cursor is planned for its
+-- first rows, and since the account and type come from the parameter row
+-- the server expects a row or so of them: without this index it walks the
+-- year's postings in date order, which finds a type the account posts at
+-- once and reads the whole year for one it never posts. With it both are
+-- a few index steps. SQLite seeks the type within the account index's
+-- range instead, and has no need of it.
+CREATE INDEX ix_PartyBalance_Party_Type ON tblPartyBalance (PartyCode, VoucherType, VDate, SrNo);

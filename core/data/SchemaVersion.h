@@ -19,8 +19,8 @@ namespace Schema {
 // until both are done), so that a database made before the change is
 // brought up to date when it is opened. A database made before versions
 // were recorded holds none and counts as version 0.
-inline constexpr int Version = 5;
-inline constexpr char VersionTextHash[] = "3ef385403ceb45d65d38c0b88536b113f8759687a28d57bf6a89dc167428b8e0";
+inline constexpr int Version = 6;
+inline constexpr char VersionTextHash[] = "d761931e72968078050abb9b1500b206214d74f8bb4e32b40cfdd2528b8a296a";
 
 // The SHA-256 (hex) of the schema files as the program holds them: order.txt
 // and each file it lists, by name and text.
