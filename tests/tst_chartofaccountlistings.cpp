@@ -839,10 +839,13 @@ void TstChartOfAccountListings::saveAsPdfCancelledLeavesNoFile()
     }
     QVERIFY(seams.shown.isEmpty());
 
-    // Let run, it replaces that file with every page, the last step telling them all.
+    // Let run, it replaces that file with every page, the last step telling
+    // them all, and keeps who may read it.
+    const QFileDevice::Permissions before = QFileInfo(file).permissions();
     seams.fileNames << file;
     seams.cancelProgress = nullptr;
     QVERIFY(viewer->cmdExport_Click());
+    QCOMPARE(QFileInfo(file).permissions(), before);
     QCOMPARE(seams.progressTitles.size(), 3);
     QCOMPARE(seams.lastProgress.text, doing + QStringLiteral("writing page %1 of %1").arg(pages));
     QCOMPARE(seams.lastProgress.done, qint64(pages));
@@ -899,6 +902,11 @@ void TstChartOfAccountListings::printCancelledPrintsNothing()
     QCOMPARE(seams.lastProgress.text, doing + QStringLiteral("printing page %1 of %1").arg(pages));
     QCOMPARE(filesIn(folder.path()), QStringList{QStringLiteral("printed.pdf")});
     QVERIFY(seams.shown.isEmpty());
+    // Readable as any new file is, not by its owner alone as the file it
+    // was written in.
+    QFile plain(folder.filePath(QStringLiteral("plain")));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    QCOMPARE(QFileInfo(file).permissions(), plain.permissions());
     if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QCOMPARE(pdfPages(pdfText(file)), pages);
 }

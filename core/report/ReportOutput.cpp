@@ -92,6 +92,39 @@ bool ReportPaintRun::paintAll(QString* error)
     return finish(error);
 }
 
+namespace {
+
+// What a file made by this process gets: read and write for all, less the
+// process's umask (read from the kernel's status of the process, since
+// setting the mask to read it would change it for every thread meanwhile).
+QFileDevice::Permissions newFilePermissions()
+{
+    unsigned mask = 022;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const unsigned read = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    mask = read;
+                break;
+            }
+        }
+    }
+    const unsigned mode = 0666 & ~mask;
+    QFileDevice::Permissions p;
+    if (mode & 0400) p |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
+    if (mode & 0200) p |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
+    if (mode & 0040) p |= QFileDevice::ReadGroup;
+    if (mode & 0020) p |= QFileDevice::WriteGroup;
+    if (mode & 0004) p |= QFileDevice::ReadOther;
+    if (mode & 0002) p |= QFileDevice::WriteOther;
+    return p;
+}
+
+} // namespace
+
 struct ReportFileBeside::Impl {
     QString fileName;
     std::optional<QTemporaryFile> temporary;
@@ -149,8 +182,13 @@ bool ReportFileBeside::commit(QString* error)
         return refuse(t.errorString());
     if (t.error() != QFileDevice::NoError)
         return refuse(t.errorString());
-    // rename() replaces a file of the chosen name in one step.
+    // The temporary file is its owner's alone; the report takes the
+    // permissions of the file it replaces, or those of any new file.
     const QString target = QFileInfo(d_->fileName).absoluteFilePath();
+    const QFileInfo replaced(target);
+    if (!t.setPermissions(replaced.exists() ? replaced.permissions() : newFilePermissions()))
+        return refuse(t.errorString());
+    // rename() replaces a file of the chosen name in one step.
     if (std::rename(QFile::encodeName(t.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
         return refuse(QStringLiteral("the file could not be given its name: %1")
                           .arg(QString::fromLocal8Bit(std::strerror(errno))));
