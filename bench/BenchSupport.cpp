@@ -8,8 +8,67 @@
 #include <QThread>
 #include <QUuid>
 #include <algorithm>
+#include <ctime>
 
 namespace Bench {
+
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+GapMeter::GapMeter()
+{
+    tick_.setTimerType(Qt::PreciseTimer);
+    tick_.setInterval(5);
+    QObject::connect(&tick_, &QTimer::timeout, [this] { ticked(); });
+}
+
+void GapMeter::start()
+{
+    clock_.start();
+    last_ = 0;
+    lastCpu_ = startCpu_ = ThreadCpuMs();
+    worst_ = worstCpu_ = worstAt_ = first_ = firstCpu_ = mostCpu_ = 0;
+    ticked_ = false;
+    over50_ = 0;
+    tick_.start();
+}
+
+QString GapMeter::summary() const
+{
+    return QStringLiteral("first interval %1 ms (%2 ms processor), then largest gap %3 ms (%4 ms processor) "
+                          "ending at %5 s, %6 over 50 ms in %7 s (%8 s processor); most processor in one gap %9 ms")
+        .arg(first_, 0, 'f', 0).arg(firstCpu_, 0, 'f', 0).arg(worst_, 0, 'f', 0).arg(worstCpu_, 0, 'f', 0)
+        .arg(worstAt_ / 1000, 0, 'f', 2).arg(over50_).arg(elapsed() / 1000, 0, 'f', 1)
+        .arg((ThreadCpuMs() - startCpu_) / 1000, 0, 'f', 1).arg(mostCpu_, 0, 'f', 0);
+}
+
+void GapMeter::ticked()
+{
+    const double now = elapsed(), cpu = ThreadCpuMs();
+    if (!ticked_) {
+        first_ = now;
+        firstCpu_ = cpu - lastCpu_;
+        ticked_ = true;
+    } else {
+        if (now - last_ > worst_) {
+            worst_ = now - last_;
+            worstCpu_ = cpu - lastCpu_;
+            worstAt_ = now;
+        }
+        if (now - last_ > 50)
+            ++over50_;
+        // The program's own share, which the machine's load does not stretch.
+        mostCpu_ = std::max(mostCpu_, cpu - lastCpu_);
+    }
+    last_ = now;
+    lastCpu_ = cpu;
+    if (onTick)
+        onTick(now);
+}
 
 QTextStream& Output()
 {

@@ -5,9 +5,11 @@
 
 #include "core/data/DbConnection.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <QTextStream>
+#include <QTimer>
 #include <functional>
 #include <optional>
 
@@ -18,6 +20,38 @@ QTextStream& Output();
 
 // The time `f` takes, in milliseconds.
 double Timed(const std::function<void()>& f);
+
+// The processor time this thread has used, in milliseconds.
+double ThreadCpuMs();
+
+// A 5 ms timer's ticks while the event loop runs: the largest interval
+// between two, the program's own processor time in it, and how many passed
+// 50 ms. The first interval holds the window's first showing and painting
+// when the meter starts with it, so it is told apart from the rest.
+class GapMeter {
+public:
+    GapMeter();
+    void start();
+    void stop() { tick_.stop(); }
+    double elapsed() const { return clock_.nsecsElapsed() / 1e6; }
+    double first() const { return first_; }
+    double firstCpu() const { return firstCpu_; }
+    double worst() const { return worst_; }
+    double worstCpu() const { return worstCpu_; }
+    int over50() const { return over50_; }
+    QString summary() const;
+    // Called at every tick with the milliseconds since start().
+    std::function<void(double now)> onTick;
+
+private:
+    void ticked();
+    QTimer tick_;
+    QElapsedTimer clock_;
+    double last_ = 0, lastCpu_ = 0, startCpu_ = 0, worst_ = 0, worstCpu_ = 0, worstAt_ = 0, first_ = 0, firstCpu_ = 0,
+           mostCpu_ = 0;
+    bool ticked_ = false;
+    int over50_ = 0;
+};
 
 struct Stats {
     double median = 0;   // of an even number of runs, the mean of the middle two

@@ -88,7 +88,6 @@
 #include <QUuid>
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <functional>
 #include <map>
 
@@ -309,13 +308,6 @@ QList<Launch> picked(const Picks& p, const QString& only)
     return all;
 }
 
-double threadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 struct Gaps {
     double worst = -1;       // the largest interval between two ticks
     double worstCpu = 0;     // the program's processor time in it
@@ -330,29 +322,21 @@ struct Gaps {
 Gaps watchGaps(frmViewReport* v, double seconds)
 {
     Gaps g;
-    QElapsedTimer clock;
-    clock.start();
-    double last = 0, lastCpu = threadCpuMs();
     QEventLoop loop;
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    tick.setInterval(5);
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        const double now = clock.nsecsElapsed() / 1e6, cpu = threadCpuMs();
-        if (now - last > g.worst) {
-            g.worst = now - last;
-            g.worstCpu = cpu - lastCpu;
-        }
-        if (now - last > 50)
-            ++g.over50;
-        last = now;
-        lastCpu = cpu;
+    GapMeter meter;
+    meter.onTick = [&](double now) {
         if (v->crViewer->allPagesLaidOut() || now > seconds * 1000)
             loop.quit();
-    });
-    tick.start();
+    };
+    meter.start();
     loop.exec();
-    g.seconds = clock.elapsed() / 1000.0;
+    meter.stop();
+    // The viewer is shown already: the first interval is a gap like the rest.
+    const bool firstWorst = meter.first() > meter.worst();
+    g.worst = firstWorst ? meter.first() : meter.worst();
+    g.worstCpu = firstWorst ? meter.firstCpu() : meter.worstCpu();
+    g.over50 = meter.over50() + (meter.first() > 50 ? 1 : 0);
+    g.seconds = meter.elapsed() / 1000.0;
     g.pages = v->crViewer->pageCount();
     g.done = v->crViewer->allPagesLaidOut();
     return g;
@@ -421,7 +405,7 @@ void timeAll(const Column& column, const QList<Launch>& all, int runs, double ga
         for (int i = 0; i < runs; ++i) {
             QElapsedTimer clock;
             clock.start();
-            const double cpu = threadCpuMs();
+            const double cpu = ThreadCpuMs();
             frmViewReport* v = ShowReport(l.make());
             if (!v) {
                 out << "  " << l.name << " failed: " << seams.texts().join(u'|') << Qt::endl;
@@ -430,7 +414,7 @@ void timeAll(const Column& column, const QList<Launch>& all, int runs, double ga
             }
             v->grab();
             times << clock.nsecsElapsed() / 1e6;
-            cpuTimes << threadCpuMs() - cpu;
+            cpuTimes << ThreadCpuMs() - cpu;
             if (i == 0 && !l.gaps) {
                 // The pages, as far as two seconds of layout go.
                 QElapsedTimer counting;
@@ -802,7 +786,7 @@ int main(int argc, char** argv)
                 for (int i = 0; i < o.runs; ++i) {
                     QElapsedTimer c;
                     c.start();
-                    const double cpu = threadCpuMs();
+                    const double cpu = ThreadCpuMs();
                     QList<QSqlRecord> rows;
                     try {
                         rows = db.rows(s);
@@ -810,7 +794,7 @@ int main(int argc, char** argv)
                         out << e.message() << Qt::endl;
                     }
                     out << QString::number(c.nsecsElapsed() / 1e6, 'f', 1) << " ms ("
-                        << QString::number(threadCpuMs() - cpu, 'f', 1) << " ms processor) " << rows.size() << " rows | "
+                        << QString::number(ThreadCpuMs() - cpu, 'f', 1) << " ms processor) " << rows.size() << " rows | "
                         << s.simplified().left(100) << Qt::endl;
                     if (s.trimmed().startsWith(QLatin1String("EXPLAIN"))) {
                         for (const QSqlRecord& r : rows)

@@ -39,7 +39,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
-#include <ctime>
 #include <functional>
 
 using namespace Bench;
@@ -76,80 +75,6 @@ QList<Launch> launches(const QString& busiest, const QString& busiestName)
          }},
     };
 }
-
-double cpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-// A 5 ms timer's ticks: the largest interval between two, and how many
-// passed 50 ms.
-class GapMeter {
-public:
-    GapMeter()
-    {
-        tick_.setTimerType(Qt::PreciseTimer);
-        tick_.setInterval(5);
-        QObject::connect(&tick_, &QTimer::timeout, [this] { ticked(); });
-    }
-    void start()
-    {
-        clock_.start();
-        last_ = 0;
-        lastCpu_ = startCpu_ = cpuMs();
-        worst_ = worstCpu_ = worstAt_ = first_ = firstCpu_ = mostCpu_ = 0;
-        ticked_ = false;
-        over50_ = 0;
-        tick_.start();
-    }
-    void stop() { tick_.stop(); }
-    double elapsed() const { return clock_.nsecsElapsed() / 1e6; }
-    // The first interval holds the window's first showing and painting
-    // when the meter starts with it; it is told apart from the rest.
-    QString summary() const
-    {
-        return QStringLiteral("first interval %1 ms (%2 ms processor), then largest gap %3 ms (%4 ms processor) "
-                              "ending at %5 s, %6 over 50 ms in %7 s (%8 s processor); most processor in one gap %9 ms")
-            .arg(first_, 0, 'f', 0).arg(firstCpu_, 0, 'f', 0).arg(worst_, 0, 'f', 0).arg(worstCpu_, 0, 'f', 0)
-            .arg(worstAt_ / 1000, 0, 'f', 2).arg(over50_).arg(elapsed() / 1000, 0, 'f', 1)
-            .arg((cpuMs() - startCpu_) / 1000, 0, 'f', 1).arg(mostCpu_, 0, 'f', 0);
-    }
-    double worst() const { return worst_; }
-    std::function<void(double now)> onTick;
-
-private:
-    void ticked()
-    {
-        const double now = elapsed(), cpu = cpuMs();
-        if (!ticked_) {
-            first_ = now;
-            firstCpu_ = cpu - lastCpu_;
-            ticked_ = true;
-        } else {
-            if (now - last_ > worst_) {
-                worst_ = now - last_;
-                worstCpu_ = cpu - lastCpu_;
-                worstAt_ = now;
-            }
-            if (now - last_ > 50)
-                ++over50_;
-            // The program's own share, which the machine's load does not stretch.
-            mostCpu_ = std::max(mostCpu_, cpu - lastCpu_);
-        }
-        last_ = now;
-        lastCpu_ = cpu;
-        if (onTick)
-            onTick(now);
-    }
-    QTimer tick_;
-    QElapsedTimer clock_;
-    double last_ = 0, lastCpu_ = 0, startCpu_ = 0, worst_ = 0, worstCpu_ = 0, worstAt_ = 0, first_ = 0, firstCpu_ = 0,
-           mostCpu_ = 0;
-    bool ticked_ = false;
-    int over50_ = 0;
-};
 
 QWidget* progressDialog()
 {

@@ -785,8 +785,6 @@ void TstChartOfAccountListings::pageButtonsStayPutWhileTheCountGrows()
     QVERIFY(seams.shown.isEmpty());
 }
 
-QTEST_MAIN(TstChartOfAccountListings)
-#include "tst_chartofaccountlistings.moc"
 
 void TstChartOfAccountListings::saveAsPdfCancelledLeavesNoFile()
 {
@@ -940,3 +938,6 @@ void TstChartOfAccountListings::lastPageShowsItsProgressAndCancelStaysPut()
     QCOMPARE(viewer->lblPage->text(), QStringLiteral("Page %1 of %1").arg(pages));
     QVERIFY(seams.shown.isEmpty());
 }
+
+QTEST_MAIN(TstChartOfAccountListings)
+#include "tst_chartofaccountlistings.moc"
