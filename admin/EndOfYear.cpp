@@ -59,12 +59,13 @@ qint64 deleteRows(DbConnection& db, const QString& table, const QString& where, 
 }
 
 // Deletes the postings that `where` selects. On SQLite the totals' delete
-// trigger would look up its month's last date again for every posting that
-// goes, which costs more than the delete itself on a year's ledger. The run
-// sets that trigger aside for its one delete instead and sums the months the
-// delete touched again from what is left, in the same transaction: the
-// totals end exactly as the trigger would have left them (a month with no
-// posting left keeps its row, with zeros and no last date).
+// triggers would look up a month's last date again and rewrite a month's
+// and a day's row for every posting that goes, which costs more than the
+// delete itself on a year's ledger. The run sets those triggers aside for
+// its one delete instead and sums the months and days the delete touched
+// again from what is left, in the same transaction: the totals end exactly
+// as the triggers would have left them (a month or day with no posting left
+// keeps its row, with zeros and, for a month, no last date).
 qint64 deletePostings(DbConnection& db, const QString& where, const Params& params, qint64 count, qint64 total)
 {
     const QString table = QStringLiteral("tblPartyBalance");
@@ -74,15 +75,20 @@ qint64 deletePostings(DbConnection& db, const QString& where, const Params& para
         db.rows(QStringLiteral("SELECT MIN(VDate), MAX(VDate) FROM tblPartyBalance WHERE ") + where, params).first();
     if (span.isNull(0))
         return 0;
-    const QString trigger =
-        db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?"),
-                  {QStringLiteral("trPartyTotals_Delete")})
-            .toString();
-    if (trigger.isEmpty())
-        throw DbError(QStringLiteral("The ledger's totals trigger trPartyTotals_Delete is missing."));
-    db.exec(QStringLiteral("DROP TRIGGER trPartyTotals_Delete"));
+    QStringList triggers;
+    for (const char* name : {"trPartyTotals_Delete", "trPartyDayTotals_Delete"}) {
+        const QString sql =
+            db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?"),
+                      {QString::fromLatin1(name)})
+                .toString();
+        if (sql.isEmpty())
+            throw DbError(QStringLiteral("The ledger's totals trigger %1 is missing.").arg(QLatin1String(name)));
+        triggers << sql;
+        db.exec(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(name)));
+    }
     const qint64 deleted = deleteRows(db, table, where, params, count, total);
-    db.exec(trigger);
+    for (const QString& sql : triggers)
+        db.exec(sql);
     // The months are worked out here: SQLite has no month after December 9999.
     const QDate first = Dates::fromDb(span.value(0)), last = Dates::fromDb(span.value(1));
     const QDate firstMonth(first.year(), first.month(), 1), lastMonth(last.year(), last.month(), 1);
@@ -99,6 +105,16 @@ qint64 deletePostings(DbConnection& db, const QString& where, const Params& para
                            "PartyDR = excluded.PartyDR, PartyCR = excluded.PartyCR, "
                            "PartyBalance = excluded.PartyBalance, LastDate = excluded.LastDate"),
             {Dates::toDb(firstMonth), Dates::toDb(lastDay)});
+    db.exec(QStringLiteral("UPDATE tblPartyDayTotals SET Postings = 0, PartyDR = 0, PartyCR = 0, PartyBalance = 0 "
+                           "WHERE VDate >= ? AND VDate <= ?"),
+            {Dates::toDb(first), Dates::toDb(last)});
+    db.exec(QStringLiteral("INSERT INTO tblPartyDayTotals (PartyCode, VDate, Postings, PartyDR, PartyCR, PartyBalance) "
+                           "SELECT PartyCode, VDate, COUNT(*), SUM(PartyDR), SUM(PartyCR), SUM(PartyBalance) "
+                           "FROM tblPartyBalance WHERE VDate >= ? AND VDate <= ? GROUP BY PartyCode, VDate "
+                           "ON CONFLICT (PartyCode, VDate) DO UPDATE SET Postings = excluded.Postings, "
+                           "PartyDR = excluded.PartyDR, PartyCR = excluded.PartyCR, "
+                           "PartyBalance = excluded.PartyBalance"),
+            {Dates::toDb(first), Dates::toDb(last)});
     return deleted;
 }
 

@@ -1,4 +1,4 @@
--- The server's upkeep of the ledger and its monthly totals on PostgreSQL.
+-- The server's upkeep of the ledger and its totals on PostgreSQL.
 --
 -- An account's balance and the reports are read from the indexes alone
 -- only where the visibility map is up to date; by default autovacuum comes
@@ -8,11 +8,13 @@
 ALTER TABLE tblPartyBalance SET (autovacuum_vacuum_scale_factor = 0.01, autovacuum_vacuum_threshold = 1000,
     autovacuum_vacuum_insert_scale_factor = 0.01, autovacuum_vacuum_insert_threshold = 1000,
     autovacuum_analyze_scale_factor = 0.02, autovacuum_analyze_threshold = 1000);
--- Every posting rewrites a totals row: a small table of short-lived
--- versions. Its vacuum is quick but holds off the writers' totals lock
--- while it runs, so it comes about as often as by default on a small
--- chart and no less often on a large one.
+-- Every posting rewrites a month's and a day's totals row: tables of
+-- short-lived versions. Their vacuum is quick but holds off the writers'
+-- totals lock while it runs, so it comes about as often as by default on a
+-- small chart and no less often on a large one.
 ALTER TABLE tblPartyTotals SET (autovacuum_vacuum_scale_factor = 0.05, autovacuum_vacuum_threshold = 200,
+    autovacuum_analyze_scale_factor = 0.05);
+ALTER TABLE tblPartyDayTotals SET (autovacuum_vacuum_scale_factor = 0.05, autovacuum_vacuum_threshold = 200,
     autovacuum_analyze_scale_factor = 0.05);
 -- The ledger by voucher reads one account's postings of one voucher type
 -- in order of date and entry. A reading on a cursor is planned for its

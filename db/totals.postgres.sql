@@ -1,19 +1,21 @@
--- The triggers that keep tblPartyTotals (totals.sql) exact on PostgreSQL.
+-- The triggers that keep tblPartyTotals and tblPartyDayTotals (totals.sql)
+-- exact on PostgreSQL.
 --
 -- Each statement on tblPartyBalance first takes the totals' lock, before it
 -- touches a posting, and keeps it until its transaction ends: writers of
 -- postings follow one another, so no two of them ever wait for each other's
 -- totals rows (which, taken in different orders, would deadlock). A writer
 -- that takes a numbering lock takes it before its first posting.
--- After the statement, its rows are added up per account and month from
--- the transition tables and applied in one statement: a voucher of twenty
--- lines or a year's rows in one go.
+-- After the statement, its rows are added up per account and month, and
+-- per account and day, from the transition tables and applied in one
+-- statement each: a voucher of twenty lines or a year's rows in one go.
 
 -- Every posting written rewrites a totals row: pages kept half empty let
 -- PostgreSQL rewrite a row in its own page and prune the old one there
 -- (no indexed column changes), so the table stays as small as its rows
 -- rather than growing with every posting ever written.
 ALTER TABLE tblPartyTotals SET (fillfactor = 50);
+ALTER TABLE tblPartyDayTotals SET (fillfactor = 50);
 
 CREATE FUNCTION PartyTotalsLock() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
@@ -33,6 +35,13 @@ BEGIN
             PartyDR = tblPartyTotals.PartyDR + EXCLUDED.PartyDR, PartyCR = tblPartyTotals.PartyCR + EXCLUDED.PartyCR,
             PartyBalance = tblPartyTotals.PartyBalance + EXCLUDED.PartyBalance,
             LastDate = GREATEST(tblPartyTotals.LastDate, EXCLUDED.LastDate);
+        INSERT INTO tblPartyDayTotals (PartyCode, VDate, Postings, PartyDR, PartyCR, PartyBalance)
+        SELECT n.PartyCode, n.VDate, COUNT(*), SUM(n.PartyDR), SUM(n.PartyCR), SUM(n.PartyBalance)
+        FROM NewRows n GROUP BY 1, 2 ORDER BY 1, 2
+        ON CONFLICT (PartyCode, VDate) DO UPDATE SET Postings = tblPartyDayTotals.Postings + EXCLUDED.Postings,
+            PartyDR = tblPartyDayTotals.PartyDR + EXCLUDED.PartyDR,
+            PartyCR = tblPartyDayTotals.PartyCR + EXCLUDED.PartyCR,
+            PartyBalance = tblPartyDayTotals.PartyBalance + EXCLUDED.PartyBalance;
     ELSIF TG_OP = 'DELETE' THEN
         INSERT INTO tblPartyTotals (PartyCode, VMonth, Postings, PartyDR, PartyCR, PartyBalance)
         SELECT o.PartyCode, date_trunc('month', o.VDate)::date, -COUNT(*), -SUM(o.PartyDR), -SUM(o.PartyCR),
@@ -41,6 +50,13 @@ BEGIN
         ON CONFLICT (PartyCode, VMonth) DO UPDATE SET Postings = tblPartyTotals.Postings + EXCLUDED.Postings,
             PartyDR = tblPartyTotals.PartyDR + EXCLUDED.PartyDR, PartyCR = tblPartyTotals.PartyCR + EXCLUDED.PartyCR,
             PartyBalance = tblPartyTotals.PartyBalance + EXCLUDED.PartyBalance;
+        INSERT INTO tblPartyDayTotals (PartyCode, VDate, Postings, PartyDR, PartyCR, PartyBalance)
+        SELECT o.PartyCode, o.VDate, -COUNT(*), -SUM(o.PartyDR), -SUM(o.PartyCR), -SUM(o.PartyBalance)
+        FROM OldRows o GROUP BY 1, 2 ORDER BY 1, 2
+        ON CONFLICT (PartyCode, VDate) DO UPDATE SET Postings = tblPartyDayTotals.Postings + EXCLUDED.Postings,
+            PartyDR = tblPartyDayTotals.PartyDR + EXCLUDED.PartyDR,
+            PartyCR = tblPartyDayTotals.PartyCR + EXCLUDED.PartyCR,
+            PartyBalance = tblPartyDayTotals.PartyBalance + EXCLUDED.PartyBalance;
     ELSE
         -- The old rows taken away and the new ones added; an update that
         -- changes no totalled column nets to nothing and writes nothing.
@@ -61,6 +77,21 @@ BEGIN
             PartyDR = tblPartyTotals.PartyDR + EXCLUDED.PartyDR, PartyCR = tblPartyTotals.PartyCR + EXCLUDED.PartyCR,
             PartyBalance = tblPartyTotals.PartyBalance + EXCLUDED.PartyBalance,
             LastDate = GREATEST(tblPartyTotals.LastDate, EXCLUDED.LastDate);
+        INSERT INTO tblPartyDayTotals (PartyCode, VDate, Postings, PartyDR, PartyCR, PartyBalance)
+        SELECT d.PartyCode, d.VDate, SUM(d.Postings), SUM(d.PartyDR), SUM(d.PartyCR), SUM(d.PartyBalance)
+        FROM (SELECT n.PartyCode AS PartyCode, n.VDate AS VDate, 1 AS Postings, n.PartyDR AS PartyDR,
+                     n.PartyCR AS PartyCR, n.PartyBalance AS PartyBalance
+              FROM NewRows n
+              UNION ALL
+              SELECT o.PartyCode, o.VDate, -1, -o.PartyDR, -o.PartyCR, -o.PartyBalance
+              FROM OldRows o) d
+        GROUP BY d.PartyCode, d.VDate
+        HAVING SUM(d.Postings) <> 0 OR SUM(d.PartyDR) <> 0 OR SUM(d.PartyCR) <> 0 OR SUM(d.PartyBalance) <> 0
+        ORDER BY d.PartyCode, d.VDate
+        ON CONFLICT (PartyCode, VDate) DO UPDATE SET Postings = tblPartyDayTotals.Postings + EXCLUDED.Postings,
+            PartyDR = tblPartyDayTotals.PartyDR + EXCLUDED.PartyDR,
+            PartyCR = tblPartyDayTotals.PartyCR + EXCLUDED.PartyCR,
+            PartyBalance = tblPartyDayTotals.PartyBalance + EXCLUDED.PartyBalance;
     END IF;
     IF TG_OP <> 'INSERT' THEN
         -- The months the old rows left: their last dates looked up again.
@@ -79,6 +110,7 @@ $$;
 CREATE FUNCTION PartyTotalsTruncate() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
     DELETE FROM tblPartyTotals;
+    DELETE FROM tblPartyDayTotals;
     RETURN NULL;
 END
 $$;
@@ -128,11 +160,12 @@ FROM (SELECT q.SDate AS SDate, q.EDate AS EDate,
              CAST(date_trunc('month', q.EDate + 16) AS DATE) AS ECut
       FROM tblQVClientInfo q) p;
 
--- Per code, the postings of the days on a period's edge (ReportPeriod),
--- signed, to go with the totals of the months before the edge's boundary.
+-- Per code, the days on a period's edge (ReportPeriod), signed, to go with
+-- the totals of the months before the edge's boundary, from the day totals:
+-- a row per account and day, however many postings the days hold.
 -- Read account by account (the codes posted to in that month, from the
--- totals), each by a lateral read of its own range of the account index,
--- which carries the amounts: the server estimates a range of the parameter
+-- totals), each by a lateral read of its own range of the day totals'
+-- key: the server estimates a range of the parameter
 -- row as a few rows whatever it holds, and a lateral read per account has
 -- no other plan to fall into. The edge's days come in as columns of one
 -- row rather than as subqueries inside the lateral read, which the server
@@ -144,11 +177,11 @@ FROM (SELECT MAX(r.SFrom) AS DayFrom, MAX(r.STo) AS DayTo, MAX(r.SSign) AS Sign,
       FROM ReportPeriod r) e
 JOIN tblPartyTotals t ON t.VMonth = e.Month AND e.DayFrom <= e.DayTo
 CROSS JOIN LATERAL (
-    SELECT e.Sign * COUNT(*) AS Postings,
+    SELECT CAST(e.Sign * SUM(b.Postings) AS BIGINT) AS Postings,
            CAST(e.Sign * SUM(b.PartyDR) AS BIGINT) AS PartyDR,
            CAST(e.Sign * SUM(b.PartyCR) AS BIGINT) AS PartyCR,
            CAST(e.Sign * SUM(b.PartyBalance) AS BIGINT) AS PartyBalance
-    FROM tblPartyBalance b
+    FROM tblPartyDayTotals b
     WHERE b.PartyCode = t.PartyCode AND b.VDate >= e.DayFrom AND b.VDate <= e.DayTo
     HAVING COUNT(*) > 0) d;
 
@@ -159,10 +192,10 @@ FROM (SELECT MAX(r.EFrom) AS DayFrom, MAX(r.ETo) AS DayTo, MAX(r.ESign) AS Sign,
       FROM ReportPeriod r) e
 JOIN tblPartyTotals t ON t.VMonth = e.Month AND e.DayFrom <= e.DayTo
 CROSS JOIN LATERAL (
-    SELECT e.Sign * COUNT(*) AS Postings,
+    SELECT CAST(e.Sign * SUM(b.Postings) AS BIGINT) AS Postings,
            CAST(e.Sign * SUM(b.PartyDR) AS BIGINT) AS PartyDR,
            CAST(e.Sign * SUM(b.PartyCR) AS BIGINT) AS PartyCR,
            CAST(e.Sign * SUM(b.PartyBalance) AS BIGINT) AS PartyBalance
-    FROM tblPartyBalance b
+    FROM tblPartyDayTotals b
     WHERE b.PartyCode = t.PartyCode AND b.VDate >= e.DayFrom AND b.VDate <= e.DayTo
     HAVING COUNT(*) > 0) d;

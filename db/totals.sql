@@ -16,6 +16,14 @@
 -- code sets the update triggers aside for its one update of the postings
 -- and moves the account's months to the new code (RenameAccountPostings,
 -- vouchers/Postings.cpp).
+--
+-- tblPartyDayTotals holds the same per account and day, kept the same way
+-- by the same triggers' kin and the same two cases: a period that starts
+-- or ends inside a month adds up the days between its edge and the nearer
+-- month boundary from it, a row per account and day, rather than the
+-- postings of those days. A day whose postings are all gone keeps its row
+-- with zeros. A year made before it existed gets it when it is opened,
+-- summed from the postings (core/data/SchemaVersion.cpp).
 
 CREATE TABLE tblPartyTotals (
     PartyCode {TEXT} NOT NULL,
@@ -29,3 +37,13 @@ CREATE TABLE tblPartyTotals (
 );
 -- The first month of a period is found by its month alone.
 CREATE INDEX ix_PartyTotals_Month ON tblPartyTotals (VMonth);
+
+CREATE TABLE tblPartyDayTotals (
+    PartyCode {TEXT} NOT NULL,
+    VDate {DATE} NOT NULL,
+    Postings BIGINT NOT NULL DEFAULT 0,
+    PartyDR {MONEY} NOT NULL DEFAULT 0,
+    PartyCR {MONEY} NOT NULL DEFAULT 0,
+    PartyBalance {MONEY} NOT NULL DEFAULT 0,
+    PRIMARY KEY (PartyCode, VDate)
+) {CLUSTERED};

@@ -155,6 +155,7 @@ QString everything()
 {
     return tablesDump() + u'\n' + dump(QStringLiteral("SELECT * FROM tblClosingDate")) + u'\n'
            + dump(QStringLiteral("SELECT * FROM tblPartyTotals ORDER BY PartyCode, VMonth")) + u'\n'
+           + dump(QStringLiteral("SELECT * FROM tblPartyDayTotals ORDER BY PartyCode, VDate")) + u'\n'
            + dump(db().isSqlite() ? QStringLiteral("SELECT name, sql FROM sqlite_master WHERE tbl_name IN "
                                                    "('tblPartyBalance', 'tblOtherServices') ORDER BY name")
                                   : QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE tablename IN "
@@ -191,6 +192,13 @@ QString foldFault(const QDate& d, const QMap<QString, qint64>& atDate, const QMa
         != dump(QStringLiteral("SELECT PartyCode, CAST(SUM(PartyBalance) AS BIGINT), COUNT(*) FROM tblPartyBalance "
                                "GROUP BY PartyCode ORDER BY PartyCode")))
         return QStringLiteral("the monthly totals differ from the ledger");
+    if (dump(QStringLiteral("SELECT PartyCode, VDate, Postings, PartyDR, PartyCR, PartyBalance FROM tblPartyDayTotals "
+                            "WHERE Postings <> 0 OR PartyDR <> 0 OR PartyCR <> 0 OR PartyBalance <> 0 "
+                            "ORDER BY PartyCode, VDate"))
+        != dump(QStringLiteral("SELECT PartyCode, VDate, COUNT(*), CAST(SUM(PartyDR) AS BIGINT), "
+                               "CAST(SUM(PartyCR) AS BIGINT), CAST(SUM(PartyBalance) AS BIGINT) FROM tblPartyBalance "
+                               "GROUP BY PartyCode, VDate ORDER BY PartyCode, VDate")))
+        return QStringLiteral("the daily totals differ from the ledger");
     const Rows rows = db().rows(QStringLiteral("SELECT PartyCode, VoucherType, VoucherNo, VDate, PartyDR, PartyCR, "
                                                "PartyDesc FROM tblPartyBalance WHERE VDate <= ?"),
                                 {Dates::toDb(d)});

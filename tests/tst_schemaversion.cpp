@@ -23,6 +23,7 @@
 #include "reports/PartyReports.h"
 #include "support/FinancialFixture.h"
 #include "support/TestSupport.h"
+#include "support/TotalsCheck.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -114,6 +115,7 @@ private slots:
     void newDatabaseHoldsThisVersion();
     void earlierDatabaseIsBroughtUpToDate();
     void earlierDatabaseWhoseTablesDifferIsRefused();
+    void dayTotalsMadeOtherwiseAreMadeAgain();
     void laterVersionIsRefused();
     void secondWorkstationFindsItDone();
     void readConnectionBringsItUpToDate();
@@ -156,6 +158,12 @@ void TstSchemaVersion::earlierDatabaseIsBroughtUpToDate()
     QVERIFY2(earlier.open(db(), &error), qPrintable(error));
     QCOMPARE(Schema::storedVersion(db()), Schema::Version);
     QCOMPARE(apart(Schema::objects(db()), made), QStringList());
+    // The day totals it lacked are summed from its postings.
+    const TotalsCheck::ByMonth kept = TotalsCheck::totals(), summed = TotalsCheck::fromPostings();
+    QVERIFY2(kept == summed, qPrintable(TotalsCheck::describe(kept) + QStringLiteral("\n--\n")
+                                        + TotalsCheck::describe(summed)));
+    QCOMPARE(kept.at(TotalsCheck::dayKeyOf(QStringLiteral("17-10-001"), QDate(2026, 1, 10))),
+             (TotalsCheck::Sums{1, 0, 10'000'000, -10'000'000, QDate(2026, 1, 10)}));
 
     // Its reports to the last date print what a new database's print: the
     // quarter's loss of 670.75 (920.75 of rent and electricity less 250.00
@@ -217,6 +225,37 @@ void TstSchemaVersion::earlierDatabaseWhoseTablesDifferIsRefused()
     QVERIFY2(earlier.openAsItStands(db(), &error), qPrintable(error));
     QCOMPARE(Schema::storedVersion(db()), 0);
     QCOMPARE(apart(Schema::objects(db()), before), QStringList());
+    db().close();
+}
+
+// The day totals hold nothing the postings do not: a year whose table of
+// them differs from this version's (an earlier build's, here without its
+// key and with a wrong row) has it made again and summed from the postings.
+void TstSchemaVersion::dayTotalsMadeOtherwiseAreMadeAgain()
+{
+    const Engine engine = TestSupport::currentEngine();
+    TempDatabase earlier(engine);
+    QVERIFY2(earlier.ok(), qPrintable(earlier.error()));
+    QString error;
+    QVERIFY2(earlier.openAsItStands(db(), &error), qPrintable(error));
+    FinancialFixture::fixture(db());
+    // Its views go with it on PostgreSQL; bringing it up to date makes them again.
+    db().exec(QStringLiteral("DROP TABLE tblPartyDayTotals") + (db().isSqlite() ? QString() : QStringLiteral(" CASCADE")));
+    db().exec(Schema::translate(QStringLiteral("CREATE TABLE tblPartyDayTotals (PartyCode {TEXT}, VDate {DATE}, "
+                                               "Postings BIGINT, PartyDR {MONEY}, PartyCR {MONEY}, "
+                                               "PartyBalance {MONEY})"),
+                                engine));
+    db().exec(QStringLiteral("INSERT INTO tblPartyDayTotals VALUES ('17-10-001', ?, 5, 1, 0, 1)"),
+              {Dates::toDb(QDate(2026, 1, 10))});
+    setStoredVersion(db(), Schema::Version - 1);
+    db().close();
+
+    QVERIFY2(earlier.open(db(), &error), qPrintable(error));
+    QCOMPARE(Schema::storedVersion(db()), Schema::Version);
+    QCOMPARE(apart(Schema::objects(db()), newDatabaseObjects(engine)), QStringList());
+    const TotalsCheck::ByMonth kept = TotalsCheck::totals(), summed = TotalsCheck::fromPostings();
+    QVERIFY2(kept == summed, qPrintable(TotalsCheck::describe(kept) + QStringLiteral("\n--\n")
+                                        + TotalsCheck::describe(summed)));
     db().close();
 }
 

@@ -236,14 +236,16 @@ int RenameAccountPostings(const QString& oldCode, const QString& newCode, const 
         return db.exec(rename, {newCode, newName, oldCode});
 
     // SQLite's update triggers would take each posting out of its month and
-    // add it to the new code's, two statements a posting. The rename sets
-    // them aside for its one update and moves the account's months instead:
-    // the new code's months become the sums of both codes' (SUM fails past
-    // the 64-bit range, as the trigger would), the old code's keep their
-    // rows with zeros and no last date, exactly as the triggers leave them.
+    // day and add it to the new code's, four statements a posting. The
+    // rename sets them aside for its one update and moves the account's
+    // months and days instead: the new code's rows become the sums of both
+    // codes' (SUM fails past the 64-bit range, as the trigger would), the
+    // old code's keep their rows with zeros and no last date, exactly as
+    // the triggers leave them.
     DbTransaction tx(db);
     QStringList triggers;
-    for (const char* name : {"trPartyTotals_UpdateOld", "trPartyTotals_UpdateNew"}) {
+    for (const char* name : {"trPartyTotals_UpdateOld", "trPartyTotals_UpdateNew", "trPartyDayTotals_UpdateOld",
+                             "trPartyDayTotals_UpdateNew"}) {
         const QString sql =
             db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?"),
                       {QString::fromLatin1(name)})
@@ -266,6 +268,17 @@ int RenameAccountPostings(const QString& oldCode, const QString& newCode, const 
             {newCode, oldCode, newCode, oldCode});
     db.exec(QStringLiteral("UPDATE tblPartyTotals SET Postings = 0, PartyDR = 0, PartyCR = 0, PartyBalance = 0, "
                            "LastDate = NULL WHERE PartyCode = ?"),
+            {oldCode});
+    db.exec(QStringLiteral("INSERT INTO tblPartyDayTotals (PartyCode, VDate, Postings, PartyDR, PartyCR, PartyBalance) "
+                           "SELECT ?, VDate, SUM(Postings), SUM(PartyDR), SUM(PartyCR), SUM(PartyBalance) "
+                           "FROM tblPartyDayTotals WHERE (PartyCode = ? OR PartyCode = ?) "
+                           "AND VDate IN (SELECT VDate FROM tblPartyDayTotals WHERE PartyCode = ?) GROUP BY VDate "
+                           "ON CONFLICT (PartyCode, VDate) DO UPDATE SET Postings = excluded.Postings, "
+                           "PartyDR = excluded.PartyDR, PartyCR = excluded.PartyCR, "
+                           "PartyBalance = excluded.PartyBalance"),
+            {newCode, oldCode, newCode, oldCode});
+    db.exec(QStringLiteral("UPDATE tblPartyDayTotals SET Postings = 0, PartyDR = 0, PartyCR = 0, PartyBalance = 0 "
+                           "WHERE PartyCode = ?"),
             {oldCode});
     tx.commit();
     return renamed;

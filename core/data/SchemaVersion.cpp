@@ -259,9 +259,58 @@ QList<Object> objectsOfThisVersion(DbConnection& db, const QList<Statement>& sta
     return out;
 }
 
+// The tables the database keeps from the postings with its own triggers,
+// which hold nothing that is not in the postings: a year made before one
+// of them existed, or with it made otherwise, gets it made again as it is
+// brought up to date, summed from the postings after its triggers are
+// made, under the same lock.
+struct DerivedTable {
+    const char* name;
+    const char* fill;
+};
+const DerivedTable DerivedTables[] = {
+    {"tblPartyDayTotals",
+     "INSERT INTO tblPartyDayTotals (PartyCode, VDate, Postings, PartyDR, PartyCR, PartyBalance) "
+     "SELECT PartyCode, VDate, COUNT(*), SUM(PartyDR), SUM(PartyCR), SUM(PartyBalance) FROM tblPartyBalance "
+     "GROUP BY PartyCode, VDate"},
+};
+
+bool isDerived(const QString& tableKey)
+{
+    for (const DerivedTable& t : DerivedTables)
+        if (tableKey == QStringLiteral("table ") + QString::fromLatin1(t.name).toLower())
+            return true;
+    return false;
+}
+
+// Makes the derived tables this version has and the database lacks or
+// holds otherwise (dropped first), empty; returns the statements that fill
+// them. Views and triggers that read them are gone by then.
+QStringList makeDerivedTables(DbConnection& db, const QList<Statement>& statements,
+                              const QMap<QString, QString>& wanted, const QMap<QString, QString>& have)
+{
+    QStringList fills;
+    for (const DerivedTable& t : DerivedTables) {
+        const QString name = QString::fromLatin1(t.name);
+        const QString key = QStringLiteral("table ") + name.toLower();
+        if (!wanted.contains(key) || (have.contains(key) && have.value(key) == wanted.value(key)))
+            continue;
+        if (have.contains(key))
+            db.exec(QStringLiteral("DROP TABLE ") + name);
+        const QRegularExpression createsIt(QStringLiteral("^CREATE\\s+TABLE\\s+") + name + QStringLiteral("\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+        for (const Statement& s : statements)
+            if (createsIt.match(s.sql).hasMatch())
+                db.exec(s.sql);
+        fills << QString::fromLatin1(t.fill);
+    }
+    return fills;
+}
+
 // Makes the views, triggers, trigger functions, indexes and table settings
-// of the database this version's, inside the caller's transaction. Returns
-// the tables that differ from this version's, and then changes nothing.
+// of the database this version's, and its derived tables, inside the
+// caller's transaction. Returns the tables that differ from this version's,
+// and then changes nothing.
 QStringList rewrite(DbConnection& db)
 {
     const QList<Statement> statements = statementsFor(db.engine());
@@ -293,7 +342,8 @@ QStringList rewrite(DbConnection& db)
             tables.insert(QStringLiteral("table ") + m.captured(1).toLower(), m.captured(1));
     QStringList differ;
     for (auto t = tables.cbegin(); t != tables.cend(); ++t)
-        if (wanted.value(t.key()) != have.value(t.key()) || wanted.contains(t.key()) != have.contains(t.key()))
+        if (!isDerived(t.key())
+            && (wanted.value(t.key()) != have.value(t.key()) || wanted.contains(t.key()) != have.contains(t.key())))
             differ << t.value();
     if (!differ.isEmpty()) {
         differ.sort();
@@ -334,12 +384,15 @@ QStringList rewrite(DbConnection& db)
     }
     if (!functions.isEmpty())
         db.exec(QStringLiteral("DROP FUNCTION ") + functions.join(QStringLiteral(", ")));
+    const QStringList fills = makeDerivedTables(db, statements, wanted, have);
 
     for (const Statement& s : statements) {
         if (s.kind == Kind::Data || (s.kind == Kind::Index && !rebuilt.contains(s.key)))
             continue;
         db.exec(s.sql);
     }
+    for (const QString& fill : fills)
+        db.exec(fill);
 
     // Whatever this missed (an object the schema makes in a way not
     // foreseen here) leaves the database as it was, never half new.

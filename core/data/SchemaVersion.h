@@ -19,8 +19,8 @@ namespace Schema {
 // until both are done), so that a database made before the change is
 // brought up to date when it is opened. A database made before versions
 // were recorded holds none and counts as version 0.
-inline constexpr int Version = 6;
-inline constexpr char VersionTextHash[] = "d761931e72968078050abb9b1500b206214d74f8bb4e32b40cfdd2528b8a296a";
+inline constexpr int Version = 7;
+inline constexpr char VersionTextHash[] = "9845c99ac81fd33ea7d66ed4f6c4f461f26628c1536babf562ec11b9054375f1";
 
 // The SHA-256 (hex) of the schema files as the program holds them: order.txt
 // and each file it lists, by name and text.

@@ -13,7 +13,12 @@ QString keyOf(const QString& code, const QDate& date)
     return code.toUpper() + u'/' + date.toString(QStringLiteral("yyyy-MM"));
 }
 
-// What the totals table holds (counts, sums and the last date), its nil rows left out.
+QString dayKeyOf(const QString& code, const QDate& date)
+{
+    return code.toUpper() + u'/' + date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// What the totals tables hold (counts, sums and the last date), their nil rows left out.
 ByMonth totals()
 {
     ByMonth out;
@@ -29,6 +34,17 @@ ByMonth totals()
         if (s != Sums())
             out[keyOf(r.value(0).toString(), month)] = s;
     }
+    for (const QSqlRecord& r : DbConnection::shared().rows(QStringLiteral(
+             "SELECT PartyCode, VDate, Postings, PartyDR, PartyCR, PartyBalance FROM tblPartyDayTotals"))) {
+        const QDate day = Dates::fromDb(r.value(1));
+        const qint64 postings = r.value(2).toLongLong();
+        const Sums s{postings, r.value(3).toLongLong(), r.value(4).toLongLong(), r.value(5).toLongLong(),
+                     postings > 0 ? day : QDate()};
+        if (s.postings < 0)
+            qWarning("a day's totals row of fewer than no postings");
+        if (s != Sums())
+            out[dayKeyOf(r.value(0).toString(), day)] = s;
+    }
     return out;
 }
 
@@ -39,13 +55,15 @@ ByMonth fromPostings()
     for (const QSqlRecord& r : DbConnection::shared().rows(QStringLiteral(
              "SELECT PartyCode, VDate, PartyDR, PartyCR, PartyBalance FROM tblPartyBalance"))) {
         const QDate date = Dates::fromDb(r.value(1));
-        Sums& s = out[keyOf(r.value(0).toString(), date)];
-        ++s.postings;
-        if (!s.last.isValid() || date > s.last)
-            s.last = date;
-        s.dr += r.value(2).toLongLong();
-        s.cr += r.value(3).toLongLong();
-        s.balance += r.value(4).toLongLong();
+        for (const QString& key : {keyOf(r.value(0).toString(), date), dayKeyOf(r.value(0).toString(), date)}) {
+            Sums& s = out[key];
+            ++s.postings;
+            if (!s.last.isValid() || date > s.last)
+                s.last = date;
+            s.dr += r.value(2).toLongLong();
+            s.cr += r.value(3).toLongLong();
+            s.balance += r.value(4).toLongLong();
+        }
     }
     return out;
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The monthly totals of the ledger held against the postings: what
-// tblPartyTotals holds per account and month, and the same added up in the
-// test from tblPartyBalance itself. Two tests that change the ledger compare
-// them after every step.
+// The monthly and daily totals of the ledger held against the postings:
+// what tblPartyTotals holds per account and month and tblPartyDayTotals per
+// account and day, and the same added up in the test from tblPartyBalance
+// itself. Two tests that change the ledger compare them after every step.
 
 #include <QDate>
 #include <QString>
@@ -19,15 +19,17 @@ struct Sums {
     bool operator==(const Sums&) const = default;
 };
 
-// Keyed by account code and month (keyOf).
+// Keyed by account code and month (keyOf), and by account code and day
+// (dayKeyOf; a day's last date is the day while it has postings).
 using ByMonth = std::map<QString, Sums>;
 QString keyOf(const QString& code, const QDate& date);
+QString dayKeyOf(const QString& code, const QDate& date);
 
-// What the totals table holds (counts, sums and the last date), its nil rows left out.
+// What the totals tables hold (counts, sums and the last date), their nil rows left out.
 ByMonth totals();
 // The same, added up here from the postings themselves.
 ByMonth fromPostings();
-// One line per account and month, for a failure message.
+// One line per account and month or day, for a failure message.
 QString describe(const ByMonth& m);
 
 } // namespace TotalsCheck
