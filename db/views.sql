@@ -345,11 +345,11 @@ WHERE a.Postings <> 0 OR p.PartyCode IS NOT NULL;
 
 -- Per code, the postings dated before SDate ("Before") and those dated up
 -- to EDate ("End"): the totals of the months before the boundary nearer to
--- each edge (ReportPeriod) and the postings of the days between the
+-- each edge (ReportPeriod) and the day totals of the days between the
 -- boundary and the edge, added or taken away (PartyStartDays,
 -- PartyEndDays, each engine's own); a period from the first of a month to
--- the last of a month reads no posting at all, any other at most half a
--- month at each edge.
+-- the last of a month reads no day at all, any other at most half a month
+-- of days at each edge, and never a posting.
 CREATE VIEW PartyTotalsOfPeriod AS
 SELECT m.PartyCode AS PartyCode,
        CAST(SUM(m.BeforePostings) AS BIGINT) AS BeforePostings,
@@ -551,8 +551,8 @@ WHERE m.PartyCode >= (SELECT MAX(r.CodeFrom) FROM PartyCodeRange r)
   AND m.EndPostings > 0;
 
 -- Per code, its postings up to EDate (never SDate): the totals of the
--- months before the boundary nearer to the day after EDate, and the
--- postings between the two (PartyEndDays).
+-- months before the boundary nearer to the day after EDate, and the day
+-- totals between the two (PartyEndDays).
 CREATE VIEW PartyTotalsToDate AS
 SELECT m.PartyCode AS PartyCode,
        CAST(SUM(m.Postings) AS BIGINT) AS Postings,

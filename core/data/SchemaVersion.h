@@ -20,7 +20,7 @@ namespace Schema {
 // brought up to date when it is opened. A database made before versions
 // were recorded holds none and counts as version 0.
 inline constexpr int Version = 7;
-inline constexpr char VersionTextHash[] = "9845c99ac81fd33ea7d66ed4f6c4f461f26628c1536babf562ec11b9054375f1";
+inline constexpr char VersionTextHash[] = "287306dd5078271f2cacc76de2efea77f79d206e4a1ee556297c6aba0164ae7f";
 
 // The SHA-256 (hex) of the schema files as the program holds them: order.txt
 // and each file it lists, by name and text.
