@@ -2,6 +2,7 @@
 
 #include "core/data/Dates.h"
 #include "core/data/Numbering.h"
+#include "core/data/TriggersAside.h"
 #include "vouchers/Postings.h"
 
 namespace EndOfYear {
@@ -75,20 +76,9 @@ qint64 deletePostings(DbConnection& db, const QString& where, const Params& para
         db.rows(QStringLiteral("SELECT MIN(VDate), MAX(VDate) FROM tblPartyBalance WHERE ") + where, params).first();
     if (span.isNull(0))
         return 0;
-    QStringList triggers;
-    for (const char* name : {"trPartyTotals_Delete", "trPartyDayTotals_Delete"}) {
-        const QString sql =
-            db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?"),
-                      {QString::fromLatin1(name)})
-                .toString();
-        if (sql.isEmpty())
-            throw DbError(QStringLiteral("The ledger's totals trigger %1 is missing.").arg(QLatin1String(name)));
-        triggers << sql;
-        db.exec(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(name)));
-    }
+    const QStringList triggers = TriggersAside::drop(db, {"trPartyTotals_Delete", "trPartyDayTotals_Delete"});
     const qint64 deleted = deleteRows(db, table, where, params, count, total);
-    for (const QString& sql : triggers)
-        db.exec(sql);
+    TriggersAside::restore(db, triggers);
     // The months are worked out here: SQLite has no month after December 9999.
     const QDate first = Dates::fromDb(span.value(0)), last = Dates::fromDb(span.value(1));
     const QDate firstMonth(first.year(), first.month(), 1), lastMonth(last.year(), last.month(), 1);

@@ -4,6 +4,7 @@
 #include "core/data/Dates.h"
 #include "core/data/Lookups.h"
 #include "core/data/NameCompare.h"
+#include "core/data/TriggersAside.h"
 
 namespace {
 
@@ -243,21 +244,10 @@ int RenameAccountPostings(const QString& oldCode, const QString& newCode, const 
     // old code's keep their rows with zeros and no last date, exactly as
     // the triggers leave them.
     DbTransaction tx(db);
-    QStringList triggers;
-    for (const char* name : {"trPartyTotals_UpdateOld", "trPartyTotals_UpdateNew", "trPartyDayTotals_UpdateOld",
-                             "trPartyDayTotals_UpdateNew"}) {
-        const QString sql =
-            db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?"),
-                      {QString::fromLatin1(name)})
-                .toString();
-        if (sql.isEmpty())
-            throw DbError(QStringLiteral("The ledger's totals trigger %1 is missing.").arg(QLatin1String(name)));
-        triggers << sql;
-        db.exec(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(name)));
-    }
+    const QStringList triggers = TriggersAside::drop(db, {"trPartyTotals_UpdateOld", "trPartyTotals_UpdateNew",
+                                                          "trPartyDayTotals_UpdateOld", "trPartyDayTotals_UpdateNew"});
     const int renamed = db.exec(rename, {newCode, newName, oldCode});
-    for (const QString& sql : triggers)
-        db.exec(sql);
+    TriggersAside::restore(db, triggers);
     db.exec(QStringLiteral("INSERT INTO tblPartyTotals (PartyCode, VMonth, Postings, PartyDR, PartyCR, PartyBalance, "
                            "LastDate) SELECT ?, VMonth, SUM(Postings), SUM(PartyDR), SUM(PartyCR), SUM(PartyBalance), "
                            "MAX(LastDate) FROM tblPartyTotals WHERE (PartyCode = ? OR PartyCode = ?) "

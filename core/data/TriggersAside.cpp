@@ -1,0 +1,27 @@
+#include "core/data/TriggersAside.h"
+
+namespace TriggersAside {
+
+QStringList drop(DbConnection& db, std::initializer_list<const char*> names)
+{
+    QStringList definitions;
+    for (const char* name : names) {
+        const QString sql =
+            db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?"),
+                      {QString::fromLatin1(name)})
+                .toString();
+        if (sql.isEmpty())
+            throw DbError(QStringLiteral("The ledger's totals trigger %1 is missing.").arg(QLatin1String(name)));
+        definitions << sql;
+        db.exec(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(name)));
+    }
+    return definitions;
+}
+
+void restore(DbConnection& db, const QStringList& definitions)
+{
+    for (const QString& sql : definitions)
+        db.exec(sql);
+}
+
+} // namespace TriggersAside
