@@ -4,6 +4,7 @@
 // when KORVANT_TEST_PG_HOST names one.
 
 #include "core/data/DbConnection.h"
+#include "core/report/ReportLaunch.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -17,6 +18,15 @@ namespace Bench {
 
 // Standard output, one stream for the whole program.
 QTextStream& Output();
+
+// A report launch a benchmark times, by name.
+struct Launch {
+    QString name;
+    std::function<ReportLaunch()> make;
+    // A long report: the event loop's gaps are measured while the viewer
+    // lays out the rest.
+    bool gaps = false;
+};
 
 // The time `f` takes, in milliseconds.
 double Timed(const std::function<void()>& f);

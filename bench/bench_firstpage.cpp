@@ -98,14 +98,6 @@ namespace {
 
 QTextStream& out = Output();
 
-struct Launch {
-    QString name;
-    std::function<ReportLaunch()> make;
-    // A long report: the event loop's gaps are measured while the viewer
-    // lays out the rest.
-    bool gaps = false;
-};
-
 // What the launches of one voucher, one receipt and one invoice open, and
 // the typical and busiest accounts, read from the year itself.
 struct Picks {

@@ -48,11 +48,6 @@ namespace {
 
 QTextStream& out = Output();
 
-struct Launch {
-    QString name;
-    std::function<ReportLaunch()> make;
-};
-
 QList<Launch> launches(const QString& busiest, const QString& busiestName)
 {
     const QDate june(2026, 6, 1), juneEnd(2026, 6, 30);

@@ -340,20 +340,24 @@ const ReportPages& ReportStream::pages() const
     return d_->formatter.wholePages();
 }
 
-bool ReportStream::paintAll(QPagedPaintDevice& device, int from, int to, QString* error)
+bool ReportStream::layOutAll(QString* error)
 {
     try {
         layOutAll();
+        return true;
     } catch (const DbError& e) {
         if (error)
             *error = e.message();
-        return false;
     } catch (const ReportError& e) {
         if (error)
             *error = e.message();
-        return false;
     }
-    return ReportPaintRun(*this, device, from, to).paintAll(error);
+    return false;
+}
+
+bool ReportStream::paintAll(QPagedPaintDevice& device, int from, int to, QString* error)
+{
+    return layOutAll(error) && ReportPaintRun(*this, device, from, to).paintAll(error);
 }
 
 bool ReportStream::writePdf(const QString& fileName, const QString& title, QString* error)

@@ -88,6 +88,8 @@ public:
     // (nothing is read again) and throws ReportError.
     void layOut(int count, const QDeadlineTimer& until = QDeadlineTimer(QDeadlineTimer::Forever));
     void layOutAll();
+    // The same, its failure told in `error` (when given) rather than thrown.
+    bool layOutAll(QString* error);
     bool done() const;
     // The layout stopped on an error: the pages laid out are not the whole report.
     bool failed() const;

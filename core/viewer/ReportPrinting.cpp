@@ -1,6 +1,5 @@
 #include "core/viewer/ReportPrinting.h"
 
-#include "core/data/DbConnection.h"
 #include "core/report/ReportOutput.h"
 #include "core/report/ReportStream.h"
 
@@ -35,17 +34,8 @@ bool PrintReportPages(const ReportPages& pages, QPrinter& printer, QString* erro
 
 bool PrintReportPages(ReportStream& pages, QPrinter& printer, QString* error)
 {
-    try {
-        pages.layOutAll();
-    } catch (const DbError& e) {
-        if (error)
-            *error = e.message();
+    if (!pages.layOutAll(error))
         return false;
-    } catch (const ReportError& e) {
-        if (error)
-            *error = e.message();
-        return false;
-    }
     ReportPrintRun run(pages, printer);
     if (!run.begin(error))
         return false;
