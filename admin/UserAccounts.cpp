@@ -30,20 +30,39 @@ std::optional<QString> StoredUserName(const QString& userName)
 
 NewUserResult CreateUser(const QString& userName, const QString& password, const QString& userType)
 {
+    const QString name = userName.trimmed();
+    if (name.isEmpty())
+        return NewUserResult::NameMissing;
     if (password.isEmpty())
         return NewUserResult::PasswordMissing;
     if (!Passwords::isUsable(password))
         return NewUserResult::PasswordUnusable;
+    if (userType != Administrator && userType != CommonUser)
+        return NewUserResult::WrongType;
     // Hash before the transaction: it takes a while and needs no lock.
     const QString hash = Passwords::hash(password);
     DbTransaction tx(db(), true);
     LockNumbering(db(), {UsersLock});
-    if (StoredUserName(userName))
+    if (StoredUserName(name))
         return NewUserResult::Duplicate;
     db().exec(QStringLiteral("INSERT INTO tblLogon (UserName, Password, UserType) VALUES (?, ?, ?)"),
-              {userName, hash, userType});
+              {name, hash, userType});
     tx.commit();
     return NewUserResult::Created;
+}
+
+QString NewUserText(NewUserResult r)
+{
+    using R = NewUserResult;
+    switch (r) {
+    case R::Created: return {};
+    case R::NameMissing: return UserText::UserNameMissing;
+    case R::PasswordMissing: return UserText::PasswordMissing;
+    case R::PasswordUnusable: return UserText::PasswordUnusable;
+    case R::WrongType: return UserText::WrongType;
+    case R::Duplicate: return UserText::Duplicate;
+    }
+    return {};
 }
 
 std::optional<QString> StoredUserType(const QString& userName, DbConnection& db)

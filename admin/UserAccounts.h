@@ -12,6 +12,34 @@
 #include <QStringList>
 #include <optional>
 
+// The words of the user-accounts window and of the rules' refusals it shows.
+namespace UserText {
+inline const QString DesignCaption = QStringLiteral("CHANGE PASSWORD");
+inline const QString ShortCaption = QStringLiteral("USER ACCOUNTS");
+inline const QString NewUser = QStringLiteral("NEW USER");
+inline const QString UpdateUser = QStringLiteral("UPDATE USER");
+inline const QString ChangePassword = QStringLiteral("CHANGE PASSWORD");
+inline const QString PasswordTitle = QStringLiteral("PASSWORD");
+inline const QString UserNameMissing = QStringLiteral("User name is missing");
+inline const QString PasswordMissing = QStringLiteral("Password is missing");
+inline const QString Duplicate = QStringLiteral("User name already exist, Duplication is not allowed");
+inline const QString Created = QStringLiteral("Congradulation, new user has created");
+inline const QString AdministratorsOnly = QStringLiteral("Only an administrator can create a new user");
+inline const QString InvalidUser = QStringLiteral("Invalid user name or password");
+inline const QString Updated = QStringLiteral("User has updated successfully");
+inline const QString LastAdministrator =
+    QStringLiteral("This is the only administrator, so the user cannot become a common user");
+inline const QString ChangedElsewhere =
+    QStringLiteral("This user has been changed on another workstation, nothing is saved. "
+                   "Please type the user name again");
+inline const QString PasswordUnusable =
+    QStringLiteral("Password holds half of a character (a lone UTF-16 surrogate), please type it again");
+inline const QString NoMatch = QStringLiteral("The password you type do not match");
+inline const QString Incorrect = QStringLiteral("User name or old password is incorrect");
+inline const QString Changed = QStringLiteral("Password has changed successfully");
+inline const QString WrongType = QStringLiteral("Wrong user type, please choose COMMON USER or ADMINISTRATOR");
+} // namespace UserText
+
 namespace UserAccounts {
 
 inline const QString Administrator = QStringLiteral("ADMINISTRATOR");
@@ -25,12 +53,19 @@ inline constexpr int PasswordMaxLength = 50;
 // (case does not matter), or nothing when there is no such user.
 std::optional<QString> StoredUserName(const QString& userName);
 
-enum class NewUserResult { Created, Duplicate, PasswordMissing, PasswordUnusable };
-// Inserts the user with the hash of the password. A name that exists in any
-// case is a duplicate, as the log-on would not tell the two apart. An empty
-// password is refused: it would be a lock left open; so is one holding half
-// of a character (Passwords::isUsable), which any other half would open.
+// Why CreateUser wrote nothing, in the order its checks run, or Created.
+enum class NewUserResult { Created, NameMissing, PasswordMissing, PasswordUnusable, WrongType, Duplicate };
+// Inserts the user, the name trimmed, with the hash of the password. A name
+// blank once trimmed is refused, and so is a type other than Administrator
+// or CommonUser exactly, which the windows would take for neither. A
+// name that exists in any case is a duplicate, as the log-on would not tell
+// the two apart. An empty password is refused: it would be a lock left
+// open; so is one holding half of a character (Passwords::isUsable), which
+// any other half would open.
 NewUserResult CreateUser(const QString& userName, const QString& password, const QString& userType);
+
+// The message of a refusal, in the user window's words (empty for Created).
+QString NewUserText(NewUserResult r);
 
 // The user's type as stored, or nothing when there is no such user: what
 // UPDATE USER loads for the name typed.

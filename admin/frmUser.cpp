@@ -242,41 +242,27 @@ void frmUser::cmdNewUser_Click()
         MsgCritical(UserText::AdministratorsOnly);
         return;
     }
-    const QString user = txtNewUser->text().trimmed();
-    if (user.isEmpty()) {
-        MsgCritical(UserText::UserNameMissing);
-        txtNewUser->setFocus();
-        return;
-    }
-    if (txtPassword->text().isEmpty()) {
-        MsgCritical(UserText::PasswordMissing);
-        txtPassword->setFocus();
-        return;
-    }
-    UserAccounts::NewUserResult result;
+    using UserAccounts::NewUserResult;
+    NewUserResult result;
     try {
-        result = UserAccounts::CreateUser(user, txtPassword->text(), chosenType());
+        result = UserAccounts::CreateUser(txtNewUser->text(), txtPassword->text(), chosenType());
     } catch (const DbError& e) {
         MsgCritical(e.message());
         return;
     }
-    if (result == UserAccounts::NewUserResult::PasswordMissing) {
-        MsgCritical(UserText::PasswordMissing);
-        txtPassword->setFocus();
+    if (result == NewUserResult::Created) {
+        MsgInformation(UserText::Created);
         return;
     }
-    if (result == UserAccounts::NewUserResult::PasswordUnusable) {
-        MsgCritical(UserText::PasswordUnusable);
+    MsgCritical(UserAccounts::NewUserText(result));
+    QWidget* focus = txtNewUser;   // the name missing or taken
+    if (result == NewUserResult::PasswordUnusable)
         txtPassword->clear();
-        txtPassword->setFocus();
-        return;
-    }
-    if (result == UserAccounts::NewUserResult::Duplicate) {
-        MsgCritical(UserText::Duplicate);
-        txtNewUser->setFocus();
-        return;
-    }
-    MsgInformation(UserText::Created);
+    if (result == NewUserResult::PasswordMissing || result == NewUserResult::PasswordUnusable)
+        focus = txtPassword;
+    else if (result == NewUserResult::WrongType)
+        focus = optAdministrator->isChecked() ? optAdministrator : optCommonUser;
+    focus->setFocus();
 }
 
 void frmUser::loadUpdateUser()

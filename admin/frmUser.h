@@ -4,6 +4,7 @@
 // one panel shows at a time. The cancel buttons hide the window (it keeps
 // what was typed); the close image unloads it.
 
+#include "admin/UserAccounts.h"
 #include "core/forms/TaskWindow.h"
 
 #include <QString>
@@ -14,32 +15,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-
-namespace UserText {
-inline const QString DesignCaption = QStringLiteral("CHANGE PASSWORD");
-inline const QString ShortCaption = QStringLiteral("USER ACCOUNTS");
-inline const QString NewUser = QStringLiteral("NEW USER");
-inline const QString UpdateUser = QStringLiteral("UPDATE USER");
-inline const QString ChangePassword = QStringLiteral("CHANGE PASSWORD");
-inline const QString PasswordTitle = QStringLiteral("PASSWORD");
-inline const QString UserNameMissing = QStringLiteral("User name is missing");
-inline const QString PasswordMissing = QStringLiteral("Password is missing");
-inline const QString Duplicate = QStringLiteral("User name already exist, Duplication is not allowed");
-inline const QString Created = QStringLiteral("Congradulation, new user has created");
-inline const QString AdministratorsOnly = QStringLiteral("Only an administrator can create a new user");
-inline const QString InvalidUser = QStringLiteral("Invalid user name or password");
-inline const QString Updated = QStringLiteral("User has updated successfully");
-inline const QString LastAdministrator =
-    QStringLiteral("This is the only administrator, so the user cannot become a common user");
-inline const QString ChangedElsewhere =
-    QStringLiteral("This user has been changed on another workstation, nothing is saved. "
-                   "Please type the user name again");
-inline const QString PasswordUnusable =
-    QStringLiteral("Password holds half of a character (a lone UTF-16 surrogate), please type it again");
-inline const QString NoMatch = QStringLiteral("The password you type do not match");
-inline const QString Incorrect = QStringLiteral("User name or old password is incorrect");
-inline const QString Changed = QStringLiteral("Password has changed successfully");
-} // namespace UserText
 
 class frmUser : public TaskWindowOf<frmUser> {
     Q_OBJECT

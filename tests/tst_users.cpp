@@ -103,6 +103,8 @@ private slots:
     void passwordChange_data();
     void passwordChange();
     void emptyPasswordRefusedByTheRules();
+    void newUserChecksOfTheRule_data();
+    void newUserChecksOfTheRule();
     void updateUser_data();
     void updateUser();
     void rightsRoundTrip();
@@ -125,6 +127,9 @@ void TstUsers::newUser_data()
     QTest::addColumn<QStringList>("usersAfter");
 
     const QStringList before{"ADMIN:ADMINISTRATOR"};
+    QTest::newRow("name empty") << Admin << "" << "" << true
+                                << QStringList{QStringLiteral("User name is missing"), QStringLiteral("User name is missing")}
+                                << "txtNewUser" << before;
     QTest::newRow("name missing") << Admin << "   " << "pw" << false
                                   << QStringList{QStringLiteral("User name is missing"), QStringLiteral("User name is missing")}
                                   << "txtNewUser" << before;
@@ -302,6 +307,55 @@ void TstUsers::emptyPasswordRefusedByTheRules()
     QCOMPARE(users(), (QStringList{"ADMIN:ADMINISTRATOR", "CLERK:COMMON USER"}));
     QVERIFY(Users::verify(QStringLiteral("CLERK"), QStringLiteral("clerk1")));
     QVERIFY(!Users::verify(QStringLiteral("CLERK"), QString()));
+}
+
+// The checks of NEW USER are the rule's, so whatever calls it meets them, in
+// the window's words: a name blank once trimmed, then the password, then a
+// type other than the window's two.
+void TstUsers::newUserChecksOfTheRule_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("message");   // empty: created
+    QTest::addColumn<QStringList>("usersAfter");
+
+    const QStringList before{"ADMIN:ADMINISTRATOR"};
+    const QString nameMissing = QStringLiteral("User name is missing");
+    const QString wrongType = QStringLiteral("Wrong user type, please choose COMMON USER or ADMINISTRATOR");
+    QTest::newRow("empty name") << "" << "pw" << Common << nameMissing << before;
+    QTest::newRow("blank name") << "   " << "pw" << Admin << nameMissing << before;
+    QTest::newRow("a tab and a blank") << "\t " << "pw" << Common << nameMissing << before;
+    QTest::newRow("name before the password") << " " << "" << "" << nameMissing << before;
+    QTest::newRow("password before the type") << "CLERK" << "" << "SUPERVISOR"
+                                              << QStringLiteral("Password is missing") << before;
+    QTest::newRow("another type") << "CLERK" << "pw" << "SUPERVISOR" << wrongType << before;
+    QTest::newRow("no type") << "CLERK" << "pw" << "" << wrongType << before;
+    QTest::newRow("a type in small letters") << "CLERK" << "pw" << "administrator" << wrongType << before;
+    QTest::newRow("a type with a blank") << "CLERK" << "pw" << "COMMON USER " << wrongType << before;
+    QTest::newRow("type before the duplicate") << "admin" << "pw" << "GUEST" << wrongType << before;
+    QTest::newRow("duplicate") << "admin" << "pw" << Common
+                               << QStringLiteral("User name already exist, Duplication is not allowed") << before;
+    QTest::newRow("name stored trimmed") << "  CLERK " << "pw" << Common << ""
+                                         << QStringList{"ADMIN:ADMINISTRATOR", "CLERK:COMMON USER"};
+    QTest::newRow("administrator") << "BOSS" << "pw" << Admin << ""
+                                   << QStringList{"ADMIN:ADMINISTRATOR", "BOSS:ADMINISTRATOR"};
+}
+
+void TstUsers::newUserChecksOfTheRule()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    QFETCH(QString, type);
+    QFETCH(QString, message);
+    QFETCH(QStringList, usersAfter);
+    KORVANT_OPEN_SHARED(tmp);
+
+    const UserAccounts::NewUserResult result = UserAccounts::CreateUser(name, password, type);
+    QCOMPARE(UserAccounts::NewUserText(result), message);
+    QCOMPARE(result == UserAccounts::NewUserResult::Created, message.isEmpty());
+    QCOMPARE(users(), usersAfter);
+    QCOMPARE(db().transactionDepth(), 0);
 }
 
 void TstUsers::updateUser_data()
