@@ -127,14 +127,17 @@ void frmPartyPosition::CheckCodeRange()
     checkCodes(this);
 }
 
+// A period whose start lies after its end is refused: the report would leave
+// out every account whose postings all fall between the two dates, with what
+// it brings forward, and its totals would not be the range's.
 bool frmPartyPosition::cmdPartyPositionAccountWise_Check()
 {
-    return CheckDate(mskDateFrom) && CheckDate(mskDateTo);
+    return CheckPeriod(mskDateFrom, mskDateTo);
 }
 
 bool frmPartyPosition::cmdPartyPositionNameWise_Check()
 {
-    return CheckDate(mskDateFrom) && CheckDate(mskDateTo);
+    return CheckPeriod(mskDateFrom, mskDateTo);
 }
 
 void frmPartyPosition::cmdPartyPositionAccountWise_Click()

@@ -3,9 +3,10 @@
 // range of accounts between two dates, frmPartyPositionSingleDate up to one
 // date; each in code order or in name order. The two report buttons stand
 // at one place and the menu item shows the one it prints with. The dates
-// are checked when a report button is activated, then the codes
-// (CheckCodeRange); the report writes its dates and the codes as typed
-// into the parameter row. CANCEL and the close image unload the window.
+// are checked when a report button is activated (a start after the end
+// refused, CheckPeriod), then the codes (CheckCodeRange); the report
+// writes its dates and the codes as typed into the parameter row. CANCEL
+// and the close image unload the window.
 
 #include "core/forms/TaskWindow.h"
 

@@ -1,5 +1,6 @@
 // The shared date checks on both engines: the calendar check of a typed
-// date, the closed period, and the dates written into date boxes.
+// date, a period's two dates in their order, the closed period, and the
+// dates written into date boxes.
 
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
@@ -24,12 +25,15 @@ struct DateForm {
     QWidget window;
     MaskBox* date = new MaskBox(QString::fromLatin1(MaskBox::DateMask));
     QLineEdit* other = new QLineEdit;
+    // The end of a period that starts in `date`.
+    MaskBox* end = new MaskBox(QString::fromLatin1(MaskBox::DateMask));
 
     DateForm()
     {
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(date);
         layout->addWidget(other);
+        layout->addWidget(end);
         window.show();
         window.activateWindow();
     }
@@ -59,6 +63,8 @@ private slots:
     void checkDate_data();
     void checkDate();
     void checkDateFromLostFocusKeepsTheFocus();
+    void checkPeriod_data();
+    void checkPeriod();
     void checkClosingDate_data();
     void checkClosingDate();
     void closingDateMissing();
@@ -142,6 +148,51 @@ void TstDateChecks::checkDateFromLostFocusKeepsTheFocus()
     QVERIFY(form.other->hasFocus());
     QVERIFY(seams.shown.isEmpty());
     QVERIFY(rt().DateValid);
+}
+
+void TstDateChecks::checkPeriod_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("message");   // empty: accepted
+    QTest::addColumn<bool>("focusInEnd");   // else in the start box when refused
+
+    const QString startAfterEnd = QStringLiteral("Starting date is greater than ending date, please enter proper date");
+    QTest::newRow("start before the end") << "01/03/2024" << "31/03/2024" << QString() << false;
+    QTest::newRow("one day") << "15/03/2024" << "15/03/2024" << QString() << false;
+    QTest::newRow("start a day after the end") << "01/04/2024" << "31/03/2024" << startAfterEnd << false;
+    QTest::newRow("start centuries after the end") << "31/12/9999" << "01/01/1800" << startAfterEnd << false;
+    QTest::newRow("start missing") << "01/04/20__" << "31/03/2024" << QStringLiteral("Date is missing, please enter proper date") << false;
+    // The order is looked at only once both are dates.
+    QTest::newRow("end impossible") << "01/04/2024" << "31/02/2024" << QStringLiteral("Wrong date, please enter correct date") << true;
+}
+
+void TstDateChecks::checkPeriod()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, message);
+    QFETCH(bool, focusInEnd);
+    ScriptedSeams seams;
+    DateForm form;
+    QVERIFY(form.ready());
+    form.end->setMaskText(to);
+    form.enter(from);
+
+    rt().DateValid = !message.isEmpty();
+    const bool ok = CheckPeriod(form.date, form.end);
+
+    QCOMPARE(ok, message.isEmpty());
+    QCOMPARE(rt().DateValid, ok);
+    if (ok) {
+        QVERIFY(seams.shown.isEmpty());
+        QVERIFY(form.other->hasFocus());
+        QCOMPARE(PeriodFaultOf(DateOf(form.date), DateOf(form.end)), PeriodFault::None);
+    } else {
+        QCOMPARE(seams.texts(), QStringList{message});
+        QCOMPARE(seams.shown[0].kind, QStringLiteral("critical"));
+        QVERIFY((focusInEnd ? form.end : form.date)->hasFocus());
+    }
 }
 
 void TstDateChecks::checkClosingDate_data()

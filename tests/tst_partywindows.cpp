@@ -5,7 +5,8 @@
 // the cancel buttons' asymmetry; what each option and button prints and
 // writes; the order of the checks (dates before codes in the positions,
 // codes before dates in the ledger of all accounts, whose Click has texts
-// of its own); the years a date box takes; the presets.
+// of its own); a position's start after its end refused; the years a date
+// box takes; the presets.
 
 #include "app/frmMDIKorvant.h"
 #include "core/data/Clock.h"
@@ -341,7 +342,7 @@ void TstPartyWindows::listOptionsPrintTheirReports()
 
 void TstPartyWindows::checksInTheirOrder_data()
 {
-    QTest::addColumn<QString>("window");     // position, single, ledger
+    QTest::addColumn<QString>("window");     // position (by code), by name, single, ledger
     QTest::addColumn<QString>("codeFrom");
     QTest::addColumn<QString>("codeTo");
     QTest::addColumn<QString>("dateFrom");   // the single date's box too
@@ -368,6 +369,17 @@ void TstPartyWindows::checksInTheirOrder_data()
     QTest::newRow("year 1800") << "ledger" << "14-00-000" << "19-99-999" << "01/01/1800" << "31/03/2026" << "" << "mskCodeFrom";
     QTest::newRow("year 9999") << "position" << "14-00-000" << "19-99-999" << "01/01/2026" << "31/12/9999" << "" << "cmdPartyPositionAccountWise";
     QTest::newRow("single, partly typed codes") << "single" << "17-__-___" << "19-__-___" << "31/12/9999" << "" << "" << "cmdPartyPositionAccountWise";
+    // A start after the end is refused with the dates, before the codes, in
+    // either order of the report; a period of one day is printed.
+    const QString startAfterEnd = QStringLiteral("Starting date is greater than ending date, please enter proper date");
+    QTest::newRow("position, start a day after the end") << "position" << "14-00-000" << "19-99-999" << "01/04/2026" << "31/03/2026" << startAfterEnd << "mskDateFrom";
+    QTest::newRow("position, start a year after the end") << "position" << "14-00-000" << "19-99-999" << "31/03/2027" << "31/03/2026" << startAfterEnd << "mskDateFrom";
+    QTest::newRow("position, start after the end, codes empty") << "position" << none << none << "15/02/2026" << "14/02/2026" << startAfterEnd << "mskDateFrom";
+    QTest::newRow("position, start missing, end before it") << "position" << "14-00-000" << "19-99-999" << "01/04/202_" << "31/03/2026" << QStringLiteral("Date is missing, please enter proper date") << "mskDateFrom";
+    QTest::newRow("position, start after a wrong end") << "position" << "14-00-000" << "19-99-999" << "01/04/2026" << "31/02/2026" << QStringLiteral("Wrong date, please enter correct date") << "mskDateTo";
+    QTest::newRow("position, one day") << "position" << "14-00-000" << "19-99-999" << "31/03/2026" << "31/03/2026" << "" << "cmdPartyPositionAccountWise";
+    QTest::newRow("by name, start after the end") << "by name" << "14-00-000" << "19-99-999" << "01/04/2026" << "31/03/2026" << startAfterEnd << "mskDateFrom";
+    QTest::newRow("by name, one day") << "by name" << "14-00-000" << "19-99-999" << "31/03/2026" << "31/03/2026" << "" << "cmdPartyPositionNameWise";
 }
 
 void TstPartyWindows::checksInTheirOrder()
@@ -384,14 +396,15 @@ void TstPartyWindows::checksInTheirOrder()
     resetParameters();
     const QStringList before = parameterRow();
     QPushButton* button;
-    if (window == QLatin1String("position")) {
-        OpenPartyPosition(false);
+    if (window == QLatin1String("position") || window == QLatin1String("by name")) {
+        const bool byName = window == QLatin1String("by name");
+        OpenPartyPosition(byName);
         frmPartyPosition* w = settle(frmPartyPosition::instance());
         w->mskCodeFrom->setMaskText(codeFrom);
         w->mskCodeTo->setMaskText(codeTo);
         w->mskDateFrom->setMaskText(dateFrom);
         w->mskDateTo->setMaskText(dateTo);
-        button = w->cmdPartyPositionAccountWise;
+        button = byName ? w->cmdPartyPositionNameWise : w->cmdPartyPositionAccountWise;
     } else if (window == QLatin1String("single")) {
         OpenPartyPositionSingleDate(false);
         frmPartyPositionSingleDate* w = settle(frmPartyPositionSingleDate::instance());

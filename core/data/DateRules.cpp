@@ -35,3 +35,8 @@ ClosingFault ClosingFaultOf(const QDate& date, const QDate& closingDate)
         return ClosingFault::Missing;
     return date <= closingDate ? ClosingFault::Closed : ClosingFault::None;
 }
+
+PeriodFault PeriodFaultOf(const QDate& from, const QDate& to)
+{
+    return from > to ? PeriodFault::StartAfterEnd : PeriodFault::None;
+}

@@ -11,6 +11,7 @@ inline const QString DateMissing = QStringLiteral("Date is missing, please enter
 inline const QString WrongDate = QStringLiteral("Wrong date, please enter correct date");
 inline const QString ClosingDateMissing = QStringLiteral("Closing date is missing, please specify closing date");
 inline const QString DateClosed = QStringLiteral("Sorry, you enter wrong date because data has closed at this date");
+inline const QString StartAfterEnd = QStringLiteral("Starting date is greater than ending date, please enter proper date");
 } // namespace DateText
 
 // The earliest year a date may have.
@@ -44,3 +45,9 @@ enum class ClosingFault { None, Missing, Closed };
 // Whether a valid date may still be entered: Missing without a stored
 // closing date, Closed on or before it.
 ClosingFault ClosingFaultOf(const QDate& date, const QDate& closingDate);
+
+enum class PeriodFault { None, StartAfterEnd };
+
+// Whether two valid dates make a period: its start on or before its end
+// (one day, start and end alike, is a period).
+PeriodFault PeriodFaultOf(const QDate& from, const QDate& to);

@@ -40,6 +40,18 @@ bool CheckDate(MaskBox* box)
     return true;
 }
 
+bool CheckPeriod(MaskBox* from, MaskBox* to)
+{
+    if (!CheckDate(from) || !CheckDate(to))
+        return false;
+    if (PeriodFaultOf(DateOf(from), DateOf(to)) == PeriodFault::StartAfterEnd) {
+        rt().DateValid = false;
+        refuse(from, DateText::StartAfterEnd, true);
+        return false;
+    }
+    return true;
+}
+
 bool CheckClosingDate(MaskBox* box)
 {
     rt().ClosingDateValid = false;

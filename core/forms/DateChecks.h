@@ -22,6 +22,11 @@ QDate StoredClosingDate();
 // Checks the date box; sets and returns rt().DateValid.
 bool CheckDate(MaskBox* box);
 
+// Checks the two date boxes of a period, the end only once the start
+// passed, then refuses a start after the end with its message and the focus
+// in the start box; sets and returns rt().DateValid.
+bool CheckPeriod(MaskBox* from, MaskBox* to);
+
 // Refuses a date on or before the stored closing date; sets and returns
 // rt().ClosingDateValid. Without a stored closing date every date is refused
 // (the focus is then left where it is). A box that does not hold a valid
