@@ -82,6 +82,7 @@ QLabel* PartyCaption(QWidget* frame, const QString& text, int row, int left, int
 {
     QLabel* label = MakeFieldLabel(frame, text);
     Twips::setGeometry(label, left, PartyLayout::rowTop(row), width, PartyLayout::BoxHeight);
+    FitFieldLabel(label);
     return label;
 }
 

@@ -63,7 +63,8 @@ DataGrid* MakePartyGrid(QFrame* party, int rows);
 QList<DataGrid::Column> PartyGridColumns();
 
 // A box's caption in a row of the frame: in the caption column, or where
-// `left` and `width` put it.
+// `left` and `width` put it, widened to the left should its text need more
+// (FitFieldLabel).
 QLabel* PartyCaption(QWidget* frame, const QString& text, int row, int left = PartyLayout::CaptionLeft,
                      int width = PartyLayout::CaptionWidth);
 // A box in a row: in the box column, `width` wide, or at `left`.

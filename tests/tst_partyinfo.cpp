@@ -1,5 +1,5 @@
 // The account window on both engines, driven through its real controls: the
-// load, the field routines, the last-code hint, the name search, the save's
+// load, its captions holding their text, the field routines, the last-code hint, the name search, the save's
 // checks in their order, the writes, the clearing after a save and Cancel.
 
 #include "accounts/ChartOfAccounts.h"
@@ -137,6 +137,8 @@ private slots:
     void cleanup() { unloadWindow(); }
 
     void loadsInItsDesignedState();
+    void captionsHoldTheirText_data();
+    void captionsHoldTheirText();
     void fieldRoutines();
     void lastCodeHintWhileTyping();
     void lastCodeHintOnLeaving();
@@ -197,6 +199,58 @@ void TstPartyInfo::loadsInItsDesignedState()
     w = openWindow();
     QVERIFY(w);
     QCOMPARE(w->mskDate->Text(), Dates::EmptyMask);
+}
+
+void TstPartyInfo::captionsHoldTheirText_data()
+{
+    QTest::addColumn<bool>("modify");
+    QTest::newRow("PARTY INFO") << false;
+    QTest::newRow("MODIFY PARTY INFO") << true;
+}
+
+// Each caption is as wide as its text in the bold it is drawn in, so none
+// loses its first letter (CREDIT LIMIT: did, two pixels short), and each
+// stays clear of every box of its frame.
+void TstPartyInfo::captionsHoldTheirText()
+{
+    QFETCH(bool, modify);
+    KORVANT_OPEN_SHARED(tmp);
+    prepareDatabase();
+    QWidget* frame = nullptr;
+    if (modify) {
+        OpenModPartyInfo();
+        frmModPartyInfo* w = frmModPartyInfo::instance();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        frame = w->frParty;
+    } else {
+        frmPartyInfo* w = openWindow();
+        QVERIFY(w);
+        frame = w->frParty;
+    }
+
+    QStringList captions;
+    for (QLabel* l : frame->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (!l->isVisibleTo(frame) || !l->text().endsWith(QLatin1Char(':')))
+            continue;
+        captions << l->text();
+        QVERIFY2(l->font().bold(), qPrintable(l->text()));
+        const QMargins m = l->contentsMargins();
+        const int needed = QFontMetrics(l->font()).horizontalAdvance(l->text()) + m.left() + m.right() + 2 * l->margin();
+        QVERIFY2(l->width() >= needed,
+                 qPrintable(QStringLiteral("%1 is %2 px wide, its text needs %3").arg(l->text()).arg(l->width()).arg(needed)));
+        QVERIFY2(l->x() >= 0, qPrintable(l->text()));
+        // Clear of every box of the frame, the one it names beside it.
+        for (QWidget* box : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (box == l || !box->isVisibleTo(frame) || qobject_cast<QLabel*>(box))
+                continue;
+            QVERIFY2(!box->geometry().intersects(l->geometry()),
+                     qPrintable(l->text() + QStringLiteral(" overlaps ") + box->objectName()));
+        }
+    }
+    // Every caption of the rows both windows share was looked at.
+    for (const char* c : {"PARTY NAME:", "ADDRESS:", "PHONE #:", "FAX #:", "EMAIL:", "CARE OF:", "CURRENCY:",
+                          "PAYMENT TERM:", "CREDIT LIMIT:", "BALANCE:", "DATE:", "PARTY CODE:"})
+        QVERIFY2(captions.contains(QLatin1String(c)), c);
 }
 
 void TstPartyInfo::fieldRoutines()

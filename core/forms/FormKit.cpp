@@ -39,6 +39,18 @@ QLabel* MakeFieldLabel(QWidget* parent, const QString& text)
     return l;
 }
 
+void FitFieldLabel(QLabel* label)
+{
+    // The bold of its style sheet is in its font once polished.
+    label->ensurePolished();
+    const QMargins m = label->contentsMargins();
+    const int needed = label->fontMetrics().horizontalAdvance(label->text()) + m.left() + m.right()
+                       + 2 * label->margin();
+    const QRect r = label->geometry();
+    if (needed > r.width())
+        label->setGeometry(r.right() + 1 - needed, r.y(), needed, r.height());
+}
+
 QLabel* MakeTitle(QWidget* parent, const QString& name, const QString& text)
 {
     auto* l = new QLabel(text, parent);

@@ -24,6 +24,13 @@ QPushButton* MakePictureButton(QWidget* parent, const QString& name, const QStri
 // A field's caption beside its box: bold, right-aligned, vertically centred.
 QLabel* MakeFieldLabel(QWidget* parent, const QString& text);
 
+// Widens a field's caption, once placed, to hold its whole text in the font
+// it is drawn in: its right edge stays beside its box and its left moves
+// out. A caption that holds its text keeps its place. Twips designed for
+// one screen's type can be a few pixels short in another's, and a
+// right-aligned text too wide for its caption loses its first letter.
+void FitFieldLabel(QLabel* label);
+
 // The title label of a title frame: bold, 1.4 times the normal size, centred.
 // SetTitleLabel (core/forms/Chrome.h) gives it its place and colours on load.
 QLabel* MakeTitle(QWidget* parent, const QString& name, const QString& text);
