@@ -23,12 +23,15 @@
 namespace StockEntryWindowLocal {
 
 // The design, in twips: the fields in one column on the left, the bill grid
-// on the right, the buttons below. The height follows the window's rows,
-// and with the fourteen rows still leaves the window's minimise and
-// close images clear above the outer frame, as on every task window.
+// on the right, the buttons below. The height follows the window's rows;
+// the fourteen rows and the remarks make a frame too tall for the
+// task window's height, so that window is taller (FormHeightFor) and its
+// minimise and close images stay clear above the frame.
 constexpr int Margin = 120;
 constexpr int FieldsWidth = StockRows::BoxLeft + StockEntryWindow::BoxWidth + 90;
 constexpr int FieldsTop = 900;
+// The remarks box, two rows of boxes high.
+constexpr int RemarksHeight = 2 * StockRows::BoxHeight;
 constexpr int GridLeft = Margin + FieldsWidth + Margin;
 constexpr int GridWidth = 1000 + 1050 + 1800 + 950 + 850 + 1100 + 60;   // the columns and the border
 constexpr int OuterWidth = GridLeft + GridWidth + Margin;
@@ -39,7 +42,7 @@ constexpr int ButtonGap = 240;
 
 constexpr int FieldsHeight(int remarksRow)
 {
-    return StockRows::Top(remarksRow) + StockRows::BoxHeight + 120;
+    return StockRows::Top(remarksRow) + RemarksHeight + 120;
 }
 constexpr int ButtonFrameTop(int remarksRow)
 {
@@ -71,6 +74,7 @@ void StockEntryWindow::buildFields(const QString& voucherType, int remarksRow)
     using namespace StockEntryWindowLocal;
     remarksRow_ = remarksRow;
     const int outerHeight = ButtonFrameTop(remarksRow) + ButtonFrameHeight + Margin;
+    window_->setFormHeight(FormHeightFor(outerHeight));
     frOuter = MakeFrame(window_, QStringLiteral("frOuter"));
     Twips::setGeometry(frOuter, 0, 0, OuterWidth, outerHeight);
     frTitle = MakeFrame(frOuter, QStringLiteral("frTitle"));
@@ -121,8 +125,9 @@ QComboBox* StockEntryWindow::buildPersonAndRemarks(const QString& caption, const
     RowLabel(f, caption, remarksRow_ - 1);
     QComboBox* person = RowCombo(f, name, remarksRow_ - 1, BoxWidth);
     RowLabel(f, QStringLiteral("REMARKS:"), remarksRow_);
-    // One line high, as every box: the remarks are one line of text.
+    // One line of text in a box drawn two rows high, as the design has it.
     txtRemarks = RowText(f, "txtRemarks", remarksRow_, BoxWidth);
+    Twips::setHeight(txtRemarks, StockEntryWindowLocal::RemarksHeight);
     return person;
 }
 

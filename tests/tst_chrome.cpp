@@ -1,6 +1,7 @@
 // The window chrome: task windows sized and placed in twips inside the MDI
-// area, the outer-frame centring and title label, the minimise image and its
-// flag across unloads, hide against unload, the unload question and the
+// area, the outer-frame centring and title label, a window made taller for
+// a frame that would reach its images, the minimise image and its flag
+// across unloads, hide against unload, the unload question and the
 // activation hook.
 
 #include "core/forms/Chrome.h"
@@ -70,6 +71,24 @@ public:
     static inline int Activations = 0;
 };
 
+// A window whose outer frame is too tall for the fixed height: centred, its
+// top would come within 120 of the images (which end 300 below the top).
+class frmTall : public TaskWindowOf<frmTall> {
+    Q_OBJECT
+    friend TaskWindowOf<frmTall>;
+    frmTall()
+    {
+        ShortCaption = QStringLiteral("TALL");
+        frOuterTall = new QFrame(this);
+        Twips::setGeometry(frOuterTall, 0, 0, 9000, 7290);
+        setFormHeight(FormHeightFor(7290));
+    }
+
+public:
+    QFrame* frOuterTall;
+    void Form_Load() override { CenterFrame(this, frOuterTall); }
+};
+
 void flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -90,6 +109,7 @@ private slots:
     void cleanup();
     void taskWindowIsFixedBesideThePanel();
     void frameIsCentredAndTitleStyled();
+    void tallFrameMakesATallerWindow();
     void minimiseFlagSurvivesUnloads();
     void hideKeepsValuesUnloadLoadsAgain();
     void unloadQuestionCanRefuse();
@@ -126,6 +146,8 @@ void TstChrome::cleanup()
         frmProbe::instance()->Unload();
     if (frmOther::exists())
         frmOther::instance()->Unload();
+    if (frmTall::exists())
+        frmTall::instance()->Unload();
     flushDeletes();
 }
 
@@ -169,6 +191,36 @@ void TstChrome::frameIsCentredAndTitleStyled()
     SetTitleLabelWithIcons(w->lblProbe, w->frProbe, w->imgLeft, w->imgRight);
     QCOMPARE(w->imgLeft->pos(), px(200, 2400 - 455, 0, 0).topLeft());
     QCOMPARE(w->imgRight->pos(), px(8400 - 455, 2400 - 455, 0, 0).topLeft());
+}
+
+void TstChrome::tallFrameMakesATallerWindow()
+{
+    // A frame that leaves the images clear keeps the fixed height: centred,
+    // 6000 high, its top is at (11240 - 6000) / 2 - 1725 = 895.
+    QCOMPARE(FormHeightFor(6000), 7815);
+    // At 7100, 345 = 300 + 45: still within 120 of the images' foot.
+    QCOMPARE(FormHeightFor(7100), 7815 + 2 * 75);
+    // At 7290 the top would be 250, 170 short of 420: the window grows by
+    // twice that, above and below the frame.
+    QCOMPARE(FormHeightFor(7290), 7815 + 340);
+
+    frmTall* w = frmTall::instance();
+    w->Show();
+    QMdiSubWindow* sub = w->subWindow();
+    QVERIFY(sub);
+    QCOMPARE(w->formHeight(), 8155);
+    // top = (11240 - 8155) / 2, the left as every window's.
+    QCOMPARE(sub->geometry(), px(95, 1542.5, 11895, 8155));
+    // The frame at 250 + 170 in the window: where a window of the fixed
+    // height would put it on the main window, 1712.5 + 250 = 1542.5 + 420.
+    QCOMPARE(w->frOuterTall->geometry(), px(1450, 420, 9000, 7290));
+    QVERIFY(w->imgCancel->geometry().bottom() < w->frOuterTall->y());
+    QVERIFY(w->imgMinimize->geometry().bottom() < w->frOuterTall->y());
+
+    // Laid out again (after a minimise), it keeps its height.
+    sub->setGeometry(0, 0, 300, 200);
+    w->ApplyLayout();
+    QCOMPARE(sub->geometry(), px(95, 1542.5, 11895, 8155));
 }
 
 void TstChrome::minimiseFlagSurvivesUnloads()

@@ -7,13 +7,15 @@
 // a value the program writes is never cut by a typing limit; an amount
 // beyond a ledger line refused; the voucher window leaving an issue's lines
 // to this window; the item window's checks, hint and changes; receipts
-// entered and changed; the report window's defaults, checks and launches.
+// entered and changed; the report window's defaults, checks and launches;
+// the remarks box two rows high, with the entry windows tall enough for it.
 
 #include "app/frmMDIKorvant.h"
 #include "core/data/Clock.h"
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
 #include "core/forms/DataGrid.h"
+#include "core/forms/Chrome.h"
 #include "core/forms/Events.h"
 #include "core/forms/ItemRunner.h"
 #include "core/forms/LookupBoxes.h"
@@ -35,6 +37,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFrame>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -141,6 +146,8 @@ private slots:
     void itemWindow();
     void receiptWindow();
     void reportWindow();
+    void remarksTwoRowsHigh_data();
+    void remarksTwoRowsHigh();
 };
 
 void TstStockWindows::init()
@@ -773,6 +780,81 @@ void TstStockWindows::reportWindow()
     OpenStockReports();
     QVERIFY(frmStockReports::instance()->optStockPurchase->isChecked());
     QCOMPARE(frmStockReports::instance()->mskDateFrom->Text(), QStringLiteral("01/01/2026"));
+}
+
+void TstStockWindows::remarksTwoRowsHigh_data()
+{
+    QTest::addColumn<bool>("issue");
+    QTest::newRow("STOCK RECEIVE") << false;
+    QTest::newRow("STOCK ISSUE") << true;
+}
+
+// The remarks box is one line of text in a box two rows high, in its frame
+// below the person's list; the window is tall enough for it: its frames
+// clear of the close and minimise images and of each other, nothing of it
+// outside the window, and the window inside the main window's area.
+void TstStockWindows::remarksTwoRowsHigh()
+{
+    QFETCH(bool, issue);
+    KORVANT_OPEN_SHARED(tmp);
+    ScriptedSeams quiet;
+    frmMDIKorvant* main = frmMDIKorvant::instance();
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    StockEntryWindow* e;
+    TaskWindow* w;
+    QComboBox* person;
+    if (issue) {
+        OpenStockIssue(EntryMode::Enter);
+        frmStockIssue* i = frmStockIssue::instance();
+        e = i;
+        w = i;
+        person = i->cmbIssuedBy;
+    } else {
+        OpenStockReceive(EntryMode::Enter);
+        frmStock* r = frmStock::instance();
+        e = r;
+        w = r;
+        person = r->cmbReceivedBy;
+    }
+    QVERIFY(QTest::qWaitForWindowActive(w));
+
+    // One line of text (a line box takes no line break), two boxes high.
+    QLineEdit* remarks = e->txtRemarks;
+    const int box = e->txtBillNo->height();
+    QVERIFY2(qAbs(remarks->height() - 2 * box) <= 1,
+             qPrintable(QStringLiteral("remarks %1 px high, a box %2").arg(remarks->height()).arg(box)));
+    QCOMPARE(remarks->width(), e->txtBillNo->width());
+    QCOMPARE(remarks->x(), person->x());
+    // Below the person's list, inside the fields' frame within its border,
+    // and no other control of the frame on it.
+    QVERIFY(remarks->y() >= person->geometry().bottom() + 1);
+    QVERIFY(e->Frame6->rect().adjusted(1, 1, -1, -1).contains(remarks->geometry()));
+    for (QWidget* other : e->Frame6->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (other != remarks && other->isVisibleTo(w))
+            QVERIFY2(!other->geometry().intersects(remarks->geometry()), qPrintable(other->objectName()));
+    }
+    // The frames one below the other, none on another.
+    QVERIFY(e->frTitle->geometry().bottom() < e->Frame6->y());
+    QVERIFY(e->Frame6->geometry().bottom() < e->frButton->y());
+    QVERIFY(e->frOuter->rect().adjusted(1, 1, -1, -1).contains(e->frButton->geometry()));
+    // The window holds its outer frame whole, the images clear above it.
+    const QRect outer = e->frOuter->geometry();
+    QVERIFY2(w->rect().contains(outer), qPrintable(QStringLiteral("frame %1,%2 %3x%4 in a window %5 high")
+                                                       .arg(outer.x()).arg(outer.y()).arg(outer.width())
+                                                       .arg(outer.height()).arg(w->height())));
+    for (QWidget* image : {static_cast<QWidget*>(w->imgCancel), static_cast<QWidget*>(w->imgMinimize)})
+        QVERIFY2(image->geometry().bottom() < outer.y(), qPrintable(image->objectName()));
+    // The window is the design's height unless its frame needs more, and
+    // its child window fits in the main window's area.
+    QCOMPARE(w->formHeight(), FormHeightFor(Twips::height(e->frOuter)));
+    QCOMPARE(w->height(), Twips::toPixels(w->formHeight()));
+    QMdiSubWindow* sub = w->subWindow();
+    QVERIFY(sub);
+    QVERIFY2(sub->parentWidget()->rect().contains(sub->geometry()),
+             qPrintable(QStringLiteral("window at %1,%2 %3x%4 in an area %5x%6")
+                            .arg(sub->x()).arg(sub->y()).arg(sub->width()).arg(sub->height())
+                            .arg(sub->parentWidget()->width()).arg(sub->parentWidget()->height())));
 }
 
 QTEST_MAIN(TstStockWindows)

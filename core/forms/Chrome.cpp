@@ -187,7 +187,7 @@ void applyFormLayout(TaskWindow* form, QWidget* closeImage)
         else
             outer->setWindowState(Qt::WindowNoState);
     }
-    Twips::setHeight(outer, Chrome::FormHeight);
+    Twips::setHeight(outer, form->formHeight());
     Twips::setWidth(outer, Chrome::FormWidth);
     if (closeImage)
         Twips::setLeft(closeImage, Chrome::CloseImageLeft);
@@ -208,12 +208,31 @@ void SetFormLayoutPlain(TaskWindow* form)
     applyFormLayout(form, nullptr);
 }
 
+namespace {
+
+// What a window of the fixed height puts above its outer frame (CenterFrame).
+double frameTop(int mainHeight, int frameHeight)
+{
+    return (mainHeight - frameHeight) / 2.0 - 1725;
+}
+
+} // namespace
+
 void CenterFrame(QWidget* form, QWidget* frame)
 {
-    Q_UNUSED(form);
     const Chrome::Host& h = Chrome::host();
-    Twips::setTop(frame, (h.mainHeight - Twips::height(frame)) / 2.0 - 1725);
+    const auto* task = qobject_cast<const TaskWindow*>(form);
+    const int taller = task ? task->formHeight() - Chrome::FormHeight : 0;
+    Twips::setTop(frame, frameTop(h.mainHeight, Twips::height(frame)) + taller / 2.0);
     Twips::setLeft(frame, (h.mainWidth - Twips::width(frame)) / 2.0 - 1730);
+}
+
+int FormHeightFor(int frameHeight)
+{
+    // The frame's top clear of the images by the margin the frames keep.
+    constexpr int Clear = Chrome::ImageTop + Chrome::ImageSize + 120;
+    const double shortBy = Clear - frameTop(Chrome::MainHeight, frameHeight);
+    return shortBy > 0 ? Chrome::FormHeight + 2 * int(std::ceil(shortBy)) : Chrome::FormHeight;
 }
 
 void SetTitleLabel(QLabel* label, QWidget* frame)

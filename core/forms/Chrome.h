@@ -4,9 +4,9 @@
 // Every task window (core/forms/TaskWindow.h) is a fixed-size, borderless child of
 // the main window's MDI area. Sizes and places are given in twips, 15 twips
 // to the pixel, as the windows are designed: a task window is 11895 x 7815
-// twips, placed beside the main window's side panel; its outer frames are
-// centred on the main window; its title label is a teal band at the top of
-// its frame.
+// twips (taller where its frame needs it, FormHeightFor), placed beside the
+// main window's side panel; its outer frames are centred on the main window;
+// its title label is a teal band at the top of its frame.
 //
 // The main window registers its MDI area, its own size and the width of its
 // side panel with Chrome::setHost(); the layout routines read them from there.
@@ -45,10 +45,14 @@ void setGeometry(QWidget* w, double left, double top, double width, double heigh
 
 namespace Chrome {
 
-// The fixed size of every task window and the place of its close image.
+// The size of every task window and the place of its close image. The
+// close and minimise images are ImageSize square, ImageTop below the
+// window's top.
 inline constexpr int FormWidth = 11895;
 inline constexpr int FormHeight = 7815;
 inline constexpr int CloseImageLeft = 11655;
+inline constexpr int ImageTop = 60;
+inline constexpr int ImageSize = 240;
 // The main window's fixed outer size.
 inline constexpr int MainWidth = 15360;
 inline constexpr int MainHeight = 11240;
@@ -86,8 +90,15 @@ void SetFormLayout(TaskWindow* form, QWidget* closeImage);
 // The same without a close image.
 void SetFormLayoutPlain(TaskWindow* form);
 // Centres an outer frame: top = (main height - frame height) / 2 - 1725,
-// left = (main width - frame width) / 2 - 1730. The form is not used.
+// left = (main width - frame width) / 2 - 1730. In a task window taller
+// than FormHeight (FormHeightFor) the frame is lower by half the difference,
+// so that it keeps its place on the main window.
 void CenterFrame(QWidget* form, QWidget* frame);
+// The height of a task window whose outer frame is `frameHeight` high:
+// FormHeight, or more where a frame that tall, centred by CenterFrame, would
+// come within a margin of the close and minimise images. The window then
+// grows above and below its frame, which keeps its place.
+int FormHeightFor(int frameHeight);
 // Styles a title label in its frame: frame width - 100 wide, centred, 570
 // high at top 120, white on teal.
 void SetTitleLabel(QLabel* label, QWidget* frame);

@@ -17,10 +17,7 @@ void leave(TaskWindow* w);
 }
 
 namespace {
-// The images are 240 x 240 twips, 60 below the window's top; the minimise
-// image sits left of the close image.
-constexpr int ImageSize = 240;
-constexpr int ImageTop = 60;
+// The minimise image sits left of the close image.
 constexpr int MinimizeImageLeft = Chrome::CloseImageLeft - 300;
 }
 
@@ -30,8 +27,8 @@ ChromeImage::ChromeImage(Kind kind, QWidget* parent)
     setObjectName(kind == Close ? QStringLiteral("imgCancel") : QStringLiteral("imgMinimize"));
     setCursor(Qt::PointingHandCursor);
     setToolTip(kind == Close ? QStringLiteral("Close") : QStringLiteral("Minimise"));
-    Twips::setGeometry(this, kind == Close ? Chrome::CloseImageLeft : MinimizeImageLeft, ImageTop,
-                       ImageSize, ImageSize);
+    Twips::setGeometry(this, kind == Close ? Chrome::CloseImageLeft : MinimizeImageLeft, Chrome::ImageTop,
+                       Chrome::ImageSize, Chrome::ImageSize);
 }
 
 void ChromeImage::mousePressEvent(QMouseEvent* e)
@@ -104,14 +101,20 @@ QWidget* focusAsTabEnters(QWidget* box)
 } // namespace
 
 TaskWindow::TaskWindow(ClassState& state)
-    : QWidget(nullptr), WasMinimized(state.WasMinimized), class_(state)
+    : QWidget(nullptr), WasMinimized(state.WasMinimized), class_(state), formHeight_(Chrome::FormHeight)
 {
     imgCancel = new ChromeImage(ChromeImage::Close, this);
     imgMinimize = new ChromeImage(ChromeImage::Minimize, this);
     connect(imgCancel, &ChromeImage::clicked, this, [this] { RunGuarded([this] { imgCancel_Click(); }); });
     connect(imgMinimize, &ChromeImage::clicked, this, [this] { RunGuarded([this] { imgMinimize_Click(); }); });
     Twips::setWidth(this, Chrome::FormWidth);
-    Twips::setHeight(this, Chrome::FormHeight);
+    Twips::setHeight(this, formHeight_);
+}
+
+void TaskWindow::setFormHeight(int twips)
+{
+    formHeight_ = twips;
+    Twips::setHeight(this, formHeight_);
 }
 
 TaskWindow::~TaskWindow()

@@ -114,6 +114,12 @@ public:
     // the window itself when it stands alone.
     QWidget* outerWidget();
 
+    // The window's height in twips: Chrome::FormHeight, or what the window
+    // set for an outer frame too tall for it (FormHeightFor), before its
+    // layout is first applied.
+    int formHeight() const { return formHeight_; }
+    void setFormHeight(int twips);
+
     // Hooks of the window, in the order of its life.
     virtual void Form_Load() {}
     virtual void Form_Activate() {}
@@ -153,6 +159,7 @@ private:
     void load();
 
     ClassState& class_;
+    int formHeight_;   // twips
     QPointer<QMdiSubWindow> sub_;
     bool unloaded_ = false;
     bool inResize_ = false;
