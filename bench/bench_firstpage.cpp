@@ -1,9 +1,12 @@
 // Every report launch the menus offer, on the ledger benchmark's year
-// (bench/LedgerYear.h): the first page from the launch to the viewer
-// painting it, at several sizes of the year and on both engines side by
-// side; the event loop's largest gap while the viewer lays out the rest of
-// the long reports; and the PDF of the ledger of all accounts, whose peak
-// memory /usr/bin/time -v measures.
+// (bench/LedgerYear.h) with the registers written beside it
+// (FillRegisters in bench/BenchYear.h: customers in care-of persons' care,
+// hotel and vehicle records, the store's items, receipts and issues, alerts
+// of both statuses), so that no launch stands on an empty table: the first
+// page from the launch to the viewer painting it, at several sizes of the
+// year and on both engines side by side; the event loop's largest gap while
+// the viewer lays out the rest of the long reports; and the PDF of the
+// ledger of all accounts, whose peak memory /usr/bin/time -v measures.
 //
 //   QT_QPA_PLATFORM=offscreen KORVANT_DEFAULTS=app/korvant-defaults.ini
 //   build/bench/bench_firstpage [--runs n] [--only words] [--gaps seconds] [--plans]
@@ -108,6 +111,11 @@ struct Picks {
     QString receivedParty;       // ... and its first party
     qint64 service = 0;          // a service entry of the day ...
     QString invoice;             // ... and its invoice number
+    QString careOf;              // the care-of person whose customers post the most
+    QString hotel;               // the hotel with the most records ...
+    QString city;                // ... and its city
+    QString vehicle;             // the vehicle with the most issues
+    QString item;                // the item with the most receipts and issues
 };
 
 const QDate Day(2026, 6, 15);
@@ -142,9 +150,22 @@ Picks pick(DbConnection& db)
                                                 "ORDER BY VoucherNo LIMIT 1"), {day}).value(0);
     p.service = s.value(0).toLongLong();
     p.invoice = s.value(1).toString();
+    p.careOf = db.scalar(QStringLiteral("SELECT p.CareOf FROM tblPartyBalance b JOIN tblPartyInfo p ON p.PartyCode = "
+                                        "b.PartyCode WHERE p.CareOf <> '' GROUP BY p.CareOf "
+                                        "ORDER BY COUNT(*) DESC, p.CareOf LIMIT 1")).toString();
+    const QSqlRecord h = db.rows(QStringLiteral("SELECT HotelName, MAX(Location) FROM tblHotel GROUP BY HotelName "
+                                                "ORDER BY COUNT(*) DESC, HotelName LIMIT 1")).value(0);
+    p.hotel = h.value(0).toString();
+    p.city = h.value(1).toString();
+    p.vehicle = db.scalar(QStringLiteral("SELECT VehicleNo FROM tblStockIssue GROUP BY VehicleNo "
+                                         "ORDER BY COUNT(*) DESC, VehicleNo LIMIT 1")).toString();
+    p.item = db.scalar(QStringLiteral("SELECT i.ItemName FROM tblItemCoding i JOIN (SELECT ItemCode FROM tblStock "
+                                      "UNION ALL SELECT ItemCode FROM tblStockIssue) m ON m.ItemCode = i.ItemCode "
+                                      "GROUP BY i.ItemName ORDER BY COUNT(*) DESC, i.ItemName LIMIT 1")).toString();
     out << "typical account " << p.typical.code << ", busiest " << p.busiest.code << "; JV " << p.journal << ", CR "
         << p.received << " (" << p.receivedParty << "), service entry " << p.service << " of " << Dates::show(Day)
-        << Qt::endl;
+        << "; care of " << p.careOf << ", hotel " << p.hotel << " (" << p.city << "), vehicle " << p.vehicle
+        << ", item " << p.item << Qt::endl;
     return p;
 }
 
@@ -152,8 +173,12 @@ Picks pick(DbConnection& db)
 // each window that read another source or cost another amount.
 QList<Launch> launches(const Picks& p)
 {
-    const QDate june(2026, 6, 1), juneEnd(2026, 6, 30), offFrom(2026, 6, 10), offTo(2026, 7, 20);
+    const QDate june(2026, 6, 1), juneEnd(2026, 6, 30), offFrom(2026, 6, 10), offTo(2026, 7, 20),
+        halfFrom(2026, 6, 16), halfTo(2026, 12, 15);
     const QString juneText = Dates::show(june), juneEndText = Dates::show(juneEnd);
+    const QString offFromText = Dates::show(offFrom), offToText = Dates::show(offTo);
+    const QString halfFromText = Dates::show(halfFrom), halfToText = Dates::show(halfTo);
+    const QString yearText = Dates::show(YearStart), yearEndText = Dates::show(YearEnd);
     const QString parties = QStringLiteral("14-00-000"), partiesEnd = QStringLiteral("19-99-999");
     const QString session = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const Account typical = p.typical, busiest = p.busiest;
@@ -167,18 +192,29 @@ QList<Launch> launches(const Picks& p)
         {QStringLiteral("cash receipt"),
          [=] { return CashReceiptLaunch(p.receivedParty, {QStringLiteral("CR"), p.received, Day}); }},
         {QStringLiteral("cash book, June"), [=] { return CashBookLaunch(june, juneEnd); }},
+        {QStringLiteral("cash book, 10 June - 20 July"), [=] { return CashBookLaunch(offFrom, offTo); }},
         {QStringLiteral("cash book, year"), [] { return CashBookLaunch(YearStart, YearEnd); }, true},
         {QStringLiteral("cash and banks up to date"), [] { return CashAndBankUptoDateLaunch(); }},
         {QStringLiteral("record tracking, June"), [=] { return RecordTrackingLaunch(june, juneEnd); }},
+        {QStringLiteral("record tracking, 10 June - 20 July"), [=] { return RecordTrackingLaunch(offFrom, offTo); }},
+        {QStringLiteral("record tracking, 16 June - 15 December"),
+         [=] { return RecordTrackingLaunch(halfFrom, halfTo); }, true},
+        {QStringLiteral("record tracking, year"), [] { return RecordTrackingLaunch(YearStart, YearEnd); }, true},
         {QStringLiteral("voucher listing, June, CP"),
          [=] { return VoucherListingLaunch(june, juneEnd, QStringLiteral("CP")); }},
         {QStringLiteral("voucher listing, June, all types"),
          [=] { return VoucherListingLaunch(june, juneEnd, VoucherReportText::AllTypes); }},
+        {QStringLiteral("voucher listing, 10 June - 20 July, all types"),
+         [=] { return VoucherListingLaunch(offFrom, offTo, VoucherReportText::AllTypes); }},
         {QStringLiteral("voucher listing, year, CP"),
          [] { return VoucherListingLaunch(YearStart, YearEnd, QStringLiteral("CP")); }, true},
         {QStringLiteral("voucher listing, year, all types"),
          [] { return VoucherListingLaunch(YearStart, YearEnd, VoucherReportText::AllTypes); }, true},
         {QStringLiteral("daily transaction list, one day"), [] { return DailyTransactionListLaunch(Day, Day); }},
+        {QStringLiteral("daily transaction list, 10 June - 20 July"),
+         [=] { return DailyTransactionListLaunch(offFrom, offTo); }},
+        {QStringLiteral("voucher crash report, 10 June - 20 July"),
+         [=] { return VoucherCrashReportLaunch(offFrom, offTo); }},
         {QStringLiteral("voucher crash report, year"), [] { return VoucherCrashReportLaunch(YearStart, YearEnd); }},
         // DEBIT LIST / RECEIVABLE, CREDIT LIST / PAYABLE
         {QStringLiteral("debit list, customers receivable"),
@@ -188,6 +224,8 @@ QList<Launch> launches(const Picks& p)
          [] { return DebitListLaunch(DebitListReport::AllReceivableCareOf); }},
         {QStringLiteral("debit list, June"),
          [=] { return DebitListLaunch(DebitListReport::TwoDates, june, juneEnd, juneText, juneEndText); }},
+        {QStringLiteral("debit list, 10 June - 20 July"),
+         [=] { return DebitListLaunch(DebitListReport::TwoDates, offFrom, offTo, offFromText, offToText); }},
         {QStringLiteral("credit list, airlines payable"),
          [] { return CreditListLaunch(CreditListReport::PayableAirlines); }},
         {QStringLiteral("credit list, all payable"), [] { return CreditListLaunch(CreditListReport::AllPayable); }},
@@ -195,6 +233,8 @@ QList<Launch> launches(const Picks& p)
          [] { return CreditListLaunch(CreditListReport::AllPayableCareOf); }},
         {QStringLiteral("credit list, June"),
          [=] { return CreditListLaunch(CreditListReport::TwoDates, june, juneEnd, juneText, juneEndText); }},
+        {QStringLiteral("credit list, 10 June - 20 July"),
+         [=] { return CreditListLaunch(CreditListReport::TwoDates, offFrom, offTo, offFromText, offToText); }},
         // TRIAL BALANCE, BALANCE SHEET
         {QStringLiteral("trial balance up to date, without contact"),
          [] { return TrialBalanceLaunch(TrialBalanceReport::WithoutContact); }},
@@ -204,6 +244,8 @@ QList<Launch> launches(const Picks& p)
          [=] { return TrialBalanceLaunch(TrialBalanceReport::BetweenTwoDates, june, juneEnd); }},
         {QStringLiteral("trial balance of 10 June - 20 July"),
          [=] { return TrialBalanceLaunch(TrialBalanceReport::BetweenTwoDates, offFrom, offTo); }},
+        {QStringLiteral("trial balance of 16 June - 15 December"),
+         [=] { return TrialBalanceLaunch(TrialBalanceReport::BetweenTwoDates, halfFrom, halfTo); }},
         {QStringLiteral("balance sheet summary"), [] { return BalanceSheetLaunch(BalanceSheetReport::Summary); }},
         {QStringLiteral("balance sheet detail"), [] { return BalanceSheetLaunch(BalanceSheetReport::Detail); }},
         {QStringLiteral("complete balance sheet"), [] { return BalanceSheetLaunch(BalanceSheetReport::Complete); }},
@@ -214,6 +256,8 @@ QList<Launch> launches(const Picks& p)
          [=] { return PartyPositionLaunch(P::ByName, parties, partiesEnd, YearStart, YearEnd); }},
         {QStringLiteral("party position by code, 10 June - 20 July"),
          [=] { return PartyPositionLaunch(P::ByCode, parties, partiesEnd, offFrom, offTo); }},
+        {QStringLiteral("party position by name, 16 June - 15 December"),
+         [=] { return PartyPositionLaunch(P::ByName, parties, partiesEnd, halfFrom, halfTo); }},
         {QStringLiteral("party position up to 20 July, by code"),
          [=] { return PartyPositionSingleDateLaunch(P::ByCode, parties, partiesEnd, offTo); }},
         {QStringLiteral("party position up to 20 July, by name"),
@@ -223,6 +267,8 @@ QList<Launch> launches(const Picks& p)
          [=] { return LedgerOfAccountLaunch(typical.code, typical.name, YearStart, YearEnd); }},
         {QStringLiteral("ledger of the busiest account, year"),
          [=] { return LedgerOfAccountLaunch(busiest.code, busiest.name, YearStart, YearEnd); }, true},
+        {QStringLiteral("ledger of the busiest account, 10 June - 20 July"),
+         [=] { return LedgerOfAccountLaunch(busiest.code, busiest.name, offFrom, offTo); }},
         {QStringLiteral("ledger of the cash account, June"),
          [=] { return LedgerOfAccountLaunch(Cash, QStringLiteral("CASH IN HAND"), june, juneEnd); }},
         {QStringLiteral("ledger by voucher, busiest account, CP, year"), [=] {
@@ -241,6 +287,10 @@ QList<Launch> launches(const Picks& p)
              return LedgerOfAccountAllLaunch(QStringLiteral("00-00-000"), QStringLiteral("99-99-999"), YearStart,
                                              YearEnd);
          }, true},
+        {QStringLiteral("ledger of all accounts, 16 June - 15 December"), [=] {
+             return LedgerOfAccountAllLaunch(QStringLiteral("00-00-000"), QStringLiteral("99-99-999"), halfFrom,
+                                             halfTo);
+         }, true},
         {QStringLiteral("ledger of all accounts, cash account alone, year"),
          [] { return LedgerOfAccountAllLaunch(Cash, Cash, YearStart, YearEnd); }, true},
         // PROFIT AND LOSS
@@ -250,16 +300,29 @@ QList<Launch> launches(const Picks& p)
          [=] { return ProfitAndLossLaunch(ProfitAndLossReport::DailyExpense, june, juneEnd); }},
         {QStringLiteral("profit and loss, June"),
          [=] { return ProfitAndLossLaunch(ProfitAndLossReport::ProfitAndLoss, june, juneEnd); }},
+        {QStringLiteral("daily income, 10 June - 20 July"),
+         [=] { return ProfitAndLossLaunch(ProfitAndLossReport::DailyIncom, offFrom, offTo); }},
+        {QStringLiteral("profit and loss, 16 June - 15 December"),
+         [=] { return ProfitAndLossLaunch(ProfitAndLossReport::ProfitAndLoss, halfFrom, halfTo); }},
         {QStringLiteral("profit and loss, year"),
          [] { return ProfitAndLossLaunch(ProfitAndLossReport::ProfitAndLoss, YearStart, YearEnd); }},
         {QStringLiteral("profit and loss party wise, June"),
          [=] { return ProfitAndLossLaunch(ProfitAndLossReport::PartyWise, june, juneEnd); }},
         {QStringLiteral("profit and loss party wise, year"),
          [] { return ProfitAndLossLaunch(ProfitAndLossReport::PartyWise, YearStart, YearEnd); }, true},
+        {QStringLiteral("profit and loss party wise, 10 June - 20 July"),
+         [=] { return ProfitAndLossLaunch(ProfitAndLossReport::PartyWise, offFrom, offTo); }},
         // RECOVERY REPORT, COMPARISON REPORTS
         {QStringLiteral("recovery, all care of, June"), [=] { return AllCareOfRecoveryLaunch(june, juneEnd); }},
+        {QStringLiteral("recovery, all care of, 10 June - 20 July"),
+         [=] { return AllCareOfRecoveryLaunch(offFrom, offTo); }},
+        {QStringLiteral("recovery, all care of, year"), [] { return AllCareOfRecoveryLaunch(YearStart, YearEnd); }},
         {QStringLiteral("recovery, single care of, June"),
-         [=] { return SingleCareOfRecoveryLaunch(QStringLiteral("AHMED"), june, juneEnd); }},
+         [=] { return SingleCareOfRecoveryLaunch(p.careOf, june, juneEnd); }},
+        {QStringLiteral("recovery, single care of, 16 June - 15 December"),
+         [=] { return SingleCareOfRecoveryLaunch(p.careOf, halfFrom, halfTo); }},
+        {QStringLiteral("recovery, single care of, year"),
+         [=] { return SingleCareOfRecoveryLaunch(p.careOf, YearStart, YearEnd); }},
         {QStringLiteral("monthly expense comparison"),
          [=] { return MonthlyComparisonLaunch(MonthlyComparison::Expense, 2026, session); }},
         {QStringLiteral("monthly income comparison"),
@@ -273,18 +336,43 @@ QList<Launch> launches(const Picks& p)
          [=] { return InvoiceLaunch(InvoiceByNumberSelection(Day, p.invoice)); }},
         {QStringLiteral("debit/credit register, June"),
          [=] { return RegisterLaunch(june, juneEnd, juneText, juneEndText); }},
-        // HOTEL, VEHICLE, SPARE PART, ALERT (none of them in this year)
+        {QStringLiteral("debit/credit register, 10 June - 20 July"),
+         [=] { return RegisterLaunch(offFrom, offTo, offFromText, offToText); }},
+        // HOTEL, VEHICLE, SPARE PART, ALERT: the registers written beside the year
         {QStringLiteral("hotel report, June"),
          [=] { return HotelReportLaunch(june, juneEnd, juneText, juneEndText, QString(), QString()); }},
+        {QStringLiteral("hotel report, 10 June - 20 July"),
+         [=] { return HotelReportLaunch(offFrom, offTo, offFromText, offToText, QString(), QString()); }},
+        {QStringLiteral("hotel report, year"),
+         [=] { return HotelReportLaunch(YearStart, YearEnd, yearText, yearEndText, QString(), QString()); }},
+        {QStringLiteral("hotel report, busiest hotel, year"),
+         [=] { return HotelReportLaunch(YearStart, YearEnd, yearText, yearEndText, p.hotel, QString()); }},
+        {QStringLiteral("hotel report, one city, year"),
+         [=] { return HotelReportLaunch(YearStart, YearEnd, yearText, yearEndText, QString(), p.city); }},
         {QStringLiteral("vehicle report"), [] { return VehicleReportLaunch({}, {}, {}, {}); }},
+        {QStringLiteral("vehicle report, one vehicle"), [=] { return VehicleReportLaunch(p.vehicle, {}, {}, {}); }},
+        {QStringLiteral("vehicle report, one company"),
+         [] { return VehicleReportLaunch({}, {}, {}, QStringLiteral("TOYOTA")); }},
         {QStringLiteral("item coding"), [] { return ItemCodingLaunch(); }},
         {QStringLiteral("stock purchase, June"),
          [=] { return StockPurchaseLaunch(june, juneEnd, {}, {}, juneText, juneEndText); }},
+        {QStringLiteral("stock purchase, year"),
+         [=] { return StockPurchaseLaunch(YearStart, YearEnd, {}, {}, yearText, yearEndText); }},
+        {QStringLiteral("stock purchase, busiest item, year"),
+         [=] { return StockPurchaseLaunch(YearStart, YearEnd, {}, p.item, yearText, yearEndText); }},
         {QStringLiteral("stock issue, June"),
          [=] { return StockIssueLaunch(june, juneEnd, {}, {}, {}, juneText, juneEndText); }},
+        {QStringLiteral("stock issue, year"),
+         [=] { return StockIssueLaunch(YearStart, YearEnd, {}, {}, {}, yearText, yearEndText); }},
+        {QStringLiteral("stock issue, busiest vehicle, year"),
+         [=] { return StockIssueLaunch(YearStart, YearEnd, p.vehicle, {}, {}, yearText, yearEndText); }},
         {QStringLiteral("stock summary"), [] { return StockSummaryLaunch(); }},
-        {QStringLiteral("ledger of stock, June"),
-         [=] { return LedgerOfStockLaunch(QStringLiteral("TYRE"), june, juneEnd, juneText, juneEndText); }},
+        {QStringLiteral("ledger of stock, busiest item, June"),
+         [=] { return LedgerOfStockLaunch(p.item, june, juneEnd, juneText, juneEndText); }},
+        {QStringLiteral("ledger of stock, busiest item, 16 June - 15 December"),
+         [=] { return LedgerOfStockLaunch(p.item, halfFrom, halfTo, halfFromText, halfToText); }},
+        {QStringLiteral("ledger of stock, busiest item, year"),
+         [=] { return LedgerOfStockLaunch(p.item, YearStart, YearEnd, yearText, yearEndText); }},
         {QStringLiteral("process alert"), [] { return AlertReportLaunch(QStringLiteral("PROCESS")); }},
         {QStringLiteral("complete alert"), [] { return AlertReportLaunch(QStringLiteral("COMPLETE")); }},
     };
@@ -536,6 +624,7 @@ int pdfOfTheWholeLedger(const QString& file, int postings)
         DbConnection& db = DbConnection::shared();
         db.exec(QStringLiteral("PRAGMA cache_size = -262144"));
         fill(db, g);
+        FillRegisters(db, g);
         db.exec(QStringLiteral("PRAGMA cache_size = -2000"));
         db.exec(QStringLiteral("ANALYZE"));
         out << "filled " << file << "; run again to write the PDF" << Qt::endl;
@@ -584,6 +673,20 @@ bool bringUp(DbConnection& db)
     return true;
 }
 
+// A year kept before the registers were written beside the ledger gets
+// them now, and is analysed again.
+void addRegisters(DbConnection& db, const std::function<const Generator&()>& generated)
+{
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM tblHotel")).toLongLong() > 0)
+        return;
+    FillRegisters(db, generated());
+    if (db.isSqlite())
+        db.exec(QStringLiteral("ANALYZE"));
+    else
+        VacuumUntilVisible(db, QStringLiteral("tblpartybalance"));
+    out << "wrote the registers beside the kept year" << Qt::endl;
+}
+
 struct Options {
     int runs = 7;
     double gapSeconds = 3;
@@ -614,7 +717,8 @@ int timeSizes(const QList<int>& sizes, const QString& keep, const Options& o)
             const int status = RunOnBothEngines(generated(), QStringLiteral("tblpartybalance"),
                                                 [&](const QString& engine, DbConnection& db) {
                                                     run(engine == QLatin1String("SQLite"), db);
-                                                });
+                                                },
+                                                true);
             if (status != 0)
                 return status;
             continue;
@@ -630,6 +734,7 @@ int timeSizes(const QList<int>& sizes, const QString& keep, const Options& o)
                 }
                 if (!bringUp(db))
                     return 1;
+                addRegisters(db, generated);
             } else {
                 if (!OpenNewSqlite(file))
                     return 1;
@@ -637,6 +742,7 @@ int timeSizes(const QList<int>& sizes, const QString& keep, const Options& o)
                 clock.start();
                 db.exec(QStringLiteral("PRAGMA cache_size = -262144"));
                 fill(db, generated());
+                FillRegisters(db, generated());
                 db.exec(QStringLiteral("PRAGMA cache_size = -2000"));
                 db.exec(QStringLiteral("ANALYZE"));
                 out << "SQLite filled in " << clock.elapsed() << " ms" << Qt::endl;
@@ -671,10 +777,12 @@ int timeSizes(const QList<int>& sizes, const QString& keep, const Options& o)
             if (exists) {
                 if (!bringUp(db))
                     return 1;
+                addRegisters(db, generated);
             } else {
                 QElapsedTimer clock;
                 clock.start();
                 fill(db, generated());
+                FillRegisters(db, generated());
                 VacuumUntilVisible(db, QStringLiteral("tblpartybalance"));
                 out << "PostgreSQL filled in " << clock.elapsed() << " ms" << Qt::endl;
             }
