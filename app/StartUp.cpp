@@ -322,7 +322,11 @@ bool openDatabase(DbConnection& conn, const QString& typeText, const QString& se
         // Before anything reads it, the database is brought up to this
         // version's schema, or refused with what to do.
         try {
-            const Schema::Opening o = Schema::bringUpToDate(conn, upgrade);
+            // The start-up window stays painted while the year is brought up
+            // to date, on a connection of its own; this one then finds it done.
+            Schema::Opening o = Schema::bringUpToDateBeside(conn, upgrade);
+            if (o.refusal.isEmpty())
+                o.refusal = Schema::bringUpToDate(conn).refusal;
             if (!o.refusal.isEmpty()) {
                 why = told = o.refusal;
                 opened = false;

@@ -336,8 +336,9 @@ void ConnectDatabase()
     QString error;
     QString message;
     QString notice;
-    // While another workstation brings the year up to date, the progress row
-    // says so and its bar runs; the window repaints but takes no input.
+    // While the year is brought up to date, here or on another workstation,
+    // the progress row says so and its bar runs; the window repaints but
+    // takes no input.
     const QString caption = w->Label1->text();
     Schema::OpeningOptions upgrade;
     upgrade.waiting = [w](const QString& words) {

@@ -30,6 +30,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
+#include <QElapsedTimer>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <limits>
 #include <thread>
@@ -173,6 +176,7 @@ private slots:
     void whatNoLongerFitsIsRemovedAndNamed();
     void aNameTakenByHandRefusesTheOpening();
     void noTemporaryFileIsMade();
+    void wordsWhileTheYearIsBroughtUpToDate();
     void newDatabaseHoldsThisVersion();
     void earlierDatabaseIsBroughtUpToDate();
     void earlierDatabaseWhoseTablesDifferIsRefused();
@@ -577,6 +581,41 @@ void TstSchemaVersion::noTemporaryFileIsMade()
     else
         qputenv("TMPDIR", tmp);
     QVERIFY2(opened, qPrintable(error));
+    QCOMPARE(Schema::storedVersion(db()), Schema::Version);
+    db().close();
+}
+
+namespace {
+std::atomic<bool> toldWhileWorking{false};
+}
+
+// The workstation that brings a year up to date says so once it takes more
+// than a moment, and goes on saying it while the work runs on a connection
+// and thread of its own.
+void TstSchemaVersion::wordsWhileTheYearIsBroughtUpToDate()
+{
+    YearOfTheVersionBefore year;
+    QVERIFY2(year.problem.isEmpty(), qPrintable(year.problem));
+    // The step holds the work until the words have been told.
+    const Schema::Step slow[] = {{Schema::Version, [](DbConnection&) {
+                                      QElapsedTimer waited;
+                                      waited.start();
+                                      while (!toldWhileWorking && waited.elapsed() < 60000)
+                                          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                                  }}};
+    toldWhileWorking = false;
+    QStringList told;
+    Schema::OpeningOptions options;
+    options.steps = slow;
+    options.waiting = [&](const QString& words) {
+        told << words;
+        toldWhileWorking = true;
+    };
+    const Schema::Opening o = Schema::bringUpToDateBeside(db(), options);
+    QVERIFY(o.rewritten);
+    QVERIFY(!told.isEmpty());
+    QCOMPARE(told.first(), QStringLiteral("Bringing this account year up to date for this version of Korvant. On a "
+                                          "large year this takes a minute or so; please wait."));
     QCOMPARE(Schema::storedVersion(db()), Schema::Version);
     db().close();
 }

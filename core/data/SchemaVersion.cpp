@@ -7,7 +7,11 @@
 #include <QSet>
 #include <QElapsedTimer>
 #include <QHash>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <algorithm>
 #include <QFile>
 #include <QDir>
@@ -873,6 +877,59 @@ Opening bringUpToDate(DbConnection& db, const OpeningOptions& options)
     } catch (const DbError& e) {
         throw DbError(notBroughtUpToDateText(e.message()), e.sql());
     }
+    return o;
+}
+
+Opening bringUpToDateBeside(DbConnection& db, const OpeningOptions& options)
+{
+    if (const int found = storedVersion(db); found >= Version)
+        return bringUpToDate(db, options);
+    constexpr int MomentMs = 500, TurnMs = 250;
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    QString words = UpgradingText;
+    Opening o;
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            DbConnection own;
+            QString error;
+            if (!own.openLike(db, &error))
+                throw DbError(notBroughtUpToDateText(error));
+            OpeningOptions mine;
+            mine.steps = options.steps;
+            mine.waiting = [&](const QString& told) {
+                const std::lock_guard lock(mutex);
+                words = told;
+            };
+            const Opening result = bringUpToDate(own, mine);
+            own.close();
+            const std::lock_guard lock(mutex);
+            o = result;
+        } catch (...) {
+            const std::lock_guard lock(mutex);
+            failure = std::current_exception();
+        }
+        const std::lock_guard lock(mutex);
+        done = true;
+        finished.notify_all();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        std::unique_lock lock(mutex);
+        finished.wait_for(lock, std::chrono::milliseconds(TurnMs), [&] { return done; });
+        if (done)
+            break;
+        const QString now = words;
+        lock.unlock();
+        if (options.waiting && clock.elapsed() >= MomentMs)
+            options.waiting(now);
+    }
+    worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
     return o;
 }
 

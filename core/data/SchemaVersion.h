@@ -110,6 +110,19 @@ inline constexpr int UpgradeWaitMs = 15 * 60 * 1000;
 // it was.
 Opening bringUpToDate(DbConnection& db, const OpeningOptions& options = {});
 
+// As bringUpToDate, on a connection of its own opened like `db`, on a
+// thread of its own, so that the caller's thread keeps its window painted:
+// `options.waiting` is told on the caller's thread, about every quarter
+// second while it works or waits, once it has run past a moment, what it
+// is doing (UpgradingText, WaitingForUpgradeText). A database of this
+// version costs one read on `db` and no thread.
+Opening bringUpToDateBeside(DbConnection& db, const OpeningOptions& options);
+
+// What an opening that brings the year up to date tells once it takes
+// more than a moment.
+inline const QString UpgradingText =
+    QStringLiteral("Bringing this account year up to date for this version of Korvant. On a large year this takes "
+                   "a minute or so; please wait.");
 // What an opening waiting for another workstation's upgrade tells.
 inline const QString WaitingForUpgradeText =
     QStringLiteral("This account year is being brought up to date on another workstation. Korvant opens it as "
