@@ -13,6 +13,9 @@
 #include "core/report/Report.h"
 #include "core/report/ReportLaunch.h"
 #include "core/report/ReportLayout.h"
+#include "core/report/ReportOutput.h"
+#include "core/report/ReportStream.h"
+#include "core/viewer/ReportPrinting.h"
 #include "core/viewer/ShowReport.h"
 #include "core/viewer/frmViewReport.h"
 #include "reports/ReportDefinitions.h"
@@ -31,11 +34,14 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
+#include <cstdio>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -139,6 +145,88 @@ QString pdfText(const QString& file)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// A report of `count` pages, a line to a page.
+std::unique_ptr<Report> lineReport(int count)
+{
+    auto r = std::make_unique<Report>(QStringLiteral("crProbe"));
+    r->addSection(ReportArea::Detail, 14).newPageAfter().field(QStringLiteral("Line"), QRectF(0, 0, 200, 12));
+    ReportTable t({QStringLiteral("Line")}, QStringLiteral("Probe"));
+    for (int i = 1; i <= count; ++i)
+        t.appendRow({QStringLiteral("LINE %1").arg(i)});
+    r->SetDataSource(t);
+    return r;
+}
+
+// This test run again as a workstation that begins a PDF of many pages of
+// the name KORVANT_TEST_PDF_WRITER gives, saved as PDF or, with
+// KORVANT_TEST_PDF_PRINT=1, printed to that file; says "writing" once it
+// has written a few pages, and waits on its input for the test to kill it.
+// KORVANT_TEST_PDF_PART=1 writes it under its part name, as a folder that
+// takes no unnamed file has it written.
+int writePdfAsChild()
+{
+    if (qEnvironmentVariableIsSet("KORVANT_TEST_PDF_PART"))
+        ReportFileBeside::setUnnamedFiles(false);
+    const QString file = qEnvironmentVariable("KORVANT_TEST_PDF_WRITER");
+    const std::unique_ptr<Report> report = lineReport(500);
+    ReportStream stream(*report);
+    QString error;
+    bool written = stream.layOutAll(&error);
+    QPrinter printer(QPrinter::HighResolution);
+    std::optional<ReportPdfFile> pdf;
+    std::unique_ptr<ReportPrintRun> print;
+    std::unique_ptr<ReportPaintRun> save;
+    ReportPaintRun* run = nullptr;
+    if (written && qEnvironmentVariableIsSet("KORVANT_TEST_PDF_PRINT")) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        print = std::make_unique<ReportPrintRun>(stream, printer);
+        written = print->begin(&error);
+        run = &print->pages();
+    } else if (written) {
+        pdf.emplace(file, QStringLiteral("LINES"), stream.layout());
+        written = pdf->open(&error);
+        if (written) {
+            save = std::make_unique<ReportPaintRun>(stream, pdf->device());
+            written = save->begin(&error);
+            run = save.get();
+        }
+    }
+    for (int i = 0; written && i < 3; ++i)
+        written = run->paintNext(&error);
+    if (!written) {
+        qWarning("%s", qPrintable(error));
+        return 1;
+    }
+    std::fputs("writing\n", stdout);
+    std::fflush(stdout);
+    std::getchar();
+    return 0;
+}
+
+// Starts that workstation on `file` and waits until it is writing.
+bool startWriter(QProcess& writer, const QString& file, bool part, bool print = false)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KORVANT_TEST_PDF_WRITER"), file);
+    if (print)
+        env.insert(QStringLiteral("KORVANT_TEST_PDF_PRINT"), QStringLiteral("1"));
+    if (part)
+        env.insert(QStringLiteral("KORVANT_TEST_PDF_PART"), QStringLiteral("1"));
+    writer.setProcessEnvironment(env);
+    writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    writer.start(QCoreApplication::applicationFilePath(), {});
+    return QTest::qWaitFor([&] { return writer.canReadLine() || writer.state() == QProcess::NotRunning; }, 60000)
+        && writer.readLine() == "writing\n";
+}
+
+// Kills the workstation, as a power cut would, and waits until it is gone.
+bool killWriter(QProcess& writer)
+{
+    writer.kill();
+    return writer.waitForFinished(60000) && writer.exitStatus() == QProcess::CrashExit;
+}
+
 // The rows a launch on this connection reads from the probe view.
 QStringList probeLaunch(DbConnection& db, const QString& from, const QString& to)
 {
@@ -183,6 +271,10 @@ private slots:
     void pageButtonsStayPutWhileTheCountGrows();
     void saveAsPdfCancelledLeavesNoFile();
     void printCancelledPrintsNothing();
+    void killedWriterLeavesNothingBeside_data();
+    void killedWriterLeavesNothingBeside();
+    void partOfADeadWriterIsRemovedByTheNext_data();
+    void partOfADeadWriterIsRemovedByTheNext();
     void lastPageShowsItsProgressAndCancelStaysPut();
 
 private:
@@ -909,6 +1001,76 @@ void TstChartOfAccountListings::printCancelledPrintsNothing()
         QCOMPARE(pdfPages(pdfText(file)), pages);
 }
 
+void TstChartOfAccountListings::killedWriterLeavesNothingBeside_data()
+{
+    QTest::addColumn<bool>("print");
+    QTest::newRow("SAVE AS PDF") << false;
+    QTest::newRow("PRINT to a file") << true;
+}
+
+void TstChartOfAccountListings::killedWriterLeavesNothingBeside()
+{
+    // A workstation killed while it saves or prints a PDF (a power cut)
+    // leaves nothing beside the name, and the file of that name as it was.
+    QFETCH(bool, print);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("LINES.pdf"));
+    {
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the file saved before");
+    }
+    QProcess writer;
+    QVERIFY(startWriter(writer, file, false, print));
+    QVERIFY(killWriter(writer));
+    QCOMPARE(filesIn(folder.path()), QStringList{QStringLiteral("LINES.pdf")});
+    QFile old(file);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("the file saved before"));
+}
+
+void TstChartOfAccountListings::partOfADeadWriterIsRemovedByTheNext_data()
+{
+    QTest::addColumn<bool>("nextUnnamed");
+    QTest::newRow("next written unnamed") << true;
+    QTest::newRow("next written under its part name") << false;
+}
+
+void TstChartOfAccountListings::partOfADeadWriterIsRemovedByTheNext()
+{
+    // Where the folder takes no unnamed file, a PDF is written under a
+    // hidden part name beside its own: a workstation killed while writing
+    // leaves it there, and the next PDF of that name removes it, but not
+    // the part of a workstation still writing.
+    QFETCH(bool, nextUnnamed);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("LINES.pdf"));
+    QProcess dead;
+    QVERIFY(startWriter(dead, file, true));
+    QVERIFY(killWriter(dead));
+    const QStringList left = filesIn(folder.path());
+    QCOMPARE(left.size(), 1);
+    QVERIFY2(left.first().startsWith(QStringLiteral(".LINES.pdf.")) && left.first().endsWith(QStringLiteral(".part")),
+             qPrintable(left.first()));
+    QProcess live;
+    QVERIFY(startWriter(live, file, true));
+    QStringList writing = filesIn(folder.path());
+    writing.removeOne(left.first());
+    QCOMPARE(writing.size(), 1);
+
+    ReportFileBeside::setUnnamedFiles(nextUnnamed);
+    const auto restore = qScopeGuard([] { ReportFileBeside::setUnnamedFiles(true); });
+    QString error;
+    QVERIFY2(lineReport(3)->format().writePdf(file, QStringLiteral("LINES"), &error), qPrintable(error));
+    QStringList after = filesIn(folder.path());
+    after.sort();
+    QCOMPARE(after, (QStringList{writing.first(), QStringLiteral("LINES.pdf")}));
+    QFile pdf(file);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(5) == "%PDF-");
+    QVERIFY(live.state() == QProcess::Running);
+}
+
 void TstChartOfAccountListings::lastPageShowsItsProgressAndCancelStaysPut()
 {
     // >| before the rest is laid out: it lays it out with its progress
@@ -939,5 +1101,14 @@ void TstChartOfAccountListings::lastPageShowsItsProgressAndCancelStaysPut()
     QVERIFY(seams.shown.isEmpty());
 }
 
-QTEST_MAIN(TstChartOfAccountListings)
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    if (qEnvironmentVariableIsSet("KORVANT_TEST_PDF_WRITER"))
+        return writePdfAsChild();
+    TstChartOfAccountListings tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
 #include "tst_chartofaccountlistings.moc"

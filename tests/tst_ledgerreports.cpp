@@ -320,6 +320,7 @@ private slots:
     void recordTrackingAndLedgersByVoucherReadInTurn();
     void daysAreHeadedOnEveryPage();
     void vouchersAreHeadedOnEveryPage();
+    void daysFirstVoucherCarriedWholeUnderItsHeadings();
     void longNarrationPrintsWholeOverPages();
     void emptyPeriodsOpenWithZeroTotals_data();
     void emptyPeriodsOpenWithZeroTotals();
@@ -786,6 +787,66 @@ void TstLedgerReports::vouchersAreHeadedOnEveryPage()
         QVERIFY2(whole.report->format().text() == text, what);
     }
     QVERIFY(seams.shown.isEmpty());
+}
+
+void TstLedgerReports::daysFirstVoucherCarriedWholeUnderItsHeadings()
+{
+    // A cash payment of thirty-nine lines fills the cash book's first page
+    // so that the next day's first voucher, a payment of one line, fits
+    // under its day's and its type's headings but its rule beneath does not:
+    // the voucher goes to the next page whole, and there it reads as it
+    // would have, the day, CASH PAID VOUCHERS, then CP-2, each once. Read
+    // whole, the same pages.
+    KORVANT_OPEN_SHARED(tmp);
+    DbConnection& db = DbConnection::shared();
+    {
+        DbTransaction tx(db);
+        addAccount(db, QStringLiteral("17-10-001"), QStringLiteral("O'BRIEN & SONS"));
+        addAccount(db, QStringLiteral("21-10-001"), QStringLiteral("OFFICE RENT"));
+        addAccount(db, QStringLiteral("21-10-002"), QStringLiteral("ELECTRICITY"));
+        voucher(db, QStringLiteral("JV"), 0, Jan1, {{"19-10-001", "1000", "0", "OPENING BALANCE"}});
+        QList<QByteArray> desks;
+        for (int i = 1; i <= 39; ++i)
+            desks << QStringLiteral("RENT OF DESK %1").arg(i, 2, 10, QChar(u'0')).toLatin1();
+        QList<Line> rent;
+        for (const QByteArray& d : desks)
+            rent << Line{"21-10-001", "10", "0", d.constData()};
+        rent << Line{"19-10-001", "0", "390", "CASH IN HAND"};
+        voucher(db, QStringLiteral("CP"), 1, QDate(2026, 2, 5), rent);
+        voucher(db, QStringLiteral("CP"), 2, QDate(2026, 2, 6),
+                {{"21-10-002", "7.50", "0", "FEBRUARY BILL"}, {"19-10-001", "0", "7.50", "CASH IN HAND"}});
+        voucher(db, QStringLiteral("CR"), 1, QDate(2026, 2, 6),
+                {{"17-10-001", "0", "25", "RECEIVED"}, {"19-10-001", "25", "0", "CASH IN HAND"}});
+        tx.commit();
+    }
+    const auto launch = [] { return CashBookLaunch(QDate(2026, 2, 1), QDate(2026, 2, 28)); };
+    ScriptedSeams seams;
+    frmViewReport* v = ShowReport(launch());
+    QVERIFY2(v, qPrintable(seams.last()));
+    QVERIFY(seams.shown.isEmpty());
+    const QString text = v->crViewer->pages().text();
+    KORVANT_COMPARE_EXPECTED(text, QStringLiteral("cash-book-carried-voucher.txt"));
+
+    // The second page's body, as a reader takes it in.
+    const QStringList pages = text.split(u'\f');
+    QCOMPARE(pages.size(), 2);
+    QStringList body = pages[1].split(u'\n');
+    body = body.mid(body.indexOf(QRegularExpression(QStringLiteral(" +CODE +ACCOUNT NAME .*"))) + 1, 4);
+    for (QString& l : body)
+        l = l.simplified();
+    QCOMPARE(body, QStringList({QStringLiteral("06/02/2026 FRIDAY"), QStringLiteral("CASH PAID VOUCHERS"),
+                                QStringLiteral("CP-2 entered by ADMIN"),
+                                QStringLiteral("21-10-002 ELECTRICITY FEBRUARY BILL 7.50")}));
+    QCOMPARE(pages[1].count(QStringLiteral("CP-2 ")), 1);
+    if (const QString keep = qEnvironmentVariable("KORVANT_KEEP_PDF"); !keep.isEmpty()) {
+        QString error;
+        QVERIFY2(v->crViewer->exportPdf(QStringLiteral("%1/cashbook-carried-voucher-%2.pdf")
+                                            .arg(keep, TestSupport::engineName(TestSupport::currentEngine())),
+                                        &error),
+                 qPrintable(error));
+    }
+
+    QCOMPARE(bound(launch()).report->format().text(), text);
 }
 
 void TstLedgerReports::longNarrationPrintsWholeOverPages()

@@ -67,7 +67,10 @@ struct Band {
     ReportArea hostArea = ReportArea::Detail;
     bool inSubreport = false;
     bool breakBefore = false, breakAfter = false, keepWithNext = false, keepWithPrevious = false;
+    // PushRepeat: the group's header bands, as a page it runs onto repeats
+    // them, and the index of the first band its header emitted.
     std::shared_ptr<std::vector<Band>> repeat;
+    size_t repeatFrom = 0;
 };
 
 // What conditions, formulas and format handlers see of a band on a page

@@ -50,34 +50,44 @@ private:
     std::unique_ptr<QPainter> painter_;
 };
 
-// A file written under a temporary name beside the chosen one (so the
-// rename that ends it stays within one file system) and given the chosen
-// name only by commit(): a file given up before, or one that failed, leaves
-// nothing behind, and a file of the chosen name stays as it was.
+// A file given the chosen name only by commit(): a file given up before,
+// or one that failed, leaves nothing behind, and a file of the chosen name
+// stays as it was. It is written unnamed in the chosen folder where the
+// file system allows, so that a workstation killed while writing leaves
+// nothing there; elsewhere under a hidden part name beside the chosen one,
+// which carries the host and the writer's process, and the next file of
+// that name removes the parts of writers on this host no longer running.
+// Either way the rename that ends it stays within one file system.
 class ReportFileBeside {
 public:
     explicit ReportFileBeside(const QString& fileName);
-    // Removes the temporary file unless it was committed.
+    // Removes the file written unless it was committed.
     ~ReportFileBeside();
     ReportFileBeside(const ReportFileBeside&) = delete;
     ReportFileBeside& operator=(const ReportFileBeside&) = delete;
 
-    // Creates the temporary file; false with the reason when the folder
+    // Creates the file to write; false with the reason when the folder
     // cannot be written.
     bool open(QString* error);
+    // A name it may be opened by meanwhile (a printer writes to a name).
     QString temporaryName() const;
     QIODevice& device();
     // Gives the file written the chosen name, replacing a file of that name
     // in one step; false with the reason (a write that failed among them).
     bool commit(QString* error);
 
+    // Whether files are written unnamed where the file system allows (the
+    // default); off, every file is written under its part name, as on a file
+    // system without unnamed files.
+    static void setUnnamedFiles(bool allowed);
+
 private:
     struct Impl;
     std::unique_ptr<Impl> d_;
 };
 
-// A PDF file of a report's pages, written beside the chosen name until it
-// is complete (ReportFileBeside).
+// A PDF file of a report's pages, given the chosen name only once it is
+// complete (ReportFileBeside).
 class ReportPdfFile {
 public:
     ReportPdfFile(const QString& fileName, const QString& title, const ReportPages& layout);
@@ -85,7 +95,7 @@ public:
     ReportPdfFile(const ReportPdfFile&) = delete;
     ReportPdfFile& operator=(const ReportPdfFile&) = delete;
 
-    // Opens the temporary file; false with the reason.
+    // Opens the file to write; false with the reason.
     bool open(QString* error);
     // What the pages are painted on, once open.
     QPagedPaintDevice& device();

@@ -110,7 +110,7 @@ Band Pager::pageBand(const ReportSection* s, const Band* near) const
     return b;
 }
 
-void Pager::startPage(const Band* opening)
+void Pager::startPage(const Band* opening, size_t carriedFrom)
 {
     page_ = ReportPage();
     open_ = true;
@@ -133,11 +133,16 @@ void Pager::startPage(const Band* opening)
         texts_.measureGrowth(b, contextOf(b, no));
         bodyBottom_ -= b.height;
     }
-    for (const auto& group : repeat_)
-        for (const Band& rb : *group) {
-            placeBand(rb, y_, no, page_);
-            y_ += rb.height;
-        }
+    // The headers of the groups the page opens inside. A group whose header
+    // is among the bands carried over (a day's first voucher gone over whole,
+    // its day's and type's headers with it) is headed by them, in their
+    // order, beneath the groups begun before them.
+    for (const Repeat& group : repeat_)
+        if (group.from < carriedFrom)
+            for (const Band& rb : *group.bands) {
+                placeBand(rb, y_, no, page_);
+                y_ += rb.height;
+            }
 }
 
 void Pager::endPage()
@@ -166,7 +171,7 @@ bool Pager::place(bool final)
         const size_t k = next_;
         const Band& b = bands_.at(k);
         if (b.kind == Band::Kind::PushRepeat) {
-            repeat_.push_back(b.repeat);
+            repeat_.push_back({b.repeatFrom, b.repeat});
             continue;
         }
         if (b.kind == Band::Kind::PopRepeat) {
@@ -197,10 +202,10 @@ bool Pager::place(bool final)
                 return false;
         }
         if (!open_) {
-            startPage(&b);
+            startPage(&b, None);
         } else if ((b.breakBefore || pendingBreak_) && hasBody_) {
             endPage();
-            startPage(&b);
+            startPage(&b, None);
         }
         pendingBreak_ = false;
         if (y_ + need > bodyBottom_ + 0.01 && hasBody_) {
@@ -223,15 +228,17 @@ bool Pager::place(bool final)
                     carried.push_back(placed_[i].index);
                 last_ = placed_[cut - 1].index;
             }
+            const size_t from = carried.empty() ? None : carried.front();
             endPage();
-            startPage(carried.empty() ? &b : &bands_.at(carried.front()));
+            startPage(carried.empty() ? &b : &bands_.at(from), from);
             for (size_t ci : carried) {
                 const Band& c = bands_.at(ci);
                 // A header the new page repeats already is not printed twice.
                 bool repeated = false;
-                for (const auto& group : repeat_)
-                    for (const Band& rb : *group)
-                        repeated = repeated || (rb.section == c.section && rb.set == c.set && rb.pos == c.pos);
+                for (const Repeat& group : repeat_)
+                    if (group.from < from)
+                        for (const Band& rb : *group.bands)
+                            repeated = repeated || (rb.section == c.section && rb.set == c.set && rb.pos == c.pos);
                 if (repeated)
                     continue;
                 placed_.push_back({ci, page_.items.size()});
@@ -287,7 +294,7 @@ void Pager::placeAcrossPages(const Band& b)
         if (rest.isEmpty())
             break;
         endPage();
-        startPage(&b);
+        startPage(&b, None);
         const double shift = y_ - rest.first().rect.top();
         for (ReportItem& it : rest)
             it.rect.translate(0, shift);
@@ -300,7 +307,7 @@ void Pager::placeAcrossPages(const Band& b)
 void Pager::finish()
 {
     if (!open_)
-        startPage(nullptr);
+        startPage(nullptr, None);
     endPage();
 }
 

@@ -38,7 +38,9 @@ public:
 
 private:
     Band pageBand(const ReportSection* s, const Band* near) const;
-    void startPage(const Band* opening);
+    // `carriedFrom`: the first of the bands the page carries over from the
+    // page before, when it carries any.
+    void startPage(const Band* opening, size_t carriedFrom);
     void endPage();
     void placeBand(const Band& b, double y, int pageNumber, ReportPage& page);
     void placeAcrossPages(const Band& b);
@@ -58,7 +60,13 @@ private:
     size_t next_ = 0;                 // the next band to place
     QList<ReportSection*> headers_, footers_;
     double top_ = 0, bottom_ = 0, bodyBottom_ = 0;
-    std::vector<std::shared_ptr<std::vector<Band>>> repeat_;
+    // The groups open at the band placed last whose headers repeat,
+    // outermost first.
+    struct Repeat {
+        size_t from;                  // the first band of the group's header
+        std::shared_ptr<std::vector<Band>> bands;
+    };
+    std::vector<Repeat> repeat_;
     ReportPage page_;
     bool open_ = false, hasBody_ = false, pendingBreak_ = false;
     double y_ = 0;

@@ -145,6 +145,7 @@ bool RowWalker::walk(RowWalk& w, int count)
                 Band marker;
                 marker.kind = Band::Kind::PushRepeat;
                 marker.repeat = std::make_shared<std::vector<Band>>();
+                marker.repeatFrom = before;
                 for (size_t k = before; k < bands_.end(); ++k)
                     if (bands_.at(k).kind == Band::Kind::Section) {
                         Band copy = bands_.at(k);
