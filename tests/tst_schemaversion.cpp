@@ -350,12 +350,21 @@ void TstSchemaVersion::dayTotalsMadeOtherwiseAreMadeAgain()
                                 engine));
     db().exec(QStringLiteral("INSERT INTO tblPartyDayTotals VALUES ('17-10-001', ?, 5, 1, 0, 1)"),
               {Dates::toDb(QDate(2026, 1, 10))});
+    // A reporting tool's index and view on it are made again with it.
+    db().exec(QStringLiteral("CREATE INDEX my_day_codes ON tblPartyDayTotals (PartyCode)"));
+    db().exec(QStringLiteral("CREATE VIEW my_days AS SELECT PartyCode, VDate FROM tblPartyDayTotals"));
     setStoredVersion(db(), Schema::Version - 1);
     db().close();
 
     QVERIFY2(earlier.open(db(), &error), qPrintable(error));
     QCOMPARE(Schema::storedVersion(db()), Schema::Version);
-    QCOMPARE(apart(Schema::objects(db()), newDatabaseObjects(engine)), QStringList());
+    QMap<QString, QString> now = Schema::objects(db());
+    QVERIFY(now.contains(QStringLiteral("index my_day_codes")));
+    QVERIFY(now.contains(QStringLiteral("view my_days")));
+    QVERIFY(db().scalar(QStringLiteral("SELECT COUNT(*) FROM my_days")).toInt() > 0);
+    now.remove(QStringLiteral("index my_day_codes"));
+    now.remove(QStringLiteral("view my_days"));
+    QCOMPARE(apart(now, newDatabaseObjects(engine)), QStringList());
     const TotalsCheck::ByMonth kept = TotalsCheck::totals(), summed = TotalsCheck::fromPostings();
     QVERIFY2(kept == summed, qPrintable(TotalsCheck::describe(kept) + QStringLiteral("\n--\n")
                                         + TotalsCheck::describe(summed)));

@@ -422,7 +422,7 @@ struct Aside {
 // made again (by name), found through the server's record of
 // dependencies, with what makes each again.
 QList<Aside> postgresAsides(DbConnection& db, const QStringList& relations, const QStringList& functions,
-                            const QSet<QString>& programTriggers)
+                            const QSet<QString>& programKeys)
 {
     QList<Aside> out;
     const QString rels = relations.join(u','), funcs = functions.join(u',');
@@ -480,7 +480,7 @@ QList<Aside> postgresAsides(DbConnection& db, const QStringList& relations, cons
              {rels, rels, funcs})) {
         const QString key = QStringLiteral("trigger ") + r.value(0).toString().toLower() + QStringLiteral(" on ")
             + r.value(1).toString().toLower();
-        if (programTriggers.contains(key))
+        if (programKeys.contains(key))
             continue;
         Aside a;
         a.what = QStringLiteral("trigger ") + r.value(0).toString();
@@ -489,6 +489,14 @@ QList<Aside> postgresAsides(DbConnection& db, const QStringList& relations, cons
         a.make << r.value(2).toString();
         out << a;
     }
+    for (const QSqlRecord& r : db.rows(QStringLiteral(
+             "SELECT i.relname, pg_get_indexdef(i.oid) FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
+             "JOIN pg_class t ON t.oid = x.indrelid WHERE t.relnamespace = current_schema()::regnamespace "
+             "  AND t.relname = ANY (string_to_array(?, ',')) AND NOT EXISTS (SELECT 1 FROM pg_constraint co "
+             "    WHERE co.conindid = x.indexrelid AND co.conrelid = x.indrelid)"),
+             {rels}))
+        if (!programKeys.contains(QStringLiteral("index ") + r.value(0).toString().toLower()))
+            out << Aside{QStringLiteral("index ") + r.value(0).toString(), {}, {r.value(1).toString()}, 0};
     return out;
 }
 
@@ -654,11 +662,12 @@ Rewritten rewrite(DbConnection& db)
     for (const QString& t : remade)
         droppedRelations << t;
     if (!db.isSqlite()) {
-        QSet<QString> programTriggers;
+        QSet<QString> programKeys;
         for (const Object& o : program)
-            if (o.kind == QLatin1String("trigger"))
-                programTriggers << o.key();
-        asides = postgresAsides(db, droppedRelations, droppedFunctionNames, programTriggers);
+            programKeys << o.key();
+        for (auto w = wanted.cbegin(); w != wanted.cend(); ++w)
+            programKeys << w.key();
+        asides = postgresAsides(db, droppedRelations, droppedFunctionNames, programKeys);
         // A grant on a view of the program's (a reporting tool's login) is given again.
         for (const Object& o : program)
             if (o.kind == QLatin1String("view") && wanted.contains(o.key()))
