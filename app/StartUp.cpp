@@ -261,7 +261,7 @@ void listDatabases(const QString& typeText, const QString& serverText, const QSt
 
 bool openDatabase(DbConnection& conn, const QString& typeText, const QString& serverText,
                   const QString& serverAddress, const QString& databaseName, QString* error,
-                  QString* message)
+                  QString* message, const Schema::OpeningOptions& upgrade, QString* notice)
 {
     QString why;
     QString told = ConfigurationProblemText;
@@ -322,10 +322,16 @@ bool openDatabase(DbConnection& conn, const QString& typeText, const QString& se
         // Before anything reads it, the database is brought up to this
         // version's schema, or refused with what to do.
         try {
-            const Schema::Opening o = Schema::bringUpToDate(conn);
+            // The start-up window stays painted while the year is brought up
+            // to date, on a connection of its own; this one then finds it done.
+            Schema::Opening o = Schema::bringUpToDateBeside(conn, upgrade);
+            if (o.refusal.isEmpty())
+                o.refusal = Schema::bringUpToDate(conn).refusal;
             if (!o.refusal.isEmpty()) {
                 why = told = o.refusal;
                 opened = false;
+            } else if (!o.removed.isEmpty() && notice) {
+                *notice = Schema::removedText(o.removed);
             }
         } catch (const DbError& e) {
             why = told = e.message();

@@ -16,6 +16,7 @@
 //            only when the server box shows one of the online names.
 
 #include "core/data/DbConnection.h"
+#include "core/data/SchemaVersion.h"
 
 #include <QString>
 #include <QStringList>
@@ -69,10 +70,14 @@ void listDatabases(const QString& typeText, const QString& serverText, const QSt
 // (Schema::bringUpToDate). False (with the reason in *error) when not;
 // *message is then what the user is told: ConfigurationProblemText, for a
 // LOCAL database that cannot be written which file and why, or why the
-// schema's version refuses it.
+// schema's version refuses it. `upgrade` is told while the opening waits
+// for another workstation bringing the year up to date; *notice (when
+// given) receives what the user is told of an opening that succeeded,
+// where bringing the year up to date removed something added to it by hand.
 bool openDatabase(DbConnection& conn, const QString& typeText, const QString& serverText,
                   const QString& serverAddress, const QString& databaseName, QString* error,
-                  QString* message = nullptr);
+                  QString* message = nullptr, const Schema::OpeningOptions& upgrade = {},
+                  QString* notice = nullptr);
 
 // The main title for a database.
 QString mainTitleFor(const QString& databaseName);

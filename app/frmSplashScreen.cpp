@@ -335,11 +335,35 @@ void ConnectDatabase()
     rt().ConnectOk = true;
     QString error;
     QString message;
-    if (!StartUp::openDatabase(DbConnection::shared(), w->cmbType->currentText(), w->cmbServer->currentText(),
-                               rt().ServerAddress, w->cmbDataBase->currentText(), &error, &message)) {
+    QString notice;
+    // While the year is brought up to date, here or on another workstation,
+    // the progress row says so and its bar runs; the window repaints but
+    // takes no input.
+    const QString caption = w->Label1->text();
+    Schema::OpeningOptions upgrade;
+    upgrade.waiting = [w](const QString& words) {
+        if (w->Label1->text() != words) {
+            w->Label1->setWordWrap(true);
+            w->Label1->setText(words);
+            w->pgbSplashScreen->setRange(0, 0);
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    const bool opened = StartUp::openDatabase(DbConnection::shared(), w->cmbType->currentText(),
+                                              w->cmbServer->currentText(), rt().ServerAddress,
+                                              w->cmbDataBase->currentText(), &error, &message, upgrade, &notice);
+    if (w->Label1->text() != caption) {
+        w->Label1->setWordWrap(false);
+        w->Label1->setText(caption);
+        w->pgbSplashScreen->setRange(0, 100);
+        w->pgbSplashScreen->setValue(0);
+    }
+    if (!opened) {
         qWarning("connection: %s", qPrintable(error));
         rt().ConnectOk = false;
         MsgCritical(message);
         w->cmbDataBase->setFocus();
+    } else if (!notice.isEmpty()) {
+        MsgInformation(notice);
     }
 }

@@ -26,8 +26,14 @@
 #include "support/TotalsCheck.h"
 
 #include <QFile>
+#include <QMutex>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
+#include <QElapsedTimer>
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <limits>
 #include <thread>
 
@@ -96,6 +102,57 @@ QMap<QString, QString> newDatabaseObjects(Engine engine)
     return Schema::objects(c);
 }
 
+// The rows every year holds before first use, as text.
+QStringList firstUseRows(DbConnection& c)
+{
+    QStringList out;
+    for (const char* sql : {"SELECT ValueInPoints, DecimalPointsYes, DecimalPointsNo, Child, UpdateStatus FROM tblConfig",
+                            "SELECT PartyCode, PartyCode1, PartyName, VoucherType, CareOf FROM tblQVClientInfo",
+                            "SELECT PartyCode, PartyName, PartyDesc FROM tblPartyInfo ORDER BY PartyCode"})
+        for (const QSqlRecord& r : c.rows(QString::fromLatin1(sql))) {
+            QStringList values;
+            for (int i = 0; i < r.count(); ++i)
+                values << r.value(i).toString();
+            out << values.join(u'|');
+        }
+    return out;
+}
+
+// A year of this version's schema that records the version before, as
+// one made by the build before a change would; `asItWas` then makes it
+// look so, on the connection of the shared database.
+struct YearOfTheVersionBefore {
+    explicit YearOfTheVersionBefore(const std::function<void(DbConnection&)>& asItWas = {})
+        : year(TestSupport::currentEngine())
+    {
+        QString error;
+        if (!year.ok() || !year.openAsItStands(db(), &error)) {
+            problem = year.error() + error;
+            return;
+        }
+        try {
+            if (asItWas)
+                asItWas(db());
+            if (db().isSqlite())
+                db().exec(QStringLiteral("PRAGMA user_version = %1").arg(Schema::Version - 1));
+            else
+                db().exec(QStringLiteral("UPDATE tblSchemaVersion SET Version = ?"), {Schema::Version - 1});
+        } catch (const DbError& e) {
+            problem = e.message();
+        }
+    }
+    TempDatabase year;
+    QString problem;
+};
+
+// The alert report as a build before might have had it, with a column
+// this version's lacks.
+void alertReportWithAnOldColumn(DbConnection& c)
+{
+    c.exec(QStringLiteral("DROP VIEW AlertReport"));
+    c.exec(QStringLiteral("CREATE VIEW AlertReport AS SELECT SrNo, Subject, 1 AS OldColumn FROM tblAlert"));
+}
+
 void setStoredVersion(DbConnection& c, int version)
 {
     if (c.isSqlite())
@@ -111,7 +168,15 @@ class TstSchemaVersion : public QObject {
 private slots:
     void initTestCase_data() { TestSupport::addEngineRows(); }
 
-    void schemaFilesKeepTheirVersion();
+    void everyVersionIsRecordedOnce();
+    void everyStatementHasItsPlace();
+    void theVersionBeforeIsBroughtUpToDate();
+    void stepsRunBeforeTheRewrite();
+    void whatWasAddedByHandIsKept();
+    void whatNoLongerFitsIsRemovedAndNamed();
+    void aNameTakenByHandRefusesTheOpening();
+    void noTemporaryFileIsMade();
+    void wordsWhileTheYearIsBroughtUpToDate();
     void newDatabaseHoldsThisVersion();
     void earlierDatabaseIsBroughtUpToDate();
     void earlierDatabaseWhoseTablesDifferIsRefused();
@@ -121,14 +186,52 @@ private slots:
     void readConnectionBringsItUpToDate();
 };
 
-void TstSchemaVersion::schemaFilesKeepTheirVersion()
+// The record of versions is held to the texts from both sides: its newest
+// entry to db/ and each version whose files tests/data keeps to its own
+// entry, so that a change to db/ that rewrites the recorded hash in place
+// of adding a version fails all the same.
+void TstSchemaVersion::everyVersionIsRecordedOnce()
 {
-    QVERIFY2(Schema::textHash() == QLatin1String(Schema::VersionTextHash),
-             qPrintable(QStringLiteral("The schema files of db/ changed since version %1 was recorded. Raise "
-                                       "Schema::Version in core/data/SchemaVersion.h and set VersionTextHash beside "
-                                       "it to %2, so that databases made before the change are brought up to date.")
+    int expected = 1;
+    for (const Schema::Recorded& r : Schema::History)
+        QCOMPARE(r.version, expected++);
+    QCOMPARE(Schema::Version, int(std::size(Schema::History)));
+    const QString now = Schema::textHash();
+    QVERIFY2(now == QLatin1String(std::end(Schema::History)[-1].textHash),
+             qPrintable(QStringLiteral("What the schema files of db/ make changed since version %1 was recorded. Add "
+                                      "{%2, \"%3\"} to Schema::History in core/data/SchemaVersion.h (that raises the "
+                                      "version), with a step in core/data/SchemaSteps.cpp for what bringing a year up "
+                                      "to date cannot make (db/README.md); never change a recorded entry.")
                             .arg(Schema::Version)
-                            .arg(Schema::textHash())));
+                            .arg(Schema::Version + 1)
+                            .arg(now)));
+    const int kept = TestSupport::keptVersion();
+    QVERIFY2(kept == Schema::Version || kept == Schema::Version - 1,
+             qPrintable(QStringLiteral("tests/data keeps the schema files of version %1; keep those of version %2, "
+                                      "the one before this, as tests/data/schema-v%2 (git show of db/ as it was).")
+                            .arg(kept)
+                            .arg(Schema::Version - 1)));
+    for (int v = 1; v <= Schema::Version; ++v) {
+        if (!QFileInfo::exists(TestSupport::keptVersionFolder(v)))
+            continue;
+        const QString hash = Schema::textHashOf(TestSupport::keptVersionFolder(v));
+        QVERIFY2(hash == QLatin1String(Schema::History[v - 1].textHash),
+                 qPrintable(QStringLiteral("The recorded entry of version %1 is not the hash of its schema files "
+                                          "(tests/data/schema-v%1, %2). A recorded version never changes: put its "
+                                          "entry back and add a new version for the change.")
+                                .arg(v)
+                                .arg(hash)));
+    }
+}
+
+// Every statement of db/ is one the opening knows what to do with: a table
+// or its first rows, which a step changes, or an object it makes again.
+void TstSchemaVersion::everyStatementHasItsPlace()
+{
+    const QStringList unplaced = Schema::unplacedStatements(TestSupport::currentEngine());
+    QVERIFY2(unplaced.isEmpty(), qPrintable(QStringLiteral("Bringing a year up to date has no place for these "
+                                                           "statements of db/:\n")
+                                            + unplaced.join(QStringLiteral("\n"))));
 }
 
 void TstSchemaVersion::newDatabaseHoldsThisVersion()
@@ -247,15 +350,282 @@ void TstSchemaVersion::dayTotalsMadeOtherwiseAreMadeAgain()
                                 engine));
     db().exec(QStringLiteral("INSERT INTO tblPartyDayTotals VALUES ('17-10-001', ?, 5, 1, 0, 1)"),
               {Dates::toDb(QDate(2026, 1, 10))});
+    // A reporting tool's index and view on it are made again with it.
+    db().exec(QStringLiteral("CREATE INDEX my_day_codes ON tblPartyDayTotals (PartyCode)"));
+    db().exec(QStringLiteral("CREATE VIEW my_days AS SELECT PartyCode, VDate FROM tblPartyDayTotals"));
     setStoredVersion(db(), Schema::Version - 1);
     db().close();
 
     QVERIFY2(earlier.open(db(), &error), qPrintable(error));
     QCOMPARE(Schema::storedVersion(db()), Schema::Version);
-    QCOMPARE(apart(Schema::objects(db()), newDatabaseObjects(engine)), QStringList());
+    QMap<QString, QString> now = Schema::objects(db());
+    QVERIFY(now.contains(QStringLiteral("index my_day_codes")));
+    QVERIFY(now.contains(QStringLiteral("view my_days")));
+    QVERIFY(db().scalar(QStringLiteral("SELECT COUNT(*) FROM my_days")).toInt() > 0);
+    now.remove(QStringLiteral("index my_day_codes"));
+    now.remove(QStringLiteral("view my_days"));
+    QCOMPARE(apart(now, newDatabaseObjects(engine)), QStringList());
     const TotalsCheck::ByMonth kept = TotalsCheck::totals(), summed = TotalsCheck::fromPostings();
     QVERIFY2(kept == summed, qPrintable(TotalsCheck::describe(kept) + QStringLiteral("\n--\n")
                                         + TotalsCheck::describe(summed)));
+    db().close();
+}
+
+// The year made by the version before this one, opened by this build, is
+// this version's: the same objects and the same first rows as a new year.
+// A change to db/ that leaves the version as it was fails here too, as
+// nothing then brings such a year up to date.
+void TstSchemaVersion::theVersionBeforeIsBroughtUpToDate()
+{
+    const Engine engine = TestSupport::currentEngine();
+    TempDatabase before(engine, {}, Made::ByKeptVersion);
+    QVERIFY2(before.ok(), qPrintable(before.error()));
+    QString error;
+    QVERIFY2(before.openAsItStands(db(), &error), qPrintable(error));
+    QCOMPARE(Schema::storedVersion(db()), TestSupport::keptVersion());
+    db().close();
+
+    QVERIFY2(before.open(db(), &error), qPrintable(error));
+    QCOMPARE(Schema::storedVersion(db()), Schema::Version);
+    QCOMPARE(apart(Schema::objects(db()), newDatabaseObjects(engine)), QStringList());
+    TempDatabase fresh(engine);
+    DbConnection c;
+    QVERIFY2(fresh.ok() && fresh.open(c, &error), qPrintable(fresh.error() + error));
+    QCOMPARE(firstUseRows(db()), firstUseRows(c));
+    db().close();
+}
+
+namespace {
+QStringList stepsSaw;
+}
+
+// A step runs for a year older than its version, before the rewrite and in
+// its transaction: one that fails leaves the year as it was.
+void TstSchemaVersion::stepsRunBeforeTheRewrite()
+{
+    auto dropHotelReport = [](DbConnection& c) { c.exec(QStringLiteral("DROP VIEW HotelReport")); };
+    const Schema::Step steps[] = {
+        {Schema::Version - 1, [](DbConnection&) { stepsSaw << QStringLiteral("a step of the year's own version"); }},
+        {Schema::Version, [](DbConnection& c) {
+             // The rewrite has not made the view again yet, nor stored the version.
+             stepsSaw << QStringLiteral("version %1, hotel report %2")
+                             .arg(Schema::storedVersion(c))
+                             .arg(Schema::objects(c).contains(QStringLiteral("view hotelreport")) ? "there" : "gone");
+             c.exec(QStringLiteral("INSERT INTO tblPartyInfo (PartyCode, PartyName, PartyDesc) "
+                                   "VALUES ('20-10-099', 'MADE BY A STEP', 'MADE BY A STEP')"));
+         }},
+    };
+    {
+        YearOfTheVersionBefore year(dropHotelReport);
+        QVERIFY2(year.problem.isEmpty(), qPrintable(year.problem));
+        stepsSaw.clear();
+        Schema::OpeningOptions options;
+        options.steps = steps;
+        const Schema::Opening o = Schema::bringUpToDate(db(), options);
+        QVERIFY(o.rewritten);
+        QCOMPARE(stepsSaw, QStringList{QStringLiteral("version %1, hotel report gone").arg(Schema::Version - 1)});
+        QCOMPARE(db().scalar(QStringLiteral("SELECT PartyName FROM tblPartyInfo WHERE PartyCode = '20-10-099'")),
+                 QVariant(QStringLiteral("MADE BY A STEP")));
+        QVERIFY(Schema::objects(db()).contains(QStringLiteral("view hotelreport")));
+        db().close();
+    }
+    {
+        YearOfTheVersionBefore year;
+        QVERIFY2(year.problem.isEmpty(), qPrintable(year.problem));
+        const Schema::Step failing[] = {{Schema::Version, [](DbConnection& c) {
+                                             c.exec(QStringLiteral("INSERT INTO tblPartyInfo (PartyCode, PartyName, "
+                                                                   "PartyDesc) VALUES ('20-10-099', 'HALF', 'HALF')"));
+                                             c.exec(QStringLiteral("SELECT NoSuchColumn FROM tblPartyInfo"));
+                                         }}};
+        Schema::OpeningOptions options;
+        options.steps = failing;
+        QVERIFY_THROWS_EXCEPTION(DbError, Schema::bringUpToDate(db(), options));
+        QCOMPARE(Schema::storedVersion(db()), Schema::Version - 1);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblPartyInfo WHERE PartyCode = '20-10-099'")).toInt(),
+                 0);
+        db().close();
+    }
+}
+
+// What a user or a reporting tool added to a year stays: a table with its
+// rows, a view on the program's views, an index and a trigger on its
+// tables; on PostgreSQL a materialized view on its views with an index and
+// a grant, and a grant on a view of the program's.
+void TstSchemaVersion::whatWasAddedByHandIsKept()
+{
+    const bool sqlite = TestSupport::currentEngine() == Engine::SQLite;
+    YearOfTheVersionBefore year([&](DbConnection& c) {
+        c.exec(QStringLiteral("CREATE TABLE my_notes (Note TEXT)"));
+        c.exec(QStringLiteral("INSERT INTO my_notes VALUES ('keep me')"));
+        c.exec(QStringLiteral("INSERT INTO tblAlert (Subject, AlertDate, Status) VALUES ('VISA', ?, 'PROCESS')"),
+               {Dates::toDb(Jan1)});
+        c.exec(QStringLiteral("CREATE VIEW my_alerts AS SELECT Subject FROM AlertReport"));
+        c.exec(QStringLiteral("CREATE INDEX my_alert_subjects ON tblAlert (Subject)"));
+        if (sqlite) {
+            c.exec(QStringLiteral("CREATE TRIGGER my_note_of_alerts AFTER INSERT ON tblAlert BEGIN "
+                                  "INSERT INTO my_notes SELECT Subject FROM my_alerts WHERE Subject = NEW.Subject; END"));
+        } else {
+            c.exec(QStringLiteral("DO $$ BEGIN CREATE ROLE korvant_test_reader; "
+                                  "EXCEPTION WHEN duplicate_object THEN NULL; END $$"));
+            c.exec(QStringLiteral("CREATE MATERIALIZED VIEW my_alert_counts AS "
+                                  "SELECT Subject, COUNT(*) AS n FROM AlertReport GROUP BY Subject"));
+            c.exec(QStringLiteral("CREATE UNIQUE INDEX my_alert_counts_subject ON my_alert_counts (Subject)"));
+            c.exec(QStringLiteral("GRANT SELECT ON my_alert_counts, AlertReport TO korvant_test_reader"));
+            c.exec(QStringLiteral("CREATE FUNCTION my_note_of_alert() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                  "INSERT INTO my_notes VALUES (NEW.Subject); RETURN NEW; END $$"));
+            c.exec(QStringLiteral("CREATE TRIGGER my_note_of_alerts AFTER INSERT ON tblAlert "
+                                  "FOR EACH ROW EXECUTE FUNCTION my_note_of_alert()"));
+        }
+    });
+    QVERIFY2(year.problem.isEmpty(), qPrintable(year.problem));
+    const QMap<QString, QString> before = Schema::objects(db());
+    db().close();
+
+    QString error;
+    QVERIFY2(year.year.open(db(), &error), qPrintable(error));
+    QCOMPARE(Schema::storedVersion(db()), Schema::Version);
+    const QMap<QString, QString> after = Schema::objects(db());
+    for (const QString& key : before.keys())
+        if (key.contains(QLatin1String(" my_")))
+            QVERIFY2(after.value(key) == before.value(key), qPrintable(key));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT Note FROM my_notes")), QVariant(QStringLiteral("keep me")));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT Subject FROM my_alerts")), QVariant(QStringLiteral("VISA")));
+    db().exec(QStringLiteral("INSERT INTO tblAlert (Subject, AlertDate, Status) VALUES ('TICKET', ?, 'PROCESS')"),
+              {Dates::toDb(Jan1)});
+    QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM my_notes WHERE Note = 'TICKET'")).toInt(), 1);
+    if (!sqlite) {
+        QCOMPARE(db().scalar(QStringLiteral("SELECT n FROM my_alert_counts WHERE Subject = 'VISA'")).toInt(), 1);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'my_alert_counts_subject'"))
+                     .toInt(),
+                 1);
+        for (const char* relation : {"my_alert_counts", "alertreport"})
+            QVERIFY2(db().scalar(QStringLiteral("SELECT has_table_privilege('korvant_test_reader', ?, 'SELECT')"),
+                                 {QString::fromLatin1(relation)})
+                         .toBool(),
+                     relation);
+    }
+    db().close();
+}
+
+// A view or (on SQLite, which reads it only when it fires) a trigger of the
+// user's that reads what this version no longer has is removed, and the
+// user is told which.
+void TstSchemaVersion::whatNoLongerFitsIsRemovedAndNamed()
+{
+    const bool sqlite = TestSupport::currentEngine() == Engine::SQLite;
+    YearOfTheVersionBefore year([&](DbConnection& c) {
+        alertReportWithAnOldColumn(c);
+        c.exec(QStringLiteral("CREATE TABLE my_log (Value INTEGER)"));
+        c.exec(QStringLiteral("CREATE VIEW my_old AS SELECT OldColumn FROM AlertReport"));
+        c.exec(QStringLiteral("CREATE VIEW my_older AS SELECT OldColumn FROM my_old"));
+        c.exec(QStringLiteral("CREATE VIEW my_fine AS SELECT Subject FROM AlertReport"));
+        if (sqlite)
+            c.exec(QStringLiteral("CREATE TRIGGER my_old_trigger AFTER INSERT ON tblAlert BEGIN "
+                                  "INSERT INTO my_log SELECT OldColumn FROM AlertReport; END"));
+    });
+    QVERIFY2(year.problem.isEmpty(), qPrintable(year.problem));
+    const Schema::Opening o = Schema::bringUpToDate(db());
+    QVERIFY(o.rewritten);
+    QCOMPARE(o.refusal, QString());
+    QStringList expected{QStringLiteral("view my_older"), QStringLiteral("view my_old")};
+    if (sqlite)
+        expected = QStringList{QStringLiteral("view my_old"), QStringLiteral("view my_older"),
+                               QStringLiteral("trigger my_old_trigger")};
+    QStringList removed = o.removed;
+    removed.sort();
+    expected.sort();
+    QCOMPARE(removed, expected);
+    const QMap<QString, QString> now = Schema::objects(db());
+    QVERIFY(now.contains(QStringLiteral("view my_fine")));
+    for (const QString& gone : expected)
+        QVERIFY2(!now.contains(gone), qPrintable(gone));
+    // A voucher of alerts is written again: nothing left reads the old column.
+    db().exec(QStringLiteral("INSERT INTO tblAlert (Subject, AlertDate, Status) VALUES ('VISA', ?, 'PROCESS')"),
+              {Dates::toDb(Jan1)});
+    QCOMPARE(Schema::removedText({QStringLiteral("view my_old"), QStringLiteral("trigger my_old_trigger")}),
+             QStringLiteral("This account year has been brought up to date for this version of Korvant. What had "
+                            "been added to it outside Korvant and no longer fits it was removed: view my_old, "
+                            "trigger my_old_trigger. The year's data is as it was."));
+    db().close();
+}
+
+// An object of the user's that holds a name this version needs refuses
+// the opening in the program's words, and the year is left as it was.
+void TstSchemaVersion::aNameTakenByHandRefusesTheOpening()
+{
+    YearOfTheVersionBefore year([](DbConnection& c) {
+        c.exec(QStringLiteral("DROP VIEW AlertReport"));
+        c.exec(QStringLiteral("CREATE TABLE alertreport (Subject TEXT)"));
+    });
+    QVERIFY2(year.problem.isEmpty(), qPrintable(year.problem));
+    db().close();
+    QString error;
+    QVERIFY(!year.year.open(db(), &error));
+    QCOMPARE(error, QStringLiteral("This account year could not be brought up to date: it holds table alertreport, "
+                                   "which was added to it outside Korvant, and this version of Korvant needs that "
+                                   "name for its own view. Rename or remove table alertreport, then open the year "
+                                   "again."));
+    QVERIFY(year.year.openAsItStands(db(), &error));
+    QCOMPARE(Schema::storedVersion(db()), Schema::Version - 1);
+    QVERIFY(Schema::objects(db()).contains(QStringLiteral("table alertreport")));
+    db().close();
+}
+
+// Bringing an SQLite year up to date makes this version's schema beside it
+// in memory: a workstation stopped meanwhile leaves no file behind, and no
+// temporary folder is needed (here there is none to be had).
+void TstSchemaVersion::noTemporaryFileIsMade()
+{
+    if (TestSupport::currentEngine() != Engine::SQLite)
+        QSKIP("the schema of this version is made in a schema of the transaction on PostgreSQL");
+    YearOfTheVersionBefore year;
+    QVERIFY2(year.problem.isEmpty(), qPrintable(year.problem));
+    db().close();
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QByteArrayLiteral("/nonexistent/korvant-no-temporary-folder"));
+    QString error;
+    const bool opened = year.year.open(db(), &error);
+    if (tmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmp);
+    QVERIFY2(opened, qPrintable(error));
+    QCOMPARE(Schema::storedVersion(db()), Schema::Version);
+    db().close();
+}
+
+namespace {
+std::atomic<bool> toldWhileWorking{false};
+}
+
+// The workstation that brings a year up to date says so once it takes more
+// than a moment, and goes on saying it while the work runs on a connection
+// and thread of its own.
+void TstSchemaVersion::wordsWhileTheYearIsBroughtUpToDate()
+{
+    YearOfTheVersionBefore year;
+    QVERIFY2(year.problem.isEmpty(), qPrintable(year.problem));
+    // The step holds the work until the words have been told.
+    const Schema::Step slow[] = {{Schema::Version, [](DbConnection&) {
+                                      QElapsedTimer waited;
+                                      waited.start();
+                                      while (!toldWhileWorking && waited.elapsed() < 60000)
+                                          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                                  }}};
+    toldWhileWorking = false;
+    QStringList told;
+    Schema::OpeningOptions options;
+    options.steps = slow;
+    options.waiting = [&](const QString& words) {
+        told << words;
+        toldWhileWorking = true;
+    };
+    const Schema::Opening o = Schema::bringUpToDateBeside(db(), options);
+    QVERIFY(o.rewritten);
+    QVERIFY(!told.isEmpty());
+    QCOMPARE(told.first(), QStringLiteral("Bringing this account year up to date for this version of Korvant. On a "
+                                          "large year this takes a minute or so; please wait."));
+    QCOMPARE(Schema::storedVersion(db()), Schema::Version);
     db().close();
 }
 
@@ -277,13 +647,16 @@ void TstSchemaVersion::laterVersionIsRefused()
     QVERIFY(!db().isOpen());
 }
 
+// The second workstation waits for the first's upgrade however long it
+// takes (here well past the wait for an ordinary lock), saying why, and
+// then finds the year brought up to date.
 void TstSchemaVersion::secondWorkstationFindsItDone()
 {
     TempDatabase earlier(TestSupport::currentEngine(), {}, Made::BeforeVersions);
     QVERIFY2(earlier.ok(), qPrintable(earlier.error()));
     QString error;
     QVERIFY2(earlier.openAsItStands(db(), &error), qPrintable(error));
-    TestSupport::LockWaits waits(earlier);
+    const TestSupport::ShortLockWait shortWait(100);
     // This workstation holds the lock every writer takes, as it does while
     // it brings the database up to date; the second opens it meanwhile.
     DbTransaction tx(db(), true);
@@ -291,18 +664,28 @@ void TstSchemaVersion::secondWorkstationFindsItDone()
         db().exec(QStringLiteral("LOCK TABLE tblPartyBalance, tblPartyTotals IN ACCESS EXCLUSIVE MODE"));
     Schema::Opening second;
     QString secondError;
+    QMutex mutex;
+    QStringList told;
     std::thread other([&] {
         DbConnection conn(QStringLiteral("second"));
         if (!earlier.openAsItStands(conn, &secondError))
             return;
-        waits.watch(conn);
+        Schema::OpeningOptions options;
+        options.waiting = [&](const QString& words) {
+            const QMutexLocker lock(&mutex);
+            told << words;
+        };
         try {
-            second = Schema::bringUpToDate(conn);
+            second = Schema::bringUpToDate(conn, options);
         } catch (const DbError& e) {
             secondError = e.message();
         }
     });
-    const bool waited = QTest::qWaitFor([&] { return waits.someoneWaits(); }, 10000);
+    // Told again and again, for many times the wait for an ordinary lock.
+    const bool waited = QTest::qWaitFor([&] {
+        const QMutexLocker lock(&mutex);
+        return told.size() >= 8;
+    }, 60000);
     Schema::Opening first;
     try {
         first = Schema::bringUpToDate(db());
@@ -314,6 +697,8 @@ void TstSchemaVersion::secondWorkstationFindsItDone()
     QVERIFY(waited);
     QCOMPARE(error, QString());
     QCOMPARE(secondError, QString());
+    QCOMPARE(told.first(), QStringLiteral("This account year is being brought up to date on another workstation. "
+                                          "Korvant opens it as soon as that is done; please wait."));
     QVERIFY(first.rewritten);
     QCOMPARE(first.found, 0);
     QVERIFY(!second.rewritten);

@@ -111,7 +111,7 @@ struct SqliteHooks {
         auto* c = static_cast<DbConnection*>(self);
         if (count == 0)
             c->busySince_.start();
-        const qint64 limit = c->restarting_ ? RestartWaitMs : DbConnection::lockWaitMs();
+        const qint64 limit = c->restarting_ ? RestartWaitMs : c->lockWaitMsNow();
         const qint64 waited = c->busySince_.elapsed();
         if (waited >= limit)
             return 0;
@@ -261,7 +261,9 @@ QString DbConnection::sqliteWriteFault(const QString& file)
 bool DbConnection::connectSqlite(const QString& file, bool createIfMissing, QString* error)
 {
     drop();
-    if (!createIfMissing && !QFileInfo::exists(file)) {
+    // SQLite's name for a database kept in memory alone, gone with its connection.
+    const bool inMemory = file == QLatin1String(":memory:");
+    if (!inMemory && !createIfMissing && !QFileInfo::exists(file)) {
         if (error)
             *error = QStringLiteral("database file not found: %1").arg(file);
         return false;
@@ -269,7 +271,7 @@ bool DbConnection::connectSqlite(const QString& file, bool createIfMissing, QStr
     // SQLite would open such a file for reading and fail at the first write,
     // with no word of where; it also writes beside the file (its journal, the
     // marks of the runs), so the folder must take new files.
-    if (const QString fault = sqliteWriteFault(file); !fault.isEmpty()) {
+    if (const QString fault = inMemory ? QString() : sqliteWriteFault(file); !fault.isEmpty()) {
         if (error)
             *error = fault;
         return false;
@@ -602,7 +604,7 @@ void DbConnection::begin(bool immediate)
     // Set for the transaction alone, where the program's writes take their
     // locks (SQLite's wait is the busy handler's, SqliteHooks::busy).
     try {
-        scalar(QStringLiteral("SELECT set_config('lock_timeout', ?, true)"), {QStringLiteral("%1ms").arg(lockWaitMs())});
+        scalar(QStringLiteral("SELECT set_config('lock_timeout', ?, true)"), {QStringLiteral("%1ms").arg(lockWaitMsNow())});
     } catch (const DbError&) {
         rollback();
         throw;

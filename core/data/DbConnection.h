@@ -162,6 +162,12 @@ public:
     static int lockWaitMs();
     // Tests shorten the wait; the connections read it as they wait.
     static void setLockWaitMs(int ms);
+    // This connection's own bound on a wait, in place of lockWaitMs() for
+    // the transactions it begins from now on (0: lockWaitMs() again); an
+    // opening that waits for another workstation's upgrade asks in short
+    // turns, so as to say what it waits for.
+    void setOwnLockWaitMs(int ms) { ownLockWaitMs_ = ms; }
+    int lockWaitMsNow() const { return ownLockWaitMs_ > 0 ? ownLockWaitMs_ : lockWaitMs(); }
     static inline const QString BusyText =
         QStringLiteral("Another workstation is working on the books. Please try again.");
     // Told true as the program begins to wait for another workstation, and
@@ -235,6 +241,7 @@ private:
     bool restarting_ = false;
     int pageBytes_ = 4096;
     int refusedAt_ = -1;
+    int ownLockWaitMs_ = 0;
     std::function<void()> afterReopen_;
 };
 

@@ -12,19 +12,44 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <iterator>
+#include <span>
+
 namespace Schema {
 
-// The version of the schema files of db/. Every change to them raises it
-// and records the hash of the new texts beside it (tst_schemaversion fails
-// until both are done), so that a database made before the change is
-// brought up to date when it is opened. A database made before versions
-// were recorded holds none and counts as version 0.
-inline constexpr int Version = 7;
-inline constexpr char VersionTextHash[] = "287306dd5078271f2cacc76de2efea77f79d206e4a1ee556297c6aba0164ae7f";
+// Every version the schema of db/ has had, each with the hash of its
+// statements (textHash: comments and blanks aside). A change to what db/
+// makes adds an entry of its own, and that raises the version; a recorded
+// entry never changes, since databases of that version exist. tst_schemaversion
+// holds the newest entry to the texts of db/ and each version whose texts
+// tests/data keeps (schema-vN) to its entry, so a change that leaves the
+// version as it was fails whatever recorded value it rewrites.
+struct Recorded {
+    int version;
+    const char* textHash;
+};
+// (Versions 1 and 2 make the same: version 2 changed how the program
+// applies the files, not the files.)
+inline constexpr Recorded History[] = {
+    {1, "bbd4acb511f5798c932be289c4de886fc8918752ce010287bce1345fdb9e9b22"},
+    {2, "bbd4acb511f5798c932be289c4de886fc8918752ce010287bce1345fdb9e9b22"},
+    {3, "1ae7b863959e305db84466e999f53e2125b72dd35236cbfaebabe6d6559b3c0a"},
+    {4, "a2cea6ea4deb6fb33204e8e817f3a68ba6cb93ce27f83945392e1e0c341c9000"},
+    {5, "3da7dbd06c2cd65240a056f0f4d18adf61ac472a9ea9e7f40870eaa1c181c8dc"},
+    {6, "bc328b966ad8db4319cf9a8269dccdb245560723d3e1196b13b5ef751581cd52"},
+    {7, "4aeb1a65abe2cdabe5d6c1784896e2be4ce371569a2e6a555724957281fd42d0"},
+};
+// The version of the schema files of db/: the newest recorded. A database
+// made before versions were recorded holds none and counts as version 0.
+inline constexpr int Version = std::end(History)[-1].version;
 
-// The SHA-256 (hex) of the schema files as the program holds them: order.txt
-// and each file it lists, by name and text.
+// The SHA-256 (hex) of the schema files as the program holds them: each
+// file order.txt lists, by name and statements, with comments left out and
+// blanks run together, so a comment's edit is no change.
 QString textHash();
+// The same of the schema files kept in a folder (tests/data/schema-vN).
+QString textHashOf(const QString& folder);
 
 // The version the database records: SQLite's user_version, the row of
 // tblSchemaVersion on PostgreSQL; 0 where it records none.
@@ -33,21 +58,77 @@ int storedVersion(DbConnection& db);
 // schema or brought it up to date.
 void storeVersion(DbConnection& db);
 
+// A change to db/ that making the views, triggers and indexes again cannot
+// carry to a database made before it (a column added to a table, a row every
+// year needs): a step of the version that brought it, run for a database of
+// an earlier version, in order, in the upgrade's transaction under its lock
+// and before the rewrite, which then finds the tables as this version makes
+// them. Each step has a test from a database of the version before.
+struct Step {
+    int version;
+    void (*run)(DbConnection& db);
+};
+// The steps of db/'s versions, oldest first (SchemaSteps.cpp).
+std::span<const Step> steps();
+
 struct Opening {
     int found = 0;            // the version the database recorded, read again under the lock where it took it
     bool rewritten = false;   // this opening brought it up to date
     QString refusal;          // why this program cannot open it; empty when it can
+    // What had been added to the year outside the program and no longer
+    // fits it after the rewrite, removed by it ("view MonthlyRent").
+    QStringList removed;
 };
+
+struct OpeningOptions {
+    // Told, with the words to show, while the opening waits for another
+    // workstation that holds the books (bringing the year up to date, as a
+    // rule); about every quarter second, on the caller's thread.
+    std::function<void(const QString& words)> waiting;
+    // The steps to run; tests give their own.
+    std::span<const Step> steps = Schema::steps();
+};
+
+// How long an opening that must bring the year up to date waits for
+// another workstation doing so: an upgrade of the largest year takes a
+// minute or more on a busy server.
+inline constexpr int UpgradeWaitMs = 15 * 60 * 1000;
 
 // Brings an account-year database just opened up to this version, before
 // anything reads it; every opening of one calls it. A database of this
-// version costs one read. One of an earlier version is rewritten in one
-// transaction under the lock every writer takes (SQLite's immediate
-// transaction; on PostgreSQL the ledger's table lock and the totals' lock),
-// where its version is read again, so of two workstations opening it at
-// once the second finds it done. Throws DbError when the rewrite fails;
-// the database is then as it was.
-Opening bringUpToDate(DbConnection& db);
+// version costs one read. One of an earlier version is brought up to date
+// in one transaction under the lock every writer takes (SQLite's immediate
+// transaction; on PostgreSQL the ledger's table lock and the totals'
+// lock), where its version is read again, so of two workstations opening it
+// at once the second waits and finds it done. Its steps run first, then its
+// views, triggers, indexes and (on PostgreSQL) trigger functions and table
+// settings are made this version's. Only the program's own objects are
+// compared and rewritten: a table, view, index or trigger added outside
+// the program is kept, or removed and named in Opening::removed where it
+// no longer fits; where one stands in the way, the opening is refused
+// naming it. Throws DbError when the upgrade fails; the database is then as
+// it was.
+Opening bringUpToDate(DbConnection& db, const OpeningOptions& options = {});
+
+// As bringUpToDate, on a connection of its own opened like `db`, on a
+// thread of its own, so that the caller's thread keeps its window painted:
+// `options.waiting` is told on the caller's thread, about every quarter
+// second while it works or waits, once it has run past a moment, what it
+// is doing (UpgradingText, WaitingForUpgradeText). A database of this
+// version costs one read on `db` and no thread.
+Opening bringUpToDateBeside(DbConnection& db, const OpeningOptions& options);
+
+// What an opening that brings the year up to date tells once it takes
+// more than a moment.
+inline const QString UpgradingText =
+    QStringLiteral("Bringing this account year up to date for this version of Korvant. On a large year this takes "
+                   "a minute or so; please wait.");
+// What an opening waiting for another workstation's upgrade tells.
+inline const QString WaitingForUpgradeText =
+    QStringLiteral("This account year is being brought up to date on another workstation. Korvant opens it as "
+                   "soon as that is done; please wait.");
+// What the user reads when an upgrade removed objects added by hand.
+QString removedText(const QStringList& removed);
 
 // What the user reads when opening refuses a database.
 QString laterVersionText(int found);
@@ -55,7 +136,12 @@ QString tablesDifferText(const QStringList& tables);
 // A rewrite that failed, with the database's message.
 QString notBroughtUpToDateText(const QString& why);
 
-// The program's schema objects in the database, each by kind and name in
+// Statements of db/ that bringing a year up to date has no place for
+// (neither a table nor its first rows, nor an object it makes again);
+// tst_schemaversion holds this empty on both engines.
+QStringList unplacedStatements(Engine engine);
+
+// The schema objects in the database, the program's and any other, each by kind and name in
 // lower case ("table tblpartybalance", "index ix_partybalance_date",
 // "view ledgerlink", "trigger trpartytotals_insert on tblpartybalance",
 // "function partytotalsapply()", "options tblpartytotals") with its

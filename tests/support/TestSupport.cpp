@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -241,11 +242,13 @@ void onServer(Work work)
     }
 }
 
-// Applies the schema of the builds before the version was recorded to an
-// empty database, as they applied theirs, with the administrator.
-bool makeBeforeVersions(DbConnection& db, QString* error)
+// Applies kept schema files (those of the builds before the version was
+// recorded, or of a recorded version) to an empty database, as those builds
+// applied theirs, with the administrator and the version they recorded.
+bool makeFromKeptFiles(DbConnection& db, Made made, QString* error)
 {
-    const QDir folder(QStringLiteral(KORVANT_TEST_DATA_DIR "/schema-v0"));
+    const int version = made == Made::BeforeVersions ? 0 : keptVersion();
+    const QDir folder(keptVersionFolder(version));
     auto text = [&](const QString& name) {
         QFile f(folder.filePath(name));
         if (!f.open(QIODevice::ReadOnly))
@@ -262,6 +265,10 @@ bool makeBeforeVersions(DbConnection& db, QString* error)
                 db.execScript(Schema::translate(text(file), db.engine()));
         }
         Schema::setAdministrator(db, AdminName, AdminPassword);
+        if (version > 0 && db.engine() == Engine::SQLite)
+            db.exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
+        else if (version > 0)
+            db.exec(QStringLiteral("INSERT INTO tblSchemaVersion (Version) VALUES (?)"), {version});
         tx.commit();
     } catch (const DbError& e) {
         if (error)
@@ -272,6 +279,21 @@ bool makeBeforeVersions(DbConnection& db, QString* error)
 }
 
 } // namespace
+
+int keptVersion()
+{
+    int newest = 0;
+    static const QRegularExpression kept(QStringLiteral("^schema-v([0-9]+)$"));
+    for (const QString& name : QDir(QStringLiteral(KORVANT_TEST_DATA_DIR)).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (const QRegularExpressionMatch m = kept.match(name); m.hasMatch())
+            newest = std::max(newest, m.captured(1).toInt());
+    return newest;
+}
+
+QString keptVersionFolder(int version)
+{
+    return QStringLiteral(KORVANT_TEST_DATA_DIR "/schema-v%1").arg(version);
+}
 
 QString sqliteTemplate(QString* error)
 {
@@ -396,9 +418,9 @@ TempDatabase::TempDatabase(Engine engine, const QString& name, Made made)
     if (engine_ == Engine::SQLite) {
         dir_ = std::make_unique<QTemporaryDir>();
         file_ = dir_->filePath(name_ + QStringLiteral(".db"));
-        if (made == Made::BeforeVersions) {
+        if (made != Made::ByThisVersion) {
             DbConnection db;
-            ok_ = db.openSqlite(file_, &error_, true) && makeBeforeVersions(db, &error_);
+            ok_ = db.openSqlite(file_, &error_, true) && makeFromKeptFiles(db, made, &error_);
             return;
         }
         const QString source = sqliteTemplate(&error_);
@@ -418,7 +440,7 @@ TempDatabase::TempDatabase(Engine engine, const QString& name, Made made)
         }
         if (!name.isEmpty())
             Dropper::instance().drain();   // a database of this name may wait to be dropped
-        if (made == Made::BeforeVersions) {
+        if (made != Made::ByThisVersion) {
             try {
                 // The server's own locale is C.UTF-8 (tools/pg-test-server),
                 // as korvant-createdb asks for.
@@ -432,7 +454,7 @@ TempDatabase::TempDatabase(Engine engine, const QString& name, Made made)
                 return;
             }
             DbConnection db;
-            if (!openAsItStands(db, &error_) || !makeBeforeVersions(db, &error_)) {
+            if (!openAsItStands(db, &error_) || !makeFromKeptFiles(db, made, &error_)) {
                 db.close();
                 ok_ = false;
                 atExit();

@@ -53,7 +53,15 @@ enum class Made {
     // (tests/data/schema-v0, as at commit 8cfc850), applied as those builds
     // applied it; no version is recorded.
     BeforeVersions,
+    // The schema of the newest version whose files tests/data keeps
+    // (schema-vN, KeptVersion), with that version recorded: the version
+    // before this one, or this one until db/ changes.
+    ByKeptVersion,
 };
+
+// The newest version whose schema files tests/data keeps, and their folder.
+int keptVersion();
+QString keptVersionFolder(int version);
 
 // A new account-year database with the schema, the first-use rows and the
 // administrator ADMIN / Secret#1. Dropped (or deleted) when destroyed.
