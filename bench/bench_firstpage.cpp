@@ -725,6 +725,7 @@ int timeSizes(const QList<int>& sizes, const QString& keep, const Options& o)
         }
         DbConnection& db = DbConnection::shared();
         if (!qEnvironmentVariableIsSet("KORVANT_BENCH_SERVER_ONLY")) {
+            QDir().mkpath(keep);
             const QString file = QDir(keep).filePath(QStringLiteral("firstpage-%1.db").arg(postings));
             QString error;
             if (QFileInfo::exists(file)) {
