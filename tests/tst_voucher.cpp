@@ -276,6 +276,7 @@ private slots:
     void modifyVoucherItem();
     void menuItemsAndLabelsOpenTheWindow();
     void headerFields();
+    void totalsCaptionsHoldTheirText();
     void addAccountOffersTheNewAccount();
     void lineEditing();
     void saveEachType_data();
@@ -458,6 +459,26 @@ void TstVoucher::menuItemsAndLabelsOpenTheWindow()
     unloadWindow(&seams);
     frmMDIKorvant::unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The captions of the totals row hold their whole text in their bold type
+// (PREVIOUS CASH : was a pixel short and lost the edge of its first letter).
+void TstVoucher::totalsCaptionsHoldTheirText()
+{
+    KORVANT_OPEN_SHARED(tmp);
+    prepareDatabase();
+    ScriptedSeams seams;
+    frmJournalVoucher* w = enterVoucher(QStringLiteral("CP"));
+    QVERIFY(w);
+    for (QLabel* caption : {w->lblPCashInHand, w->lblCCashInHand, w->lblTotalDebit, w->lblTotalCredit}) {
+        caption->ensurePolished();
+        const int needed = caption->fontMetrics().horizontalAdvance(caption->text());
+        QVERIFY2(caption->contentsRect().width() >= needed,
+                 qPrintable(QStringLiteral("%1: %2 px for %3 px of text")
+                                .arg(caption->text())
+                                .arg(caption->contentsRect().width())
+                                .arg(needed)));
+    }
 }
 
 void TstVoucher::headerFields()

@@ -277,6 +277,9 @@ frmJournalVoucher::frmJournalVoucher()
     txtTotalDebit = makeReadOnly(f, "txtTotalDebit", 7320, TotalsTop, 1500);
     lblTotalCredit = makeLabel(f, QStringLiteral("CREDIT"), 8880, TotalsTop, 780);
     txtTotalCredit = makeReadOnly(f, "txtTotalCredit", 9720, TotalsTop, OuterWidth - Margin - 9720);
+    // PREVIOUS CASH : is a pixel wider than its twips in this type.
+    for (QLabel* caption : {lblPCashInHand, lblCCashInHand, lblTotalDebit, lblTotalCredit})
+        FitFieldLabel(caption);
 
     frSave = makeFrame(f, "frSave");
     Twips::setGeometry(frSave, Margin, SaveFrameTop, InnerWidth, SaveFrameHeight);
