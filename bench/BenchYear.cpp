@@ -12,15 +12,10 @@
 
 namespace LedgerYear {
 
-namespace {
-
-// Rows in multi-row inserts of 25, as the ledger's load writes them, all in
-// one transaction.
 void insertRows(DbConnection& db, const QString& table, const QStringList& columns, const QList<Params>& rows)
 {
     const int batch = 25;
     const QString one = QStringLiteral("(") + QStringLiteral("?, ").repeated(columns.size() - 1) + QStringLiteral("?)");
-    DbTransaction tx(db, true);
     for (int start = 0; start < rows.size(); start += batch) {
         const int end = std::min<int>(rows.size(), start + batch);
         Params p;
@@ -30,6 +25,16 @@ void insertRows(DbConnection& db, const QString& table, const QStringList& colum
                     QStringList(end - start, one).join(u','),
                 p);
     }
+}
+
+namespace {
+
+// Rows in multi-row inserts of 25, as the ledger's load writes them, all in
+// one transaction.
+void insertRowsAtOnce(DbConnection& db, const QString& table, const QStringList& columns, const QList<Params>& rows)
+{
+    DbTransaction tx(db, true);
+    insertRows(db, table, columns, rows);
     tx.commit();
 }
 
@@ -78,7 +83,7 @@ void FillRegisters(DbConnection& db, const Generator& g, const RegisterSizes& n)
     QList<Params> rows;
     for (const QString& c : careOf)
         rows.append({c, QStringLiteral("SALES OFFICER"), user});
-    insertRows(db, QStringLiteral("tblCareOf"), {"Name", "Designation", "UserName"}, rows);
+    insertRowsAtOnce(db, QStringLiteral("tblCareOf"), {"Name", "Designation", "UserName"}, rows);
     QHash<QString, QStringList> inCare;
     for (const Account* a : accountsOf(g, {QStringLiteral("17-"), QStringLiteral("18-")}))
         if (d.uniform() < 5.0 / 6.0)
@@ -115,7 +120,7 @@ void FillRegisters(DbConnection& db, const Generator& g, const RegisterSizes& n)
                      d.of(hotelTypes), 1 + d.below(6), 1 + d.below(12), Dates::show(in), Dates::show(out),
                      d.units(40, 900), QStringLiteral("BOOKED"), d.of(careOf), user, Dates::toDb(date)});
     }
-    insertRows(db, QStringLiteral("tblHotel"),
+    insertRowsAtOnce(db, QStringLiteral("tblHotel"),
                {"RecordNo", "HotelName", "HotelCode", "VDate", "Location", "HotelType", "Rooms", "Beds", "StartDate",
                 "EndDate", "Rent", "Remarks", "CareOf", "UserName", "EntryDate"},
                rows);
@@ -136,7 +141,7 @@ void FillRegisters(DbConnection& db, const Generator& g, const RegisterSizes& n)
                      Dates::show(renew.addDays(d.below(120))), Dates::show(renew.addDays(d.below(180))),
                      QStringLiteral("IN SERVICE"), d.of(careOf), user, entry});
     }
-    insertRows(db, QStringLiteral("tblVehicle"),
+    insertRowsAtOnce(db, QStringLiteral("tblVehicle"),
                {"RecordNo", "VehicleNo", "VehicleCode", "Model", "Type", "Company", "PurchaseDate", "Price", "Seats",
                 "License", "Insurance", "Inspection", "Transport", "Remarks", "CareOf", "UserName", "EntryDate"},
                rows);
@@ -151,7 +156,7 @@ void FillRegisters(DbConnection& db, const Generator& g, const RegisterSizes& n)
         rows.append({itemCode(i), QStringLiteral("%1 %2").arg(kinds[i % kinds.size()]).arg(i / kinds.size() + 1, 3, 10, QChar(u'0')),
                      kinds[i % kinds.size()] == QLatin1String("ENGINE OIL") ? QStringLiteral("LTR") : QStringLiteral("PCS"),
                      d.of(types)});
-    insertRows(db, QStringLiteral("tblItemCoding"), {"ItemCode", "ItemName", "UnitType", "VehicleType"}, rows);
+    insertRowsAtOnce(db, QStringLiteral("tblItemCoding"), {"ItemCode", "ItemName", "UnitType", "VehicleType"}, rows);
     rows.clear();
     for (int i = 1; i <= n.receipts; ++i) {
         const qint64 q = 1 + d.below(50), rate = d.units(5, 5000);
@@ -160,7 +165,7 @@ void FillRegisters(DbConnection& db, const Generator& g, const RegisterSizes& n)
                      itemCode(d.skewed(n.items)), QStringLiteral("SUPPLIER %1").arg(1 + d.below(40)), q, rate, rate * q,
                      QStringLiteral("STORE"), QStringLiteral(""), user, Dates::toDb(date)});
     }
-    insertRows(db, QStringLiteral("tblStock"),
+    insertRowsAtOnce(db, QStringLiteral("tblStock"),
                {"VoucherType", "VoucherNo", "BillNo", "VDate", "ItemCode", "PartyName", "Quantity", "Rate", "Amount",
                 "ReceivedBy", "Remarks", "UserName", "EntryDate"},
                rows);
@@ -174,7 +179,7 @@ void FillRegisters(DbConnection& db, const Generator& g, const RegisterSizes& n)
                      rate * q, QStringLiteral("STORE KEEPER %1").arg(1 + d.below(4)), QStringLiteral(""), user,
                      Dates::toDb(date), a->name});
     }
-    insertRows(db, QStringLiteral("tblStockIssue"),
+    insertRowsAtOnce(db, QStringLiteral("tblStockIssue"),
                {"VoucherType", "VoucherNo", "BillNo", "VDate", "ItemCode", "VehicleNo", "Issue", "Rate", "Amount",
                 "IssuedBy", "Remarks", "UserName", "EntryDate", "PartyName"},
                rows);
@@ -190,7 +195,7 @@ void FillRegisters(DbConnection& db, const Generator& g, const RegisterSizes& n)
                      i < n.processAlerts ? QStringLiteral("PROCESS") : QStringLiteral("COMPLETE"), user,
                      Dates::toDb(date)});
     }
-    insertRows(db, QStringLiteral("tblAlert"),
+    insertRowsAtOnce(db, QStringLiteral("tblAlert"),
                {"Subject", "AlertDate", "EventDate", "Amount", "Remarks", "Status", "UserName", "EntryDate"}, rows);
 }
 

@@ -14,6 +14,10 @@ namespace LedgerYear {
 // registers, the spare-parts store (items, receipt lines, issue lines) and
 // the alerts of both statuses. A step of its own, so that the year the
 // report tests generate stays as it is.
+// Rows written in multi-row inserts of 25, as the ledger's load writes
+// them, inside the caller's transaction.
+void insertRows(DbConnection& db, const QString& table, const QStringList& columns, const QList<Params>& rows);
+
 struct RegisterSizes {
     int careOfPersons = 12;
     int hotels = 6000;

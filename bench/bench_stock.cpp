@@ -16,6 +16,7 @@
 // save's statements and of the two report sources.
 
 #include "bench/BenchSupport.h"
+#include "bench/BenchYear.h"
 #include "bench/LedgerYear.h"
 #include "core/data/Dates.h"
 #include "core/data/DbConnection.h"
@@ -62,22 +63,6 @@ QString itemCode(int i)
 QString itemName(int i)
 {
     return QStringLiteral("SPARE PART %1").arg(i, 4, 10, QChar(u'0'));
-}
-
-// Rows in batches of multi-row inserts, as the ledger's load does.
-void insertRows(DbConnection& db, const QString& table, const QStringList& columns, const QList<Params>& rows)
-{
-    const int batch = 25;
-    const QString one = QStringLiteral("(") + QStringLiteral("?, ").repeated(columns.size() - 1) + QStringLiteral("?)");
-    for (int start = 0; start < rows.size(); start += batch) {
-        const int end = std::min<int>(rows.size(), start + batch);
-        Params p;
-        for (int i = start; i < end; ++i)
-            p << rows[i];
-        db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(u',')) +
-                    QStringList(end - start, one).join(u','),
-                p);
-    }
 }
 
 // The store: items, receipts spread over the year and the items, issues to
