@@ -327,6 +327,9 @@ void TstPartyTotals::totalsFollowEveryKindOfWrite_()
         insertRows(VoucherTypes::Journal, i, QDate(2026, i, 15), {{Rent, "100.10", "0"}, {Bank, "0", "100.10"}});
     insertRows(VoucherTypes::OtherServices, 2, QDate(2026, 5, 5), {{Customer, "10", "0"}, {Income, "0", "10"}}, 8);
     insertRows(VoucherTypes::Journal, 7, QDate(2026, 8, 1), {{Rent, "5", "0"}, {Bank, "0", "5"}});
+    // July keeps a day and loses one to the removal, the same accounts on both.
+    insertRows(VoucherTypes::Journal, 8, QDate(2026, 7, 10), {{Rent, "3", "0"}, {Bank, "0", "3"}});
+    insertRows(VoucherTypes::Journal, 9, QDate(2026, 7, 20), {{Rent, "4", "0"}, {Bank, "0", "4"}});
     COMPARE_TOTALS("a year of vouchers");
     QCOMPARE(EndOfYear::CloseYear(QDate(2026, 6, 30), QStringLiteral("ADMIN"), QDate(2026, 7, 1)).refusal,
              EndOfYear::Result::Refusal::None);

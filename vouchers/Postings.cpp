@@ -231,13 +231,14 @@ bool RewriteOpeningRow(const QString& partyCode, const QDate& date, Money amount
 int RenameAccountPostings(const QString& oldCode, const QString& newCode, const QString& newName, DbConnection& db)
 {
     const QString rename = QStringLiteral("UPDATE tblPartyBalance SET PartyCode = ?, PartyName = ? WHERE PartyCode = ?");
-    // PostgreSQL's totals trigger takes the statement's rows in one grouped
-    // statement; a name alone changes no total.
-    if (!db.isSqlite() || NameCompare::compare(oldCode, newCode) == 0)
+    // A name alone changes no total.
+    if (NameCompare::compare(oldCode, newCode) == 0)
         return db.exec(rename, {newCode, newName, oldCode});
 
     // SQLite's update triggers would take each posting out of its month and
-    // day and add it to the new code's, four statements a posting. The
+    // day and add it to the new code's, four statements a posting;
+    // PostgreSQL's would group the account's postings twice over, old and
+    // new, and look up the last date of every month it left again. The
     // rename sets them aside for its one update and moves the account's
     // months and days instead: the new code's rows become the sums of both
     // codes' (SUM fails past the 64-bit range, as the trigger would), the
