@@ -59,19 +59,22 @@ qint64 deleteRows(DbConnection& db, const QString& table, const QString& where, 
     return deleted;
 }
 
-// Deletes the postings that `where` selects. On SQLite the totals' delete
-// triggers would look up a month's last date again and rewrite a month's
-// and a day's row for every posting that goes, which costs more than the
-// delete itself on a year's ledger. The run sets those triggers aside for
-// its one delete instead and sums the months and days the delete touched
-// again from what is left, in the same transaction: the totals end exactly
-// as the triggers would have left them (a month or day with no posting left
-// keeps its row, with zeros and, for a month, no last date).
-qint64 deletePostings(DbConnection& db, const QString& where, const Params& params, qint64 count, qint64 total)
+// Deletes the postings that `where` selects; `kept` selects the rest of
+// the months they span (for PostgreSQL, which reads them through an index
+// that still holds the deleted rows until its next vacuum). The totals'
+// delete triggers would look up a month's last date again and rewrite a
+// month's and a day's row for every posting that goes (SQLite), or group a
+// year's deleted rows by account and day and rewrite each day's row
+// (PostgreSQL), which costs more than the delete itself on a year's ledger.
+// The run sets them aside for its one delete instead and sums the months
+// and days the delete touched again from what is left, in the same
+// transaction: the totals end exactly as the triggers would have left them
+// (a month or day with no posting left keeps its row, with zeros and, for a
+// month, no last date).
+qint64 deletePostings(DbConnection& db, const QString& where, const QString& kept, const Params& params,
+                      qint64 count, qint64 total)
 {
     const QString table = QStringLiteral("tblPartyBalance");
-    if (!db.isSqlite())
-        return deleteRows(db, table, where, params, count, total);
     const QSqlRecord span =
         db.rows(QStringLiteral("SELECT MIN(VDate), MAX(VDate) FROM tblPartyBalance WHERE ") + where, params).first();
     if (span.isNull(0))
@@ -83,28 +86,40 @@ qint64 deletePostings(DbConnection& db, const QString& where, const Params& para
     const QDate first = Dates::fromDb(span.value(0)), last = Dates::fromDb(span.value(1));
     const QDate firstMonth(first.year(), first.month(), 1), lastMonth(last.year(), last.month(), 1);
     const QDate lastDay(last.year(), last.month(), last.daysInMonth());
+    const bool lite = db.isSqlite();
+    // What is left of the months and days: SQLite's delete took the rows
+    // out of its indexes, PostgreSQL's reads only the rows it kept.
+    const QString left = lite ? QStringLiteral("VDate >= ? AND VDate <= ?")
+                              : QStringLiteral("VDate >= ? AND VDate <= ? AND (%1)").arg(kept);
+    const Params leftParams = lite ? Params{} : params;
+    // Only rows that change are written: a day untouched keeps its row version.
     db.exec(QStringLiteral("UPDATE tblPartyTotals SET Postings = 0, PartyDR = 0, PartyCR = 0, PartyBalance = 0, "
-                           "LastDate = NULL WHERE VMonth >= ? AND VMonth <= ?"),
+                           "LastDate = NULL WHERE VMonth >= ? AND VMonth <= ? AND (Postings <> 0 OR PartyDR <> 0 "
+                           "OR PartyCR <> 0 OR PartyBalance <> 0 OR LastDate IS NOT NULL)"),
             {Dates::toDb(firstMonth), Dates::toDb(lastMonth)});
+    const QString month = lite ? QStringLiteral("substr(VDate, 1, 8) || '01'")
+                               : QStringLiteral("CAST(date_trunc('month', VDate) AS DATE)");
     db.exec(QStringLiteral("INSERT INTO tblPartyTotals (PartyCode, VMonth, Postings, PartyDR, PartyCR, PartyBalance, "
-                           "LastDate) SELECT PartyCode, substr(VDate, 1, 8) || '01', COUNT(*), SUM(PartyDR), "
+                           "LastDate) SELECT PartyCode, %1, COUNT(*), SUM(PartyDR), "
                            "SUM(PartyCR), SUM(PartyBalance), MAX(VDate) FROM tblPartyBalance "
-                           "WHERE VDate >= ? AND VDate <= ? "
-                           "GROUP BY PartyCode, substr(VDate, 1, 8) || '01' "
+                           "WHERE %2 GROUP BY PartyCode, %1 "
                            "ON CONFLICT (PartyCode, VMonth) DO UPDATE SET Postings = excluded.Postings, "
                            "PartyDR = excluded.PartyDR, PartyCR = excluded.PartyCR, "
-                           "PartyBalance = excluded.PartyBalance, LastDate = excluded.LastDate"),
-            {Dates::toDb(firstMonth), Dates::toDb(lastDay)});
+                           "PartyBalance = excluded.PartyBalance, LastDate = excluded.LastDate")
+                .arg(month, left),
+            Params{Dates::toDb(firstMonth), Dates::toDb(lastDay)} + leftParams);
     db.exec(QStringLiteral("UPDATE tblPartyDayTotals SET Postings = 0, PartyDR = 0, PartyCR = 0, PartyBalance = 0 "
-                           "WHERE VDate >= ? AND VDate <= ?"),
+                           "WHERE VDate >= ? AND VDate <= ? AND (Postings <> 0 OR PartyDR <> 0 OR PartyCR <> 0 "
+                           "OR PartyBalance <> 0)"),
             {Dates::toDb(first), Dates::toDb(last)});
     db.exec(QStringLiteral("INSERT INTO tblPartyDayTotals (PartyCode, VDate, Postings, PartyDR, PartyCR, PartyBalance) "
                            "SELECT PartyCode, VDate, COUNT(*), SUM(PartyDR), SUM(PartyCR), SUM(PartyBalance) "
-                           "FROM tblPartyBalance WHERE VDate >= ? AND VDate <= ? GROUP BY PartyCode, VDate "
+                           "FROM tblPartyBalance WHERE %1 GROUP BY PartyCode, VDate "
                            "ON CONFLICT (PartyCode, VDate) DO UPDATE SET Postings = excluded.Postings, "
                            "PartyDR = excluded.PartyDR, PartyCR = excluded.PartyCR, "
-                           "PartyBalance = excluded.PartyBalance"),
-            {Dates::toDb(first), Dates::toDb(last)});
+                           "PartyBalance = excluded.PartyBalance")
+                .arg(left),
+            Params{Dates::toDb(first), Dates::toDb(last)} + leftParams);
     return deleted;
 }
 
@@ -216,7 +231,8 @@ Result CloseYear(const QDate& upTo, const QString& userName, const QDate& today,
                                 .first();
     if (!gone.isNull(1))
         result.lastSrNo = gone.value(1).toLongLong();
-    result.postingsDeleted = deletePostings(db, carried, {d}, gone.value(0).toLongLong(),
+    result.postingsDeleted = deletePostings(db, carried, QStringLiteral("VoucherNo = 0 OR VDate > ?"), {d},
+                                            gone.value(0).toLongLong(),
                                             countOf(db, QStringLiteral("SELECT COUNT(*) FROM tblPartyBalance")));
     tell(progress, 5, CloseStages);
 
@@ -242,7 +258,8 @@ Result RemoveDataAfter(const QDate& after, const Progress& progress, DbConnectio
         db.rows(QStringLiteral("SELECT COUNT(*), MAX(SrNo) FROM tblPartyBalance WHERE VDate > ?"), {r}).first();
     if (!gone.isNull(1))
         result.lastSrNo = gone.value(1).toLongLong();
-    result.postingsDeleted = deletePostings(db, QStringLiteral("VDate > ?"), {r}, gone.value(0).toLongLong(),
+    result.postingsDeleted = deletePostings(db, QStringLiteral("VDate > ?"), QStringLiteral("VDate <= ?"), {r},
+                                            gone.value(0).toLongLong(),
                                             countOf(db, QStringLiteral("SELECT COUNT(*) FROM tblPartyBalance")));
     tell(progress, 3, RemoveStages);
 

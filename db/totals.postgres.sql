@@ -9,6 +9,8 @@
 -- After the statement, its rows are added up per account and month, and
 -- per account and day, from the transition tables and applied in one
 -- statement each: a voucher of twenty lines or a year's rows in one go.
+-- The setting korvant.totals_aside set to "on" for one statement of a
+-- transaction leaves its totals to the writer (core/data/TriggersAside.h).
 
 -- Every posting written rewrites a totals row: pages kept half empty let
 -- PostgreSQL rewrite a row in its own page and prune the old one there
@@ -26,6 +28,12 @@ $$;
 
 CREATE FUNCTION PartyTotalsApply() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
+    -- A bulk write that puts the totals right itself, set-based, in its own
+    -- transaction (the end of a year's delete, an account's change of code)
+    -- sets them aside for its one statement.
+    IF current_setting('korvant.totals_aside', true) = 'on' THEN
+        RETURN NULL;
+    END IF;
     IF TG_OP = 'INSERT' THEN
         INSERT INTO tblPartyTotals (PartyCode, VMonth, Postings, PartyDR, PartyCR, PartyBalance, LastDate)
         SELECT n.PartyCode, date_trunc('month', n.VDate)::date, COUNT(*), SUM(n.PartyDR), SUM(n.PartyCR),

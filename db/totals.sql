@@ -9,13 +9,13 @@
 -- (totals.sqlite.sql, totals.postgres.sql) apply every insert, update and
 -- delete of a posting in the same transaction, whichever part of the
 -- program writes it. A month whose postings are all gone keeps its row
--- with zeros. Nothing else writes this table, but for two cases on SQLite,
--- each in the writer's transaction: the end of a year and the removal of
--- data set the delete trigger aside for their one bulk delete and sum the
--- months it touched again (admin/EndOfYear.cpp); a change of an account's
--- code sets the update triggers aside for its one update of the postings
--- and moves the account's months to the new code (RenameAccountPostings,
--- vouchers/Postings.cpp).
+-- with zeros. Nothing else writes this table, but for two cases, each in
+-- the writer's transaction (core/data/TriggersAside.h): the end of a year
+-- and the removal of data set the delete trigger aside for their one bulk
+-- delete and sum the months it touched again (admin/EndOfYear.cpp); a
+-- change of an account's code sets the update triggers aside for its one
+-- update of the postings and moves the account's months to the new code
+-- (RenameAccountPostings, vouchers/Postings.cpp).
 --
 -- tblPartyDayTotals holds the same per account and day, kept the same way
 -- by the same triggers' kin and the same two cases: a period that starts

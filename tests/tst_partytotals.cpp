@@ -211,6 +211,46 @@ void TstPartyTotals::totalsFollowEveryKindOfWrite_()
     QCOMPARE(Vouchers::DeleteVoucher(*reloaded).refusal, Vouchers::Refusal::None);
     COMPARE_TOTALS("a voucher deleted");
 
+    // A voucher longer than one statement's rows (its lines are written a
+    // few statements for the lot), its lines kept in the order entered;
+    // then modified with lines added to it and one changed.
+    table.clear();
+    const VoucherKey jv{VoucherTypes::Journal, 40, QDate(2026, 2, 28)};
+    Money debits;
+    QStringList entered;
+    for (int i = 1; i <= 44; ++i) {
+        const QString code = i % 2 ? Rent : Airline;
+        const QByteArray amount = QByteArray::number(i) + ".25";
+        table.addLine(jv, lineOf(code, i % 2 ? "OFFICE RENT" : "EMIRATES", amount.constData(), Side::DR));
+        debits = debits + m(amount.constData());
+        entered << code;
+    }
+    const auto bankCredit = [](Money amount) {
+        PostingLine l = lineOf(Bank, "CITY BANK", "0", Side::CR);
+        l.amount = amount;
+        return l;
+    };
+    table.addLine(jv, bankCredit(debits));
+    entered << Bank;
+    QCOMPARE(Vouchers::SaveVoucher(table, {jv, 40, std::nullopt}, Admin).refusal, Vouchers::Refusal::None);
+    COMPARE_TOTALS("a voucher of 45 lines saved");
+    QStringList written;
+    for (const RecordedLine& l : RecordedLinesOf(jv.type, jv.number))
+        written << l.partyCode;
+    QCOMPARE(written, entered);
+    const std::optional<Vouchers::Loaded> long45 = Vouchers::LoadForModify(table, jv);
+    QVERIFY(long45);
+    table.addLine(jv, lineOf(Customer, "O'BRIEN", "3", Side::DR));
+    table.addLine(jv, lineOf(Vehicle, "VEHICLE LHR-101", "2", Side::DR));
+    qint64 bankLine = 0;
+    for (const WorkLine& l : table.lines())
+        if (l.partyCode == Bank)
+            bankLine = l.lineNo;
+    QVERIFY(table.changeLine(bankLine, bankCredit(debits + m("5"))));
+    QCOMPARE(Vouchers::SaveVoucher(table, {jv, 0, long45}, Admin).refusal, Vouchers::Refusal::None);
+    COMPARE_TOTALS("a voucher modified with lines added");
+    QCOMPARE(RecordedLinesOf(jv.type, jv.number).size(), 47);
+
     // A service entry: receivable, payable and income lines, as its window
     // saves them; then moved to the next month with new amounts.
     ServiceEntry entry;
@@ -327,6 +367,9 @@ void TstPartyTotals::totalsFollowEveryKindOfWrite_()
         insertRows(VoucherTypes::Journal, i, QDate(2026, i, 15), {{Rent, "100.10", "0"}, {Bank, "0", "100.10"}});
     insertRows(VoucherTypes::OtherServices, 2, QDate(2026, 5, 5), {{Customer, "10", "0"}, {Income, "0", "10"}}, 8);
     insertRows(VoucherTypes::Journal, 7, QDate(2026, 8, 1), {{Rent, "5", "0"}, {Bank, "0", "5"}});
+    // July keeps a day and loses one to the removal, the same accounts on both.
+    insertRows(VoucherTypes::Journal, 8, QDate(2026, 7, 10), {{Rent, "3", "0"}, {Bank, "0", "3"}});
+    insertRows(VoucherTypes::Journal, 9, QDate(2026, 7, 20), {{Rent, "4", "0"}, {Bank, "0", "4"}});
     COMPARE_TOTALS("a year of vouchers");
     QCOMPARE(EndOfYear::CloseYear(QDate(2026, 6, 30), QStringLiteral("ADMIN"), QDate(2026, 7, 1)).refusal,
              EndOfYear::Result::Refusal::None);

@@ -93,7 +93,10 @@ qint64 InsertVoucherLine(const VoucherKey& voucher, const PostingLine& line, con
     return insertVoucherRow(voucher, line, stamp, db);
 }
 
-qint64 InsertCashRow(const VoucherKey& voucher, Money total, const Stamp& stamp, DbConnection& db)
+namespace {
+
+// The cash row of a cash voucher, its total checked.
+PostingLine cashPosting(const VoucherKey& voucher, Money total)
 {
     checkVoucherKey(voucher);
     refuseNegative(total);
@@ -110,9 +113,52 @@ qint64 InsertCashRow(const VoucherKey& voucher, Money total, const Stamp& stamp,
     cash.amount = total;
     cash.side = side;
     cash.desc = Postings::CashDesc;
+    return cash;
+}
+
+// Rows of a voucher in one INSERT: PostgreSQL's totals trigger runs once
+// per statement, and a row at a time would run it for every line. Forty
+// rows of 13 values stay under every engine's limit of bound values.
+constexpr int RowsPerInsert = 40;
+
+} // namespace
+
+qint64 InsertCashRow(const VoucherKey& voucher, Money total, const Stamp& stamp, DbConnection& db)
+{
     // The total of typed lines, which the save adds with overflow checks:
     // it may pass the largest typed amount.
-    return insertVoucherRow(voucher, cash, stamp, db);
+    return insertVoucherRow(voucher, cashPosting(voucher, total), stamp, db);
+}
+
+int InsertVoucherLines(const VoucherKey& voucher, const QList<PostingLine>& lines, std::optional<Money> cashTotal,
+                       const Stamp& stamp, DbConnection& db)
+{
+    checkVoucherKey(voucher);
+    QList<PostingLine> rows;
+    for (const PostingLine& line : lines) {
+        checkTypedAmount(line.amount);
+        rows << line;
+    }
+    if (cashTotal)
+        rows << cashPosting(voucher, *cashTotal);
+    const QString values = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    int written = 0;
+    for (qsizetype from = 0; from < rows.size(); from += RowsPerInsert) {
+        const qsizetype count = std::min<qsizetype>(RowsPerInsert, rows.size() - from);
+        QString sql = InsertRow.left(InsertRow.indexOf(QStringLiteral("VALUES")) + 7);
+        Params params;
+        for (qsizetype i = from; i < from + count; ++i) {
+            const PostingLine& line = rows[i];
+            const RowAmounts a = RowAmounts::of(line.amount, line.side);
+            sql += (i == from ? QString() : QStringLiteral(", ")) + values;
+            params << voucher.type << QVariant::fromValue<qlonglong>(voucher.number) << Bound::Text(line.invoiceNo)
+                   << Dates::toDb(voucher.date) << line.partyCode << line.partyName << a.dr.toDb() << a.cr.toDb()
+                   << a.balance.toDb() << Bound::Text(line.desc) << Bound::Text(stamp.user)
+                   << Dates::toDb(stamp.today) << Bound::Text(line.searchDesc);
+        }
+        written += db.exec(sql, params);
+    }
+    return written;
 }
 
 
@@ -231,13 +277,14 @@ bool RewriteOpeningRow(const QString& partyCode, const QDate& date, Money amount
 int RenameAccountPostings(const QString& oldCode, const QString& newCode, const QString& newName, DbConnection& db)
 {
     const QString rename = QStringLiteral("UPDATE tblPartyBalance SET PartyCode = ?, PartyName = ? WHERE PartyCode = ?");
-    // PostgreSQL's totals trigger takes the statement's rows in one grouped
-    // statement; a name alone changes no total.
-    if (!db.isSqlite() || NameCompare::compare(oldCode, newCode) == 0)
+    // A name alone changes no total.
+    if (NameCompare::compare(oldCode, newCode) == 0)
         return db.exec(rename, {newCode, newName, oldCode});
 
     // SQLite's update triggers would take each posting out of its month and
-    // day and add it to the new code's, four statements a posting. The
+    // day and add it to the new code's, four statements a posting;
+    // PostgreSQL's would group the account's postings twice over, old and
+    // new, and look up the last date of every month it left again. The
     // rename sets them aside for its one update and moves the account's
     // months and days instead: the new code's rows become the sums of both
     // codes' (SUM fails past the 64-bit range, as the trigger would), the

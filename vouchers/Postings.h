@@ -125,6 +125,13 @@ public:
 qint64 InsertVoucherLine(const VoucherKey& voucher, const PostingLine& line, const Stamp& stamp,
                          DbConnection& db = DbConnection::shared());
 
+// Inserts a voucher's lines and, where a total is given, its cash row
+// after them (as InsertCashRow writes it), a few statements for the lot, in
+// the order given; returns the rows written. Refuses what
+// InsertVoucherLine and InsertCashRow refuse, before writing any row.
+int InsertVoucherLines(const VoucherKey& voucher, const QList<PostingLine>& lines, std::optional<Money> cashTotal,
+                       const Stamp& stamp, DbConnection& db = DbConnection::shared());
+
 // Inserts the cash row of a "CP" voucher (a credit of its total debit) or a
 // "CR" voucher (a debit of its total credit) on "19-10-001" "CASH IN HAND",
 // narration "CASH IN HAND", empty invoice number and search tag; returns

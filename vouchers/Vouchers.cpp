@@ -423,14 +423,10 @@ SaveResult SaveVoucher(WorkTable& table, const SaveRequest& request, const Stamp
         } else if (KeyTaken(key, db)) {
             return refused(Refusal::Duplicate);
         }
-        for (const WorkLine& l : lines) {
-            InsertVoucherLine(key, l.posting(), stamp, db);
-            ++result.rowsWritten;
-        }
-        if (cash) {
-            InsertCashRow(key, *cash, stamp, db);
-            ++result.rowsWritten;
-        }
+        QList<PostingLine> postings;
+        for (const WorkLine& l : lines)
+            postings << l.posting();
+        result.rowsWritten += InsertVoucherLines(key, postings, cash, stamp, db);
     } else {
         const VoucherKey& old = stored->key;
         if (!(key == old) && KeyTaken(key, db))
@@ -447,12 +443,11 @@ SaveResult SaveVoucher(WorkTable& table, const SaveRequest& request, const Stamp
             }
             ++result.rowsWritten;
         }
-        for (const WorkLine& l : lines) {
-            if (l.state != LineStates::Insert)
-                continue;
-            InsertVoucherLine(key, l.posting(), stamp, db);
-            ++result.rowsWritten;
-        }
+        QList<PostingLine> added;
+        for (const WorkLine& l : lines)
+            if (l.state == LineStates::Insert)
+                added << l.posting();
+        result.rowsWritten += InsertVoucherLines(key, added, std::nullopt, stamp, db);
         if (stored->cashRowSrNo) {
             const bool ok = cash ? rewriteRow(db, *stored->cashRowSrNo, old, key, cashLine(key.type, *cash), stamp)
                                  : db.exec(QStringLiteral("DELETE FROM tblPartyBalance WHERE SrNo = ? AND ")

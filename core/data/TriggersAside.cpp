@@ -2,8 +2,22 @@
 
 namespace TriggersAside {
 
+namespace {
+
+void setPostgres(DbConnection& db, bool aside)
+{
+    db.rows(QStringLiteral("SELECT set_config('korvant.totals_aside', ?, true)"),
+            {aside ? QStringLiteral("on") : QStringLiteral("off")});
+}
+
+} // namespace
+
 QStringList drop(DbConnection& db, std::initializer_list<const char*> names)
 {
+    if (!db.isSqlite()) {
+        setPostgres(db, true);
+        return {};
+    }
     QStringList definitions;
     for (const char* name : names) {
         const QString sql =
@@ -20,6 +34,10 @@ QStringList drop(DbConnection& db, std::initializer_list<const char*> names)
 
 void restore(DbConnection& db, const QStringList& definitions)
 {
+    if (!db.isSqlite()) {
+        setPostgres(db, false);
+        return;
+    }
     for (const QString& sql : definitions)
         db.exec(sql);
 }

@@ -1,7 +1,11 @@
 #pragma once
-// SQLite triggers set aside for one bulk statement whose effect the caller
-// puts right itself, inside the caller's transaction (a rollback brings
-// them back with everything else).
+// The ledger totals' triggers set aside for one bulk statement whose effect
+// on the totals the caller puts right itself, set-based, inside the
+// caller's transaction (a rollback brings them back with everything else).
+// On SQLite the named triggers are dropped and made again; on PostgreSQL
+// the totals' statement trigger is told to skip the statement through the
+// transaction's setting korvant.totals_aside (db/totals.postgres.sql), so
+// no other session ever sees the trigger gone and reads go on meanwhile.
 
 #include "core/data/DbConnection.h"
 
@@ -10,10 +14,13 @@
 
 namespace TriggersAside {
 
-// Drops the named triggers and returns their definitions, in order;
-// throws DbError naming one that is missing.
+// Sets the totals' triggers aside: on SQLite drops the named ones and
+// returns their definitions, in order (throws DbError naming one that is
+// missing); on PostgreSQL the names are SQLite's and the trigger skips
+// every statement until restore.
 QStringList drop(DbConnection& db, std::initializer_list<const char*> names);
-// Makes them again from those definitions.
+// Brings them back: makes them again from those definitions (SQLite), or
+// lets the trigger apply the statements that follow (PostgreSQL).
 void restore(DbConnection& db, const QStringList& definitions);
 
 } // namespace TriggersAside
