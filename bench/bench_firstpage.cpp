@@ -170,6 +170,7 @@ QList<Launch> launches(const Picks& p)
         {QStringLiteral("cash book, year"), [] { return CashBookLaunch(YearStart, YearEnd); }, true},
         {QStringLiteral("cash and banks up to date"), [] { return CashAndBankUptoDateLaunch(); }},
         {QStringLiteral("record tracking, June"), [=] { return RecordTrackingLaunch(june, juneEnd); }},
+        {QStringLiteral("record tracking, year"), [] { return RecordTrackingLaunch(YearStart, YearEnd); }, true},
         {QStringLiteral("voucher listing, June, CP"),
          [=] { return VoucherListingLaunch(june, juneEnd, QStringLiteral("CP")); }},
         {QStringLiteral("voucher listing, June, all types"),
@@ -204,6 +205,8 @@ QList<Launch> launches(const Picks& p)
          [=] { return TrialBalanceLaunch(TrialBalanceReport::BetweenTwoDates, june, juneEnd); }},
         {QStringLiteral("trial balance of 10 June - 20 July"),
          [=] { return TrialBalanceLaunch(TrialBalanceReport::BetweenTwoDates, offFrom, offTo); }},
+        {QStringLiteral("trial balance of 16 June - 15 December"),
+         [=] { return TrialBalanceLaunch(TrialBalanceReport::BetweenTwoDates, QDate(2026, 6, 16), QDate(2026, 12, 15)); }},
         {QStringLiteral("balance sheet summary"), [] { return BalanceSheetLaunch(BalanceSheetReport::Summary); }},
         {QStringLiteral("balance sheet detail"), [] { return BalanceSheetLaunch(BalanceSheetReport::Detail); }},
         {QStringLiteral("complete balance sheet"), [] { return BalanceSheetLaunch(BalanceSheetReport::Complete); }},
@@ -240,6 +243,9 @@ QList<Launch> launches(const Picks& p)
         {QStringLiteral("ledger of all accounts, year"), [] {
              return LedgerOfAccountAllLaunch(QStringLiteral("00-00-000"), QStringLiteral("99-99-999"), YearStart,
                                              YearEnd);
+         }, true},
+        {QStringLiteral("ledger of all accounts, 10 June - 20 July"), [=] {
+             return LedgerOfAccountAllLaunch(QStringLiteral("00-00-000"), QStringLiteral("99-99-999"), offFrom, offTo);
          }, true},
         {QStringLiteral("ledger of all accounts, cash account alone, year"),
          [] { return LedgerOfAccountAllLaunch(Cash, Cash, YearStart, YearEnd); }, true},
