@@ -287,6 +287,9 @@ QList<Launch> launches(const Picks& p)
              return LedgerOfAccountAllLaunch(QStringLiteral("00-00-000"), QStringLiteral("99-99-999"), YearStart,
                                              YearEnd);
          }, true},
+        {QStringLiteral("ledger of all accounts, 10 June - 20 July"), [=] {
+             return LedgerOfAccountAllLaunch(QStringLiteral("00-00-000"), QStringLiteral("99-99-999"), offFrom, offTo);
+         }, true},
         {QStringLiteral("ledger of all accounts, 16 June - 15 December"), [=] {
              return LedgerOfAccountAllLaunch(QStringLiteral("00-00-000"), QStringLiteral("99-99-999"), halfFrom,
                                              halfTo);

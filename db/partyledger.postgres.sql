@@ -9,7 +9,7 @@
 -- which refuses rows out of that order): the codes of the range from the
 -- totals' key, in its order; for each, as the ledger of one account does,
 -- its balance brought forward from its monthly totals and at most half a
--- month of its postings (ReportPeriod), whether it has a posting in the
+-- month of its day totals (ReportPeriod), whether it has a posting in the
 -- period, and its rows through the postings' code and date index, in its
 -- order. Nothing is summed for an account before its turn, and nothing
 -- sorted: the first page waits for the first accounts alone, not for the
@@ -34,7 +34,7 @@ FROM (SELECT c.PartyCode AS PartyCode,
       CROSS JOIN LATERAL (
           SELECT COALESCE((SELECT CAST(SUM(t.PartyBalance) AS BIGINT) FROM tblPartyTotals t
                            WHERE t.PartyCode = c.PartyCode AND t.VMonth < e.SCut), 0)
-                 + COALESCE((SELECT e.SSign * CAST(SUM(b.PartyBalance) AS BIGINT) FROM tblPartyBalance b
+                 + COALESCE((SELECT e.SSign * CAST(SUM(b.PartyBalance) AS BIGINT) FROM tblPartyDayTotals b
                              WHERE b.PartyCode = c.PartyCode AND b.VDate >= e.SFrom AND b.VDate <= e.STo), 0)
                  AS OpeningBalance) o
       LEFT JOIN tblPartyInfo p ON p.PartyCode = c.PartyCode

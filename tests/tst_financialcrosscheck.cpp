@@ -384,6 +384,23 @@ void TstFinancialCrossCheck::partyReportsAgreeWithTheLedgers()
     QCOMPARE(int(codeRows.size()), parties);
     QCOMPARE(int(nameRows.size()), parties);
 
+    // Started on a month's first day, and on its tenth (the nine days
+    // before added to the months, where the 17th had the rest of March
+    // taken away): each account's part of the ledger of all accounts is
+    // still its ledger, whose balance brought forward is its own postings'.
+    for (const QDate start : {QDate(2026, 3, 1), QDate(2026, 3, 10)}) {
+        ReportLaunch other = bound(LedgerOfAccountAllLaunch("14-00-000", "19-99-999", start, to));
+        for (const LedgerYear::Account& a : g.accounts) {
+            if (!isParty(a.code))
+                continue;
+            ReportLaunch one = bound(LedgerOfAccountLaunch(a.code, a.name, start, to));
+            const QStringList own = lines(*one.report, a.code);
+            const bool shown = !ledgerOf(a.code, a.name, start, to).broughtForward.isZero() || own.size() > 1;
+            QVERIFY2(lines(*other.report, a.code) == (shown ? own : QStringList()),
+                     qPrintable(a.code + QStringLiteral(" from ") + start.toString(Qt::ISODate)));
+        }
+    }
+
     // Laid out as its rows are read, the ledger of all accounts gives the
     // pages of its whole layout (a few classes, to keep the test quick).
     {

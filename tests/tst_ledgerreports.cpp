@@ -41,6 +41,7 @@
 #include <QTest>
 #include <functional>
 #include <map>
+#include <tuple>
 #include <random>
 #include <sqlite3.h>
 
@@ -633,6 +634,14 @@ void TstLedgerReports::recordTrackingAndLedgersByVoucherReadInTurn()
                                        {Dates::toDb(QDate(2026, 2, 1))}).value(0);
     QVERIFY(db.exec(QStringLiteral("UPDATE tblPartyBalance SET EntryDate = ? WHERE VoucherType = ? AND VoucherNo = ?"),
                     {Dates::toDb(QDate(2026, 6, 3)), january.value(0), january.value(1)}) > 1);
+    // A type typed in small letters, its lines entered on two days: it
+    // sorts with its capitals, as the database orders it.
+    for (const auto& [code, side, entered] : {std::tuple{Cash, 'C', 12}, std::tuple{QStringLiteral("21-10-002"), 'D', 14}})
+        db.exec(QStringLiteral("INSERT INTO tblPartyBalance (VoucherType, VoucherNo, VDate, PartyCode, PartyName, "
+                               "PartyDR, PartyCR, PartyBalance, PartyDesc, EntryDate) "
+                               "VALUES ('cp', 7001, ?, ?, 'SMALL LETTERS', ?, ?, ?, 'TYPED SMALL', ?)"),
+                {Dates::toDb(QDate(2026, 6, 11)), code, side == 'D' ? 20000 : 0, side == 'C' ? 20000 : 0,
+                 side == 'D' ? 20000 : -20000, Dates::toDb(QDate(2026, 6, entered))});
     const QList<std::pair<const char*, std::function<ReportLaunch()>>> launches{
         {"record tracking, June", [] { return RecordTrackingLaunch(QDate(2026, 6, 1), QDate(2026, 6, 30)); }},
         {"record tracking, a day", [] { return RecordTrackingLaunch(QDate(2026, 6, 3), QDate(2026, 6, 3)); }},
@@ -658,7 +667,7 @@ void TstLedgerReports::recordTrackingAndLedgersByVoucherReadInTurn()
     for (const auto& [what, make] : launches)
         compare(what, make);
 
-    // More entry days than one statement merges: read in the database's order.
+    // More entry days than a year holds, over two years.
     {
         DbTransaction tx(db);
         for (int i = 0; i < 200; ++i)

@@ -1,5 +1,6 @@
 #include "core/report/ReportLaunch.h"
 
+#include "core/data/NameCompare.h"
 #include "core/data/SchemaVersion.h"
 #include "core/data/Settings.h"
 #include "core/report/ReportStream.h"
@@ -11,7 +12,10 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <algorithm>
 #include <deque>
+#include <functional>
+#include <vector>
 
 ReportSourceError::ReportSourceError(const QString& source, const QString& dbMessage)
     : DbError(QStringLiteral("The report data source %1 could not be read:\n%2").arg(source, dbMessage)),
@@ -271,6 +275,13 @@ private:
     std::unique_ptr<DbConnection> conn_;
 };
 
+// On the server: a reading's cursor's name and the first number of the
+// settings that carry its values, both unique within the snapshot.
+struct StreamCursor {
+    QString name = QStringLiteral("korvant_stream");
+    int firstSetting = 0;
+};
+
 // The rows of a source read on a lent connection, inside one snapshot,
 // which ends (and the connection goes back) with the last row. On
 // PostgreSQL through a cursor of the server, fetched a batch at a time: the
@@ -279,31 +290,23 @@ private:
 class CursorRows : public ReportRowSource {
 public:
     // Opens `select`, a reading of `source` (its names plain, checked by
-    // the caller; "?" only where a value of `values` goes); throws DbError.
-    // `mergedRuns`: `sql` merges runs each read in order from an index.
+    // the caller; "?" only where a value of `values` goes), in a
+    // transaction given readingSettings on the server; throws DbError.
+    // `run`: `sql` reads one run in order from an index.
     CursorRows(std::shared_ptr<ReadLease> lease, const QString& source, QString sql, const Params& values,
-               bool mergedRuns = false)
-        : lease_(std::move(lease)), source_(source), server_(!lease_->db().isSqlite())
+               bool run = false, const StreamCursor& cursor = {})
+        : lease_(std::move(lease)), source_(source), server_(!lease_->db().isSqlite()), cursor_(cursor.name)
     {
         DbConnection& conn = lease_->db();
         if (server_ && !values.isEmpty())
-            sql = settingsFor(sql, values, conn);
+            sql = settingsFor(sql, values, conn, cursor.firstSetting);
         if (server_) {
-            // The first page waits for the first rows alone: the server is
-            // told to plan for a few of them (a cursor's default is a tenth,
-            // which can make it sort an account's year before giving one),
-            // and not to compile the statement first, which a long reading's
-            // estimated cost would otherwise have it do for hundreds of
-            // milliseconds before the first row.
-            conn.exec(QStringLiteral("SET LOCAL cursor_tuple_fraction = 0.001"));
-            conn.exec(QStringLiteral("SET LOCAL jit = off"));
-            // Each run's rows in their order from the index, so the runs
-            // are merged as they come: the server would otherwise gather a
-            // run's rows by bitmap and sort each run whole first.
-            if (mergedRuns)
+            // The run's rows in their order from the index: the server
+            // would otherwise gather them by bitmap and sort them whole.
+            if (run)
                 conn.exec(QStringLiteral("SET LOCAL enable_bitmapscan = off"));
-            conn.exec(QStringLiteral("DECLARE korvant_stream NO SCROLL CURSOR FOR ") + sql);
-            if (mergedRuns)
+            conn.exec(QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR ").arg(cursor_) + sql);
+            if (run)
                 conn.exec(QStringLiteral("SET LOCAL enable_bitmapscan TO DEFAULT"));
             fetch();
         } else {
@@ -312,6 +315,18 @@ public:
             for (int i = 0; i < rec.count(); ++i)
                 columns_ << rec.fieldName(i);
         }
+    }
+
+    // The first page waits for the first rows alone: the server is told
+    // to plan for a few of them (a cursor's default is a tenth, which can
+    // make it sort an account's year before giving one), and not to
+    // compile a statement first, which a long reading's estimated cost
+    // would otherwise have it do for hundreds of milliseconds before the
+    // first row. For the rest of the snapshot's transaction.
+    static void readingSettings(DbConnection& conn)
+    {
+        conn.exec(QStringLiteral("SET LOCAL cursor_tuple_fraction = 0.001"));
+        conn.exec(QStringLiteral("SET LOCAL jit = off"));
     }
     ~CursorRows() override { close(); }
 
@@ -367,7 +382,7 @@ private:
         DbConnection& conn = lease_->db();
         // The values straight from the query: a record per row would copy
         // every column's name and type with it.
-        QSqlQuery q = conn.cursor(QStringLiteral("FETCH FORWARD %1 FROM korvant_stream").arg(batchRows_));
+        QSqlQuery q = conn.cursor(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(batchRows_).arg(cursor_));
         if (++fetches_ >= 2)
             batchRows_ = std::min(250, batchRows_ * 2);
         if (columns_.isEmpty()) {
@@ -395,7 +410,7 @@ private:
     // bound into a setting of the transaction instead, all in one
     // statement, which the query reads back as its type. `sql` holds "?"
     // only where a value goes.
-    static QString settingsFor(const QString& sql, const Params& values, DbConnection& conn)
+    static QString settingsFor(const QString& sql, const Params& values, DbConnection& conn, int first)
     {
         QString out;
         QStringList sets;
@@ -407,7 +422,7 @@ private:
                 continue;
             }
             const QVariant& v = values[next];
-            const QString name = QStringLiteral("korvant.stream_%1").arg(next++);
+            const QString name = QStringLiteral("korvant.stream_%1").arg(first + next++);
             const bool date = v.typeId() == QMetaType::QDate;
             sets << QStringLiteral("set_config(?, ?, true)");
             settings << name << (date ? v.toDate().toString(Qt::ISODate) : QString::number(v.toLongLong()));
@@ -429,6 +444,7 @@ private:
     std::shared_ptr<ReadLease> lease_;
     QString source_;
     bool server_;
+    QString cursor_;                   // the server: the cursor's name
     QSqlQuery query_;                  // SQLite: the statement, stepped row by row
     std::deque<QVariantList> batch_;   // the server: the rows of the batch fetched last
     bool last_ = false;                // ... and no batch is left
@@ -591,9 +607,6 @@ void bindInSnapshot(ReportLaunch& launch, DbConnection& db)
     fillHeaders(launch);
 }
 
-// SQLite merges at most 500 selects in one statement.
-constexpr int MostRuns = 400;
-
 QString selectOf(const QString& source, const QString& where, const QString& order)
 {
     QString sql = QStringLiteral("SELECT * FROM ") + source;
@@ -604,55 +617,190 @@ QString selectOf(const QString& source, const QString& where, const QString& ord
     return sql;
 }
 
-// The values of the launch's run column among the rows `where` keeps, in
-// order, each found by one step down the column's index; none when it has
-// no runs, or more than one statement merges (it is then read as one, in
-// the engine's own order).
-std::optional<QVariantList> runsOf(const ReportLaunch& launch, const QString& where, const Params& values,
-                                   DbConnection& conn)
+// One run of a reading merged from runs: the rows of one value of the run
+// column (none: those without a value), and the least value of the first
+// order column among them (null when it cannot be told, and the run is
+// then read at once).
+struct Run {
+    QVariant value;
+    bool withoutValue = false;
+    QVariant first;
+};
+
+// Orders two values of an order column as the engine's ORDER BY does:
+// dates as dates, numbers as numbers, the program's texts folded by code
+// point (core/data/NameCompare.h); nulls first on SQLite, last on
+// PostgreSQL.
+int engineCompare(const QVariant& a, const QVariant& b, bool server)
+{
+    const bool an = a.isNull(), bn = b.isNull();
+    if (an || bn)
+        return an == bn ? 0 : ((an != server) ? -1 : 1);
+    const int ta = a.typeId(), tb = b.typeId();
+    if (ta == QMetaType::QString && tb == QMetaType::QString)
+        return NameCompare::compare(a.toString(), b.toString());
+    return ReportValue::compare(a, b);
+}
+
+// The runs of the launch's run column among the rows `where` keeps, each
+// value found by one step down the column's index and its least first
+// order column by one more; none when it has no runs.
+std::optional<QList<Run>> runsOf(const ReportLaunch& launch, const QString& where, const Params& values,
+                                 DbConnection& conn)
 {
     if (launch.streamRunsOf.isEmpty() || launch.streamOrder.isEmpty())
         return std::nullopt;
     const QString& column = launch.streamRunsOf;
+    const QString& first = launch.streamOrder.first();
     const QString kept = where.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(where);
     const Rows found = conn.rows(
         QStringLiteral("WITH RECURSIVE r(v) AS (SELECT MIN(%1) FROM %2 WHERE %1 IS NOT NULL%3 "
                        "UNION ALL SELECT (SELECT MIN(%1) FROM %2 WHERE %1 > r.v%3) FROM r WHERE r.v IS NOT NULL) "
-                       "SELECT v FROM r WHERE v IS NOT NULL")
-            .arg(column, launch.source, kept),
-        values + values);
-    if (found.size() > MostRuns)
-        return std::nullopt;
-    QVariantList runs;
+                       "SELECT v, 1 AS n, (SELECT MIN(%4) FROM %2 WHERE %1 = r.v%3) AS f FROM r WHERE v IS NOT NULL "
+                       "UNION ALL SELECT NULL, 0, (SELECT MIN(%4) FROM %2 WHERE %1 IS NULL%3) "
+                       "WHERE EXISTS (SELECT 1 FROM %2 WHERE %1 IS NULL%3)")
+            .arg(column, launch.source, kept, first),
+        values + values + values + values + values);
+    QList<Run> runs;
     for (const QSqlRecord& r : found)
-        runs << r.value(0);
+        runs.append(Run{r.value(0), r.value(1).toInt() == 0, r.value(2)});
     return runs;
 }
 
-// One select for each run, and one for the rows without a value, merged
-// in the launch's order: each reads its rows in that order from the index.
-QString mergedRuns(const ReportLaunch& launch, const QVariantList& runs, const QString& where, const Params& values,
-                   Params& read, bool server)
-{
-    const QString& column = launch.streamRunsOf;
-    const QString kept = where.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(where);
-    const QString order = launch.streamOrder.join(QStringLiteral(", "));
-    // PostgreSQL merges the runs without sorting them all only when each
-    // run is a select of its own order (SQLite merges the plain selects).
-    int named = 0;
-    auto run = [&](const QString& condition) {
-        const QString select = selectOf(launch.source, condition + kept, server ? order : QString());
-        return server ? QStringLiteral("SELECT * FROM (%1) AS run%2").arg(select).arg(++named) : select;
-    };
-    read = values;
-    QStringList selects{run(column + QStringLiteral(" IS NULL"))};
-    for (const QVariant& v : runs) {
-        selects << run(column + QStringLiteral(" = ?"));
-        read << v << values;
+// A reading merged from runs, each read in the launch's order from an
+// index (record tracking's entry days, each by voucher date), as the
+// merge comes to them: a run is opened only once its least first order
+// value could come next, so the first page waits for the runs it draws
+// on, not for a statement over every run of the period (a year's 366
+// entry days took the server over a second to plan as one).
+class MergedRuns : public ReportRowSource {
+public:
+    // `runs` in any order; `select(run)` the reading of one run with its values.
+    MergedRuns(std::shared_ptr<ReadLease> lease, const QString& source, QList<Run> runs,
+               std::function<std::pair<QString, Params>(const Run&)> select, const QStringList& order)
+        : lease_(std::move(lease)), source_(source), runs_(std::move(runs)), select_(std::move(select)),
+          order_(order), server_(!lease_->db().isSqlite())
+    {
+        // Runs whose first value cannot be told come first, so they are read at once.
+        std::stable_sort(runs_.begin(), runs_.end(), [this](const Run& a, const Run& b) {
+            if (a.first.isNull() || b.first.isNull())
+                return a.first.isNull() && !b.first.isNull();
+            return engineCompare(a.first, b.first, server_) < 0;
+        });
+        if (!runs_.isEmpty()) {
+            open(0);
+            next_ = 1;
+        } else {
+            CursorRows none(lease_, source_, selectOf(source_, QStringLiteral("1 = 0"), {}), {}, false, cursor());
+            columns_ = none.columns();
+        }
     }
-    return selects.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY ")
-         + launch.streamOrder.join(QStringLiteral(", "));
-}
+
+    QString source() const override { return source_; }
+    QStringList columns() const override { return columns_; }
+    bool next(QVariantList& row) override
+    {
+        if (!lease_)
+            return false;
+        // Every run that may hold the next row is open: one not yet opened
+        // holds no value of the first order column below its least.
+        try {
+            while (next_ < runs_.size()
+                   && (open_.empty() || runs_[next_].first.isNull()
+                       || engineCompare(runs_[next_].first, open_.front().key.value(0), server_) <= 0))
+                open(next_++);
+        } catch (const ReportSourceError&) {
+            throw;
+        } catch (const DbError& e) {
+            throw ReportSourceError(source_, e.message());
+        }
+        if (open_.empty()) {
+            lease_.reset();
+            return false;
+        }
+        std::pop_heap(open_.begin(), open_.end(), later());
+        Head& h = open_.back();
+        row = std::move(h.row);
+        if (advance(h))
+            std::push_heap(open_.begin(), open_.end(), later());
+        else
+            open_.pop_back();
+        return true;
+    }
+
+private:
+    struct Head {
+        std::unique_ptr<CursorRows> rows;
+        QVariantList row;
+        QVariantList key;
+    };
+
+    // The heap's order: the least key at its front.
+    struct Later {
+        bool server;
+        bool operator()(const Head& a, const Head& b) const
+        {
+            for (int i = 0; i < a.key.size(); ++i)
+                if (const int c = engineCompare(a.key[i], b.key[i], server); c != 0)
+                    return c > 0;
+            return false;
+        }
+    };
+    Later later() const { return Later{server_}; }
+
+    StreamCursor cursor()
+    {
+        return StreamCursor{QStringLiteral("korvant_run_%1").arg(cursors_++), settings_};
+    }
+
+    void open(qsizetype i)
+    {
+        const auto [sql, values] = select_(runs_[i]);
+        const StreamCursor c = cursor();
+        settings_ += int(values.size());
+        Head h{std::make_unique<CursorRows>(lease_, source_, sql, values, true, c), {}, {}};
+        if (columns_.isEmpty()) {
+            columns_ = h.rows->columns();
+            for (const QString& name : order_)
+                for (int k = 0; k < columns_.size(); ++k)
+                    if (columns_[k].compare(name, Qt::CaseInsensitive) == 0) {
+                        keyColumns_ << k;
+                        break;
+                    }
+            if (keyColumns_.size() != order_.size())
+                throw DbError(QStringLiteral("an order column is not a column of %1").arg(source_));
+        }
+        if (advance(h)) {
+            open_.push_back(std::move(h));
+            std::push_heap(open_.begin(), open_.end(), later());
+        }
+    }
+
+    bool advance(Head& h)
+    {
+        if (!h.rows->next(h.row)) {
+            h.rows.reset();
+            return false;
+        }
+        h.key.clear();
+        for (int k : keyColumns_)
+            h.key << h.row.value(k);
+        return true;
+    }
+
+    std::shared_ptr<ReadLease> lease_;
+    QString source_;
+    QList<Run> runs_;
+    std::function<std::pair<QString, Params>(const Run&)> select_;
+    QStringList order_;
+    bool server_;
+    qsizetype next_ = 0;          // the first run not yet opened
+    std::vector<Head> open_;      // the open runs' next rows, a heap
+    QStringList columns_;
+    QList<int> keyColumns_;
+    int cursors_ = 0;
+    int settings_ = 0;
+};
 
 // The sub-reports a streamed launch reads in turn beneath its detail.
 QStringList linesInTurn(const ReportLaunch& launch)
@@ -686,16 +834,29 @@ std::unique_ptr<ReportStream> StreamReport(ReportLaunch& launch, DbConnection& d
     snapshotWithParams(launch.params, db, lease->db(), launch.source);
     Params values;
     const QString where = launch.preselect ? launch.selection.sqlCondition(values) : QString();
-    std::unique_ptr<CursorRows> rows;
+    std::unique_ptr<ReportRowSource> rows;
     try {
         report.setParameterRow(ReadReportParams(lease->db()));
         bindSubreports(launch, lease);
         const QString order = launch.streamOrder.join(QStringLiteral(", "));
-        const std::optional<QVariantList> runs = runsOf(launch, where, values, lease->db());
-        Params read;
-        const QString sql = runs ? mergedRuns(launch, *runs, where, values, read, !lease->db().isSqlite())
-                                 : selectOf(launch.source, where, order);
-        rows = std::make_unique<CursorRows>(std::move(lease), launch.source, sql, runs ? read : values, runs.has_value());
+        if (!lease->db().isSqlite())
+            CursorRows::readingSettings(lease->db());
+        std::optional<QList<Run>> runs = runsOf(launch, where, values, lease->db());
+        if (runs) {
+            const QString kept = where.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(where);
+            const QString& column = launch.streamRunsOf;
+            const QString source = launch.source;
+            auto select = [=](const Run& r) {
+                if (r.withoutValue)
+                    return std::pair{selectOf(source, column + QStringLiteral(" IS NULL") + kept, order), values};
+                return std::pair{selectOf(source, column + QStringLiteral(" = ?") + kept, order), Params{r.value} + values};
+            };
+            rows = std::make_unique<MergedRuns>(std::move(lease), launch.source, std::move(*runs), select,
+                                                launch.streamOrder);
+        } else {
+            rows = std::make_unique<CursorRows>(std::move(lease), launch.source, selectOf(launch.source, where, order),
+                                                values);
+        }
     } catch (const ReportSourceError&) {
         throw;
     } catch (const DbError& e) {

@@ -131,8 +131,9 @@ struct ReportLaunch {
     // column and then streamOrder's columns, but not all of them in that
     // order (record tracking's entry days, each by voucher date): the rows
     // the preselection keeps are read as the merge of those runs, one for
-    // each value it keeps, so neither engine sorts them all (PostgreSQL
-    // sorts nothing only when each run is a select ordered on its own).
+    // each value it keeps, so neither engine sorts them all; a run is
+    // opened only once its first rows could come next, so the first page
+    // waits for the runs it draws on alone.
     QString streamRunsOf;
     // Run first in the launch's transaction, before the parameters are
     // written: a work table that is the report's source, filled for this
