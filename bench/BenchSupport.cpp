@@ -31,7 +31,7 @@ void GapMeter::start()
     clock_.start();
     last_ = 0;
     lastCpu_ = startCpu_ = ThreadCpuMs();
-    worst_ = worstCpu_ = worstAt_ = first_ = firstCpu_ = mostCpu_ = 0;
+    worst_ = worstCpu_ = worstAt_ = first_ = firstCpu_ = mostCpu_ = mostCpuAt_ = 0;
     ticked_ = false;
     over50_ = 0;
     tick_.start();
@@ -40,10 +40,12 @@ void GapMeter::start()
 QString GapMeter::summary() const
 {
     return QStringLiteral("first interval %1 ms (%2 ms processor), then largest gap %3 ms (%4 ms processor) "
-                          "ending at %5 s, %6 over 50 ms in %7 s (%8 s processor); most processor in one gap %9 ms")
+                          "ending at %5 s, %6 over 50 ms in %7 s (%8 s processor); most processor in one gap %9 ms "
+                          "ending at %10 s")
         .arg(first_, 0, 'f', 0).arg(firstCpu_, 0, 'f', 0).arg(worst_, 0, 'f', 0).arg(worstCpu_, 0, 'f', 0)
         .arg(worstAt_ / 1000, 0, 'f', 2).arg(over50_).arg(elapsed() / 1000, 0, 'f', 1)
-        .arg((ThreadCpuMs() - startCpu_) / 1000, 0, 'f', 1).arg(mostCpu_, 0, 'f', 0);
+        .arg((ThreadCpuMs() - startCpu_) / 1000, 0, 'f', 1).arg(mostCpu_, 0, 'f', 0)
+        .arg(mostCpuAt_ / 1000, 0, 'f', 2);
 }
 
 void GapMeter::ticked()
@@ -62,7 +64,10 @@ void GapMeter::ticked()
         if (now - last_ > 50)
             ++over50_;
         // The program's own share, which the machine's load does not stretch.
-        mostCpu_ = std::max(mostCpu_, cpu - lastCpu_);
+        if (cpu - lastCpu_ > mostCpu_) {
+            mostCpu_ = cpu - lastCpu_;
+            mostCpuAt_ = now;
+        }
     }
     last_ = now;
     lastCpu_ = cpu;

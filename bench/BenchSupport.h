@@ -58,7 +58,7 @@ private:
     QTimer tick_;
     QElapsedTimer clock_;
     double last_ = 0, lastCpu_ = 0, startCpu_ = 0, worst_ = 0, worstCpu_ = 0, worstAt_ = 0, first_ = 0, firstCpu_ = 0,
-           mostCpu_ = 0;
+           mostCpu_ = 0, mostCpuAt_ = 0;
     bool ticked_ = false;
     int over50_ = 0;
 };

@@ -269,6 +269,7 @@ private slots:
     void viewerDialogsOpenOverTheViewer();
     void viewerAnswersWhileTheRestIsLaidOut();
     void pageButtonsStayPutWhileTheCountGrows();
+    void viewerNeverPaintedLaysOutTheRest();
     void saveAsPdfCancelledLeavesNoFile();
     void printCancelledPrintsNothing();
     void killedWriterLeavesNothingBeside_data();
@@ -830,6 +831,35 @@ void TstChartOfAccountListings::viewerAnswersWhileTheRestIsLaidOut()
     }
     QCOMPARE(viewer->pages().text(), whole->crViewer->pages().text());
     QVERIFY(seams.shown.isEmpty());
+}
+
+void TstChartOfAccountListings::viewerNeverPaintedLaysOutTheRest()
+{
+    // The rest of a report is laid out once the first page is painted; a
+    // viewer never shown (nor painted) has its pages laid out all the same,
+    // the same pages as the report laid out whole.
+    auto make = [] {
+        auto r = std::make_unique<Report>(QStringLiteral("crProbe"));
+        r->addSection(ReportArea::Detail, 14).newPageAfter().field(QStringLiteral("Line"), QRectF(0, 0, 200, 12));
+        ReportTable t({QStringLiteral("Line")}, QStringLiteral("Probe"));
+        for (int i = 1; i <= 300; ++i)
+            t.appendRow({QStringLiteral("LINE %1").arg(i)});
+        r->SetDataSource(t);
+        return r;
+    };
+    const ReportPages whole = make()->format();
+    ScriptedSeams seams;
+    auto* v = new frmViewReport();
+    ReportViewer* viewer = v->crViewer;
+    viewer->setReportSource(make());
+    viewer->ViewReport();
+    QVERIFY(!viewer->allPagesLaidOut());
+    QTRY_VERIFY_WITH_TIMEOUT(viewer->allPagesLaidOut(), 60000);
+    QVERIFY(!v->isVisible());
+    QCOMPARE(viewer->pageCount(), 300);
+    QCOMPARE(viewer->pages().text(), whole.text());
+    QVERIFY(seams.shown.isEmpty());
+    delete v;
 }
 
 void TstChartOfAccountListings::pageButtonsStayPutWhileTheCountGrows()

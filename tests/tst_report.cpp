@@ -13,6 +13,7 @@
 #include "support/ReadInParts.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
@@ -758,9 +759,11 @@ void TstReport::pagesLaidOutOnDemandAreTheWholeLayout()
         const ReportPages expected = whole->format();
         QVERIFY2(expected.pageCount() >= 4, c.what);
         for (int stepRows : {1, 7})
-            for (int inMemory : {0, 2, ReportStream::PagesInMemory}) {
-                const QString where = QStringLiteral("%1, %2 rows a step, %3 pages in memory")
-                                          .arg(QLatin1String(c.what)).arg(stepRows).arg(inMemory);
+            for (int inMemory : {0, 2, ReportStream::PagesInMemory})
+            for (bool stepwise : {false, true}) {
+                const QString where = QStringLiteral("%1, %2 rows a step, %3 pages in memory%4")
+                                          .arg(QLatin1String(c.what)).arg(stepRows).arg(inMemory)
+                                          .arg(stepwise ? QStringLiteral(", a step a call") : QString());
                 auto r = c.make();
                 ReportStream s(*r, stepRows);
                 s.keepInMemory(inMemory);
@@ -770,6 +773,10 @@ void TstReport::pagesLaidOutOnDemandAreTheWholeLayout()
                 ReportPages first = s.layout();
                 first.pages = {s.page(0)};
                 QVERIFY2(first.text().contains(QStringLiteral("Page 1\n")), qPrintable(where));
+                // A window's slices stop wherever their time runs out: here
+                // after every step, each call given a deadline already passed.
+                for (int calls = 0; stepwise && !s.done() && calls < 1000000; ++calls)
+                    s.layOut(std::numeric_limits<int>::max(), QDeadlineTimer(0));
                 s.layOutAll();
                 QVERIFY2(s.done() && s.pageCount() == expected.pageCount(), qPrintable(where));
                 for (int p = 0; p < s.pageCount(); ++p)

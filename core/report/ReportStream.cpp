@@ -12,9 +12,11 @@
 #include <optional>
 
 namespace {
-// The main rows of a part read in turn laid out at a time, so a step stays
-// short however many lines each prints beneath it.
-constexpr int StepRows = 16;
+// The main rows of a part read in turn laid out at a time: one, so that a
+// step is as short as a row with the lines it prints beneath it, and the
+// layout stops close to its deadline (sixteen rows of the busiest ledger
+// took up to 13 ms, a slice's length again).
+constexpr int StepRows = 1;
 
 // How many group levels, from the outermost, a part may end inside.
 int levelsSplit(const Report& report, ReportSplit split)
@@ -177,8 +179,6 @@ struct ReportStream::Impl {
     }
 };
 
-// A few main rows are laid out at a time, so a step stays short however
-// many lines each prints beneath it.
 ReportStream::ReportStream(const Report& report, int stepRows)
     : d_(std::make_unique<Impl>(report, nullptr, stepRows))
 {

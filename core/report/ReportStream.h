@@ -56,9 +56,11 @@ struct ReportSplit {
 // has; page() reads one back.
 class ReportStream {
 public:
-    // The report's own rows (bound), `stepRows` of them laid out at a time;
-    // throws ReportError when it cannot be laid out.
-    explicit ReportStream(const Report& report, int stepRows = 16);
+    // The report's own rows (bound), `stepRows` of them laid out at a time
+    // (one by default, so the layout stops close to its deadline however
+    // many lines a row prints beneath it); throws ReportError when it
+    // cannot be laid out.
+    explicit ReportStream(const Report& report, int stepRows = 1);
     ReportStream(const Report& report, std::unique_ptr<ReportRowSource> rows, int partRows = 400);
     ~ReportStream();
     ReportStream(const ReportStream&) = delete;
@@ -81,9 +83,10 @@ public:
     static void check(const Report& report, const QStringList& linesInTurn = {}, Split split = {});
 
     // Lays out until `count` pages are finished, or all of them, or, once
-    // `until` has passed, at the end of the step under way: a few rows read
-    // or laid out, so a caller that gives it a few milliseconds at a time
-    // keeps its window answering. Throws what the reading throws (DbError)
+    // `until` has passed, at the end of the step under way: a row read or
+    // laid out, so a caller that gives it a few milliseconds at a time
+    // keeps its window answering. The pages are the same wherever the
+    // layout stops. Throws what the reading throws (DbError)
     // and ReportError; once it has thrown, the layout goes no further
     // (nothing is read again) and throws ReportError.
     void layOut(int count, const QDeadlineTimer& until = QDeadlineTimer(QDeadlineTimer::Forever));

@@ -72,6 +72,8 @@ ReportPageView::ReportPageView(QWidget* parent)
 void ReportPageView::setPages(const ReportStream* pages)
 {
     pages_ = pages;
+    paintedCount_ = 0;
+    paintedDone_ = false;
     updateScrollBars();
     viewport()->update();
     emit currentPageChanged(currentPage());
@@ -80,7 +82,15 @@ void ReportPageView::setPages(const ReportStream* pages)
 void ReportPageView::pagesAdded()
 {
     updateScrollBars();
-    viewport()->update();
+    // A page laid out beyond those in sight changes nothing on the screen
+    // but the scroll bar; painting the view again after every slice of the
+    // layout cost as much as a tenth of it. Once the count is known, the
+    // pages in sight print it.
+    const bool done = pages_ && pages_->done();
+    const int h = int(std::ceil(pageSizePx().height())) + Gap;
+    const int lastInSight = h > 0 ? (verticalScrollBar()->value() + viewport()->height()) / h : count();
+    if (done != paintedDone_ || (count() > paintedCount_ && lastInSight >= paintedCount_))
+        viewport()->update();
 }
 
 QSizeF ReportPageView::paper() const
@@ -177,6 +187,11 @@ void ReportPageView::paintEvent(QPaintEvent* e)
 {
     QPainter p(viewport());
     p.fillRect(e->rect(), QColor(0x6b, 0x6f, 0x75));
+    if (e->rect().contains(viewport()->rect())) {
+        paintedCount_ = count();
+        paintedDone_ = pages_ && pages_->done();
+    }
+    emit painted();
     if (!pages_)
         return;
     const QSizeF ps = pageSizePx();
@@ -285,6 +300,7 @@ ReportViewer::ReportViewer(QWidget* parent)
     background_ = new QTimer(this);
     background_->setInterval(0);
     connect(background_, &QTimer::timeout, this, [this] { layOutInBackground(); });
+    connect(pageView, &ReportPageView::painted, this, [this] { startBackgroundAfterPaint(); });
     connect(pageView, &ReportPageView::pageUnreadable, this, [this](const QString& message) {
         if (!failed_ && !pageUnreadableTold_) {
             pageUnreadableTold_ = true;
@@ -329,6 +345,9 @@ constexpr int SliceMs = 12;
 // How long a print, a PDF or the last page works between two looks at the
 // events: the window paints, and Cancel is answered, at once.
 constexpr int StepMs = 20;
+// How long the background layout waits for the window's first painting: a
+// window never painted (hidden, minimised) has its pages laid out all the same.
+constexpr int FirstPaintWaitMs = 250;
 } // namespace
 
 const ReportPages& ReportViewer::pages()
@@ -404,8 +423,13 @@ void ReportViewer::layOutInBackground()
     if (busy_)
         return;
     laidOut([&] { stream_->layOut(std::numeric_limits<int>::max(), QDeadlineTimer(SliceMs)); });
+    // Started again from now: a timer of the window that came due during
+    // the slice runs before the next, where the timer's own due time, the
+    // start of the slice, would put the next slice first.
     if (stream_->done())
         background_->stop();
+    else if (!failed_)
+        background_->start();
     refreshPages();
 }
 
@@ -492,6 +516,20 @@ void ReportViewer::ViewReport()
     pageView->setPages(stream_.get());
     pageView->showPage(1);
     updatePageLabel();
+    // The rest is laid out once the first page is on the screen: a slice
+    // begun before the window's first painting (25 to 50 ms with the
+    // fonts' first use) held the loop with it, and the slice after it too.
+    if (!allPagesLaidOut() && !failed_) {
+        awaitingPaint_ = true;
+        QTimer::singleShot(FirstPaintWaitMs, this, [this] { startBackgroundAfterPaint(); });
+    }
+}
+
+void ReportViewer::startBackgroundAfterPaint()
+{
+    if (!awaitingPaint_)
+        return;
+    awaitingPaint_ = false;
     if (!allPagesLaidOut() && !failed_)
         background_->start();
 }

@@ -44,6 +44,8 @@ signals:
     void currentPageChanged(int page);
     // A page could not be read back from the layout's file.
     void pageUnreadable(const QString& message);
+    // The view is being painted.
+    void painted();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -59,6 +61,9 @@ private:
 
     const ReportStream* pages_ = nullptr;
     int zoom_ = 100;
+    // What the view was painted with last.
+    int paintedCount_ = 0;
+    bool paintedDone_ = false;
 };
 
 class ReportViewer : public QWidget {
@@ -134,6 +139,9 @@ private:
     bool layOutUpTo(int page);
     // Lays out a few more pages while the user is not waiting for one.
     void layOutInBackground();
+    // Begins laying out the rest in the background, once the first page is
+    // painted (or has waited long enough for it).
+    void startBackgroundAfterPaint();
     // Runs a part of the layout; false after a message (once `beforeMessage`
     // has run) when the report cannot be read.
     bool laidOut(const std::function<void()>& work, const std::function<void()>& beforeMessage = {});
@@ -153,6 +161,8 @@ private:
     ReportPages none_;
     std::unique_ptr<ReportStream> stream_;
     QTimer* background_;
+    // The background layout waits for the view to be painted.
+    bool awaitingPaint_ = false;
     // The layout stopped on a failure, which was told: the pages laid out
     // are not the whole report, and its reading is not tried again.
     bool failed_ = false;

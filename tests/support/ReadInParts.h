@@ -7,10 +7,12 @@
 #include "core/report/ReportLayout.h"
 #include "core/report/ReportStream.h"
 
+#include <QDeadlineTimer>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace TestSupport {
@@ -40,34 +42,45 @@ inline QString firstDifference(const QString& whole, const QString& parts)
 }
 
 // Lays the report out in parts of each of `sizes` rows, all of its pages,
-// and holds their text against `whole`, the text of its pages read whole.
-// `atFirstPage`, when given, looks at each stream once its first page is
-// laid out and tells what is wrong with it. Empty when every layout is the
-// whole one; otherwise the size of part and what differed, or what the
-// layout threw.
+// and holds their text against `whole`, the text of its pages read whole:
+// once at a go, and once a step at a time, each call given a deadline
+// already passed, as a window's slices stop wherever their time runs out
+// (inside a part's reading, between two rows of its layout). `atFirstPage`,
+// when given, looks at each stream once its first page is laid out and
+// tells what is wrong with it. Empty when every layout is the whole one;
+// otherwise the size of part and what differed, or what the layout threw.
 inline QString comparedInParts(const QString& whole, const StreamInParts& stream, const QList<int>& sizes = PartRows,
                                const std::function<QString(ReportStream&)>& atFirstPage = {})
 {
-    for (int partRows : sizes) {
-        const QString where = QStringLiteral("parts of %1 rows: ").arg(partRows);
-        try {
-            const std::shared_ptr<ReportStream> s = stream(partRows);
-            if (atFirstPage) {
-                s->layOut(1);
-                if (const QString wrong = atFirstPage(*s); !wrong.isEmpty())
-                    return where + wrong;
+    for (int partRows : sizes)
+        for (bool stepwise : {false, true}) {
+            const QString where = QStringLiteral("parts of %1 rows%2: ")
+                                      .arg(partRows)
+                                      .arg(stepwise ? QStringLiteral(", a step at a time") : QString());
+            try {
+                const std::shared_ptr<ReportStream> s = stream(partRows);
+                if (atFirstPage) {
+                    s->layOut(1);
+                    if (const QString wrong = atFirstPage(*s); !wrong.isEmpty())
+                        return where + wrong;
+                }
+                if (stepwise) {
+                    // Each call takes the layout one step further, however late.
+                    for (qint64 calls = 0; !s->done() && calls < 10000000; ++calls)
+                        s->layOut(std::numeric_limits<int>::max(), QDeadlineTimer(0));
+                } else {
+                    s->layOutAll();
+                }
+                if (!s->done())
+                    return where + QStringLiteral("the layout did not end");
+                if (const QString diff = firstDifference(whole, s->pages().text()); !diff.isEmpty())
+                    return where + diff;
+            } catch (const ReportError& e) {
+                return where + e.message();
+            } catch (const std::exception& e) {
+                return where + QString::fromUtf8(e.what());
             }
-            s->layOutAll();
-            if (!s->done())
-                return where + QStringLiteral("the layout did not end");
-            if (const QString diff = firstDifference(whole, s->pages().text()); !diff.isEmpty())
-                return where + diff;
-        } catch (const ReportError& e) {
-            return where + e.message();
-        } catch (const std::exception& e) {
-            return where + QString::fromUtf8(e.what());
         }
-    }
     return {};
 }
 
