@@ -39,7 +39,7 @@ inline constexpr Recorded History[] = {
     {5, "3da7dbd06c2cd65240a056f0f4d18adf61ac472a9ea9e7f40870eaa1c181c8dc"},
     {6, "bc328b966ad8db4319cf9a8269dccdb245560723d3e1196b13b5ef751581cd52"},
     {7, "4aeb1a65abe2cdabe5d6c1784896e2be4ce371569a2e6a555724957281fd42d0"},
-    {8, "5f001ec2b242cab9cfd2ecd70ad14a1b79f1d03a16666a86b9c7cde2d0ea7fc4"},
+    {8, "dbb23b504b299d1f9d68089e02996d0ff1b6e0f3711f63e5fffa51b37c3ca04f"},
 };
 // The version of the schema files of db/: the newest recorded. A database
 // made before versions were recorded holds none and counts as version 0.
