@@ -14,12 +14,16 @@
 -- order. Nothing is summed for an account before its turn, and nothing
 -- sorted: the first page waits for the first accounts alone, not for the
 -- whole chart's totals. The period's edges come in as columns of one row,
--- which the server reads once rather than for every account.
+-- which the server reads once rather than for every account; the name is
+-- read for each account in its turn, as a join with the chart let the
+-- server hash the chart and sort every account's balance first (430 ms
+-- before the first row at a million postings).
 CREATE VIEW LedgerAllParty AS
 SELECT x.*
 FROM (SELECT c.PartyCode AS PartyCode,
-             COALESCE(p.PartyName, (SELECT n.PartyName FROM tblPartyBalance n WHERE n.PartyCode = c.PartyCode
-                                    ORDER BY n.VDate DESC LIMIT 1)) AS PartyName,
+             COALESCE((SELECT p.PartyName FROM tblPartyInfo p WHERE p.PartyCode = c.PartyCode),
+                      (SELECT n.PartyName FROM tblPartyBalance n WHERE n.PartyCode = c.PartyCode
+                       ORDER BY n.VDate DESC LIMIT 1)) AS PartyName,
              o.OpeningBalance AS OpeningBalance,
              e.SDate AS SDate,
              e.EDate AS EDate
@@ -37,7 +41,6 @@ FROM (SELECT c.PartyCode AS PartyCode,
                  + COALESCE((SELECT e.SSign * CAST(SUM(b.PartyBalance) AS BIGINT) FROM tblPartyDayTotals b
                              WHERE b.PartyCode = c.PartyCode AND b.VDate >= e.SFrom AND b.VDate <= e.STo), 0)
                  AS OpeningBalance) o
-      LEFT JOIN tblPartyInfo p ON p.PartyCode = c.PartyCode
       WHERE o.OpeningBalance <> 0
          OR EXISTS (SELECT 1 FROM tblPartyBalance b
                     WHERE b.PartyCode = c.PartyCode AND b.VDate >= e.SDate AND b.VDate <= e.EDate)
