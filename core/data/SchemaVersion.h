@@ -39,7 +39,7 @@ inline constexpr Recorded History[] = {
     {5, "3da7dbd06c2cd65240a056f0f4d18adf61ac472a9ea9e7f40870eaa1c181c8dc"},
     {6, "bc328b966ad8db4319cf9a8269dccdb245560723d3e1196b13b5ef751581cd52"},
     {7, "4aeb1a65abe2cdabe5d6c1784896e2be4ce371569a2e6a555724957281fd42d0"},
-    {8, "1228b78b6d6bd492b2140e8d4618cb80d2aac2a6d47095bfebb3c2517aaeb918"},
+    {8, "c966d17a78bb4f1d9814ffccc432da2cc1e19aea70e4aea46d89f9448f0e2244"},
 };
 // The version of the schema files of db/: the newest recorded. A database
 // made before versions were recorded holds none and counts as version 0.
