@@ -42,21 +42,26 @@ void checkVoucherKey(const VoucherKey& voucher)
         throw PostingRefused(QStringLiteral("Voucher date is missing, please enter voucher date"));
 }
 
-const QString InsertRow = QStringLiteral(
+const QString InsertRowsInto = QStringLiteral(
     "INSERT INTO tblPartyBalance (VoucherType, VoucherNo, InvoiceNo, VDate, PartyCode, PartyName, "
-    "PartyDR, PartyCR, PartyBalance, PartyDesc, UserName, EntryDate, SearchDesc) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    "PartyDR, PartyCR, PartyBalance, PartyDesc, UserName, EntryDate, SearchDesc) VALUES ");
+const QString RowValues = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+const QString InsertRow = InsertRowsInto + RowValues;
+
+// The values of a row of a voucher, in InsertRow's order.
+Params rowParams(const VoucherKey& voucher, const PostingLine& line, const Stamp& stamp)
+{
+    const RowAmounts a = RowAmounts::of(line.amount, line.side);
+    return {voucher.type, QVariant::fromValue<qlonglong>(voucher.number), Bound::Text(line.invoiceNo),
+            Dates::toDb(voucher.date), line.partyCode, line.partyName, a.dr.toDb(), a.cr.toDb(), a.balance.toDb(),
+            Bound::Text(line.desc), Bound::Text(stamp.user), Dates::toDb(stamp.today), Bound::Text(line.searchDesc)};
+}
 
 // Inserts a row of a voucher, its amount already checked.
 qint64 insertVoucherRow(const VoucherKey& voucher, const PostingLine& line, const Stamp& stamp, DbConnection& db)
 {
     checkVoucherKey(voucher);
-    const RowAmounts a = RowAmounts::of(line.amount, line.side);
-    return insertReturningSrNo(db, InsertRow,
-                               {voucher.type, QVariant::fromValue<qlonglong>(voucher.number),
-                                Bound::Text(line.invoiceNo), Dates::toDb(voucher.date), line.partyCode, line.partyName,
-                                a.dr.toDb(), a.cr.toDb(), a.balance.toDb(), Bound::Text(line.desc),
-                                Bound::Text(stamp.user), Dates::toDb(stamp.today), Bound::Text(line.searchDesc)});
+    return insertReturningSrNo(db, InsertRow, rowParams(voucher, line, stamp));
 }
 
 } // namespace
@@ -141,22 +146,13 @@ int InsertVoucherLines(const VoucherKey& voucher, const QList<PostingLine>& line
     }
     if (cashTotal)
         rows << cashPosting(voucher, *cashTotal);
-    const QString values = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     int written = 0;
     for (qsizetype from = 0; from < rows.size(); from += RowsPerInsert) {
         const qsizetype count = std::min<qsizetype>(RowsPerInsert, rows.size() - from);
-        QString sql = InsertRow.left(InsertRow.indexOf(QStringLiteral("VALUES")) + 7);
         Params params;
-        for (qsizetype i = from; i < from + count; ++i) {
-            const PostingLine& line = rows[i];
-            const RowAmounts a = RowAmounts::of(line.amount, line.side);
-            sql += (i == from ? QString() : QStringLiteral(", ")) + values;
-            params << voucher.type << QVariant::fromValue<qlonglong>(voucher.number) << Bound::Text(line.invoiceNo)
-                   << Dates::toDb(voucher.date) << line.partyCode << line.partyName << a.dr.toDb() << a.cr.toDb()
-                   << a.balance.toDb() << Bound::Text(line.desc) << Bound::Text(stamp.user)
-                   << Dates::toDb(stamp.today) << Bound::Text(line.searchDesc);
-        }
-        written += db.exec(sql, params);
+        for (qsizetype i = from; i < from + count; ++i)
+            params << rowParams(voucher, rows[i], stamp);
+        written += db.exec(InsertRowsInto + QStringList(count, RowValues).join(QStringLiteral(", ")), params);
     }
     return written;
 }
