@@ -216,7 +216,7 @@ int RunOnBothEngines(const Generator& g, const QString& visibleTable,
         fill(db, g);
         if (registers)
             FillRegisters(db, g);
-        db.exec(QStringLiteral("PRAGMA cache_size = -2000"));
+        db.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(DbConnection::PageCacheBytes / 1024));
         db.exec(QStringLiteral("ANALYZE"));
         out << "SQLite filled in " << clock.elapsed() << " ms" << Qt::endl;
         run(QStringLiteral("SQLite"), db);

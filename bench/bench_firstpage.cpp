@@ -628,7 +628,7 @@ int pdfOfTheWholeLedger(const QString& file, int postings)
         db.exec(QStringLiteral("PRAGMA cache_size = -262144"));
         fill(db, g);
         FillRegisters(db, g);
-        db.exec(QStringLiteral("PRAGMA cache_size = -2000"));
+        db.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(DbConnection::PageCacheBytes / 1024));
         db.exec(QStringLiteral("ANALYZE"));
         out << "filled " << file << "; run again to write the PDF" << Qt::endl;
         return 0;
@@ -747,7 +747,7 @@ int timeSizes(const QList<int>& sizes, const QString& keep, const Options& o)
                 db.exec(QStringLiteral("PRAGMA cache_size = -262144"));
                 fill(db, generated());
                 FillRegisters(db, generated());
-                db.exec(QStringLiteral("PRAGMA cache_size = -2000"));
+                db.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(DbConnection::PageCacheBytes / 1024));
                 db.exec(QStringLiteral("ANALYZE"));
                 out << "SQLite filled in " << clock.elapsed() << " ms" << Qt::endl;
             }

@@ -632,11 +632,10 @@ int main(int argc, char** argv)
         }
         if (!reuse) {
             clock.restart();
-            // A larger page cache while the rows go in; the program's own
-            // connections keep the default.
+            // A larger page cache while the rows go in, then the program's own.
             DbConnection::shared().exec(QStringLiteral("PRAGMA cache_size = -262144"));
             fill(DbConnection::shared(), g);
-            DbConnection::shared().exec(QStringLiteral("PRAGMA cache_size = -2000"));
+            DbConnection::shared().exec(QStringLiteral("PRAGMA cache_size = -%1").arg(DbConnection::PageCacheBytes / 1024));
             out << "SQLite filled in " << clock.elapsed() << " ms" << Qt::endl;
         }
         if (!servicesOnly && !accountsOnly)

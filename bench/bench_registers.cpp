@@ -230,7 +230,7 @@ int main(int argc, char** argv)
         db.exec(QStringLiteral("PRAGMA cache_size = -262144"));
         fill(db, g);
         fillRegisters(db);
-        db.exec(QStringLiteral("PRAGMA cache_size = -2000"));
+        db.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(DbConnection::PageCacheBytes / 1024));
         db.exec(QStringLiteral("ANALYZE"));
         out << "SQLite filled in " << clock.elapsed() << " ms" << Qt::endl;
         run(QStringLiteral("SQLite"), db, args.runs, args.plans);

@@ -304,6 +304,8 @@ bool DbConnection::connectSqlite(const QString& file, bool createIfMissing, QStr
         // A log started again is cut back to its limit (SqliteHooks::committed).
         if (!q.exec(QStringLiteral("PRAGMA journal_size_limit = %1").arg(LogLimitBytes)))
             throw DbError(errorText(q.lastError()));
+        if (!q.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(PageCacheBytes / 1024)))
+            throw DbError(errorText(q.lastError()));
         if (!q.exec(QStringLiteral("PRAGMA page_size")) || !q.next())
             throw DbError(errorText(q.lastError()));
         pageBytes_ = q.value(0).toInt();

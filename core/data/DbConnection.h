@@ -184,6 +184,13 @@ public:
     // (see the .cpp), and a log started again is cut back to it.
     static constexpr qint64 LogLimitBytes = 16 * 1024 * 1024;
 
+    // The pages an SQLite connection keeps in memory, at most: the totals,
+    // the day totals of a period's edges and the ledger indexes a report
+    // reads again stay there (a four-million-posting year's day totals are
+    // about 16 MB; SQLite's own default of 2 MB read them from the file at
+    // every report). Memory is taken only as pages are read.
+    static constexpr qint64 PageCacheBytes = 64 * 1024 * 1024;
+
     // Runs after a lost connection has been opened again, before the
     // statement that found it lost: what lived with the old server session
     // (a session lock) is taken again there. One hook; an empty one removes it.
