@@ -341,7 +341,13 @@ ReportViewer::ReportViewer(QWidget* parent)
     background_ = new QTimer(this);
     background_->setInterval(0);
     connect(background_, &QTimer::timeout, this, [this] { layOutInBackground(); });
-    connect(pageView, &ReportPageView::painted, this, [this] { startBackgroundAfterPaint(); });
+    // The first slice comes after the painting, as an event of its own: a
+    // timer started inside the painting came due before the events the
+    // painting held back, and ran its slice in the same turn of the loop.
+    connect(pageView, &ReportPageView::painted, this, [this] {
+        if (awaitingPaint_)
+            QMetaObject::invokeMethod(this, [this] { startBackgroundAfterPaint(); }, Qt::QueuedConnection);
+    });
     connect(pageView, &ReportPageView::pageUnreadable, this, [this](const QString& message) {
         if (!failed_ && !pageUnreadableTold_) {
             pageUnreadableTold_ = true;
