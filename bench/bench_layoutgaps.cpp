@@ -19,9 +19,11 @@
 // as PDF, and goes to its last page, through the real progress dialog:
 // the time until the dialog shows, the largest gap meanwhile, and, once
 // the dialog has shown for --seconds, how long Cancel takes to be answered.
-// With --events the first interval is broken down: every event delivered in
-// it (nested ones indented under the event that sent them) that took 0.5 ms
-// or more of the program's processor time.
+// With --events the first interval, and the one holding the most of the
+// program's processor time (under a window system the window's first
+// painting comes some intervals later), are broken down: every event
+// delivered in it (nested ones indented under the event that sent them) that
+// took 0.5 ms or more of the program's processor time.
 
 #include "accounts/LedgerReports.h"
 #include "bench/BenchSupport.h"
@@ -46,6 +48,7 @@
 #include <algorithm>
 #include <functional>
 #include <sys/resource.h>
+#include <utility>
 
 using namespace Bench;
 using namespace LedgerYear;
@@ -65,19 +68,25 @@ public:
         long faults;
     };
     bool recording = false;
-    QList<Delivered> delivered;
+    // The events delivered since the last take().
+    QList<Delivered> take()
+    {
+        ++generation_;
+        return std::exchange(delivered_, {});
+    }
 
     bool notify(QObject* receiver, QEvent* e) override
     {
         if (!recording)
             return QApplication::notify(receiver, e);
-        const int at = int(delivered.size());
+        const int at = int(delivered_.size());
         const QString name = receiver->objectName();
-        delivered.append({depth_, QStringLiteral("%1 %2%3")
+        delivered_.append({depth_, QStringLiteral("%1 %2%3")
                                       .arg(QString::fromLatin1(QMetaEnum::fromType<QEvent::Type>().valueToKey(e->type())),
                                            QString::fromLatin1(receiver->metaObject()->className()),
                                            name.isEmpty() ? QString() : u' ' + name),
                           0, 0, 0});
+        const int generation = generation_;
         const long faults = pageFaults();
         const double cpu = ThreadCpuMs();
         QElapsedTimer wall;
@@ -85,9 +94,12 @@ public:
         ++depth_;
         const bool r = QApplication::notify(receiver, e);
         --depth_;
-        delivered[at].cpu = ThreadCpuMs() - cpu;
-        delivered[at].wall = wall.nsecsElapsed() / 1e6;
-        delivered[at].faults = pageFaults() - faults;
+        // Taken meanwhile (the tick that ends an interval is itself an event).
+        if (generation != generation_)
+            return r;
+        delivered_[at].cpu = ThreadCpuMs() - cpu;
+        delivered_[at].wall = wall.nsecsElapsed() / 1e6;
+        delivered_[at].faults = pageFaults() - faults;
         return r;
     }
 
@@ -100,7 +112,8 @@ private:
         getrusage(RUSAGE_THREAD, &u);
         return u.ru_minflt;
     }
-    int depth_ = 0;
+    QList<Delivered> delivered_;
+    int depth_ = 0, generation_ = 0;
 };
 
 TimedApplication* timedApp() { return static_cast<TimedApplication*>(QCoreApplication::instance()); }
@@ -174,25 +187,48 @@ void measure(const QString& engine, const QList<Launch>& all, double seconds, bo
         const double first = clock.nsecsElapsed() / 1e6;
         // From the first page on (its own time is bench_firstpage's).
         GapMeter meter;
-        timedApp()->delivered.clear();
+        QList<TimedApplication::Delivered> firstEvents, mostEvents;
+        double lastCpu = ThreadCpuMs(), mostCpu = -1, mostAt = 0;
+        bool ticked = false;
+        timedApp()->take();
         timedApp()->recording = events;
         meter.start();
         QEventLoop loop;
         meter.onTick = [&](double now) {
-            timedApp()->recording = false;
+            const double cpu = ThreadCpuMs();
+            QList<TimedApplication::Delivered> interval = timedApp()->take();
+            if (!ticked)
+                firstEvents = std::move(interval);
+            else if (cpu - lastCpu > mostCpu) {
+                mostCpu = cpu - lastCpu;
+                mostAt = now;
+                mostEvents = std::move(interval);
+            }
+            ticked = true;
+            lastCpu = cpu;
             if (v->crViewer->allPagesLaidOut() || now > seconds * 1000)
                 loop.quit();
         };
         loop.exec();
         meter.stop();
+        timedApp()->recording = false;
         out << engine << " | " << l.name << " | first page " << QString::number(first, 'f', 0) << " ms | "
             << v->crViewer->pageCount() << (v->crViewer->allPagesLaidOut() ? " pages" : "+ pages laid out") << " | "
             << meter.summary() << Qt::endl;
-        for (const auto& d : timedApp()->delivered)
-            if (d.cpu >= 0.5)
-                out << "  " << QString(2 * d.depth, u' ') << d.what << ": " << QString::number(d.cpu, 'f', 1)
-                    << " ms processor, " << QString::number(d.wall, 'f', 1) << " ms, " << d.faults << " page faults"
-                    << Qt::endl;
+        auto list = [](const QString& heading, const QList<TimedApplication::Delivered>& all) {
+            out << "  " << heading << Qt::endl;
+            for (const auto& d : all)
+                if (d.cpu >= 0.5)
+                    out << "    " << QString(2 * d.depth, u' ') << d.what << ": " << QString::number(d.cpu, 'f', 1)
+                        << " ms processor, " << QString::number(d.wall, 'f', 1) << " ms, " << d.faults
+                        << " page faults" << Qt::endl;
+        };
+        if (events) {
+            list(QStringLiteral("first interval:"), firstEvents);
+            list(QStringLiteral("the interval of most processor, %1 ms ending at %2 s:")
+                     .arg(mostCpu, 0, 'f', 0).arg(mostAt / 1000, 0, 'f', 2),
+                 mostEvents);
+        }
         if (tasks) {
             const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
             watchTask(QStringLiteral("SAVE AS PDF"), seconds, [&] {
