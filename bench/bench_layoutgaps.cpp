@@ -7,6 +7,7 @@
 //   build/bench/bench_layoutgaps [--seconds s] [--only words] [--tasks] [postings...]
 //   build/bench/bench_layoutgaps --open file.db [--seconds s] [--only words] [--tasks]
 //   build/bench/bench_layoutgaps --open-server database [...]
+//   build/bench/bench_layoutgaps --open file.db --events [...]
 //
 // Each size is filled into a fresh SQLite database and, with
 // KORVANT_TEST_PG_HOST set, a fresh PostgreSQL one (bench/BenchYear.h;
@@ -18,6 +19,11 @@
 // as PDF, and goes to its last page, through the real progress dialog:
 // the time until the dialog shows, the largest gap meanwhile, and, once
 // the dialog has shown for --seconds, how long Cancel takes to be answered.
+// With --events the first interval, and the one holding the most of the
+// program's processor time (under a window system the window's first
+// painting comes some intervals later), are broken down: every event
+// delivered in it (nested ones indented under the event that sent them) that
+// took 0.5 ms or more of the program's processor time.
 
 #include "accounts/LedgerReports.h"
 #include "bench/BenchSupport.h"
@@ -32,6 +38,7 @@
 #include "vouchers/VoucherReports.h"
 
 #include <QApplication>
+#include <QMetaEnum>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -40,6 +47,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <sys/resource.h>
+#include <utility>
 
 using namespace Bench;
 using namespace LedgerYear;
@@ -47,6 +56,67 @@ using namespace LedgerYear;
 namespace {
 
 QTextStream& out = Output();
+
+// Times every event it delivers while `recording`.
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    struct Delivered {
+        int depth;
+        QString what;
+        double cpu, wall;
+        long faults;
+    };
+    bool recording = false;
+    // The events delivered since the last take().
+    QList<Delivered> take()
+    {
+        ++generation_;
+        return std::exchange(delivered_, {});
+    }
+
+    bool notify(QObject* receiver, QEvent* e) override
+    {
+        if (!recording)
+            return QApplication::notify(receiver, e);
+        const int at = int(delivered_.size());
+        const QString name = receiver->objectName();
+        delivered_.append({depth_, QStringLiteral("%1 %2%3")
+                                      .arg(QString::fromLatin1(QMetaEnum::fromType<QEvent::Type>().valueToKey(e->type())),
+                                           QString::fromLatin1(receiver->metaObject()->className()),
+                                           name.isEmpty() ? QString() : u' ' + name),
+                          0, 0, 0});
+        const int generation = generation_;
+        const long faults = pageFaults();
+        const double cpu = ThreadCpuMs();
+        QElapsedTimer wall;
+        wall.start();
+        ++depth_;
+        const bool r = QApplication::notify(receiver, e);
+        --depth_;
+        // Taken meanwhile (the tick that ends an interval is itself an event).
+        if (generation != generation_)
+            return r;
+        delivered_[at].cpu = ThreadCpuMs() - cpu;
+        delivered_[at].wall = wall.nsecsElapsed() / 1e6;
+        delivered_[at].faults = pageFaults() - faults;
+        return r;
+    }
+
+private:
+    // The pages of memory the thread touched for the first time: a new
+    // window's backing store is written page by page.
+    static long pageFaults()
+    {
+        rusage u{};
+        getrusage(RUSAGE_THREAD, &u);
+        return u.ru_minflt;
+    }
+    QList<Delivered> delivered_;
+    int depth_ = 0, generation_ = 0;
+};
+
+TimedApplication* timedApp() { return static_cast<TimedApplication*>(QCoreApplication::instance()); }
 
 QList<Launch> launches(const QString& busiest, const QString& busiestName)
 {
@@ -105,7 +175,7 @@ void watchTask(const QString& what, double seconds, const std::function<void()>&
         << ", " << meter.summary() << Qt::endl;
 }
 
-void measure(const QString& engine, const QList<Launch>& all, double seconds, bool tasks)
+void measure(const QString& engine, const QList<Launch>& all, double seconds, bool tasks, bool events)
 {
     QTemporaryDir dir;
     for (const Launch& l : all) {
@@ -117,17 +187,48 @@ void measure(const QString& engine, const QList<Launch>& all, double seconds, bo
         const double first = clock.nsecsElapsed() / 1e6;
         // From the first page on (its own time is bench_firstpage's).
         GapMeter meter;
+        QList<TimedApplication::Delivered> firstEvents, mostEvents;
+        double lastCpu = ThreadCpuMs(), mostCpu = -1, mostAt = 0;
+        bool ticked = false;
+        timedApp()->take();
+        timedApp()->recording = events;
         meter.start();
         QEventLoop loop;
         meter.onTick = [&](double now) {
+            const double cpu = ThreadCpuMs();
+            QList<TimedApplication::Delivered> interval = timedApp()->take();
+            if (!ticked)
+                firstEvents = std::move(interval);
+            else if (cpu - lastCpu > mostCpu) {
+                mostCpu = cpu - lastCpu;
+                mostAt = now;
+                mostEvents = std::move(interval);
+            }
+            ticked = true;
+            lastCpu = cpu;
             if (v->crViewer->allPagesLaidOut() || now > seconds * 1000)
                 loop.quit();
         };
         loop.exec();
         meter.stop();
+        timedApp()->recording = false;
         out << engine << " | " << l.name << " | first page " << QString::number(first, 'f', 0) << " ms | "
             << v->crViewer->pageCount() << (v->crViewer->allPagesLaidOut() ? " pages" : "+ pages laid out") << " | "
             << meter.summary() << Qt::endl;
+        auto list = [](const QString& heading, const QList<TimedApplication::Delivered>& all) {
+            out << "  " << heading << Qt::endl;
+            for (const auto& d : all)
+                if (d.cpu >= 0.5)
+                    out << "    " << QString(2 * d.depth, u' ') << d.what << ": " << QString::number(d.cpu, 'f', 1)
+                        << " ms processor, " << QString::number(d.wall, 'f', 1) << " ms, " << d.faults
+                        << " page faults" << Qt::endl;
+        };
+        if (events) {
+            list(QStringLiteral("first interval:"), firstEvents);
+            list(QStringLiteral("the interval of most processor, %1 ms ending at %2 s:")
+                     .arg(mostCpu, 0, 'f', 0).arg(mostAt / 1000, 0, 'f', 2),
+                 mostEvents);
+        }
         if (tasks) {
             const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
             watchTask(QStringLiteral("SAVE AS PDF"), seconds, [&] {
@@ -152,9 +253,9 @@ int main(int argc, char** argv)
         if (!message.startsWith(QLatin1String("This plugin does not support")))
             previous(type, context, message);
     });
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     double seconds = 20;
-    bool tasks = false;
+    bool tasks = false, events = false;
     QList<int> sizes;
     QString openFile, serverDatabase, only;
     for (int i = 1; i < argc; ++i) {
@@ -170,6 +271,8 @@ int main(int argc, char** argv)
             only = QString::fromLocal8Bit(argv[++i]);
         else if (a == QLatin1String("--tasks"))
             tasks = true;
+        else if (a == QLatin1String("--events"))
+            events = true;
         else
             sizes << a.toInt();
     }
@@ -201,14 +304,14 @@ int main(int argc, char** argv)
             return 1;
         }
         measure(openFile.isEmpty() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"), picked(db), seconds,
-                tasks);
+                tasks, events);
         return 0;
     }
     for (int postings : sizes) {
         Generator g(postings, false);
         g.run();
         const int status = RunOnBothEngines(g, QStringLiteral("tblpartybalance"), [&](const QString& engine, DbConnection& db) {
-            measure(engine + u' ' + QLocale(QLocale::English).toString(postings), picked(db), seconds, tasks);
+            measure(engine + u' ' + QLocale(QLocale::English).toString(postings), picked(db), seconds, tasks, events);
         });
         if (status != 0)
             return status;

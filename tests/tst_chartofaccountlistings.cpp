@@ -30,16 +30,19 @@
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <thread>
@@ -270,6 +273,8 @@ private slots:
     void viewerAnswersWhileTheRestIsLaidOut();
     void pageButtonsStayPutWhileTheCountGrows();
     void viewerNeverPaintedLaysOutTheRest();
+    void viewerShowsThePagesAsPaintedWhole_data();
+    void viewerShowsThePagesAsPaintedWhole();
     void saveAsPdfCancelledLeavesNoFile();
     void printCancelledPrintsNothing();
     void killedWriterLeavesNothingBeside_data();
@@ -860,6 +865,86 @@ void TstChartOfAccountListings::viewerNeverPaintedLaysOutTheRest()
     QCOMPARE(viewer->pages().text(), whole.text());
     QVERIFY(seams.shown.isEmpty());
     delete v;
+}
+
+void TstChartOfAccountListings::viewerShowsThePagesAsPaintedWhole_data()
+{
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("down");    // pixels past the page's top
+    QTest::addColumn<int>("across");  // the horizontal scroll bar's value
+    QTest::newRow("first showing") << 100 << 1 << 0 << 0;
+    QTest::newRow("two pages and a gap in sight") << 100 << 1 << 700 << 0;
+    QTest::newRow("scrolled across, enlarged") << 175 << 2 << 333 << 57;
+    QTest::newRow("several pages in sight") << 25 << 2 << 41 << 0;
+}
+
+void TstChartOfAccountListings::viewerShowsThePagesAsPaintedWhole()
+{
+    // The view paints each pixel once and only the items of a page that can
+    // reach the part being painted; what it shows must be what painting
+    // every page whole on the grey, over its shadow, gives: wherever the
+    // view stands, and whatever strip of it is painted.
+    QFETCH(int, zoom);
+    QFETCH(int, page);
+    QFETCH(int, down);
+    QFETCH(int, across);
+    KORVANT_OPEN_SHARED(tmp);
+    fixture(DbConnection::shared());
+    manyAccounts(DbConnection::shared(), 200);
+    ScriptedSeams seams;
+    QImage logo(60, 60, QImage::Format_RGB32);
+    logo.fill(Qt::darkGreen);
+    QVERIFY(logo.save(ReportLogo::path(), "JPG"));
+    frmViewReport* v = PrintChartOfAccountNameWise();
+    QFile::remove(ReportLogo::path());
+    QVERIFY(v);
+    QVERIFY(QTest::qWaitForWindowExposed(v));
+    ReportViewer* viewer = v->crViewer;
+    const ReportPages& pages = viewer->pages();
+    QVERIFY(pages.pageCount() >= 3);
+    QCOMPARE(pages.pages.size(), pages.pageCount());
+    ReportPageView* view = viewer->pageView;
+    view->setZoom(zoom);
+    QCOMPARE(view->zoom(), zoom);
+    QWidget* port = view->viewport();
+    const double perPoint = zoom / 100.0 * port->logicalDpiX() / 72.0;
+    const QSizeF ps = pages.paper * perPoint;
+    const int w = int(std::ceil(ps.width())), h = int(std::ceil(ps.height())), gap = 16;
+    view->verticalScrollBar()->setValue((page - 1) * (h + gap) + down);
+    view->horizontalScrollBar()->setValue(across);
+    QCoreApplication::processEvents();
+
+    QImage whole(port->size(), QImage::Format_RGB32);
+    const int dotsPerMeter = qRound(port->logicalDpiX() / 0.0254);
+    whole.setDotsPerMeterX(dotsPerMeter);
+    whole.setDotsPerMeterY(dotsPerMeter);
+    {
+        QPainter p(&whole);
+        p.fillRect(whole.rect(), QColor(0x6b, 0x6f, 0x75));
+        const int left = (w + 2 * gap < port->width() ? (port->width() - w) / 2 : gap)
+            - view->horizontalScrollBar()->value();
+        const int top0 = gap - view->verticalScrollBar()->value();
+        for (int i = 0; i < pages.pageCount(); ++i) {
+            const QRect r(left, top0 + i * (h + gap), w, h);
+            p.fillRect(r.translated(3, 3), QColor(0, 0, 0, 70));
+            p.fillRect(r, Qt::white);
+            pages.paintPage(p, pages.pages[i], QRectF(r.left(), r.top(), ps.width(), ps.height()));
+        }
+    }
+    QCOMPARE(whole.dotsPerMeterY(), dotsPerMeter);
+    auto shown = [&](const QRect& r) {
+        return port->grab(r).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    QVERIFY(shown(port->rect()) == whole);
+    // Strips whose edges cut through rows of text, rules and the logo.
+    for (const QRect& strip : {QRect(0, 0, port->width(), 29), QRect(0, port->height() / 3, port->width(), 37),
+                               QRect(0, port->height() - 53, port->width(), 53),
+                               QRect(port->width() / 4, 101, port->width() / 2, 9)}) {
+        QVERIFY2(shown(strip) == whole.copy(strip),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(strip.x()).arg(strip.y()).arg(strip.width()).arg(strip.height())));
+    }
+    QVERIFY(seams.shown.isEmpty());
 }
 
 void TstChartOfAccountListings::pageButtonsStayPutWhileTheCountGrows()

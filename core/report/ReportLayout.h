@@ -64,8 +64,11 @@ public:
     // the painter); the scale is target width over paper width.
     void paint(QPainter& painter, int page, const QRectF& target) const;
     // The same for a page held elsewhere (a page read back from a temporary
-    // file), whose fonts and pictures are these pages'.
-    void paintPage(QPainter& painter, const ReportPage& page, const QRectF& target) const;
+    // file), whose fonts and pictures are these pages'. Given `exposed`
+    // (device coordinates), the items wholly above or below it are not
+    // drawn: a window painting part of a page.
+    void paintPage(QPainter& painter, const ReportPage& page, const QRectF& target,
+                   const QRectF& exposed = QRectF()) const;
 
     // Prints pages from..to (1-based; 0 for "all") on a paged device, a PDF
     // writer or the viewer's printer (PrintReportPages), each page fitted to

@@ -34,7 +34,7 @@ void ReportPages::paint(QPainter& p, int index, const QRectF& target) const
     paintPage(p, pages[index], target);
 }
 
-void ReportPages::paintPage(QPainter& p, const ReportPage& page, const QRectF& target) const
+void ReportPages::paintPage(QPainter& p, const ReportPage& page, const QRectF& target, const QRectF& exposed) const
 {
     if (paper.width() <= 0)
         return;
@@ -56,6 +56,15 @@ void ReportPages::paintPage(QPainter& p, const ReportPage& page, const QRectF& t
     int currentFont = -1;
     for (const ReportItem& it : page.items) {
         const QRectF r = map(it.rect);
+        if (!exposed.isNull()) {
+            // Passed over only when nothing of it can reach the exposed rows:
+            // a text is centred on its place in a line of its font's height,
+            // a rule or a box spreads by its pen.
+            const double reach = 2 + (it.kind == ReportItem::Kind::Text ? deviceMetrics[it.font].height()
+                                                                         : double(it.lineWidth) * s);
+            if (r.top() - reach > exposed.bottom() || r.bottom() + reach < exposed.top())
+                continue;
+        }
         switch (it.kind) {
         case ReportItem::Kind::Box:
             if (it.fill)

@@ -64,7 +64,10 @@ ReportPageView::ReportPageView(QWidget* parent)
     : QAbstractScrollArea(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    // The view paints every pixel of its viewport itself: the window's
+    // background beneath it would be filled only to be painted over.
     viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     verticalScrollBar()->setSingleStep(20);
     horizontalScrollBar()->setSingleStep(20);
 }
@@ -183,35 +186,73 @@ void ReportPageView::scrollContentsBy(int, int)
     emit currentPageChanged(currentPage());
 }
 
+// The grey around the pages, and their shadow: the grey darkened as a black
+// of alpha 70 over it would darken it, worked out once so the shadow is
+// filled opaque. A blended fill of a page's height spreads over Qt's
+// painting threads, which a first painting had to start.
+static const QColor& SurroundColor()
+{
+    static const QColor grey(0x6b, 0x6f, 0x75);
+    return grey;
+}
+
+static QColor ShadowColor()
+{
+    static const QColor shadow = [] {
+        QImage one(1, 1, QImage::Format_ARGB32_Premultiplied);
+        one.fill(SurroundColor());
+        QPainter p(&one);
+        p.fillRect(one.rect(), QColor(0, 0, 0, 70));
+        p.end();
+        return one.pixelColor(0, 0);
+    }();
+    return shadow;
+}
+
 void ReportPageView::paintEvent(QPaintEvent* e)
 {
     QPainter p(viewport());
-    p.fillRect(e->rect(), QColor(0x6b, 0x6f, 0x75));
     if (e->rect().contains(viewport()->rect())) {
         paintedCount_ = count();
         paintedDone_ = pages_ && pages_->done();
     }
     emit painted();
-    if (!pages_)
-        return;
+    // Every pixel is painted once, opaque: the grey where no page or shadow
+    // is, the shadow's strips beside and below each page, the page white.
+    // The grey goes first, as a page's drawing may reach past its edge.
+    QRegion grey(e->rect());
+    QList<std::pair<int, QRect>> inSight;
     const QSizeF ps = pageSizePx();
-    const int w = int(std::ceil(ps.width()));
-    const int h = int(std::ceil(ps.height()));
-    const int contentW = w + 2 * Gap;
-    const int left = (contentW < viewport()->width() ? (viewport()->width() - w) / 2 : Gap)
-        - horizontalScrollBar()->value();
-    const int top0 = Gap - verticalScrollBar()->value();
-    const int first = std::max(0, (e->rect().top() - top0) / (h + Gap));
-    for (int i = first; i < count(); ++i) {
-        const QRect page(left, top0 + i * (h + Gap), w, h);
-        if (page.top() > e->rect().bottom())
-            break;
+    if (pages_) {
+        const int w = int(std::ceil(ps.width()));
+        const int h = int(std::ceil(ps.height()));
+        const int contentW = w + 2 * Gap;
+        const int left = (contentW < viewport()->width() ? (viewport()->width() - w) / 2 : Gap)
+            - horizontalScrollBar()->value();
+        const int top0 = Gap - verticalScrollBar()->value();
+        const int first = std::max(0, (e->rect().top() - top0) / (h + Gap));
+        for (int i = first; i < count(); ++i) {
+            const QRect page(left, top0 + i * (h + Gap), w, h);
+            if (page.top() > e->rect().bottom())
+                break;
+            if (!page.united(page.translated(3, 3)).intersects(e->rect()))
+                continue;
+            grey -= QRegion(page).united(page.translated(3, 3));
+            inSight.append({i, page});
+        }
+    }
+    for (const QRect& r : grey)
+        p.fillRect(r, SurroundColor());
+    for (const auto& [i, page] : inSight)
+        for (const QRect& strip : QRegion(page.translated(3, 3)).subtracted(page))
+            p.fillRect(strip & e->rect(), ShadowColor());
+    for (const auto& [i, page] : inSight) {
         if (!page.intersects(e->rect()))
             continue;
-        p.fillRect(page.translated(3, 3), QColor(0, 0, 0, 70));
-        p.fillRect(page, Qt::white);
+        p.fillRect(page & e->rect(), Qt::white);
         try {
-            pages_->layout().paintPage(p, pages_->page(i), QRectF(page.left(), page.top(), ps.width(), ps.height()));
+            pages_->layout().paintPage(p, pages_->page(i), QRectF(page.left(), page.top(), ps.width(), ps.height()),
+                                       e->rect());
         } catch (const ReportError& err) {
             // Said once the painting is over: a message box does not open inside a paint event.
             const QString message = err.message();
@@ -300,7 +341,13 @@ ReportViewer::ReportViewer(QWidget* parent)
     background_ = new QTimer(this);
     background_->setInterval(0);
     connect(background_, &QTimer::timeout, this, [this] { layOutInBackground(); });
-    connect(pageView, &ReportPageView::painted, this, [this] { startBackgroundAfterPaint(); });
+    // The first slice comes after the painting, as an event of its own: a
+    // timer started inside the painting came due before the events the
+    // painting held back, and ran its slice in the same turn of the loop.
+    connect(pageView, &ReportPageView::painted, this, [this] {
+        if (awaitingPaint_)
+            QMetaObject::invokeMethod(this, [this] { startBackgroundAfterPaint(); }, Qt::QueuedConnection);
+    });
     connect(pageView, &ReportPageView::pageUnreadable, this, [this](const QString& message) {
         if (!failed_ && !pageUnreadableTold_) {
             pageUnreadableTold_ = true;
@@ -308,10 +355,12 @@ ReportViewer::ReportViewer(QWidget* parent)
         }
     });
     connect(pageView, &ReportPageView::currentPageChanged, this, [this] {
-        // Scrolled onto the last page laid out: the next one is laid out too.
+        // Scrolled onto the last page laid out: the next one is laid out
+        // too. Not before the first painting, after which the rest is laid
+        // out anyway: a page laid out then held the window's first showing.
         if (!allPagesLaidOut() && currentPage() >= pageCount())
             QMetaObject::invokeMethod(this, [this] {
-                if (!busy_)
+                if (!busy_ && !awaitingPaint_)
                     layOutUpTo(pageCount() + 1);
             }, Qt::QueuedConnection);
         updatePageLabel();
