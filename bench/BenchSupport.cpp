@@ -154,6 +154,16 @@ Arguments ParseArguments(int argc, char** argv, int postings, int runs)
     return a;
 }
 
+void UseFillingCache(DbConnection& db)
+{
+    db.exec(QStringLiteral("PRAGMA cache_size = -262144"));
+}
+
+void UseProgramCache(DbConnection& db)
+{
+    db.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(DbConnection::PageCacheBytes / 1024));
+}
+
 bool OpenNewSqlite(const QString& file)
 {
     QString error;

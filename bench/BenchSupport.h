@@ -92,6 +92,10 @@ Arguments ParseArguments(int argc, char** argv, int postings, int runs);
 // A new account-year database in `file`, opened as the shared connection;
 // false with the reason printed.
 bool OpenNewSqlite(const QString& file);
+// An SQLite year is filled with a page cache of 256 MB, then left with the
+// program's own (DbConnection::PageCacheBytes) for what is measured.
+void UseFillingCache(DbConnection& db);
+void UseProgramCache(DbConnection& db);
 
 // The test server (its "postgres" database) that KORVANT_TEST_PG_HOST,
 // _PORT and _USER name; none without a host.

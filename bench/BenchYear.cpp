@@ -212,11 +212,11 @@ int RunOnBothEngines(const Generator& g, const QString& visibleTable,
         DbConnection& db = DbConnection::shared();
         QElapsedTimer clock;
         clock.start();
-        db.exec(QStringLiteral("PRAGMA cache_size = -262144"));
+        Bench::UseFillingCache(db);
         fill(db, g);
         if (registers)
             FillRegisters(db, g);
-        db.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(DbConnection::PageCacheBytes / 1024));
+        Bench::UseProgramCache(db);
         db.exec(QStringLiteral("ANALYZE"));
         out << "SQLite filled in " << clock.elapsed() << " ms" << Qt::endl;
         run(QStringLiteral("SQLite"), db);

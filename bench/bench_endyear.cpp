@@ -179,7 +179,7 @@ int main(int argc, char** argv)
                 out << "cannot create the database: " << error << Qt::endl;
                 return 1;
             }
-            db.exec(QStringLiteral("PRAGMA cache_size = -262144"));
+            Bench::UseFillingCache(db);
             fill(db, g);
             db.exec(QStringLiteral("ANALYZE"));
             db.rows(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));

@@ -625,10 +625,10 @@ int pdfOfTheWholeLedger(const QString& file, int postings)
         if (!OpenNewSqlite(file))
             return 1;
         DbConnection& db = DbConnection::shared();
-        db.exec(QStringLiteral("PRAGMA cache_size = -262144"));
+        Bench::UseFillingCache(db);
         fill(db, g);
         FillRegisters(db, g);
-        db.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(DbConnection::PageCacheBytes / 1024));
+        Bench::UseProgramCache(db);
         db.exec(QStringLiteral("ANALYZE"));
         out << "filled " << file << "; run again to write the PDF" << Qt::endl;
         return 0;
@@ -744,10 +744,10 @@ int timeSizes(const QList<int>& sizes, const QString& keep, const Options& o)
                     return 1;
                 QElapsedTimer clock;
                 clock.start();
-                db.exec(QStringLiteral("PRAGMA cache_size = -262144"));
+                Bench::UseFillingCache(db);
                 fill(db, generated());
                 FillRegisters(db, generated());
-                db.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(DbConnection::PageCacheBytes / 1024));
+                Bench::UseProgramCache(db);
                 db.exec(QStringLiteral("ANALYZE"));
                 out << "SQLite filled in " << clock.elapsed() << " ms" << Qt::endl;
             }

@@ -632,10 +632,9 @@ int main(int argc, char** argv)
         }
         if (!reuse) {
             clock.restart();
-            // A larger page cache while the rows go in, then the program's own.
-            DbConnection::shared().exec(QStringLiteral("PRAGMA cache_size = -262144"));
+            Bench::UseFillingCache(DbConnection::shared());
             fill(DbConnection::shared(), g);
-            DbConnection::shared().exec(QStringLiteral("PRAGMA cache_size = -%1").arg(DbConnection::PageCacheBytes / 1024));
+            Bench::UseProgramCache(DbConnection::shared());
             out << "SQLite filled in " << clock.elapsed() << " ms" << Qt::endl;
         }
         if (!servicesOnly && !accountsOnly)

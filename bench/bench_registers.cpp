@@ -227,10 +227,10 @@ int main(int argc, char** argv)
         DbConnection& db = DbConnection::shared();
         QElapsedTimer clock;
         clock.start();
-        db.exec(QStringLiteral("PRAGMA cache_size = -262144"));
+        Bench::UseFillingCache(db);
         fill(db, g);
         fillRegisters(db);
-        db.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(DbConnection::PageCacheBytes / 1024));
+        Bench::UseProgramCache(db);
         db.exec(QStringLiteral("ANALYZE"));
         out << "SQLite filled in " << clock.elapsed() << " ms" << Qt::endl;
         run(QStringLiteral("SQLite"), db, args.runs, args.plans);

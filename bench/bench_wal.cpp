@@ -156,7 +156,7 @@ QString fillYear(const QTemporaryDir& dir, int postings)
         out << "cannot create the database: " << error << Qt::endl;
         return {};
     }
-    db.exec(QStringLiteral("PRAGMA cache_size = -262144"));
+    Bench::UseFillingCache(db);
     LedgerYear::fill(db, g);
     if (!db.scalar(QStringLiteral("SELECT 1 FROM tblClosingDate")).isValid())
         db.exec(QStringLiteral("INSERT INTO tblClosingDate (ClosingDate) VALUES (?)"),
