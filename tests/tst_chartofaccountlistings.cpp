@@ -133,6 +133,12 @@ QStringList filesIn(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
 }
 
+// Names of the most bytes a file system takes (255), and one a little
+// shorter, of one-byte and of two-byte letters.
+const QString LongestAscii = QString(251, u'L') + QStringLiteral(".pdf");
+const QString LongestTwoBytes = QString(125, QChar(0xDC)) + QStringLiteral("L.pdf");
+const QString Long235 = QString(231, u'L') + QStringLiteral(".pdf");
+
 // The pages of a PDF file, as pdftotext counts them.
 int pdfPages(const QString& text)
 {
@@ -281,6 +287,8 @@ private slots:
     void killedWriterLeavesNothingBeside();
     void partOfADeadWriterIsRemovedByTheNext_data();
     void partOfADeadWriterIsRemovedByTheNext();
+    void longestNamesAreSavedAndPrinted_data();
+    void longestNamesAreSavedAndPrinted();
     void lastPageShowsItsProgressAndCancelStaysPut();
 
 private:
@@ -1147,8 +1155,11 @@ void TstChartOfAccountListings::killedWriterLeavesNothingBeside()
 void TstChartOfAccountListings::partOfADeadWriterIsRemovedByTheNext_data()
 {
     QTest::addColumn<bool>("nextUnnamed");
-    QTest::newRow("next written unnamed") << true;
-    QTest::newRow("next written under its part name") << false;
+    QTest::addColumn<QString>("name");
+    QTest::newRow("next written unnamed") << true << QStringLiteral("LINES.pdf");
+    QTest::newRow("next written under its part name") << false << QStringLiteral("LINES.pdf");
+    QTest::newRow("255 bytes, next unnamed") << true << LongestAscii;
+    QTest::newRow("255 bytes of two-byte letters, next under its part name") << false << LongestTwoBytes;
 }
 
 void TstChartOfAccountListings::partOfADeadWriterIsRemovedByTheNext()
@@ -1158,14 +1169,17 @@ void TstChartOfAccountListings::partOfADeadWriterIsRemovedByTheNext()
     // leaves it there, and the next PDF of that name removes it, but not
     // the part of a workstation still writing.
     QFETCH(bool, nextUnnamed);
+    QFETCH(QString, name);
     QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("LINES.pdf"));
+    const QString file = folder.filePath(name);
     QProcess dead;
     QVERIFY(startWriter(dead, file, true));
     QVERIFY(killWriter(dead));
     const QStringList left = filesIn(folder.path());
     QCOMPARE(left.size(), 1);
-    QVERIFY2(left.first().startsWith(QStringLiteral(".LINES.pdf.")) && left.first().endsWith(QStringLiteral(".part")),
+    // A short name is whole in its part's name, a long one's beginning.
+    const QString begins = u'.' + (name.size() < 20 ? name + u'.' : name.left(20));
+    QVERIFY2(left.first().startsWith(begins) && left.first().endsWith(QStringLiteral(".part")),
              qPrintable(left.first()));
     QProcess live;
     QVERIFY(startWriter(live, file, true));
@@ -1179,11 +1193,55 @@ void TstChartOfAccountListings::partOfADeadWriterIsRemovedByTheNext()
     QVERIFY2(lineReport(3)->format().writePdf(file, QStringLiteral("LINES"), &error), qPrintable(error));
     QStringList after = filesIn(folder.path());
     after.sort();
-    QCOMPARE(after, (QStringList{writing.first(), QStringLiteral("LINES.pdf")}));
+    QCOMPARE(after, (QStringList{writing.first(), name}));
     QFile pdf(file);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(5) == "%PDF-");
     QVERIFY(live.state() == QProcess::Running);
+}
+
+void TstChartOfAccountListings::longestNamesAreSavedAndPrinted_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("unnamed");
+    for (const bool unnamed : {true, false}) {
+        const char* how = unnamed ? "unnamed" : "under its part name";
+        QTest::addRow("235 bytes, %s", how) << Long235 << unnamed;
+        QTest::addRow("255 bytes, %s", how) << LongestAscii << unnamed;
+        QTest::addRow("255 bytes of two-byte letters, %s", how) << LongestTwoBytes << unnamed;
+    }
+}
+
+void TstChartOfAccountListings::longestNamesAreSavedAndPrinted()
+{
+    // SAVE AS PDF and PRINT to a PDF file take any name the file system
+    // takes, and leave that file alone beside it.
+    QFETCH(QString, name);
+    QFETCH(bool, unnamed);
+    ReportFileBeside::setUnnamedFiles(unnamed);
+    const auto restore = qScopeGuard([] { ReportFileBeside::setUnnamedFiles(true); });
+    QTemporaryDir folder;
+    const QString file = folder.filePath(name);
+    QString error;
+    QVERIFY2(lineReport(3)->format().writePdf(file, QStringLiteral("LINES"), &error), qPrintable(error));
+    QCOMPARE(filesIn(folder.path()), QStringList{name});
+    QVERIFY(QFile::remove(file));
+
+    const std::unique_ptr<Report> report = lineReport(3);
+    ReportStream stream(*report);
+    QVERIFY2(stream.layOutAll(&error), qPrintable(error));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    ReportPrintRun print(stream, printer);
+    QVERIFY2(print.begin(&error), qPrintable(error));
+    while (!print.pages().atEnd())
+        QVERIFY2(print.pages().paintNext(&error), qPrintable(error));
+    QVERIFY2(print.finish(&error), qPrintable(error));
+    QCOMPARE(filesIn(folder.path()), QStringList{name});
+    QFile pdf(file);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(5) == "%PDF-");
 }
 
 void TstChartOfAccountListings::lastPageShowsItsProgressAndCancelStaysPut()

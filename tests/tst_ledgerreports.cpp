@@ -277,13 +277,15 @@ QString pdfText(const QString& file)
 
 // Ends the reading of a report read in turn midway, as a lost connection
 // does: the server ends the run's read connection; on SQLite its statement
-// is interrupted between two rows. Every connection but the shared one is
-// the report's.
+// is interrupted between two rows. Every program session but the shared
+// one is the report's (the server's own workers, autovacuum among them,
+// are no session of the program's).
 void endReadingMidway(DbConnection& db)
 {
     if (!db.isSqlite()) {
         const Rows readers = db.rows(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = "
-                                                    "current_database() AND pid <> pg_backend_pid()"));
+                                                    "current_database() AND pid <> pg_backend_pid() "
+                                                    "AND backend_type = 'client backend'"));
         QCOMPARE(readers.size(), 1);
         QVERIFY(db.scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {readers.first().value(0)}).toBool());
         return;
@@ -1140,11 +1142,13 @@ void TstLedgerReports::readingThatFailsMidwayIsToldOnce()
     const QDate dec31(2026, 12, 31);
     // What the user reads: the source whose reading failed and why, in the
     // database's words: the listing's own reading, and under the ledger the
-    // reading of the voucher lines, which comes next there. The server's
-    // words follow, what it said as it ended the connection, as much of it
-    // as arrived.
+    // reading of the voucher lines, which comes next there. When a statement
+    // meets the ended connection, the server's words follow after a colon,
+    // as much of them as arrived; when the end is noticed before the next
+    // statement (a busy machine's reading can be that slow), nothing of the
+    // server's arrived and the sentence stands alone. Either is right.
     const QString lost = QStringLiteral("the connection to the database was lost during a transaction; none of its "
-                                        "changes were saved: ");
+                                        "changes were saved");
     struct Case {
         const char* what;
         std::function<ReportLaunch()> launch;
@@ -1170,7 +1174,9 @@ void TstLedgerReports::readingThatFailsMidwayIsToldOnce()
         QTRY_COMPARE(QApplication::activeWindow(), v);
         const QStringList told = seams.texts();
         QCOMPARE(told.size(), 1);
-        QVERIFY2(db.isSqlite() ? told.first() == c.sqlite : told.first().startsWith(c.server), qPrintable(told.first()));
+        QVERIFY2(db.isSqlite() ? told.first() == c.sqlite
+                               : told.first() == c.server || told.first().startsWith(c.server + QStringLiteral(": ")),
+                 qPrintable(told.first()));
         QCOMPARE(seams.shown.first().kind, QStringLiteral("critical"));
         const int laidOut = viewer->pageCount();
         QVERIFY2(laidOut >= 1 && !viewer->allPagesLaidOut(), c.what);

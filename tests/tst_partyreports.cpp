@@ -543,10 +543,14 @@ void TstPartyReports::streamedReadsKeepOneServerConnection()
         QSKIP("an SQLite file has no server session to count or end");
     fixture(db);
     manyReceipts(db);
+    // The server's own workers (autovacuum after the fixture's writes, on a
+    // busy machine as the ledger is read) are in the list too: only the
+    // program's sessions count.
     auto readers = [&] {
         QList<qint64> pids;
         for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = "
-                                                          "current_database() AND pid <> pg_backend_pid()")))
+                                                          "current_database() AND pid <> pg_backend_pid() "
+                                                          "AND backend_type = 'client backend'")))
             pids << r.value(0).toLongLong();
         return pids;
     };
