@@ -3,6 +3,7 @@
 #include "core/data/DbConnection.h"
 #include "core/data/Numbering.h"
 #include "core/data/Passwords.h"
+#include "core/data/Users.h"
 
 namespace UserAccounts {
 
@@ -30,9 +31,14 @@ std::optional<QString> StoredUserName(const QString& userName)
 
 NewUserResult CreateUser(const QString& userName, const QString& password, const QString& userType)
 {
-    const QString name = userName.trimmed();
-    if (name.isEmpty())
-        return NewUserResult::NameMissing;
+    const Users::NewName checked = Users::newUserName(userName);
+    switch (checked.fault) {
+    case Users::NameFault::None: break;
+    case Users::NameFault::Missing: return NewUserResult::NameMissing;
+    case Users::NameFault::Character: return NewUserResult::NameUnusable;
+    case Users::NameFault::TooLong: return NewUserResult::NameTooLong;
+    }
+    const QString& name = checked.name;
     if (password.isEmpty())
         return NewUserResult::PasswordMissing;
     if (!Passwords::isUsable(password))
@@ -57,6 +63,8 @@ QString NewUserText(NewUserResult r)
     switch (r) {
     case R::Created: return {};
     case R::NameMissing: return UserText::UserNameMissing;
+    case R::NameUnusable: return UserText::UserNameUnusable;
+    case R::NameTooLong: return UserText::UserNameTooLong;
     case R::PasswordMissing: return UserText::PasswordMissing;
     case R::PasswordUnusable: return UserText::PasswordUnusable;
     case R::WrongType: return UserText::WrongType;

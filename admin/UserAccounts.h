@@ -7,6 +7,7 @@
 // Every function throws DbError; none shows a message.
 
 #include "core/data/DbConnection.h"
+#include "core/data/Users.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,9 @@ inline const QString UpdateUser = QStringLiteral("UPDATE USER");
 inline const QString ChangePassword = QStringLiteral("CHANGE PASSWORD");
 inline const QString PasswordTitle = QStringLiteral("PASSWORD");
 inline const QString UserNameMissing = QStringLiteral("User name is missing");
+inline const QString UserNameUnusable =
+    QStringLiteral("User name may hold only the letters A to Z and the signs [ \\ ] ^ _ `");
+inline const QString UserNameTooLong = QStringLiteral("User name is too long, at most 15 characters are allowed");
 inline const QString PasswordMissing = QStringLiteral("Password is missing");
 inline const QString Duplicate = QStringLiteral("User name already exist, Duplication is not allowed");
 inline const QString Created = QStringLiteral("Congradulation, new user has created");
@@ -46,7 +50,7 @@ inline const QString Administrator = QStringLiteral("ADMINISTRATOR");
 inline const QString CommonUser = QStringLiteral("COMMON USER");
 
 // The most characters the user-name and password boxes of the user window take.
-inline constexpr int UserNameMaxLength = 15;
+inline constexpr int UserNameMaxLength = Users::NewNameMaxLength;
 inline constexpr int PasswordMaxLength = 50;
 
 // The name as stored in tblLogon for a name as the database compares it
@@ -54,9 +58,21 @@ inline constexpr int PasswordMaxLength = 50;
 std::optional<QString> StoredUserName(const QString& userName);
 
 // Why CreateUser wrote nothing, in the order its checks run, or Created.
-enum class NewUserResult { Created, NameMissing, PasswordMissing, PasswordUnusable, WrongType, Duplicate };
-// Inserts the user, the name trimmed, with the hash of the password. A name
-// blank once trimmed is refused, and so is a type other than Administrator
+enum class NewUserResult {
+    Created,
+    NameMissing,
+    NameUnusable,
+    NameTooLong,
+    PasswordMissing,
+    PasswordUnusable,
+    WrongType,
+    Duplicate
+};
+// Inserts the user, the name as the window would store it (trimmed, in
+// capitals), with the hash of the password. A name blank once trimmed is
+// refused, as is one the window's name box could not have made (a
+// character it never takes, more than 15 characters: Users::newUserName),
+// whoever calls; so is a type other than Administrator
 // or CommonUser exactly, which the windows would take for neither. A
 // name that exists in any case is a duplicate, as the log-on would not tell
 // the two apart. An empty password is refused: it would be a lock left

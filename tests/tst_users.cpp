@@ -340,6 +340,37 @@ void TstUsers::newUserChecksOfTheRule_data()
                                          << QStringList{"ADMIN:ADMINISTRATOR", "CLERK:COMMON USER"};
     QTest::newRow("administrator") << "BOSS" << "pw" << Admin << ""
                                    << QStringList{"ADMIN:ADMINISTRATOR", "BOSS:ADMINISTRATOR"};
+
+    // No user is made that the window's name box could not have made: it
+    // takes the letters A to Z (small ones in capitals) and the six signs
+    // between Z and a, at most 15 of them.
+    QTest::newRow("small letters kept in capitals") << "clerk" << "pw" << Common << ""
+                                                    << QStringList{"ADMIN:ADMINISTRATOR", "CLERK:COMMON USER"};
+    QTest::newRow("the six signs, 15 characters") << "A[\\]^_`BCDEFGHI" << "pw" << Common << ""
+                                                  << QStringList{"A[\\]^_`BCDEFGHI:COMMON USER", "ADMIN:ADMINISTRATOR"};
+    const QString unusable = QStringLiteral("User name may hold only the letters A to Z and the signs [ \\ ] ^ _ `");
+    const QString tooLong = QStringLiteral("User name is too long, at most 15 characters are allowed");
+    const struct {
+        const char* row;
+        QString name;
+    } refused[] = {
+        {"U+0001", QStringLiteral("\u0001CLERK")},
+        {"a line break inside", QStringLiteral("CL\nERK")},
+        {"ESC", QStringLiteral("\x1b[31mCLERK")},
+        {"DEL", QStringLiteral("CLERK\x7f")},
+        {"U+0085", QStringLiteral("CL\u0085ERK")},
+        {"a zero-width space reading as ADMIN", QStringLiteral("AD\u200bMIN")},
+        {"a right-to-left override", QStringLiteral("\u202eNIMDA")},
+        {"a digit", QStringLiteral("CLERK1")},
+        {"a blank inside", QStringLiteral("CL ERK")},
+        {"a letter outside A to Z", QStringLiteral("\u00c7A\u011e")},
+        {"a letter outside the basic plane", QStringLiteral("CLERK\U0001D400")},
+    };
+    for (const auto& r : refused)
+        QTest::newRow(r.row) << r.name << "pw" << Common << unusable << before;
+    QTest::newRow("the name before the password") << "CLERK1" << "" << "" << unusable << before;
+    QTest::newRow("16 characters") << "ABCDEFGHIJKLMNOP" << "pw" << Admin << tooLong << before;
+    QTest::newRow("10,000 characters") << QString(10000, u'A') << "pw" << Admin << tooLong << before;
 }
 
 void TstUsers::newUserChecksOfTheRule()

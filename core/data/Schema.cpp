@@ -120,9 +120,8 @@ void setClosingDate(DbConnection& db, const QDate& closingDate)
 
 QString adminNameFault(const QString& adminName)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Z\\[\\\\\\]^_`]{1,15}$"));
-    static_assert(15 <= Users::LogOnNameMaxLength, "a user name must fit the log-on box");
-    if (!re.match(adminName).hasMatch())
+    const Users::NewName n = Users::newUserName(adminName);
+    if (n.fault != Users::NameFault::None || n.name != adminName)
         return QStringLiteral("the administrator's name must be 1 to 15 capital letters");
     return {};
 }

@@ -5,6 +5,34 @@
 
 namespace Users {
 
+NewName newUserName(const QString& typed)
+{
+    NewName n;
+    const QString trimmed = typed.trimmed();
+    if (trimmed.isEmpty()) {
+        n.fault = NameFault::Missing;
+        return n;
+    }
+    // Counted in characters, as the box counts them: a letter outside the
+    // basic plane is one.
+    const QList<uint> codes = trimmed.toUcs4();
+    for (const uint c : codes) {
+        if (c < 'A' || c > 'z') {
+            n.fault = NameFault::Character;
+            return n;
+        }
+    }
+    if (codes.size() > NewNameMaxLength) {
+        n.fault = NameFault::TooLong;
+        return n;
+    }
+    n.name = trimmed;
+    for (QChar& c : n.name)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 32);
+    return n;
+}
+
 std::optional<QString> verify(const QString& userName, const QString& password)
 {
     const Rows rows = DbConnection::shared().rows(

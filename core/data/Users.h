@@ -11,6 +11,23 @@ namespace Users {
 inline constexpr int LogOnNameMaxLength = 50;
 inline constexpr int LogOnPasswordMaxLength = 50;
 
+// The names the user window's name box makes: at most 15 characters, each a
+// letter A to Z (typed in either case, kept in capitals) or one of the six
+// signs between Z and a ("[", "\\", "]", "^", "_", "`"). No user is made
+// with any other name, whoever makes it.
+inline constexpr int NewNameMaxLength = 15;
+static_assert(NewNameMaxLength <= LogOnNameMaxLength, "a user name must fit the log-on box");
+enum class NameFault { None, Missing, Character, TooLong };
+struct NewName {
+    QString name;   // as it is stored: trimmed, small letters a to z in capitals
+    NameFault fault = NameFault::None;
+};
+// `typed` as the user window would store it, and what keeps it from being a
+// user's name: blank once trimmed, a character the box never takes (a
+// control or format character, a digit, a blank inside, a letter outside A
+// to Z), or more than NewNameMaxLength characters, in that order.
+NewName newUserName(const QString& typed);
+
 // Looks the name up in tblLogon as given (the database's case-insensitive
 // comparison, bound as a value; the first row when several match) and
 // verifies the password, exactly as typed, against the stored Argon2id hash.
