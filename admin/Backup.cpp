@@ -1,5 +1,6 @@
 #include "admin/Backup.h"
 
+#include "core/data/PartFiles.h"
 #include "core/data/Settings.h"
 
 #include <QDir>
@@ -154,7 +155,7 @@ bool lockPart(int fd)
 void removeLeftovers(const QDir& folder, const QString& name)
 {
     const QRegularExpression leftover(QStringLiteral("^(\\.%1\\.[A-Za-z0-9]{6}\\.part)(-journal|-wal|-shm)?$")
-                                          .arg(QRegularExpression::escape(name)));
+                                          .arg(QRegularExpression::escape(PartFileStem(name))));
     QSet<QString> parts;
     for (const QString& file : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QRegularExpressionMatch m = leftover.match(file);
@@ -275,7 +276,7 @@ QString BackupRestore::BackupDatabaseToFile(const QString& fileName, const Progr
     // backup stays within one file system, and the file is never seen half
     // written under the chosen name. It stays open, and locked, until the
     // backup ends.
-    QTemporaryFile temporary(folder.filePath(QStringLiteral(".%1.XXXXXX.part").arg(target.fileName())));
+    QTemporaryFile temporary(folder.filePath(QStringLiteral(".%1.XXXXXX.part").arg(PartFileStem(target.fileName()))));
     if (!temporary.open())
         return QStringLiteral("cannot write in the folder %1: %2")
             .arg(QDir::toNativeSeparators(folder.path()), temporary.errorString());

@@ -186,6 +186,8 @@ private slots:
     void failuresLeaveNoFile_data();
     void failuresLeaveNoFile();
     void leftoversOfEarlierBackupsAreRemoved();
+    void longestNamesAreTaken_data();
+    void longestNamesAreTaken();
     void killedBackupTakesItsDumpAlong();
     void progressIsToldToTheEnd();
     void copyFailingItsCheckIsReported();
@@ -331,6 +333,31 @@ void TstBackup::leftoversOfEarlierBackupsAreRemoved()
     BackUpDatabase();
     QCOMPARE(seams.texts(), QStringList{CompletedWords});
     QCOMPARE(sorted(filesIn(folder.path())), sorted(others + QStringList{QStringLiteral("year end.bak")}));
+}
+
+void TstBackup::longestNamesAreTaken_data()
+{
+    QTest::addColumn<QString>("name");
+    // The most bytes a file system takes in a name, of one-byte and of
+    // two-byte letters.
+    QTest::newRow("255 bytes") << QString(251, u'B') + QStringLiteral(".bak");
+    QTest::newRow("255 bytes of two-byte letters") << QString(125, QChar(0xDC)) + QStringLiteral("B.bak");
+}
+
+void TstBackup::longestNamesAreTaken()
+{
+    // Any name the file system takes is the backup's, with nothing left
+    // beside it, the second time too.
+    QFETCH(QString, name);
+    KORVANT_OPEN_SHARED(tmp);
+    QTemporaryDir folder;
+    for (int i = 0; i < 2; ++i) {
+        ScriptedSeams seams;
+        seams.fileNames << folder.filePath(name);
+        BackUpDatabase();
+        QCOMPARE(seams.texts(), QStringList{CompletedWords});
+        QCOMPARE(filesIn(folder.path()), QStringList{name});
+    }
 }
 
 void TstBackup::killedBackupTakesItsDumpAlong()

@@ -2,8 +2,9 @@
 
 #include "core/report/ReportStream.h"
 
+#include "core/data/PartFiles.h"
+
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -135,31 +136,6 @@ QFileDevice::Permissions newFilePermissions()
     return p;
 }
 
-// What of the chosen name a part file's name holds: the name itself where
-// it is short. A long one is cut to its first characters and a digest of
-// the whole follows, since a name the file system takes (255 bytes) would
-// pass that limit once the host, the process and a suffix are added; the
-// digest still tells the parts of one name from another's.
-QString partStem(const QFileInfo& target)
-{
-    constexpr qsizetype WholeBytes = 64, CutBytes = 48;
-    const QString name = target.fileName();
-    const QByteArray encoded = QFile::encodeName(name);
-    if (encoded.size() <= WholeBytes)
-        return name;
-    QString cut;
-    qsizetype bytes = 0;
-    for (const uint c : name.toUcs4()) {
-        const char32_t one = char32_t(c);
-        const QString next = QString::fromUcs4(&one, 1);
-        bytes += QFile::encodeName(next).size();
-        if (bytes > CutBytes)
-            break;
-        cut += next;
-    }
-    return cut + u'~' + QString::fromLatin1(QCryptographicHash::hash(encoded, QCryptographicHash::Sha256).toHex().left(12));
-}
-
 // The hidden name a file is written under beside `target` where it cannot be
 // written unnamed, and which an unnamed file takes on its way to its name:
 // the host and the process say whose it is, so that the next file of that
@@ -167,7 +143,7 @@ QString partStem(const QFileInfo& target)
 QString partPrefix(const QFileInfo& target)
 {
     return QStringLiteral(".%1.%2.%3.")
-        .arg(partStem(target), QSysInfo::machineHostName())
+        .arg(PartFileStem(target.fileName()), QSysInfo::machineHostName())
         .arg(QCoreApplication::applicationPid());
 }
 
@@ -177,7 +153,7 @@ QString partPrefix(const QFileInfo& target)
 void removeDeadParts(const QFileInfo& target)
 {
     const QRegularExpression part(QStringLiteral("^\\.%1\\.%2\\.([1-9][0-9]{0,8})\\.[A-Za-z0-9]+\\.part$")
-                                      .arg(QRegularExpression::escape(partStem(target)),
+                                      .arg(QRegularExpression::escape(PartFileStem(target.fileName())),
                                            QRegularExpression::escape(QSysInfo::machineHostName())));
     QDirIterator it(target.absolutePath(), QDir::Files | QDir::Hidden | QDir::System);
     while (it.hasNext()) {
