@@ -118,12 +118,12 @@ QStringList firstUseRows(DbConnection& c)
     return out;
 }
 
-// A year of this version's schema that records the version before, as
-// one made by the build before a change would; `asItWas` then makes it
-// look so, on the connection of the shared database.
+// A year made by the version before this one, from its kept files (as the
+// build before the newest change to db/ made it); `asItWas` then adds what
+// the test needs, on the connection of the shared database.
 struct YearOfTheVersionBefore {
     explicit YearOfTheVersionBefore(const std::function<void(DbConnection&)>& asItWas = {})
-        : year(TestSupport::currentEngine())
+        : year(TestSupport::currentEngine(), {}, Made::ByVersionBefore)
     {
         QString error;
         if (!year.ok() || !year.openAsItStands(db(), &error)) {
@@ -133,10 +133,6 @@ struct YearOfTheVersionBefore {
         try {
             if (asItWas)
                 asItWas(db());
-            if (db().isSqlite())
-                db().exec(QStringLiteral("PRAGMA user_version = %1").arg(Schema::Version - 1));
-            else
-                db().exec(QStringLiteral("UPDATE tblSchemaVersion SET Version = ?"), {Schema::Version - 1});
         } catch (const DbError& e) {
             problem = e.message();
         }
@@ -144,6 +140,18 @@ struct YearOfTheVersionBefore {
     TempDatabase year;
     QString problem;
 };
+
+// Brings the shared year up to date. A failure is the test row's own, with
+// the database's words, and the rows after it still run.
+QString upgradeFailure(Schema::Opening& o, const Schema::OpeningOptions& options = {})
+{
+    try {
+        o = Schema::bringUpToDate(db(), options);
+        return {};
+    } catch (const DbError& e) {
+        return e.message() + QStringLiteral(" [") + e.sql() + u']';
+    }
+}
 
 // The alert report as a build before might have had it, with a column
 // this version's lacks.
@@ -205,20 +213,30 @@ void TstSchemaVersion::everyVersionIsRecordedOnce()
                             .arg(Schema::Version)
                             .arg(Schema::Version + 1)
                             .arg(now)));
+    // The files of this version are kept too, so that its own entry is held
+    // to what it made: a digest pasted over any entry fails below.
     const int kept = TestSupport::keptVersion();
-    QVERIFY2(kept == Schema::Version || kept == Schema::Version - 1,
-             qPrintable(QStringLiteral("tests/data keeps the schema files of version %1; keep those of version %2, "
-                                      "the one before this, as tests/data/schema-v%2 (git show of db/ as it was).")
+    QVERIFY2(kept == Schema::Version,
+             qPrintable(QStringLiteral("The newest schema files tests/data keeps are those of version %1, but this "
+                                      "version is %2. Copy db/ as it is now to tests/data/schema-v%2 and keep "
+                                      "tests/data/schema-v%3 as it is (db/README.md).")
                             .arg(kept)
+                            .arg(Schema::Version)
+                            .arg(Schema::Version - 1)));
+    QVERIFY2(Schema::Version == 1 || QFileInfo::exists(TestSupport::keptVersionFolder(Schema::Version - 1)),
+             qPrintable(QStringLiteral("tests/data keeps no schema files of version %1, the one before this: a year "
+                                      "it made is what the upgrade's tests start from. Put back "
+                                      "tests/data/schema-v%1 (git show of db/ as version %1 recorded it).")
                             .arg(Schema::Version - 1)));
     for (int v = 1; v <= Schema::Version; ++v) {
         if (!QFileInfo::exists(TestSupport::keptVersionFolder(v)))
             continue;
         const QString hash = Schema::textHashOf(TestSupport::keptVersionFolder(v));
         QVERIFY2(hash == QLatin1String(Schema::History[v - 1].textHash),
-                 qPrintable(QStringLiteral("The recorded entry of version %1 is not the hash of its schema files "
-                                          "(tests/data/schema-v%1, %2). A recorded version never changes: put its "
-                                          "entry back and add a new version for the change.")
+                 qPrintable(QStringLiteral("The recorded entry of version %1 in Schema::History is not the hash of "
+                                          "its schema files kept in tests/data/schema-v%1 (%2). A recorded version "
+                                          "never changes, since years it made exist: put {%1, \"%2\"} back and add a "
+                                          "new version for the change to db/ (db/README.md).")
                                 .arg(v)
                                 .arg(hash)));
     }
@@ -337,10 +355,10 @@ void TstSchemaVersion::earlierDatabaseWhoseTablesDifferIsRefused()
 void TstSchemaVersion::dayTotalsMadeOtherwiseAreMadeAgain()
 {
     const Engine engine = TestSupport::currentEngine();
-    TempDatabase earlier(engine);
-    QVERIFY2(earlier.ok(), qPrintable(earlier.error()));
+    YearOfTheVersionBefore year;
+    QVERIFY2(year.problem.isEmpty(), qPrintable(year.problem));
+    const TempDatabase& earlier = year.year;
     QString error;
-    QVERIFY2(earlier.openAsItStands(db(), &error), qPrintable(error));
     FinancialFixture::fixture(db());
     // Its views go with it on PostgreSQL; bringing it up to date makes them again.
     db().exec(QStringLiteral("DROP TABLE tblPartyDayTotals") + (db().isSqlite() ? QString() : QStringLiteral(" CASCADE")));
@@ -353,7 +371,6 @@ void TstSchemaVersion::dayTotalsMadeOtherwiseAreMadeAgain()
     // A reporting tool's index and view on it are made again with it.
     db().exec(QStringLiteral("CREATE INDEX my_day_codes ON tblPartyDayTotals (PartyCode)"));
     db().exec(QStringLiteral("CREATE VIEW my_days AS SELECT PartyCode, VDate FROM tblPartyDayTotals"));
-    setStoredVersion(db(), Schema::Version - 1);
     db().close();
 
     QVERIFY2(earlier.open(db(), &error), qPrintable(error));
@@ -378,11 +395,11 @@ void TstSchemaVersion::dayTotalsMadeOtherwiseAreMadeAgain()
 void TstSchemaVersion::theVersionBeforeIsBroughtUpToDate()
 {
     const Engine engine = TestSupport::currentEngine();
-    TempDatabase before(engine, {}, Made::ByKeptVersion);
+    TempDatabase before(engine, {}, Made::ByVersionBefore);
     QVERIFY2(before.ok(), qPrintable(before.error()));
     QString error;
     QVERIFY2(before.openAsItStands(db(), &error), qPrintable(error));
-    QCOMPARE(Schema::storedVersion(db()), TestSupport::keptVersion());
+    QCOMPARE(Schema::storedVersion(db()), Schema::Version - 1);
     db().close();
 
     QVERIFY2(before.open(db(), &error), qPrintable(error));
@@ -420,8 +437,10 @@ void TstSchemaVersion::stepsRunBeforeTheRewrite()
         QVERIFY2(year.problem.isEmpty(), qPrintable(year.problem));
         stepsSaw.clear();
         Schema::OpeningOptions options;
-        options.steps = steps;
-        const Schema::Opening o = Schema::bringUpToDate(db(), options);
+        options.addedSteps = steps;
+        Schema::Opening o;
+        const QString failed = upgradeFailure(o, options);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
         QVERIFY(o.rewritten);
         QCOMPARE(stepsSaw, QStringList{QStringLiteral("version %1, hotel report gone").arg(Schema::Version - 1)});
         QCOMPARE(db().scalar(QStringLiteral("SELECT PartyName FROM tblPartyInfo WHERE PartyCode = '20-10-099'")),
@@ -438,7 +457,7 @@ void TstSchemaVersion::stepsRunBeforeTheRewrite()
                                              c.exec(QStringLiteral("SELECT NoSuchColumn FROM tblPartyInfo"));
                                          }}};
         Schema::OpeningOptions options;
-        options.steps = failing;
+        options.addedSteps = failing;
         QVERIFY_THROWS_EXCEPTION(DbError, Schema::bringUpToDate(db(), options));
         QCOMPARE(Schema::storedVersion(db()), Schema::Version - 1);
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblPartyInfo WHERE PartyCode = '20-10-099'")).toInt(),
@@ -524,7 +543,9 @@ void TstSchemaVersion::whatNoLongerFitsIsRemovedAndNamed()
                                   "INSERT INTO my_log SELECT OldColumn FROM AlertReport; END"));
     });
     QVERIFY2(year.problem.isEmpty(), qPrintable(year.problem));
-    const Schema::Opening o = Schema::bringUpToDate(db());
+    Schema::Opening o;
+    const QString failed = upgradeFailure(o);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
     QVERIFY(o.rewritten);
     QCOMPARE(o.refusal, QString());
     QStringList expected{QStringLiteral("view my_older"), QStringLiteral("view my_old")};
@@ -615,12 +636,17 @@ void TstSchemaVersion::wordsWhileTheYearIsBroughtUpToDate()
     toldWhileWorking = false;
     QStringList told;
     Schema::OpeningOptions options;
-    options.steps = slow;
+    options.addedSteps = slow;
     options.waiting = [&](const QString& words) {
         told << words;
         toldWhileWorking = true;
     };
-    const Schema::Opening o = Schema::bringUpToDateBeside(db(), options);
+    Schema::Opening o;
+    try {
+        o = Schema::bringUpToDateBeside(db(), options);
+    } catch (const DbError& e) {
+        QFAIL(qPrintable(e.message()));
+    }
     QVERIFY(o.rewritten);
     QVERIFY(!told.isEmpty());
     QCOMPARE(told.first(), QStringLiteral("Bringing this account year up to date for this version of Korvant. On a "

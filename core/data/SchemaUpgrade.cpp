@@ -327,9 +327,11 @@ Opening bringUpToDate(DbConnection& db, const OpeningOptions& options)
             return o;
         }
         if (o.found < Version) {
-            for (const Step& step : options.steps)
-                if (step.version > o.found && step.version <= Version)
-                    step.run(db);
+            for (int v = o.found + 1; v <= Version; ++v)
+                for (std::span<const Step> steps : {Schema::steps(), options.addedSteps})
+                    for (const Step& step : steps)
+                        if (step.version == v)
+                            step.run(db);
             const Rewritten r = rewrite(db);
             if (!r.differ.isEmpty()) {
                 o.refusal = tablesDifferText(r.differ);
@@ -368,7 +370,7 @@ Opening bringUpToDateBeside(DbConnection& db, const OpeningOptions& options)
             if (!own.openLike(db, &error))
                 throw DbError(notBroughtUpToDateText(error));
             OpeningOptions mine;
-            mine.steps = options.steps;
+            mine.addedSteps = options.addedSteps;
             mine.waiting = [&](const QString& told) {
                 const std::lock_guard lock(mutex);
                 words = told;

@@ -86,8 +86,9 @@ struct OpeningOptions {
     // workstation that holds the books (bringing the year up to date, as a
     // rule); about every quarter second, on the caller's thread.
     std::function<void(const QString& words)> waiting;
-    // The steps to run; tests give their own.
-    std::span<const Step> steps = Schema::steps();
+    // Steps added to the program's, each run after the program's steps of
+    // its version: a test's, which must never stand in for the real ones.
+    std::span<const Step> addedSteps;
 };
 
 // How long an opening that must bring the year up to date waits for

@@ -247,7 +247,7 @@ void onServer(Work work)
 // applied theirs, with the administrator and the version they recorded.
 bool makeFromKeptFiles(DbConnection& db, Made made, QString* error)
 {
-    const int version = made == Made::BeforeVersions ? 0 : keptVersion();
+    const int version = made == Made::BeforeVersions ? 0 : Schema::Version - 1;
     const QDir folder(keptVersionFolder(version));
     auto text = [&](const QString& name) {
         QFile f(folder.filePath(name));

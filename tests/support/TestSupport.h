@@ -53,13 +53,14 @@ enum class Made {
     // (tests/data/schema-v0, as at commit 8cfc850), applied as those builds
     // applied it; no version is recorded.
     BeforeVersions,
-    // The schema of the newest version whose files tests/data keeps
-    // (schema-vN, KeptVersion), with that version recorded: the version
-    // before this one, or this one until db/ changes.
-    ByKeptVersion,
+    // The schema of the version before this one, from its files kept in
+    // tests/data (schema-vN), with that version recorded: a year as the
+    // build before the newest change to db/ made it.
+    ByVersionBefore,
 };
 
-// The newest version whose schema files tests/data keeps, and their folder.
+// The newest version whose schema files tests/data keeps (this version's,
+// as tst_schemaversion holds), and the folder of a version's.
 int keptVersion();
 QString keptVersionFolder(int version);
 
