@@ -102,6 +102,35 @@ QMap<QString, QString> newDatabaseObjects(Engine engine)
     return Schema::objects(c);
 }
 
+// The keys of the objects a version's kept files make on the engine.
+QSet<QString> madeByKeptFiles(Engine engine, int version, QString* problem)
+{
+    TempDatabase year(engine, {}, version == 0 ? Made::BeforeVersions : Made::ByKeptFiles, version);
+    DbConnection c(QStringLiteral("kept_files"));
+    QString error;
+    if (!year.ok() || !year.openAsItStands(c, &error)) {
+        *problem = year.error() + error;
+        return {};
+    }
+    const QStringList keys = Schema::objects(c).keys();
+    c.close();
+    return QSet<QString>(keys.begin(), keys.end());
+}
+
+// The record's entries of a version, as Schema::madeChanges should hold
+// them, from what its files and those of the version before make.
+QStringList madeChangeLines(Engine engine, int version, const QSet<QString>& before, const QSet<QString>& after)
+{
+    QStringList out;
+    const QString on = engine == Engine::SQLite ? QStringLiteral("\"sqlite\"") : QStringLiteral("\"postgres\"");
+    for (const QString& k : after - before)
+        out << QStringLiteral("{%1, '+', %2, \"%3\"},").arg(version).arg(on, k);
+    for (const QString& k : before - after)
+        out << QStringLiteral("{%1, '-', %2, \"%3\"},").arg(version).arg(on, k);
+    out.sort();
+    return out;
+}
+
 // The rows every year holds before first use, as text.
 QStringList firstUseRows(DbConnection& c)
 {
@@ -178,10 +207,12 @@ private slots:
 
     void everyVersionIsRecordedOnce();
     void everyStatementHasItsPlace();
+    void whatEachVersionMadeIsRecorded();
     void theVersionBeforeIsBroughtUpToDate();
     void stepsRunBeforeTheRewrite();
     void whatWasAddedByHandIsKept();
     void whatNoLongerFitsIsRemovedAndNamed();
+    void aNameTakenByHandRefusesTheOpening_data();
     void aNameTakenByHandRefusesTheOpening();
     void noTemporaryFileIsMade();
     void wordsWhileTheYearIsBroughtUpToDate();
@@ -240,6 +271,61 @@ void TstSchemaVersion::everyVersionIsRecordedOnce()
                                 .arg(v)
                                 .arg(hash)));
     }
+}
+
+// The program tells its own objects from a user's by what the year's own
+// version made: the record of that is held to the files of every version
+// tests/data keeps, and says what a new version must add to it.
+void TstSchemaVersion::whatEachVersionMadeIsRecorded()
+{
+    const Engine engine = TestSupport::currentEngine();
+    const QStringList newest = newDatabaseObjects(engine).keys();
+    const QSet<QString> now(newest.begin(), newest.end());
+    QMap<int, QSet<QString>> kept;
+    for (int v = 0; v <= Schema::Version; ++v) {
+        if (!QFileInfo::exists(TestSupport::keptVersionFolder(v)))
+            continue;
+        QString problem;
+        kept.insert(v, madeByKeptFiles(engine, v, &problem));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+    QStringList wrong;
+    const QLatin1String mine(engine == Engine::SQLite ? "sqlite" : "postgres");
+    for (auto k = kept.cbegin(); k != kept.cend(); ++k) {
+        const int v = k.key();
+        if (kept.contains(v - 1)) {
+            QSet<QString> recorded;
+            for (const Schema::MadeChange& c : Schema::madeChanges())
+                if (c.version == v && (!c.engine || mine == QLatin1String(c.engine)))
+                    recorded << QChar::fromLatin1(c.change) + QString::fromLatin1(c.key);
+            QSet<QString> made;
+            for (const QString& key : k.value() - kept.value(v - 1))
+                made << u'+' + key;
+            for (const QString& key : kept.value(v - 1) - k.value())
+                made << u'-' + key;
+            if (recorded != made)
+                wrong << QStringLiteral("version %1 (tests/data/schema-v%2 to schema-v%1), its entries:").arg(v).arg(v - 1)
+                      << madeChangeLines(engine, v, kept.value(v - 1), k.value());
+        }
+        const QSet<QString> recorded = Schema::madeBy(v, engine, now);
+        if (recorded != k.value()) {
+            QStringList made = (k.value() - recorded).values(), notMade = (recorded - k.value()).values();
+            made.sort();
+            notMade.sort();
+            wrong << QStringLiteral("version %1: made by its files but not recorded: %2; recorded but not made: %3")
+                         .arg(v)
+                         .arg(made.join(QStringLiteral(", ")), notMade.join(QStringLiteral(", ")));
+        }
+    }
+    // The test's own message is cut short; the entries are printed whole.
+    if (!wrong.isEmpty())
+        qWarning("%s", qPrintable(wrong.join(u'\n')));
+    QVERIFY2(wrong.isEmpty(),
+             qPrintable(QStringLiteral("The record of what each version of db/ made (Changes in "
+                                      "core/data/SchemaMadeByVersion.cpp) does not hold what the kept files of these "
+                                      "versions make; add the entries printed (one entry with nullptr where both "
+                                      "engines print it) and never change those of a recorded version:\n")
+                        + wrong.join(u'\n')));
 }
 
 // Every statement of db/ is one the opening knows what to do with: a table
@@ -404,7 +490,11 @@ void TstSchemaVersion::theVersionBeforeIsBroughtUpToDate()
 
     QVERIFY2(before.open(db(), &error), qPrintable(error));
     QCOMPARE(Schema::storedVersion(db()), Schema::Version);
-    QCOMPARE(apart(Schema::objects(db()), newDatabaseObjects(engine)), QStringList());
+    const QStringList differ = apart(Schema::objects(db()), newDatabaseObjects(engine));
+    QVERIFY2(differ.isEmpty(), qPrintable(QStringLiteral("A year of version %1 brought up to date is not a new year of "
+                                                         "this version; these objects differ: %2")
+                                              .arg(Schema::Version - 1)
+                                              .arg(differ.join(QStringLiteral(", ")))));
     TempDatabase fresh(engine);
     DbConnection c;
     QVERIFY2(fresh.ok() && fresh.open(c, &error), qPrintable(fresh.error() + error));
@@ -571,24 +661,53 @@ void TstSchemaVersion::whatNoLongerFitsIsRemovedAndNamed()
 }
 
 // An object of the user's that holds a name this version needs refuses
-// the opening in the program's words, and the year is left as it was.
+// the opening in the program's words, and the year is left as it was with
+// the user's rows: a name the year's own version did not make is the
+// user's, whatever this version calls it (here the day totals, which came
+// after the builds before versions were recorded).
+void TstSchemaVersion::aNameTakenByHandRefusesTheOpening_data()
+{
+    QTest::addColumn<bool>("beforeVersions");
+    QTest::addColumn<QStringList>("sql");
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a table where this version has a view")
+        << false
+        << QStringList{QStringLiteral("DROP VIEW AlertReport"),
+                       QStringLiteral("CREATE TABLE alertreport (Subject TEXT)"),
+                       QStringLiteral("INSERT INTO alertreport VALUES ('keep me')")}
+        << QStringLiteral("table alertreport") << QStringLiteral("view");
+    QTest::newRow("a table named as a table of this version")
+        << true
+        << QStringList{QStringLiteral("CREATE TABLE tblpartydaytotals (Subject TEXT)"),
+                       QStringLiteral("INSERT INTO tblpartydaytotals VALUES ('keep me')")}
+        << QStringLiteral("table tblpartydaytotals") << QStringLiteral("table");
+}
+
 void TstSchemaVersion::aNameTakenByHandRefusesTheOpening()
 {
-    YearOfTheVersionBefore year([](DbConnection& c) {
-        c.exec(QStringLiteral("DROP VIEW AlertReport"));
-        c.exec(QStringLiteral("CREATE TABLE alertreport (Subject TEXT)"));
-    });
-    QVERIFY2(year.problem.isEmpty(), qPrintable(year.problem));
-    db().close();
+    QFETCH(bool, beforeVersions);
+    QFETCH(QStringList, sql);
+    QFETCH(QString, what);
+    QFETCH(QString, kind);
+    const int version = beforeVersions ? 0 : Schema::Version - 1;
+    TempDatabase year(TestSupport::currentEngine(), {}, beforeVersions ? Made::BeforeVersions : Made::ByVersionBefore);
     QString error;
-    QVERIFY(!year.year.open(db(), &error));
-    QCOMPARE(error, QStringLiteral("This account year could not be brought up to date: it holds table alertreport, "
-                                   "which was added to it outside Korvant, and this version of Korvant needs that "
-                                   "name for its own view. Rename or remove table alertreport, then open the year "
-                                   "again."));
-    QVERIFY(year.year.openAsItStands(db(), &error));
-    QCOMPARE(Schema::storedVersion(db()), Schema::Version - 1);
-    QVERIFY(Schema::objects(db()).contains(QStringLiteral("table alertreport")));
+    QVERIFY2(year.ok() && year.openAsItStands(db(), &error), qPrintable(year.error() + error));
+    for (const QString& s : sql)
+        db().exec(s);
+    const QMap<QString, QString> before = Schema::objects(db());
+    db().close();
+    QVERIFY(!year.open(db(), &error));
+    QCOMPARE(error, QStringLiteral("This account year could not be brought up to date: it holds %1, which was added "
+                                   "to it outside Korvant, and this version of Korvant needs that name for its own "
+                                   "%2. Rename or remove %1, then open the year again.")
+                        .arg(what, kind));
+    QVERIFY(year.openAsItStands(db(), &error));
+    QCOMPARE(Schema::storedVersion(db()), version);
+    QCOMPARE(apart(Schema::objects(db()), before), QStringList());
+    QCOMPARE(db().scalar(QStringLiteral("SELECT Subject FROM ") + what.section(u' ', 1)),
+             QVariant(QStringLiteral("keep me")));
     db().close();
 }
 

@@ -69,21 +69,41 @@ QStringList makeDerivedTables(DbConnection& db, const QList<Statement>& statemen
     return fills;
 }
 
-// Objects earlier versions made that this one makes no more: the program's
-// own all the same, dropped as the year is brought up to date.
-const char* const Retired[] = {"view cashvoucherkeys"};
+// The year as found under the lock, before its steps run: what this
+// version makes, and which of the year's objects were added outside the
+// program (those its own version did not make). Whatever the steps or
+// the rewrite make later is the program's.
+struct Found {
+    QList<Statement> statements;
+    QList<Object> made;
+    QMap<QString, QString> wanted;
+    QSet<QString> users;   // keys
+};
 
-// Whether an object of the database is the program's: made by this
-// version or by an earlier one. Anything else was added outside it.
-bool isProgram(const Object& o, const QMap<QString, QString>& wanted)
+// What an upgrade that must be refused says before anything changes: an
+// object of the user's holding a name this version needs for its own.
+// Tables, views and indexes share their names, a trigger its table's.
+QString readTheYear(DbConnection& db, int version, Found& found)
 {
-    if (wanted.contains(o.key()))
-        return true;
-    const QString named = o.kind + u' ' + o.name.toLower();
-    for (const char* r : Retired)
-        if (named == QLatin1String(r))
-            return true;
-    return false;
+    found.statements = statementsFor(db.engine());
+    found.made = objectsOfThisVersion(db, found.statements);
+    found.wanted = keyed(found.made);
+    const QStringList now = found.wanted.keys();
+    const QSet<QString> program = madeBy(version, db.engine(), QSet<QString>(now.begin(), now.end()));
+    auto nameOf = [](const Object& o) {
+        return o.kind == QLatin1String("trigger") ? o.key() : QStringLiteral("relation ") + o.name.toLower();
+    };
+    for (const Object& u : readObjects(db)) {
+        if (program.contains(u.key()))
+            continue;
+        found.users << u.key();
+        if (u.kind == QLatin1String("function") || u.kind == QLatin1String("options"))
+            continue;
+        for (const Object& m : found.made)
+            if (nameOf(u) == nameOf(m))
+                return takenNameText(describe(u), m.kind);
+    }
+    return {};
 }
 
 struct Rewritten {
@@ -99,11 +119,11 @@ struct Rewritten {
 // where it does, and removed where it no longer fits. Returns the
 // program's tables that differ from this version's, or an object of the
 // user's in the way, and then changes nothing.
-Rewritten rewrite(DbConnection& db)
+Rewritten rewrite(DbConnection& db, const Found& found)
 {
-    const QList<Statement> statements = statementsFor(db.engine());
-    const QList<Object> made = objectsOfThisVersion(db, statements);
-    const QMap<QString, QString> wanted = keyed(made);
+    const QList<Statement>& statements = found.statements;
+    const QMap<QString, QString>& wanted = found.wanted;
+    auto isProgram = [&](const Object& o) { return !found.users.contains(o.key()); };
     QList<Object> had = readObjects(db);
     // The table of the version itself is the program's own and holds no
     // account data: a database made before versions were recorded lacks it.
@@ -118,7 +138,7 @@ Rewritten rewrite(DbConnection& db)
     const QMap<QString, QString> have = keyed(had);
     QList<Object> program, users;
     for (const Object& o : had)
-        (isProgram(o, wanted) ? program : users) << o;
+        (isProgram(o) ? program : users) << o;
 
     Rewritten out;
     // Only the tables this version makes are compared; one of the user's is
@@ -135,18 +155,6 @@ Rewritten rewrite(DbConnection& db)
         out.differ.sort();
         return out;
     }
-    // A name this version takes for an object of its own must be free:
-    // tables, views and indexes share their names, a trigger its table's.
-    auto nameOf = [](const Object& o) {
-        return o.kind == QLatin1String("trigger") ? o.key() : QStringLiteral("relation ") + o.name.toLower();
-    };
-    for (const Object& u : users)
-        for (const Object& m : made)
-            if (u.kind != QLatin1String("function") && u.kind != QLatin1String("options") && nameOf(u) == nameOf(m)) {
-                out.refusal = takenNameText(describe(u), m.kind);
-                return out;
-            }
-
     const QSet<QString> remade = [&] {
         QSet<QString> tables;
         for (const DerivedTable& t : DerivedTables) {
@@ -251,7 +259,7 @@ Rewritten rewrite(DbConnection& db)
     // foreseen here) leaves the database as it was, never half new.
     QMap<QString, QString> now;
     for (const Object& o : readObjects(db))
-        if (isProgram(o, wanted))
+        if (isProgram(o))
             now.insert(o.key(), o.definition);
     if (now != wanted) {
         QStringList apart;
@@ -266,7 +274,7 @@ Rewritten rewrite(DbConnection& db)
     if (db.isSqlite()) {
         QList<Object> left;
         for (const Object& o : readObjects(db))
-            if (!isProgram(o, wanted))
+            if (!isProgram(o))
                 left << o;
         out.removed << removeWhatNoLongerCompiles(db, left);
     }
@@ -327,12 +335,15 @@ Opening bringUpToDate(DbConnection& db, const OpeningOptions& options)
             return o;
         }
         if (o.found < Version) {
+            Found found;
+            if (o.refusal = readTheYear(db, o.found, found); !o.refusal.isEmpty())
+                return o;
             for (int v = o.found + 1; v <= Version; ++v)
                 for (std::span<const Step> steps : {Schema::steps(), options.addedSteps})
                     for (const Step& step : steps)
                         if (step.version == v)
                             step.run(db);
-            const Rewritten r = rewrite(db);
+            const Rewritten r = rewrite(db, found);
             if (!r.differ.isEmpty()) {
                 o.refusal = tablesDifferText(r.differ);
                 return o;

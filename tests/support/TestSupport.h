@@ -57,6 +57,8 @@ enum class Made {
     // tests/data (schema-vN), with that version recorded: a year as the
     // build before the newest change to db/ made it.
     ByVersionBefore,
+    // The schema of the version given, from its files kept in tests/data.
+    ByKeptFiles,
 };
 
 // The newest version whose schema files tests/data keeps (this version's,
@@ -68,7 +70,8 @@ QString keptVersionFolder(int version);
 // administrator ADMIN / Secret#1. Dropped (or deleted) when destroyed.
 class TempDatabase {
 public:
-    explicit TempDatabase(Engine engine, const QString& name = {}, Made made = Made::ByThisVersion);
+    explicit TempDatabase(Engine engine, const QString& name = {}, Made made = Made::ByThisVersion,
+                          int keptFiles = 0);
     ~TempDatabase();
     bool ok() const { return ok_; }
     QString error() const { return error_; }
