@@ -35,6 +35,7 @@
 #include <chrono>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <thread>
 
 using TestSupport::Made;
@@ -222,6 +223,7 @@ private slots:
     void dayTotalsMadeOtherwiseAreMadeAgain();
     void laterVersionIsRefused();
     void secondWorkstationFindsItDone();
+    void theWorkstationThatTakesOverSaysSo();
     void readConnectionBringsItUpToDate();
 };
 
@@ -849,6 +851,68 @@ void TstSchemaVersion::secondWorkstationFindsItDone()
     QVERIFY(!second.rewritten);
     QCOMPARE(second.found, Schema::Version);
     QCOMPARE(second.refusal, QString());
+    QCOMPARE(Schema::storedVersion(db()), Schema::Version);
+    db().close();
+}
+
+namespace {
+std::atomic<bool> toldAfterTakingOver{false};
+}
+
+// A workstation stopped in the middle of its upgrade lets the lock go with
+// its transaction: the one that waited for it takes over and says that it
+// is bringing the year up to date, not that another workstation is.
+void TstSchemaVersion::theWorkstationThatTakesOverSaysSo()
+{
+    YearOfTheVersionBefore year;
+    QVERIFY2(year.problem.isEmpty(), qPrintable(year.problem));
+    const TestSupport::ShortLockWait shortWait(100);
+    std::optional<DbTransaction> stopped(std::in_place, db(), true);
+    if (!db().isSqlite())
+        db().exec(QStringLiteral("LOCK TABLE tblPartyBalance, tblPartyTotals IN ACCESS EXCLUSIVE MODE"));
+    // The upgrade that takes over is held until its words have been told.
+    const Schema::Step held[] = {{Schema::Version, [](DbConnection&) {
+                                      QElapsedTimer waited;
+                                      waited.start();
+                                      while (!toldAfterTakingOver && waited.elapsed() < 30000)
+                                          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                                  }}};
+    toldAfterTakingOver = false;
+    QMutex mutex;
+    QStringList told;
+    Schema::Opening taken;
+    QString error;
+    std::thread other([&] {
+        DbConnection conn(QStringLiteral("taking_over"));
+        if (!year.year.openAsItStands(conn, &error))
+            return;
+        Schema::OpeningOptions options;
+        options.addedSteps = held;
+        options.waiting = [&](const QString& words) {
+            const QMutexLocker lock(&mutex);
+            if (!told.isEmpty() && words == Schema::UpgradingText)
+                toldAfterTakingOver = true;
+            told << words;
+        };
+        try {
+            taken = Schema::bringUpToDateBeside(conn, options);
+        } catch (const DbError& e) {
+            error = e.message();
+        }
+    });
+    const bool waiting = QTest::qWaitFor([&] {
+        const QMutexLocker lock(&mutex);
+        return !told.isEmpty();
+    }, 60000);
+    stopped.reset();   // as the stopped workstation's connection goes
+    other.join();
+    QVERIFY(waiting);
+    QCOMPARE(error, QString());
+    QVERIFY(taken.rewritten);
+    QCOMPARE(told.first(), QStringLiteral("This account year is being brought up to date on another workstation. "
+                                          "Korvant opens it as soon as that is done; please wait."));
+    QCOMPARE(told.last(), QStringLiteral("Bringing this account year up to date for this version of Korvant. On a "
+                                         "large year this takes a minute or so; please wait."));
     QCOMPARE(Schema::storedVersion(db()), Schema::Version);
     db().close();
 }

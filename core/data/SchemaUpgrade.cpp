@@ -283,12 +283,14 @@ Rewritten rewrite(DbConnection& db, const Found& found)
 
 // Begins the upgrade's transaction and takes the lock every writer takes,
 // in turns of a quarter second, telling the caller what it waits for
-// between them, for as long as an upgrade may take.
-void beginUnderLock(DbConnection& db, std::optional<DbTransaction>& tx, const OpeningOptions& options)
+// between them, for as long as an upgrade may take. Returns whether it
+// waited.
+bool beginUnderLock(DbConnection& db, std::optional<DbTransaction>& tx, const OpeningOptions& options)
 {
     constexpr int TurnMs = 250;
     QElapsedTimer waited;
     waited.start();
+    bool told = false;
     for (;;) {
         db.setOwnLockWaitMs(std::min(TurnMs, DbConnection::lockWaitMs()));
         try {
@@ -302,15 +304,17 @@ void beginUnderLock(DbConnection& db, std::optional<DbTransaction>& tx, const Op
             if (!db.isSqlite())
                 db.scalar(QStringLiteral("SELECT set_config('lock_timeout', ?, true)"),
                           {QStringLiteral("%1ms").arg(DbConnection::lockWaitMs())});
-            return;
+            return told;
         } catch (const DbError& e) {
             tx.reset();
             db.setOwnLockWaitMs(0);
             if (e.message() != DbConnection::BusyText || waited.elapsed() >= UpgradeWaitMs)
                 throw;
         }
-        if (options.waiting)
+        if (options.waiting) {
             options.waiting(WaitingForUpgradeText);
+            told = true;
+        }
     }
 }
 
@@ -328,13 +332,17 @@ Opening bringUpToDate(DbConnection& db, const OpeningOptions& options)
     }
     try {
         std::optional<DbTransaction> tx;
-        beginUnderLock(db, tx, options);
+        const bool waited = beginUnderLock(db, tx, options);
         o.found = storedVersion(db);
         if (o.found > Version) {
             o.refusal = laterVersionText(o.found);
             return o;
         }
         if (o.found < Version) {
+            // Another workstation's upgrade was stopped before its end (its
+            // lock went with it): this one brings the year up to date now.
+            if (waited && options.waiting)
+                options.waiting(UpgradingText);
             Found found;
             if (o.refusal = readTheYear(db, o.found, found); !o.refusal.isEmpty())
                 return o;

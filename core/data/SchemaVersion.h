@@ -104,7 +104,9 @@ struct Opening {
 struct OpeningOptions {
     // Told, with the words to show, while the opening waits for another
     // workstation that holds the books (bringing the year up to date, as a
-    // rule); about every quarter second, on the caller's thread.
+    // rule); about every quarter second, on the caller's thread. Where that
+    // workstation stopped before the year was up to date, this one then
+    // brings it up to date and says so (UpgradingText).
     std::function<void(const QString& words)> waiting;
     // Steps added to the program's, each run after the program's steps of
     // its version: a test's, which must never stand in for the real ones.
