@@ -191,6 +191,17 @@ void alertReportWithAnOldColumn(DbConnection& c)
     c.exec(QStringLiteral("CREATE VIEW AlertReport AS SELECT SrNo, Subject, 1 AS OldColumn FROM tblAlert"));
 }
 
+// The alert report as a build before might have had it: the same columns,
+// read otherwise, which this version replaces.
+void alertReportReadOtherwise(DbConnection& c)
+{
+    if (c.isSqlite())
+        c.exec(QStringLiteral("DROP VIEW AlertReport"));
+    c.exec(QStringLiteral("CREATE %1 VIEW AlertReport AS SELECT SrNo, Subject, AlertDate, EventDate, Amount, Remarks, "
+                          "Status, UserName, EntryDate FROM tblAlert WHERE SrNo IS NOT NULL")
+               .arg(c.isSqlite() ? QString() : QStringLiteral("OR REPLACE")));
+}
+
 void setStoredVersion(DbConnection& c, int version)
 {
     if (c.isSqlite())
@@ -213,6 +224,8 @@ private slots:
     void stepsRunBeforeTheRewrite();
     void whatWasAddedByHandIsKept();
     void whatNoLongerFitsIsRemovedAndNamed();
+    void insteadOfTriggersAreKept();
+    void whatIsBuiltOnAViewReplacedInPlaceIsUntouched();
     void aNameTakenByHandRefusesTheOpening_data();
     void aNameTakenByHandRefusesTheOpening();
     void noTemporaryFileIsMade();
@@ -659,6 +672,126 @@ void TstSchemaVersion::whatNoLongerFitsIsRemovedAndNamed()
              QStringLiteral("This account year has been brought up to date for this version of Korvant. What had "
                             "been added to it outside Korvant and no longer fits it was removed: view my_old, "
                             "trigger my_old_trigger. The year's data is as it was."));
+    db().close();
+}
+
+// A user's INSTEAD OF triggers, on a view of the program's that this
+// version changes and on a view of the user's own, stay as they were and
+// go on firing.
+void TstSchemaVersion::insteadOfTriggersAreKept()
+{
+    const bool sqlite = TestSupport::currentEngine() == Engine::SQLite;
+    YearOfTheVersionBefore year([&](DbConnection& c) {
+        alertReportReadOtherwise(c);
+        c.exec(QStringLiteral("CREATE TABLE my_log (Subject TEXT)"));
+        c.exec(QStringLiteral("CREATE VIEW my_subjects AS SELECT Subject FROM tblAlert"));
+        for (const char* view : {"AlertReport", "my_subjects"}) {
+            const QString name = QStringLiteral("my_%1_insert").arg(QString::fromLatin1(view).toLower());
+            if (sqlite) {
+                c.exec(QStringLiteral("CREATE TRIGGER %1 INSTEAD OF INSERT ON %2 BEGIN "
+                                      "INSERT INTO my_log VALUES (NEW.Subject); END")
+                           .arg(name, QString::fromLatin1(view)));
+            } else {
+                c.exec(QStringLiteral("CREATE OR REPLACE FUNCTION my_log_insert() RETURNS trigger LANGUAGE plpgsql AS "
+                                      "$$ BEGIN INSERT INTO my_log VALUES (NEW.Subject); RETURN NEW; END $$"));
+                c.exec(QStringLiteral("CREATE TRIGGER %1 INSTEAD OF INSERT ON %2 FOR EACH ROW "
+                                      "EXECUTE FUNCTION my_log_insert()")
+                           .arg(name, QString::fromLatin1(view)));
+            }
+        }
+    });
+    QVERIFY2(year.problem.isEmpty(), qPrintable(year.problem));
+    const QMap<QString, QString> before = Schema::objects(db());
+    Schema::Opening o;
+    const QString failed = upgradeFailure(o);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    QVERIFY(o.rewritten);
+    QCOMPARE(o.removed, QStringList());
+    const QMap<QString, QString> after = Schema::objects(db());
+    QCOMPARE(after.value(QStringLiteral("view alertreport")), newDatabaseObjects(TestSupport::currentEngine())
+                                                                  .value(QStringLiteral("view alertreport")));
+    for (const char* key : {"trigger my_alertreport_insert on alertreport", "trigger my_my_subjects_insert on my_subjects"}) {
+        QVERIFY2(after.contains(QLatin1String(key)), key);
+        QCOMPARE(after.value(QLatin1String(key)), before.value(QLatin1String(key)));
+    }
+    db().exec(QStringLiteral("INSERT INTO AlertReport (Subject) VALUES ('VISA')"));
+    db().exec(QStringLiteral("INSERT INTO my_subjects (Subject) VALUES ('TICKET')"));
+    QStringList logged;
+    for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT Subject FROM my_log ORDER BY Subject")))
+        logged << r.value(0).toString();
+    QCOMPARE(logged, (QStringList{QStringLiteral("TICKET"), QStringLiteral("VISA")}));
+    db().close();
+}
+
+// On PostgreSQL a view of the program's that this version changes, its
+// columns as they were, is replaced in place: what a database administrator
+// built on it is not touched at all (the same objects, by their ids), in a
+// schema of its own, with its options and rights, functions of any body and
+// a row-level policy; a reporting login refused the program's tables
+// through a security_invoker view is refused still.
+void TstSchemaVersion::whatIsBuiltOnAViewReplacedInPlaceIsUntouched()
+{
+    if (TestSupport::currentEngine() == Engine::SQLite)
+        QSKIP("SQLite reads a view's text as it is used: nothing is bound to a view it replaces");
+    YearOfTheVersionBefore year([&](DbConnection& c) {
+        alertReportReadOtherwise(c);
+        c.exec(QStringLiteral("DO $$ BEGIN CREATE ROLE korvant_test_reader; "
+                              "EXCEPTION WHEN duplicate_object THEN NULL; END $$"));
+        c.exec(QStringLiteral("CREATE SCHEMA reporting"));
+        c.exec(QStringLiteral("CREATE VIEW reporting.vAlerts AS SELECT Subject FROM AlertReport"));
+        c.exec(QStringLiteral("CREATE VIEW my_invoker WITH (security_invoker = true, security_barrier = true) AS "
+                              "SELECT SrNo, Subject FROM AlertReport WITH CASCADED CHECK OPTION"));
+        c.exec(QStringLiteral("COMMENT ON COLUMN my_invoker.Subject IS 'what the alert is about'"));
+        c.exec(QStringLiteral("ALTER VIEW my_invoker ALTER COLUMN Subject SET DEFAULT 'NONE'"));
+        c.exec(QStringLiteral("GRANT SELECT ON my_invoker, reporting.vAlerts TO korvant_test_reader"));
+        c.exec(QStringLiteral("GRANT SELECT (Subject) ON my_invoker TO PUBLIC"));
+        c.exec(QStringLiteral("CREATE FUNCTION my_count() RETURNS bigint LANGUAGE sql "
+                              "BEGIN ATOMIC SELECT count(*) FROM AlertReport; END"));
+        c.exec(QStringLiteral("CREATE FUNCTION my_rows() RETURNS SETOF AlertReport LANGUAGE sql "
+                              "AS 'SELECT * FROM AlertReport'"));
+        c.exec(QStringLiteral("CREATE TABLE my_notes (Note TEXT)"));
+        c.exec(QStringLiteral("ALTER TABLE my_notes ENABLE ROW LEVEL SECURITY"));
+        c.exec(QStringLiteral("CREATE POLICY my_policy ON my_notes USING (Note IN (SELECT Subject FROM AlertReport))"));
+    });
+    QVERIFY2(year.problem.isEmpty(), qPrintable(year.problem));
+    auto built = [] {
+        QStringList out;
+        for (const QSqlRecord& r : db().rows(QStringLiteral(
+                 "SELECT 'relation ' || c.oid || ' ' || c.oid::regclass::text || ' ' || pg_get_viewdef(c.oid) || ' ' "
+                 "  || COALESCE(array_to_string(c.reloptions, ','), '') || ' ' || COALESCE(c.relacl::text, '') "
+                 "  || ' ' || pg_get_userbyid(c.relowner) FROM pg_class c WHERE c.relname IN ('valerts', 'my_invoker') "
+                 "UNION ALL SELECT 'column ' || a.attname || ' ' || COALESCE(col_description(a.attrelid, a.attnum), '') "
+                 "  || ' ' || COALESCE(a.attacl::text, '') || ' ' || COALESCE(pg_get_expr(d.adbin, d.adrelid), '') "
+                 "  FROM pg_attribute a LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
+                 "  WHERE a.attrelid = 'my_invoker'::regclass AND a.attnum > 0 "
+                 "UNION ALL SELECT 'function ' || p.oid || ' ' || pg_get_functiondef(p.oid) FROM pg_proc p "
+                 "  WHERE p.proname IN ('my_count', 'my_rows') "
+                 "UNION ALL SELECT 'policy ' || p.oid || ' ' || pg_get_expr(p.polqual, p.polrelid) FROM pg_policy p "
+                 "  WHERE p.polname = 'my_policy' ORDER BY 1")))
+            out << r.value(0).toString();
+        return out;
+    };
+    const QStringList before = built();
+    QCOMPARE(before.size(), 7);
+    Schema::Opening o;
+    const QString failed = upgradeFailure(o);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    QVERIFY(o.rewritten);
+    QCOMPARE(o.removed, QStringList());
+    QCOMPARE(Schema::objects(db()).value(QStringLiteral("view alertreport")),
+             newDatabaseObjects(Engine::PostgreSQL).value(QStringLiteral("view alertreport")));
+    QCOMPARE(built(), before);
+    // The reporting login reads the view of its own schema, not the
+    // program's view through the security_invoker one.
+    db().exec(QStringLiteral("SET ROLE korvant_test_reader"));
+    QString refused;
+    try {
+        db().rows(QStringLiteral("SELECT * FROM my_invoker"));
+    } catch (const DbError& e) {
+        refused = e.message();
+    }
+    db().exec(QStringLiteral("RESET ROLE"));
+    QVERIFY2(refused.contains(QLatin1String("permission denied for view alertreport")), qPrintable(refused));
     db().close();
 }
 

@@ -1,5 +1,8 @@
 #include "core/data/SchemaUserObjects.h"
 
+#include <QRegularExpression>
+#include <QSqlRecord>
+
 #include <algorithm>
 
 namespace Schema {
@@ -156,6 +159,10 @@ QStringList removeWhatNoLongerCompiles(DbConnection& db, const QList<Object>& us
             db.exec(QStringLiteral("DROP VIEW ") + quoted(o.name));
             removed << describe(o);
         }
+    static const QRegularExpression firing(
+        QStringLiteral("^CREATE\\s+(?:TEMP\\w*\\s+)?TRIGGER\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(?:\"[^\"]*\"|\\S+)\\s+"
+                       "(?:BEFORE\\s+|AFTER\\s+|INSTEAD\\s+OF\\s+)?(INSERT|DELETE|UPDATE)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
     for (const Object& o : users) {
         if (o.kind != QLatin1String("trigger"))
             continue;
@@ -169,10 +176,15 @@ QStringList removeWhatNoLongerCompiles(DbConnection& db, const QList<Object>& us
             for (const Object& other : users)
                 if (other.kind == QLatin1String("trigger") && other.on == o.on && other.name != o.name)
                     db.exec(QStringLiteral("DROP TRIGGER ") + quoted(other.name));
-            fits = compiles(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" DEFAULT VALUES"))
-                && compiles(QStringLiteral("DELETE FROM ") + table)
-                && (columns.isEmpty() || compiles(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ")
-                                                  + columns.join(QStringLiteral(", "))));
+            // Only the statement that fires it: on a view, one of the others
+            // may have no INSTEAD OF trigger, and a view takes no write.
+            const QString event = firing.match(o.definition).captured(1).toUpper();
+            if (event == QLatin1String("INSERT"))
+                fits = compiles(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" DEFAULT VALUES"));
+            else if (event == QLatin1String("DELETE"))
+                fits = compiles(QStringLiteral("DELETE FROM ") + table);
+            else if (!columns.isEmpty())
+                fits = compiles(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + columns.join(QStringLiteral(", ")));
         }   // the other triggers come back as the savepoint is undone
         if (!fits) {
             db.exec(QStringLiteral("DROP TRIGGER ") + quoted(o.name));
