@@ -226,6 +226,8 @@ private slots:
     void whatNoLongerFitsIsRemovedAndNamed();
     void insteadOfTriggersAreKept();
     void whatIsBuiltOnAViewReplacedInPlaceIsUntouched();
+    void whatIsBuiltOnADroppedViewIsCarriedOrRefused_data();
+    void whatIsBuiltOnADroppedViewIsCarriedOrRefused();
     void aNameTakenByHandRefusesTheOpening_data();
     void aNameTakenByHandRefusesTheOpening();
     void noTemporaryFileIsMade();
@@ -792,6 +794,116 @@ void TstSchemaVersion::whatIsBuiltOnAViewReplacedInPlaceIsUntouched()
     }
     db().exec(QStringLiteral("RESET ROLE"));
     QVERIFY2(refused.contains(QLatin1String("permission denied for view alertreport")), qPrintable(refused));
+    db().close();
+}
+
+// Where a view of the program's must be dropped (here one that loses a
+// column), what the user built on it on PostgreSQL is set aside and made
+// again whole, compared in the catalogue before and after; what the
+// upgrade does not carry refuses the opening in words naming it, and the
+// year is left as it was.
+void TstSchemaVersion::whatIsBuiltOnADroppedViewIsCarriedOrRefused_data()
+{
+    QTest::addColumn<QStringList>("sql");
+    QTest::addColumn<QString>("refusal");
+    const QString invoker = QStringLiteral(
+        "CREATE VIEW my_invoker WITH (security_invoker = true, security_barrier = true) AS "
+        "SELECT SrNo, Subject FROM AlertReport WITH CASCADED CHECK OPTION");
+    QTest::newRow("views with their options and rights, in a schema of their own too")
+        << QStringList{invoker,
+                       QStringLiteral("COMMENT ON COLUMN my_invoker.Subject IS 'what the alert is about'"),
+                       QStringLiteral("ALTER VIEW my_invoker ALTER COLUMN Subject SET DEFAULT 'NONE'"),
+                       QStringLiteral("GRANT SELECT ON my_invoker TO korvant_test_reader"),
+                       QStringLiteral("GRANT SELECT (Subject) ON my_invoker TO PUBLIC"),
+                       QStringLiteral("COMMENT ON VIEW my_invoker IS 'for the reporting login'"),
+                       QStringLiteral("CREATE SCHEMA reporting"),
+                       QStringLiteral("CREATE VIEW reporting.vAlerts AS SELECT Subject FROM AlertReport"),
+                       QStringLiteral("CREATE FUNCTION my_alert_insert() RETURNS trigger LANGUAGE plpgsql AS "
+                                      "$$ BEGIN RETURN NEW; END $$"),
+                       QStringLiteral("CREATE TRIGGER my_alert_insert INSTEAD OF INSERT ON reporting.vAlerts "
+                                      "FOR EACH ROW EXECUTE FUNCTION my_alert_insert()")}
+        << QString();
+    const QString notCarried = QStringLiteral(
+        "This account year could not be brought up to date: it holds %1, which was added to it outside Korvant and "
+        "is built on a view or function of Korvant's that this version must remove and make again. Korvant cannot "
+        "set %1 aside and make it again as it is. Keep its definition, remove %1, open the year, then make %1 again.");
+    QTest::newRow("a function of a standard body")
+        << QStringList{QStringLiteral("CREATE FUNCTION my_count() RETURNS bigint LANGUAGE sql "
+                                      "BEGIN ATOMIC SELECT count(*) FROM AlertReport; END")}
+        << notCarried.arg(QStringLiteral("function my_count()"));
+    QTest::newRow("a function of the view's rows")
+        << QStringList{QStringLiteral("CREATE FUNCTION my_rows() RETURNS SETOF AlertReport LANGUAGE sql "
+                                      "AS 'SELECT * FROM AlertReport'")}
+        << notCarried.arg(QStringLiteral("function my_rows()"));
+    QTest::newRow("a policy")
+        << QStringList{QStringLiteral("CREATE TABLE my_notes (Note TEXT)"),
+                       QStringLiteral("ALTER TABLE my_notes ENABLE ROW LEVEL SECURITY"),
+                       QStringLiteral("CREATE POLICY my_policy ON my_notes USING "
+                                      "(Note IN (SELECT Subject FROM AlertReport))")}
+        << notCarried.arg(QStringLiteral("policy my_policy on table my_notes"));
+    QTest::newRow("a function on a view of the user's that is set aside")
+        << QStringList{invoker, QStringLiteral("CREATE FUNCTION my_rows() RETURNS SETOF my_invoker LANGUAGE sql "
+                                               "AS 'SELECT * FROM my_invoker'")}
+        << notCarried.arg(QStringLiteral("function my_rows()"));
+}
+
+void TstSchemaVersion::whatIsBuiltOnADroppedViewIsCarriedOrRefused()
+{
+    if (TestSupport::currentEngine() == Engine::SQLite)
+        QSKIP("SQLite binds nothing to a view: what reads it is compiled after the rewrite");
+    QFETCH(QStringList, sql);
+    QFETCH(QString, refusal);
+    YearOfTheVersionBefore year([&](DbConnection& c) {
+        c.exec(QStringLiteral("DO $$ BEGIN CREATE ROLE korvant_test_reader; "
+                              "EXCEPTION WHEN duplicate_object THEN NULL; END $$"));
+        alertReportWithAnOldColumn(c);
+        for (const QString& s : sql)
+            c.exec(s);
+    });
+    QVERIFY2(year.problem.isEmpty(), qPrintable(year.problem));
+    QStringList relations;
+    for (const char* r : {"my_invoker", "reporting.valerts"})
+        if (!db().scalar(QStringLiteral("SELECT to_regclass(?)"), {QString::fromLatin1(r)}).isNull())
+            relations << QString::fromLatin1(r);
+    auto shapes = [&] {
+        QStringList out;
+        for (const QString& r : relations)
+            out << db().scalar(QStringLiteral(
+                       "SELECT concat_ws(E'\n', pg_get_viewdef(c.oid), c.reloptions::text, c.relacl::text, "
+                       "  obj_description(c.oid, 'pg_class'), (SELECT string_agg(concat_ws(' ', a.attname, "
+                       "  col_description(c.oid, a.attnum), a.attacl::text, pg_get_expr(d.adbin, d.adrelid)), ', ') "
+                       "  FROM pg_attribute a LEFT JOIN pg_attrdef d ON d.adrelid = c.oid AND d.adnum = a.attnum "
+                       "  WHERE a.attrelid = c.oid AND a.attnum > 0), (SELECT string_agg(pg_get_triggerdef(g.oid), "
+                       "  ', ') FROM pg_trigger g WHERE g.tgrelid = c.oid)) FROM pg_class c WHERE c.oid = ?::regclass"),
+                       {r}).toString();
+        return out;
+    };
+    const QStringList before = shapes();
+    const QMap<QString, QString> objectsBefore = Schema::objects(db());
+    db().close();
+    QString error;
+    const bool opened = year.year.open(db(), &error);
+    QCOMPARE(error, refusal);
+    QCOMPARE(opened, refusal.isEmpty());
+    if (!opened) {
+        QVERIFY(year.year.openAsItStands(db(), &error));
+        QCOMPARE(Schema::storedVersion(db()), Schema::Version - 1);
+        QCOMPARE(apart(Schema::objects(db()), objectsBefore), QStringList());
+    }
+    QCOMPARE(shapes(), before);
+    if (relations.contains(QStringLiteral("my_invoker"))
+        && db().scalar(QStringLiteral("SELECT has_table_privilege('korvant_test_reader', 'my_invoker', 'SELECT')"))
+               .toBool()) {
+        db().exec(QStringLiteral("SET ROLE korvant_test_reader"));
+        QString refused;
+        try {
+            db().rows(QStringLiteral("SELECT * FROM my_invoker"));
+        } catch (const DbError& e) {
+            refused = e.message();
+        }
+        db().exec(QStringLiteral("RESET ROLE"));
+        QVERIFY2(refused.contains(QLatin1String("permission denied for view alertreport")), qPrintable(refused));
+    }
     db().close();
 }
 

@@ -224,7 +224,9 @@ Rewritten rewrite(DbConnection& db, const Found& found)
             programKeys << o.key();
         for (auto w = wanted.cbegin(); w != wanted.cend(); ++w)
             programKeys << w.key();
-        asides = postgresAsides(db, droppedRelations, droppedFunctionNames, programKeys);
+        asides = postgresAsides(db, droppedRelations, droppedFunctionNames, programKeys, &out.refusal);
+        if (!out.refusal.isEmpty())
+            return out;
         // A grant on a view of the program's (a reporting tool's login) is given again.
         for (const Object& o : program)
             if (o.kind == QLatin1String("view") && wanted.contains(o.key()) && droppedRelations.contains(o.name))
@@ -316,6 +318,13 @@ Rewritten rewrite(DbConnection& db, const Found& found)
     }
 
     out.removed = makeAgain(db, asides);
+    // What was made again is compared with what was set aside; removal is
+    // only for what no longer fits at all.
+    for (const Aside& a : asides)
+        if (!a.relation.isEmpty() && !out.removed.contains(a.what) && postgresShape(db, a.relation) != a.shape) {
+            out.refusal = cameBackOtherwiseText(a.what);
+            return out;
+        }
     if (db.isSqlite()) {
         QList<Object> left;
         for (const Object& o : readObjects(db))

@@ -19,6 +19,15 @@ namespace Schema {
 QString takenNameText(const QString& what, const QString& kind);
 
 QString inTheWayText(const QString& what, const QString& why);
+// Where what the user built on a view or function of the program's that
+// must be dropped is of a kind the upgrade does not carry (a function, a
+// policy, a rule, a type), or came back otherwise than it was.
+QString notCarriedText(const QString& what);
+QString cameBackOtherwiseText(const QString& what);
+
+// A relation of PostgreSQL as the catalogue gives it back with everything
+// a set-aside makes again: compared before and after.
+QString postgresShape(DbConnection& db, const QString& relation);
 
 // The grants on a relation of PostgreSQL other than its owner's own, as
 // statements that give them again once it is made anew (a reporting
@@ -34,14 +43,17 @@ struct Aside {
     QString drop;        // sets it aside; empty where it goes with its table
     QStringList make;    // makes it again as it was
     int level = 0;       // views on views: the deeper set aside first, made last
+    QString relation;    // on PostgreSQL a view's name, schema and all, and its
+    QString shape;       // postgresShape() before it was set aside
 };
 
 // The objects of the user's on PostgreSQL that depend on the program's
 // views and functions about to be dropped and on the tables about to be
 // made again (by name), found through the server's record of
-// dependencies, with what makes each again.
+// dependencies, with what makes each again whole; or, in `refusal`, why
+// the opening is refused before anything is dropped.
 QList<Aside> postgresAsides(DbConnection& db, const QStringList& relations, const QStringList& functions,
-                            const QSet<QString>& programKeys);
+                            const QSet<QString>& programKeys, QString* refusal);
 
 // Makes again what was set aside, each in a savepoint of its own, in turns
 // while any succeeds (a view on a view waits for the one it reads).
