@@ -228,6 +228,8 @@ private slots:
     void whatIsBuiltOnAViewReplacedInPlaceIsUntouched();
     void whatIsBuiltOnADroppedViewIsCarriedOrRefused_data();
     void whatIsBuiltOnADroppedViewIsCarriedOrRefused();
+    void anOwnerLoginKeepsWhatItMayNotMakeAgain_data();
+    void anOwnerLoginKeepsWhatItMayNotMakeAgain();
     void aNameTakenByHandRefusesTheOpening_data();
     void aNameTakenByHandRefusesTheOpening();
     void noTemporaryFileIsMade();
@@ -905,6 +907,79 @@ void TstSchemaVersion::whatIsBuiltOnADroppedViewIsCarriedOrRefused()
         QVERIFY2(refused.contains(QLatin1String("permission denied for view alertreport")), qPrintable(refused));
     }
     db().close();
+}
+
+// Opened by the login that owns the year and is no superuser, a view of
+// the user's on a view of the program's that must be dropped is made again
+// with its owner where the login may act for that owner, and refuses the
+// opening, kept as it was, where it may not: nothing is lost for want of
+// a right.
+void TstSchemaVersion::anOwnerLoginKeepsWhatItMayNotMakeAgain_data()
+{
+    QTest::addColumn<QString>("owner");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("the login's own") << QStringLiteral("korvant_test_owner") << QString();
+    QTest::newRow("another role's")
+        << QStringLiteral("korvant_test_other")
+        << QStringLiteral("This account year could not be brought up to date: it holds view my_others, which was "
+                          "added to it outside Korvant and reads Korvant's own views or functions. It must be set "
+                          "aside while the year is brought up to date and made again after, which this login may "
+                          "not do (it belongs to korvant_test_other). Open the year once with the login that owns "
+                          "view my_others, or remove view my_others, then open the year again.");
+}
+
+void TstSchemaVersion::anOwnerLoginKeepsWhatItMayNotMakeAgain()
+{
+    if (TestSupport::currentEngine() == Engine::SQLite)
+        QSKIP("an SQLite year has no logins");
+    QFETCH(QString, owner);
+    QFETCH(QString, refusal);
+    YearOfTheVersionBefore year([&](DbConnection& c) {
+        c.exec(QStringLiteral("DO $$ BEGIN CREATE ROLE korvant_test_owner LOGIN NOSUPERUSER; "
+                              "EXCEPTION WHEN duplicate_object THEN NULL; END $$"));
+        c.exec(QStringLiteral("DO $$ BEGIN CREATE ROLE korvant_test_other NOLOGIN; "
+                              "EXCEPTION WHEN duplicate_object THEN NULL; END $$"));
+        // The year as its owner login made it: every object of the program's its own.
+        c.exec(QStringLiteral("DO $$ DECLARE r record; BEGIN "
+                              "EXECUTE format('ALTER DATABASE %I OWNER TO korvant_test_owner', current_database()); "
+                              "ALTER SCHEMA public OWNER TO korvant_test_owner; "
+                              "FOR r IN SELECT c.oid::regclass AS n, c.relkind FROM pg_class c "
+                              "  WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'v') LOOP "
+                              "  EXECUTE format('ALTER %s %s OWNER TO korvant_test_owner', "
+                              "    CASE r.relkind WHEN 'v' THEN 'VIEW' ELSE 'TABLE' END, r.n); END LOOP; "
+                              "FOR r IN SELECT p.oid::regprocedure AS f FROM pg_proc p "
+                              "  WHERE p.pronamespace = 'public'::regnamespace AND NOT EXISTS (SELECT 1 FROM pg_depend d "
+                              "  WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid AND d.deptype = 'e') LOOP "
+                              "  EXECUTE format('ALTER FUNCTION %s OWNER TO korvant_test_owner', r.f); END LOOP; END $$"));
+        alertReportWithAnOldColumn(c);
+        c.exec(QStringLiteral("ALTER VIEW AlertReport OWNER TO korvant_test_owner"));
+        c.exec(QStringLiteral("CREATE VIEW my_others AS SELECT Subject FROM AlertReport"));
+        c.exec(QStringLiteral("ALTER VIEW my_others OWNER TO ") + owner);
+    });
+    QVERIFY2(year.problem.isEmpty(), qPrintable(year.problem));
+    const QMap<QString, QString> before = Schema::objects(db());
+    db().close();
+    PgTarget asOwner = TestSupport::postgresServer();
+    asOwner.database = year.year.name();
+    asOwner.user = QStringLiteral("korvant_test_owner");
+    DbConnection c(QStringLiteral("owner_login"));
+    QString error;
+    QVERIFY2(c.openPostgres(asOwner, &error), qPrintable(error));
+    QVERIFY(!c.scalar(QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = current_user")).toBool());
+    Schema::Opening o;
+    try {
+        o = Schema::bringUpToDate(c);
+    } catch (const DbError& e) {
+        QFAIL(qPrintable(e.message()));
+    }
+    QCOMPARE(o.refusal, refusal);
+    QCOMPARE(o.removed, QStringList());
+    QCOMPARE(Schema::storedVersion(c), refusal.isEmpty() ? Schema::Version : Schema::Version - 1);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT pg_get_userbyid(relowner) FROM pg_class WHERE oid = 'my_others'::regclass")),
+             QVariant(owner));
+    if (!refusal.isEmpty())
+        QCOMPARE(apart(Schema::objects(c), before), QStringList());
+    c.close();
 }
 
 // An object of the user's that holds a name this version needs refuses
