@@ -202,6 +202,21 @@ void alertReportReadOtherwise(DbConnection& c)
                .arg(c.isSqlite() ? QString() : QStringLiteral("OR REPLACE")));
 }
 
+// What the reporting role korvant_test_reader is told reading a relation
+// of the shared year: the server's refusal, or nothing where it may.
+QString readerRefusal(const QString& relation)
+{
+    db().exec(QStringLiteral("SET ROLE korvant_test_reader"));
+    QString refused;
+    try {
+        db().rows(QStringLiteral("SELECT * FROM ") + relation);
+    } catch (const DbError& e) {
+        refused = e.message();
+    }
+    db().exec(QStringLiteral("RESET ROLE"));
+    return refused;
+}
+
 void setStoredVersion(DbConnection& c, int version)
 {
     if (c.isSqlite())
@@ -787,14 +802,7 @@ void TstSchemaVersion::whatIsBuiltOnAViewReplacedInPlaceIsUntouched()
     QCOMPARE(built(), before);
     // The reporting login reads the view of its own schema, not the
     // program's view through the security_invoker one.
-    db().exec(QStringLiteral("SET ROLE korvant_test_reader"));
-    QString refused;
-    try {
-        db().rows(QStringLiteral("SELECT * FROM my_invoker"));
-    } catch (const DbError& e) {
-        refused = e.message();
-    }
-    db().exec(QStringLiteral("RESET ROLE"));
+    const QString refused = readerRefusal(QStringLiteral("my_invoker"));
     QVERIFY2(refused.contains(QLatin1String("permission denied for view alertreport")), qPrintable(refused));
     db().close();
 }
@@ -896,14 +904,7 @@ void TstSchemaVersion::whatIsBuiltOnADroppedViewIsCarriedOrRefused()
     if (relations.contains(QStringLiteral("my_invoker"))
         && db().scalar(QStringLiteral("SELECT has_table_privilege('korvant_test_reader', 'my_invoker', 'SELECT')"))
                .toBool()) {
-        db().exec(QStringLiteral("SET ROLE korvant_test_reader"));
-        QString refused;
-        try {
-            db().rows(QStringLiteral("SELECT * FROM my_invoker"));
-        } catch (const DbError& e) {
-            refused = e.message();
-        }
-        db().exec(QStringLiteral("RESET ROLE"));
+        const QString refused = readerRefusal(QStringLiteral("my_invoker"));
         QVERIFY2(refused.contains(QLatin1String("permission denied for view alertreport")), qPrintable(refused));
     }
     db().close();
