@@ -918,10 +918,23 @@ void TstSchemaVersion::whatIsBuiltOnADroppedViewIsCarriedOrRefused()
 void TstSchemaVersion::anOwnerLoginKeepsWhatItMayNotMakeAgain_data()
 {
     QTest::addColumn<QString>("owner");
+    QTest::addColumn<QStringList>("more");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("the login's own") << QStringLiteral("korvant_test_owner") << QString();
+    QTest::newRow("the login's own") << QStringLiteral("korvant_test_owner") << QStringList() << QString();
+    QTest::newRow("the login's own, with a trigger it may not make")
+        << QStringLiteral("korvant_test_owner")
+        << QStringList{QStringLiteral("CREATE FUNCTION my_others_insert() RETURNS trigger LANGUAGE plpgsql AS "
+                                      "$$ BEGIN RETURN NEW; END $$"),
+                       QStringLiteral("ALTER FUNCTION my_others_insert() OWNER TO korvant_test_other"),
+                       QStringLiteral("REVOKE EXECUTE ON FUNCTION my_others_insert() FROM PUBLIC"),
+                       QStringLiteral("CREATE TRIGGER my_others_insert INSTEAD OF INSERT ON my_others "
+                                      "FOR EACH ROW EXECUTE FUNCTION my_others_insert()")}
+        << QStringLiteral("This account year could not be brought up to date: it holds view my_others, which was "
+                          "added to it outside Korvant and had to be set aside while the year was brought up to "
+                          "date, but it could not be made again exactly as it was. The year is as it was. Keep the "
+                          "definition of view my_others, remove it, open the year, then make view my_others again.");
     QTest::newRow("another role's")
-        << QStringLiteral("korvant_test_other")
+        << QStringLiteral("korvant_test_other") << QStringList()
         << QStringLiteral("This account year could not be brought up to date: it holds view my_others, which was "
                           "added to it outside Korvant and reads Korvant's own views or functions. It must be set "
                           "aside while the year is brought up to date and made again after, which this login may "
@@ -934,6 +947,7 @@ void TstSchemaVersion::anOwnerLoginKeepsWhatItMayNotMakeAgain()
     if (TestSupport::currentEngine() == Engine::SQLite)
         QSKIP("an SQLite year has no logins");
     QFETCH(QString, owner);
+    QFETCH(QStringList, more);
     QFETCH(QString, refusal);
     YearOfTheVersionBefore year([&](DbConnection& c) {
         c.exec(QStringLiteral("DO $$ BEGIN CREATE ROLE korvant_test_owner LOGIN NOSUPERUSER; "
@@ -956,6 +970,8 @@ void TstSchemaVersion::anOwnerLoginKeepsWhatItMayNotMakeAgain()
         c.exec(QStringLiteral("ALTER VIEW AlertReport OWNER TO korvant_test_owner"));
         c.exec(QStringLiteral("CREATE VIEW my_others AS SELECT Subject FROM AlertReport"));
         c.exec(QStringLiteral("ALTER VIEW my_others OWNER TO ") + owner);
+        for (const QString& s : more)
+            c.exec(s);
     });
     QVERIFY2(year.problem.isEmpty(), qPrintable(year.problem));
     const QMap<QString, QString> before = Schema::objects(db());

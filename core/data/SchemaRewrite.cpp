@@ -190,6 +190,17 @@ Rewritten rewrite(DbConnection& db, const Found& found)
     }
     for (const QString& t : remade)
         droppedRelations << t;
+    // A trigger of the program's on a table made again, or calling a
+    // function dropped, is made again with it.
+    for (const Object& o : program) {
+        if (o.kind != QLatin1String("trigger") || !kept.contains(o.key()))
+            continue;
+        bool goes = remade.contains(o.on.toLower());
+        for (const QString& f : droppedFunctionNames)
+            goes = goes || o.definition.contains(f + u'(', Qt::CaseInsensitive);
+        if (goes)
+            kept.remove(o.key());
+    }
     if (!db.isSqlite()) {
         for (bool more = !droppedRelations.isEmpty() || !droppedFunctionNames.isEmpty(); more;) {
             more = false;
@@ -317,7 +328,12 @@ Rewritten rewrite(DbConnection& db, const Found& found)
                       + apart.join(QStringLiteral(", ")));
     }
 
-    out.removed = makeAgain(db, asides);
+    QString incomplete;
+    out.removed = makeAgain(db, asides, &incomplete);
+    if (!incomplete.isEmpty()) {
+        out.refusal = cameBackOtherwiseText(incomplete);
+        return out;
+    }
     // What was made again is compared with what was set aside; removal is
     // only for what no longer fits at all.
     for (const Aside& a : asides)

@@ -1,5 +1,6 @@
 #include "core/data/SchemaUserObjects.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlRecord>
 
@@ -213,27 +214,37 @@ QList<Aside> postgresAsides(DbConnection& db, const QStringList& relations, cons
     return out;
 }
 
-QStringList makeAgain(DbConnection& db, QList<Aside> pending)
+QStringList makeAgain(DbConnection& db, QList<Aside> pending, QString* incomplete)
 {
     std::stable_sort(pending.begin(), pending.end(), [](const Aside& a, const Aside& b) { return a.level < b.level; });
+    // How far each got at its last turn: one that was made but could not be
+    // given all it had is no misfit, and is not removed.
+    QHash<QString, qsizetype> reached;
     for (bool progress = true; progress && !pending.isEmpty();) {
         progress = false;
         for (auto a = pending.begin(); a != pending.end();) {
+            qsizetype done = 0;
             try {
                 DbTransaction savepoint(db);
-                for (const QString& sql : a->make)
+                for (const QString& sql : a->make) {
                     db.exec(sql);
+                    ++done;
+                }
                 savepoint.commit();
                 a = pending.erase(a);
                 progress = true;
             } catch (const DbError&) {
+                reached.insert(a->what, done);
                 ++a;
             }
         }
     }
     QStringList removed;
-    for (const Aside& a : pending)
+    for (const Aside& a : pending) {
+        if (reached.value(a.what) > 0 && incomplete && incomplete->isEmpty())
+            *incomplete = a.what;
         removed << a.what;
+    }
     return removed;
 }
 

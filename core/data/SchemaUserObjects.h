@@ -57,8 +57,10 @@ QList<Aside> postgresAsides(DbConnection& db, const QStringList& relations, cons
 
 // Makes again what was set aside, each in a savepoint of its own, in turns
 // while any succeeds (a view on a view waits for the one it reads).
-// Returns what could not be made, as the user reads it.
-QStringList makeAgain(DbConnection& db, QList<Aside> pending);
+// Returns what could not be made, as the user reads it; `incomplete` is
+// told the first that could be made but not given all it had (a grant, an
+// owner, a trigger), which is not to be removed.
+QStringList makeAgain(DbConnection& db, QList<Aside> pending, QString* incomplete);
 
 // On SQLite a view or trigger is read only when a statement uses it, so
 // one of the user's that reads what changed would fail there: each is
