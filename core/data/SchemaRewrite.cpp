@@ -253,7 +253,7 @@ Rewritten rewrite(DbConnection& db, const Found& found)
                 && goes.contains(db.scalar(QStringLiteral("SELECT lower(tbl_name) FROM sqlite_master WHERE name = ?"),
                                            {u.name}).toString()))
                 asides << Aside{describe(u), {}, {db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"),
-                                                            {u.name}).toString()}, 0};
+                                                            {u.name}).toString()}, 0, {}, {}};
     }
     std::stable_sort(asides.begin(), asides.end(), [](const Aside& a, const Aside& b) { return a.level > b.level; });
     for (const Aside& a : asides) {

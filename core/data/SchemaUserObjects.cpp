@@ -210,7 +210,7 @@ QList<Aside> postgresAsides(DbConnection& db, const QStringList& relations, cons
              "    WHERE co.conindid = x.indexrelid AND co.conrelid = x.indrelid)"),
              {rels}))
         if (!programKeys.contains(QStringLiteral("index ") + r.value(0).toString().toLower()))
-            out << Aside{QStringLiteral("index ") + r.value(0).toString(), {}, {r.value(1).toString()}, 0};
+            out << Aside{QStringLiteral("index ") + r.value(0).toString(), {}, {r.value(1).toString()}, 0, {}, {}};
     return out;
 }
 
