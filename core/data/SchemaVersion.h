@@ -9,6 +9,7 @@
 #include "core/data/DbConnection.h"
 
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +42,25 @@ inline constexpr Recorded History[] = {
     {7, "4aeb1a65abe2cdabe5d6c1784896e2be4ce371569a2e6a555724957281fd42d0"},
     {8, "c966d17a78bb4f1d9814ffccc432da2cc1e19aea70e4aea46d89f9448f0e2244"},
 };
+// What each version's files made that those of the version before did
+// not ('+') and what they no longer made ('-'), each by its key in
+// objects(), on one engine ("sqlite", "postgres") or on both (nullptr);
+// version 1's against the builds before versions were recorded.
+// tst_schemaversion holds the record to the files tests/data keeps and
+// prints the entries a new version needs.
+struct MadeChange {
+    int version;
+    char change;
+    const char* engine;
+    const char* key;
+};
+// The record, oldest first (SchemaMadeByVersion.cpp).
+std::span<const MadeChange> madeChanges();
+// The keys of the objects the given version made on the engine, from
+// those this version makes and the record: an object of a year that its
+// own version made is the program's, anything else was added outside it.
+QSet<QString> madeBy(int version, Engine engine, const QSet<QString>& madeByThisVersion);
+
 // The version of the schema files of db/: the newest recorded. A database
 // made before versions were recorded holds none and counts as version 0.
 inline constexpr int Version = std::end(History)[-1].version;
@@ -84,10 +104,13 @@ struct Opening {
 struct OpeningOptions {
     // Told, with the words to show, while the opening waits for another
     // workstation that holds the books (bringing the year up to date, as a
-    // rule); about every quarter second, on the caller's thread.
+    // rule); about every quarter second, on the caller's thread. Where that
+    // workstation stopped before the year was up to date, this one then
+    // brings it up to date and says so (UpgradingText).
     std::function<void(const QString& words)> waiting;
-    // The steps to run; tests give their own.
-    std::span<const Step> steps = Schema::steps();
+    // Steps added to the program's, each run after the program's steps of
+    // its version: a test's, which must never stand in for the real ones.
+    std::span<const Step> addedSteps;
 };
 
 // How long an opening that must bring the year up to date waits for

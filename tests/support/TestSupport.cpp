@@ -245,9 +245,8 @@ void onServer(Work work)
 // Applies kept schema files (those of the builds before the version was
 // recorded, or of a recorded version) to an empty database, as those builds
 // applied theirs, with the administrator and the version they recorded.
-bool makeFromKeptFiles(DbConnection& db, Made made, QString* error)
+bool makeFromKeptFiles(DbConnection& db, int version, QString* error)
 {
-    const int version = made == Made::BeforeVersions ? 0 : keptVersion();
     const QDir folder(keptVersionFolder(version));
     auto text = [&](const QString& name) {
         QFile f(folder.filePath(name));
@@ -405,9 +404,12 @@ QString engineName(Engine e)
     return e == Engine::SQLite ? QStringLiteral("sqlite") : QStringLiteral("postgres");
 }
 
-TempDatabase::TempDatabase(Engine engine, const QString& name, Made made)
+TempDatabase::TempDatabase(Engine engine, const QString& name, Made made, int keptFiles)
     : engine_(engine)
 {
+    const int version = made == Made::BeforeVersions ? 0
+        : made == Made::ByVersionBefore              ? Schema::Version - 1
+                                                      : keptFiles;
     static QAtomicInt counter;
     name_ = name.isEmpty()
         ? QStringLiteral("KorvantTest_%1_%2_%3")
@@ -420,7 +422,7 @@ TempDatabase::TempDatabase(Engine engine, const QString& name, Made made)
         file_ = dir_->filePath(name_ + QStringLiteral(".db"));
         if (made != Made::ByThisVersion) {
             DbConnection db;
-            ok_ = db.openSqlite(file_, &error_, true) && makeFromKeptFiles(db, made, &error_);
+            ok_ = db.openSqlite(file_, &error_, true) && makeFromKeptFiles(db, version, &error_);
             return;
         }
         const QString source = sqliteTemplate(&error_);
@@ -454,7 +456,7 @@ TempDatabase::TempDatabase(Engine engine, const QString& name, Made made)
                 return;
             }
             DbConnection db;
-            if (!openAsItStands(db, &error_) || !makeFromKeptFiles(db, made, &error_)) {
+            if (!openAsItStands(db, &error_) || !makeFromKeptFiles(db, version, &error_)) {
                 db.close();
                 ok_ = false;
                 atExit();

@@ -53,13 +53,16 @@ enum class Made {
     // (tests/data/schema-v0, as at commit 8cfc850), applied as those builds
     // applied it; no version is recorded.
     BeforeVersions,
-    // The schema of the newest version whose files tests/data keeps
-    // (schema-vN, KeptVersion), with that version recorded: the version
-    // before this one, or this one until db/ changes.
-    ByKeptVersion,
+    // The schema of the version before this one, from its files kept in
+    // tests/data (schema-vN), with that version recorded: a year as the
+    // build before the newest change to db/ made it.
+    ByVersionBefore,
+    // The schema of the version given, from its files kept in tests/data.
+    ByKeptFiles,
 };
 
-// The newest version whose schema files tests/data keeps, and their folder.
+// The newest version whose schema files tests/data keeps (this version's,
+// as tst_schemaversion holds), and the folder of a version's.
 int keptVersion();
 QString keptVersionFolder(int version);
 
@@ -67,7 +70,8 @@ QString keptVersionFolder(int version);
 // administrator ADMIN / Secret#1. Dropped (or deleted) when destroyed.
 class TempDatabase {
 public:
-    explicit TempDatabase(Engine engine, const QString& name = {}, Made made = Made::ByThisVersion);
+    explicit TempDatabase(Engine engine, const QString& name = {}, Made made = Made::ByThisVersion,
+                          int keptFiles = 0);
     ~TempDatabase();
     bool ok() const { return ok_; }
     QString error() const { return error_; }
