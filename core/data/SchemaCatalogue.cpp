@@ -80,17 +80,14 @@ QList<Object> postgresObjects(DbConnection& db, const QString& schema)
              "WHERE n.nspname = ? AND c.relkind IN ('r', 'p') AND c.reloptions IS NOT NULL"),
              {schema}))
         out << Object{QStringLiteral("options"), r.value(0).toString(), {}, r.value(1).toString()};
+    // Views, and materialized views, of which the program makes none: one
+    // is always the user's.
     for (const QSqlRecord& r : db.rows(QStringLiteral(
-             "SELECT c.relname, pg_get_viewdef(c.oid) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-             "WHERE n.nspname = ? AND c.relkind = 'v'"),
+             "SELECT c.relname, pg_get_viewdef(c.oid), c.relkind FROM pg_class c "
+             "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = ? AND c.relkind IN ('v', 'm')"),
              {schema}))
-        out << Object{QStringLiteral("view"), r.value(0).toString(), {}, unqualified(r.value(1).toString())};
-    // The program makes none: one is always the user's.
-    for (const QSqlRecord& r : db.rows(QStringLiteral(
-             "SELECT c.relname, pg_get_viewdef(c.oid) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-             "WHERE n.nspname = ? AND c.relkind = 'm'"),
-             {schema}))
-        out << Object{QStringLiteral("matview"), r.value(0).toString(), {}, unqualified(r.value(1).toString())};
+        out << Object{r.value(2).toString() == QLatin1String("m") ? QStringLiteral("matview") : QStringLiteral("view"),
+                      r.value(0).toString(), {}, unqualified(r.value(1).toString())};
     // An index that makes a table's own key or unique constraint is the table's.
     for (const QSqlRecord& r : db.rows(QStringLiteral(
              "SELECT ic.relname, pg_get_indexdef(i.indexrelid) FROM pg_index i "

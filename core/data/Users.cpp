@@ -17,7 +17,7 @@ NewName newUserName(const QString& typed)
     // basic plane is one.
     const QList<uint> codes = trimmed.toUcs4();
     for (const uint c : codes) {
-        if (c < 'A' || c > 'z') {
+        if (!isNameCharacter(c)) {
             n.fault = NameFault::Character;
             return n;
         }

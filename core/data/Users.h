@@ -17,6 +17,11 @@ inline constexpr int LogOnPasswordMaxLength = 50;
 // with any other name, whoever makes it.
 inline constexpr int NewNameMaxLength = 15;
 static_assert(NewNameMaxLength <= LogOnNameMaxLength, "a user name must fit the log-on box");
+// A character the name box takes (a small letter it then puts in capitals).
+constexpr bool isNameCharacter(uint c)
+{
+    return c >= 'A' && c <= 'z';
+}
 enum class NameFault { None, Missing, Character, TooLong };
 struct NewName {
     QString name;   // as it is stored: trimmed, small letters a to z in capitals

@@ -1,5 +1,7 @@
 #include "core/forms/Fields.h"
 
+#include "core/data/Users.h"
+
 #include "core/forms/Events.h"
 #include "core/forms/MaskBox.h"
 #include "core/forms/RunState.h"
@@ -104,7 +106,7 @@ void DecimalKeyPress(int& key, QLineEdit* box)
 
 void TextKeyPress(int& key)
 {
-    if (key >= 65 && key <= 122) {
+    if (key > 0 && Users::isNameCharacter(uint(key))) {
         if (key >= 'a' && key <= 'z')
             key -= 32;
     } else if (key == '"' || key == '\'' || key == ':' || key == ';') {
@@ -117,7 +119,7 @@ void UserNameKeyPress(int& key)
 {
     if (key == KeyBack)
         return;
-    if (key >= 65 && key <= 122) {
+    if (key > 0 && Users::isNameCharacter(uint(key))) {
         if (key >= 'a' && key <= 'z')
             key -= 32;
         return;
